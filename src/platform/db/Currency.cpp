@@ -1,0 +1,101 @@
+#include "Currency.h"
+
+#include "Workstation.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+// Round a ratio num/den (den > 0) to the nearest integer, ties to even.
+qint64 divRoundHalfEven(__int128 num, __int128 den)
+{
+    const bool neg = num < 0;
+    if (neg)
+        num = -num;
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    if (2 * r > den || (2 * r == den && (q & 1)))
+        ++q;
+    return static_cast<qint64>(neg ? -q : q);
+}
+
+qint64 roundHalfEven(double v)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even by default
+    const int old = std::fegetround();
+    if (old != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(v);
+    if (old != FE_TONEAREST)
+        std::fesetround(old);
+    return static_cast<qint64>(r);
+}
+
+} // namespace
+
+Currency Currency::fromDouble(double value)
+{
+    return fromRaw(roundHalfEven(value * Scale));
+}
+
+std::optional<Currency> Currency::parse(const QString& text)
+{
+    const auto d = Workstation::current().parseDecimal(text);
+    if (!d)
+        return std::nullopt;
+    // Exact decimal arithmetic on the digits; the fifth decimal on decides the rounding.
+    __int128 intPart = 0;
+    for (QChar c : d->integerDigits) {
+        intPart = intPart * 10 + (c.unicode() - '0');
+        if (intPart > (__int128(1) << 100))
+            return std::nullopt;
+    }
+    __int128 frac = 0;
+    __int128 den = 1;
+    for (QChar c : d->fractionDigits.left(24)) {
+        frac = frac * 10 + (c.unicode() - '0');
+        den *= 10;
+    }
+    const __int128 num = intPart * den * Scale + frac * Scale;
+    qint64 raw = divRoundHalfEven(num, den);
+    return fromRaw(d->negative ? -raw : raw);
+}
+
+QString Currency::toString() const
+{
+    const qint64 a = raw_ < 0 ? -raw_ : raw_;
+    QString s = QString::number(a / Scale);
+    qint64 frac = a % Scale;
+    if (frac) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        s += QLatin1Char('.') + f;
+    }
+    return raw_ < 0 ? QLatin1Char('-') + s : s;
+}
+
+Currency Currency::rounded(int decimals) const
+{
+    decimals = qBound(0, decimals, 4);
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    return fromRaw(divRoundHalfEven(raw_, step) * step);
+}
+
+Currency Currency::operator*(double factor) const
+{
+    return fromRaw(roundHalfEven(static_cast<double>(raw_) * factor));
+}
+
+Currency Currency::operator*(Currency o) const
+{
+    return fromRaw(divRoundHalfEven(static_cast<__int128>(raw_) * o.raw_, Scale));
+}
+
+Currency Currency::operator/(double divisor) const
+{
+    return fromRaw(roundHalfEven(static_cast<double>(raw_) / divisor));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QtGlobal>
+
+#include <compare>
+#include <optional>
+
+// Money: a 64-bit integer count of ten-thousandths. Conversions round to the
+// nearest ten-thousandth, a tie going to the even digit, as the hospital's
+// client always did. Never a binary float in between.
+class Currency {
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromRaw(qint64 tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
+    static constexpr Currency fromInt(qint64 whole) { return fromRaw(whole * Scale); }
+    static Currency fromDouble(double value);
+    // The amount a text reads as, when the text passes the numeric-text test.
+    static std::optional<Currency> parse(const QString& text);
+
+    constexpr qint64 raw() const { return raw_; }
+    double toDouble() const { return static_cast<double>(raw_) / Scale; }
+    // Plain text: no grouping, as many decimals as needed ("1234.5", "-0.25", "0").
+    QString toString() const;
+    // Rounded to the given number of decimals (0..4), ties to even.
+    Currency rounded(int decimals) const;
+
+    constexpr Currency operator-() const { return fromRaw(-raw_); }
+    constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }
+    constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
+    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
+    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    Currency operator*(qint64 n) const { return fromRaw(raw_ * n); }
+    Currency operator*(double factor) const;
+    Currency operator*(Currency o) const;
+    Currency operator/(double divisor) const;
+
+    constexpr auto operator<=>(const Currency&) const = default;
+    constexpr bool isZero() const { return raw_ == 0; }
+
+private:
+    qint64 raw_ = 0;
+};
+
+Q_DECLARE_METATYPE(Currency)

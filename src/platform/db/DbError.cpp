@@ -1,0 +1,11 @@
+#include "DbError.h"
+
+DbError::DbError(long number, QString source, QString description, QString sqlState)
+    : DbError(DbErrorItem{number, std::move(source), std::move(description), std::move(sqlState)})
+{
+}
+
+DbError::DbError(const DbErrorItem& item)
+    : item_(item), what_(item.description.toUtf8())
+{
+}

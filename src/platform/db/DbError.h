@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+
+// One entry of a connection's error list, in the shape the callers read
+// (number, source, description).
+struct DbErrorItem {
+    long number = 0;
+    QString source;
+    QString description;
+    QString sqlState;
+};
+
+// A failed database or component call. Handlers let it escape to the guard,
+// which shows the standard notice; saves catch it to roll back.
+class DbError : public std::exception {
+public:
+    DbError(long number, QString source, QString description, QString sqlState = {});
+    explicit DbError(const DbErrorItem& item);
+
+    long number() const { return item_.number; }
+    const QString& source() const { return item_.source; }
+    const QString& description() const { return item_.description; }
+    const QString& sqlState() const { return item_.sqlState; }
+    const DbErrorItem& item() const { return item_; }
+
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    DbErrorItem item_;
+    QByteArray what_;
+};

@@ -1,0 +1,53 @@
+#include "platform/db/Currency.h"
+#include "platform/db/Workstation.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumericText, Cases)
+{
+    struct Case { const char* text; bool numeric; double value; };
+    const Case cases[] = {
+        {"", false, 0}, {"   ", false, 0}, {"12", true, 12}, {" 12 ", true, 12},
+        {"-3.5", true, -3.5}, {"+4", true, 4}, {"1,500", true, 1500}, {"1,234,567.25", true, 1234567.25},
+        {".5", true, 0.5}, {"5.", true, 5}, {"1.2.3", false, 0}, {"12a", false, 0}, {"a12", false, 0},
+        {",5", false, 0}, {"5,", false, 0}, {"1,,5", false, 0}, {"1.5,0", false, 0}, {"-", false, 0},
+        {"--5", false, 0}, {"1 2", false, 0}, {"1e5", false, 0}, {"0017", true, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto& ws = Workstation::current();
+        EXPECT_EQ(ws.isNumeric(QString::fromUtf8(c.text)), c.numeric);
+        if (c.numeric) {
+            EXPECT_DOUBLE_EQ(*ws.toNumber(QString::fromUtf8(c.text)), c.value);
+        }
+    }
+}
+
+TEST(CurrencyRounding, Cases)
+{
+    struct Case { const char* text; qint64 raw; const char* plain; const char* amount; };
+    const Case cases[] = {
+        {"0", 0, "0", "0.00"},
+        {"1500", 15000000, "1500", "1,500.00"},
+        {"1,500.5", 15005000, "1500.5", "1,500.50"},
+        {"1.23455", 12346, "1.2346", "1.23"},     // tie at the fifth decimal: to even (6)
+        {"1.23445", 12344, "1.2344", "1.23"},     // tie: to even (4)
+        {"1.234451", 12345, "1.2345", "1.23"},    // past the tie: up
+        {"-2.00005", -20000, "-2", "-2.00"},
+        {"0.125", 1250, "0.125", "0.12"},         // display rounding ties to even too
+        {"0.135", 1350, "0.135", "0.14"},
+        {"1234567.899", 12345678990, "1234567.899", "1,234,567.90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = Currency::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->raw(), c.raw);
+        EXPECT_EQ(v->toString(), QString::fromUtf8(c.plain));
+        EXPECT_EQ(Workstation::current().formatAmount(*v), QString::fromUtf8(c.amount));
+    }
+    EXPECT_FALSE(Currency::parse(QStringLiteral("abc")).has_value());
+    EXPECT_EQ(Currency::fromDouble(0.1 + 0.2).raw(), 3000);
+    EXPECT_EQ((Currency::parse(QStringLiteral("1.5")).value() * Currency::parse(QStringLiteral("0.3333")).value()).raw(), 5000);  // 0.49995: tie to even
+    EXPECT_EQ(Workstation::current().formatNumber(Currency::fromRaw(5), QStringLiteral("0.00")), QStringLiteral("0.00"));
+}
