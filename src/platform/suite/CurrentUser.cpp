@@ -1,0 +1,156 @@
+#include "CurrentUser.h"
+
+#include "LoginDialog.h"
+#include "PasswordHash.h"
+#include "SuiteConnections.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString& profile()
+{
+    static QString cs;
+    return cs;
+}
+
+CurrentUser::ConnectionFactory& factory()
+{
+    static CurrentUser::ConnectionFactory f;
+    return f;
+}
+
+// A key of an ODBC connection string ("SERVER=x;DATABASE=y"), without regard to case.
+QString connectionKey(const QString& cs, const QString& key)
+{
+    const QRegularExpression re(QStringLiteral("(?:^|;)\\s*%1\\s*=\\s*([^;]*)").arg(key),
+                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(cs);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+} // namespace
+
+void CurrentUser::setConnectionString(const QString& connectionString)
+{
+    profile() = connectionString;
+}
+
+QString CurrentUser::defaultConnectionString()
+{
+    return profile();
+}
+
+void CurrentUser::setConnectionFactory(ConnectionFactory f)
+{
+    factory() = std::move(f);
+}
+
+CurrentUser::CurrentUser() = default;
+
+CurrentUser::~CurrentUser()
+{
+    if (connection_)
+        SuiteConnections::withdraw(connection_.get());
+}
+
+void CurrentUser::ShowMain()
+{
+    LoginDialog dialog(*this);
+    dialog.exec();
+}
+
+bool CurrentUser::ensureConnection()
+{
+    if (connection_ && connection_->state() != Connection::StateClosed)
+        return true;
+    try {
+        const QString cs = defaultConnectionString();
+        connection_ = factory() ? factory()(cs) : std::shared_ptr<Connection>(openConnection(cs));
+        SuiteConnections::publish(connection_);
+        return true;
+    } catch (const DbError& e) {
+        connection_.reset();
+        connectionFailed_ = true;
+        lastError_ = QStringLiteral("The database server cannot be reached.\n\n%1").arg(e.description());
+        return false;
+    }
+}
+
+bool CurrentUser::logOn(const QString& employeeCode, const QString& password)
+{
+    lastError_.clear();
+    connected_ = false;
+    const QString code = employeeCode.trimmed();
+    if (code.isEmpty()) {
+        lastError_ = QStringLiteral("Please enter your employee code.");
+        return false;
+    }
+    if (!ensureConnection())
+        return false;
+
+    Recordset user = connection_->open(sql(
+        QStringLiteral("select EmployeeCode, EmployeeName, PasswordHash, Active "
+                       "from PATIENT_DATA..tbSuiteUsers where EmployeeCode = ?"),
+        {code}));
+    const bool known = !user.eof() && user.number(QStringLiteral("Active")) != 0;
+    const QString hash = known ? user.text(QStringLiteral("PasswordHash")) : QString();
+    if (!known || !PasswordHash::verify(password, hash)) {
+        lastError_ = QStringLiteral("Invalid employee code or password.");
+        return false;
+    }
+
+    Recordset rights = connection_->open(sql(
+        QStringLiteral("select RightCode from PATIENT_DATA..tbSuiteUserRights "
+                       "where EmployeeCode = ? and DeptCode = ?"),
+        {code, PasswordDeptCode}));
+    if (rights.eof()) {
+        lastError_ = QStringLiteral("You have no access to the %1 department.").arg(PasswordDeptCode);
+        return false;
+    }
+    rights_.clear();
+    for (; !rights.eof(); rights.moveNext())
+        rights_.insert(rights.text(QStringLiteral("RightCode")).trimmed().toUpper());
+
+    employeeCode_ = user.text(QStringLiteral("EmployeeCode"));
+    employeeName_ = user.text(QStringLiteral("EmployeeName"));
+    passwordHash_ = hash;
+    connected_ = true;
+    return true;
+}
+
+Connection& CurrentUser::SQLCONNECTION() const
+{
+    if (!connection_)
+        throw DbError(-1, QStringLiteral("Login"),
+                      QStringLiteral("There is no connection to the database server."));
+    return *connection_;
+}
+
+bool CurrentUser::have_rights(const QString& rightCode) const
+{
+    return connected_ && rights_.contains(rightCode.trimmed().toUpper());
+}
+
+bool CurrentUser::CheckPassword(const QString& typedText) const
+{
+    if (!connected_ || employeeCode_.isEmpty())
+        return false;
+    if (!typedText.startsWith(employeeCode_, Qt::CaseInsensitive))
+        return false;
+    return PasswordHash::verify(typedText.mid(employeeCode_.size()), passwordHash_);
+}
+
+QString CurrentUser::ServerName() const
+{
+    const QString cs = connection_ ? connection_->connectionString() : defaultConnectionString();
+    if (cs.startsWith(QLatin1String("Embedded="), Qt::CaseInsensitive))
+        return QStringLiteral("(embedded)");
+    QString server = connectionKey(cs, QStringLiteral("SERVER"));
+    return server.isEmpty() ? connectionKey(cs, QStringLiteral("DSN")) : server;
+}
+
+QString CurrentUser::Database() const
+{
+    return connection_ ? connection_->defaultDatabase() : QString();
+}
