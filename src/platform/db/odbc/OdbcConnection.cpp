@@ -1,19 +1,355 @@
 #include "OdbcConnection.h"
 
+#include "OdbcSupport.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QVarLengthArray>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+
 namespace {
-[[noreturn]] void notReady() { throw DbError(-1, QStringLiteral("OdbcConnection"), QStringLiteral("not available")); }
+
+const QString kSource = QStringLiteral("ODBC");
+// The number callers know for a provider failure that brings no code of its own.
+constexpr long kUnspecifiedError = -2147467259;
+// The number callers know for a call on a closed connection.
+constexpr long kClosedError = 3704;
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
+
+QString fromWide(const SQLWCHAR* text, qsizetype length)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
 }
 
-std::unique_ptr<OdbcConnection> OdbcConnection::open(const QString&) { notReady(); }
-OdbcConnection::~OdbcConnection() = default;
-Recordset OdbcConnection::open(const Sql&) { notReady(); }
-long OdbcConnection::execute(const Sql&) { notReady(); }
-void OdbcConnection::beginTrans() { notReady(); }
-void OdbcConnection::commitTrans() { notReady(); }
-void OdbcConnection::rollbackTrans() { notReady(); }
-bool OdbcConnection::inTransaction() const { return false; }
-QString OdbcConnection::defaultDatabase() const { return {}; }
-void OdbcConnection::setDefaultDatabase(const QString&) {}
-int OdbcConnection::state() const { return StateClosed; }
-void OdbcConnection::close() {}
-QString OdbcConnection::connectionString() const { return {}; }
+// The driver's diagnostic records on a statement or connection handle, read
+// from the handle Qt keeps: QSqlError joins them into one text and drops the
+// SQLSTATE.
+QList<DbErrorItem> diagnostics(SQLSMALLINT handleType, const QVariant& handle)
+{
+    QList<DbErrorItem> items;
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return items;
+    const SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
+    if (!h)
+        return items;
+    for (SQLSMALLINT record = 1; record < 100; ++record) {
+        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLINTEGER native = 0;
+        QVarLengthArray<SQLWCHAR, 512> message(512);
+        SQLSMALLINT length = 0;
+        SQLRETURN r = SQLGetDiagRecW(handleType, h, record, state, &native, message.data(),
+                                     SQLSMALLINT(message.size()), &length);
+        if (r == SQL_SUCCESS_WITH_INFO && length >= message.size()) {
+            message.resize(length + 1);
+            r = SQLGetDiagRecW(handleType, h, record, state, &native, message.data(),
+                               SQLSMALLINT(message.size()), &length);
+        }
+        if (!SQL_SUCCEEDED(r))
+            break;
+        const QString text = fromWide(message.data(), qBound(qsizetype(0), qsizetype(length), message.size() - 1)).trimmed();
+        items.append(DbErrorItem{native != 0 ? long(native) : kUnspecifiedError, kSource, text,
+                                 fromWide(state, SQL_SQLSTATE_SIZE)});
+    }
+    return items;
+}
+
+// What Qt's error holds, when the driver left no records to read (a failed
+// connect frees its handles).
+DbErrorItem fromQtError(const QSqlError& error)
+{
+    bool numeric = false;
+    const long native = error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).toLong(&numeric);
+    QString what = error.driverText();
+    if (what.startsWith(QLatin1String("QODBC: ")))
+        what = what.mid(7);
+    QString description = error.databaseText().trimmed();
+    if (description.isEmpty())
+        description = what;
+    else if (!what.isEmpty())
+        description = what + QStringLiteral(": ") + description;
+    if (description.isEmpty())
+        description = QStringLiteral("Unknown ODBC error.");
+    return DbErrorItem{numeric && native != 0 ? native : kUnspecifiedError, kSource, description, QString()};
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("quelcare-odbc-%1").arg(++counter);
+}
+
+} // namespace
+
+std::unique_ptr<OdbcConnection> OdbcConnection::open(const QString& connectionString)
+{
+    static const QString driver = QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw DbError(kUnspecifiedError, kSource, QStringLiteral("The ODBC driver for Qt (QODBC) is not installed."));
+
+    std::unique_ptr<OdbcConnection> c(new OdbcConnection());
+    const QString name = nextConnectionName();
+    std::optional<DbErrorItem> failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        db.setDatabaseName(connectionString);
+        // decimals as text, so money reaches Currency without a binary float
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (db.open()) {
+            const QSqlDriver::DbmsType dbms = db.driver()->dbmsType();
+            c->sqlServer_ = dbms == QSqlDriver::MSSqlServer || dbms == QSqlDriver::Sybase;
+            if (c->sqlServer_) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (q.exec(QStringLiteral("SELECT DB_NAME()")) && q.next())
+                    c->defaultDatabase_ = q.value(0).toString();
+            }
+        } else {
+            DbErrorItem item = fromQtError(db.lastError());
+            item.description = odbc::maskSecrets(item.description, connectionString);
+            failure = item;
+        }
+    }
+    if (failure) {
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(*failure);
+    }
+    c->name_ = name;
+    c->connectionString_ = connectionString;
+    return c;
+}
+
+OdbcConnection::~OdbcConnection()
+{
+    close();
+}
+
+QSqlDatabase OdbcConnection::database()
+{
+    if (name_.isEmpty())
+        fail(DbErrorItem{kClosedError, kSource, QStringLiteral("Operation is not allowed when the object is closed."), {}});
+    return QSqlDatabase::database(name_, false);
+}
+
+void OdbcConnection::failWith(const QList<DbErrorItem>& items)
+{
+    // Every record goes into the list in the driver's order; the first error
+    // (not a warning) is the one thrown.
+    QList<DbErrorItem> masked = items;
+    if (masked.isEmpty())
+        masked.append(DbErrorItem{kUnspecifiedError, kSource, QStringLiteral("Unknown ODBC error."), {}});
+    for (DbErrorItem& item : masked)
+        item.description = odbc::maskSecrets(item.description, connectionString_);
+    const auto thrown = std::find_if(masked.cbegin(), masked.cend(),
+                                     [](const DbErrorItem& i) { return !i.sqlState.startsWith(QLatin1String("01")); });
+    const DbErrorItem chosen = thrown != masked.cend() ? *thrown : masked.first();
+    for (const DbErrorItem& item : masked)
+        addError(item);
+    throw DbError(chosen);
+}
+
+void OdbcConnection::failQuery(const QSqlQuery& query)
+{
+    QList<DbErrorItem> items = diagnostics(SQL_HANDLE_STMT, query.result() ? query.result()->handle() : QVariant());
+    if (items.isEmpty()) {
+        const QSqlDatabase db = QSqlDatabase::database(name_, false);
+        items = diagnostics(SQL_HANDLE_DBC, db.driver() ? db.driver()->handle() : QVariant());
+    }
+    if (items.isEmpty())
+        items.append(fromQtError(query.lastError()));
+    failWith(items);
+}
+
+void OdbcConnection::failDatabase(const QSqlDatabase& db)
+{
+    QList<DbErrorItem> items = diagnostics(SQL_HANDLE_DBC, db.driver() ? db.driver()->handle() : QVariant());
+    if (items.isEmpty())
+        items.append(fromQtError(db.lastError()));
+    failWith(items);
+}
+
+void OdbcConnection::failPlain(const QString& description)
+{
+    fail(DbErrorItem{kUnspecifiedError, kSource, description, {}});
+}
+
+void OdbcConnection::run(QSqlQuery& query, const Sql& statement)
+{
+    QString text = statement.text;
+    if (statement.isCall()) {
+        const auto call = odbc::procedureCallText(statement.text, statement.values.size(), sqlServer_);
+        if (!call)
+            failPlain(QStringLiteral("'%1' is not a valid procedure name.").arg(statement.text));
+        text = *call;
+    }
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (statement.values.isEmpty()) {
+        // sent as it stands, so a batch's SET and USE last for the session
+        if (!query.exec(text))
+            failQuery(query);
+        return;
+    }
+    if (!query.prepare(text))
+        failQuery(query);
+    for (const QVariant& v : statement.values)
+        query.addBindValue(odbc::toBindValue(v));
+    if (!query.exec())
+        failQuery(query);
+}
+
+// Reads past the remaining results, so a procedure runs to its end and an
+// error raised after its first result set is not lost.
+void OdbcConnection::finish(QSqlQuery& query)
+{
+    while (query.nextResult()) {
+    }
+    if (query.lastError().isValid())
+        failQuery(query);
+}
+
+Recordset OdbcConnection::open(const Sql& statement)
+{
+    clearErrors();
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    run(query, statement);
+    // row counts and statements without columns come before the result
+    while (!query.isSelect()) {
+        if (!query.nextResult()) {
+            if (query.lastError().isValid())
+                failQuery(query);
+            return Recordset();
+        }
+    }
+
+    const QSqlRecord record = query.record();
+    QStringList columns;
+    QList<QMetaType> types;
+    QList<odbc::ColumnReader> readers;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        readers.append(odbc::ColumnReader::forColumn(field.typeID(), field.metaType(), field.precision()));
+        columns.append(field.name());
+        types.append(readers.last().type());
+    }
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(readers.size());
+        for (int i = 0; i < readers.size(); ++i)
+            row.append(readers[i].read(query.value(i)));
+        rows.append(std::move(row));
+    }
+    if (query.lastError().isValid())
+        failQuery(query);
+    finish(query);
+    return Recordset(std::move(columns), std::move(types), std::move(rows));
+}
+
+long OdbcConnection::execute(const Sql& statement)
+{
+    clearErrors();
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    run(query, statement);
+    const long affected = query.numRowsAffected();
+    finish(query);
+    return affected;
+}
+
+void OdbcConnection::beginTrans()
+{
+    clearErrors();
+    QSqlDatabase db = database();
+    if (inTransaction_)
+        failPlain(QStringLiteral("A transaction is already active on this connection."));
+    if (!db.transaction())
+        failDatabase(db);
+    inTransaction_ = true;
+}
+
+void OdbcConnection::commitTrans()
+{
+    clearErrors();
+    QSqlDatabase db = database();
+    if (!inTransaction_)
+        failPlain(QStringLiteral("No transaction is active."));
+    if (!db.commit())
+        failDatabase(db);
+    inTransaction_ = false;
+}
+
+void OdbcConnection::rollbackTrans()
+{
+    clearErrors();
+    QSqlDatabase db = database();
+    if (!inTransaction_)
+        failPlain(QStringLiteral("No transaction is active."));
+    if (!db.rollback())
+        failDatabase(db);
+    inTransaction_ = false;
+}
+
+bool OdbcConnection::inTransaction() const
+{
+    return inTransaction_;
+}
+
+QString OdbcConnection::defaultDatabase() const
+{
+    return defaultDatabase_;
+}
+
+void OdbcConnection::setDefaultDatabase(const QString& database)
+{
+    clearErrors();
+    QSqlDatabase db = this->database();
+    const QString name = database.trimmed();
+    // a database name cannot be bound, so only a plain name reaches the text
+    if (!odbc::isPlainIdentifier(name))
+        failPlain(QStringLiteral("'%1' is not a valid database name.").arg(database));
+    if (sqlServer_) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("USE [%1]").arg(name)))
+            failQuery(query);
+    }
+    defaultDatabase_ = name;
+}
+
+int OdbcConnection::state() const
+{
+    return name_.isEmpty() ? StateClosed : StateOpen;
+}
+
+void OdbcConnection::close()
+{
+    if (name_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        // roll back rather than leave an open transaction to the driver
+        if (inTransaction_)
+            db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    inTransaction_ = false;
+}
+
+QString OdbcConnection::connectionString() const
+{
+    return connectionString_;
+}

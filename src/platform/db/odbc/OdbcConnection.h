@@ -2,9 +2,18 @@
 
 #include "platform/db/Connection.h"
 
-// SQL Server (or any ODBC source) through Qt's QODBC driver.
+class QSqlDatabase;
+class QSqlQuery;
+
+// SQL Server (or any ODBC source) through Qt's QODBC driver. Reads are
+// forward-only and fetch the first result set whole; a procedure call runs as
+// "EXEC DB..proc ?, ?" with its values bound. Against SQL Server (as the
+// driver reports the server) calls run under SET NOCOUNT ON and
+// setDefaultDatabase switches with USE; other sources only remember the name.
 class OdbcConnection : public Connection {
 public:
+    // connectionString: an ODBC connection string ("DRIVER={...};SERVER=...").
+    // Throws DbError when it cannot connect; the error never quotes the string.
     static std::unique_ptr<OdbcConnection> open(const QString& connectionString);
     ~OdbcConnection() override;
 
@@ -20,10 +29,23 @@ public:
     void close() override;
     QString connectionString() const override;
 
+    // Whether the driver reports SQL Server (or Sybase), whose T-SQL the
+    // connection then speaks.
+    bool isSqlServer() const { return sqlServer_; }
+
 private:
     OdbcConnection() = default;
-    QString name_;
+    QSqlDatabase database();
+    void run(QSqlQuery& query, const Sql& statement);
+    void finish(QSqlQuery& query);
+    [[noreturn]] void failQuery(const QSqlQuery& query);
+    [[noreturn]] void failDatabase(const QSqlDatabase& db);
+    [[noreturn]] void failWith(const QList<DbErrorItem>& items);
+    [[noreturn]] void failPlain(const QString& description);
+
+    QString name_;  // the Qt connection's name; empty once closed
     QString connectionString_;
     QString defaultDatabase_;
     bool inTransaction_ = false;
+    bool sqlServer_ = false;
 };

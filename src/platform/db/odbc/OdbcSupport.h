@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/db/Currency.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The parts of the ODBC backend that need no driver: statement text for
+// procedure calls, names that cannot be bound, values on their way in and out.
+namespace odbc {
+
+// Letters, digits and underscores only: safe to place in statement text.
+bool isPlainIdentifier(const QString& name);
+
+// "proc", "owner.proc", "DB..proc" or "DB.owner.proc"; each part a plain
+// identifier, optionally in brackets.
+bool isProcedureName(const QString& name);
+
+// "EXEC DB..proc ?, ?" with one marker per argument; nullopt when the name is
+// not a procedure name. With noCount the call runs under SET NOCOUNT ON, so
+// the row counts of the procedure's own statements do not come before its
+// results, and the setting is put back after it.
+std::optional<QString> procedureCallText(const QString& procedure, qsizetype argCount, bool noCount);
+
+// A value as the driver binds it: an invalid QVariant becomes a text NULL,
+// Currency a double, a null QString the empty text (as typed boxes give it).
+QVariant toBindValue(const QVariant& value);
+
+// An exact decimal as the driver renders it ("-12.3456", ".5"), rounded to
+// four decimals, ties to even; nullopt when it is no such number or too large.
+std::optional<Currency> currencyFromDriverText(const QString& text);
+
+// How the values of one result column come back from the driver, which hands
+// every floating or decimal column over as text (so money keeps its digits).
+class ColumnReader {
+public:
+    enum class Kind { AsIs, Real, Whole, Money, Bit };
+
+    // sqlType: the column's ODBC SQL type; scale: its decimals (<= 0 for none).
+    static ColumnReader forColumn(int sqlType, QMetaType driverType, int scale);
+
+    Kind kind() const { return kind_; }
+    QMetaType type() const { return type_; }
+    // A NULL reads as an invalid QVariant whatever the column.
+    QVariant read(const QVariant& driverValue) const;
+
+private:
+    Kind kind_ = Kind::AsIs;
+    QMetaType type_;
+};
+
+// The text with the connection string's password, wherever it appears, masked.
+QString maskSecrets(QString text, const QString& connectionString);
+
+} // namespace odbc
