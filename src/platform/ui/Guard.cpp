@@ -1,0 +1,57 @@
+#include "Guard.h"
+
+#include "MessageBox.h"
+#include "platform/db/DbError.h"
+
+#include <QtDebug>
+
+#include <exception>
+
+void showErrorNotice(const QString& description)
+{
+    MsgBox(description + QStringLiteral("\n\nPlease notify your IT department."),
+           Msg::Information, QStringLiteral("Notification"));
+}
+
+bool guarded(const std::function<void()>& handler)
+{
+    QString description;
+    try {
+        handler();
+        return true;
+    } catch (const DbError& e) {
+        description = e.description();
+    } catch (const std::exception& e) {
+        description = QString::fromUtf8(e.what());
+    } catch (...) {
+        description = QStringLiteral("An unexpected error occurred.");
+    }
+    qWarning().noquote() << "Handler failed:" << description;
+    try {
+        showErrorNotice(description);
+    } catch (...) {
+        // nothing more can be told; the program keeps running
+    }
+    return false;
+}
+
+namespace guard_detail {
+
+EventHook::EventHook(QObject* target, QEvent::Type type, std::function<bool(QEvent*)> handler)
+    : QObject(target), type_(type), handler_(std::move(handler))
+{
+    target->installEventFilter(this);
+}
+
+bool EventHook::eventFilter(QObject* watched, QEvent* event)
+{
+    // An unloading window blocks the signals of all its objects; its late
+    // events (a focus leaving a hidden box) must not run handlers either.
+    if (event->type() != type_ || watched != parent() || watched->signalsBlocked())
+        return false;
+    bool swallow = false;
+    guarded([&] { swallow = handler_(event); });
+    return swallow;
+}
+
+} // namespace guard_detail
