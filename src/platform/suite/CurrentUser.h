@@ -34,6 +34,8 @@ public:
     // Logs on without the dialog; false with the reason in lastError() when refused.
     bool logOn(const QString& employeeCode, const QString& password);
     QString lastError() const { return lastError_; }
+    // The last log-on failed because the server could not be reached.
+    bool connectionFailed() const { return connectionFailed_; }
 
     bool Connected() const { return connected_; }
     // The same connection object on every call; throws DbError when none is open.

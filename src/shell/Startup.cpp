@@ -1,0 +1,88 @@
+#include "Startup.h"
+
+#include "Globals.h"
+#include "mdiQEL.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+// The hospital settings row: the first row counts; a column without a value reads as empty.
+void readHospitalSettings(Connection& connection)
+{
+    Recordset rs = connection.open(sql(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo")));
+    if (rs.eof())
+        throw DbError(-1, QStringLiteral("Quelcare"),
+                      QStringLiteral("The hospital settings (PATIENT_DATA..tbHospitalInfo) hold no row."));
+    gCompany = rs.text(QStringLiteral("Company"));
+    gAddress1 = rs.text(QStringLiteral("Address1"));
+    gTitle = rs.text(QStringLiteral("Title"));
+    gTinNo = rs.text(QStringLiteral("TinNo"));
+    gMTSServerName = rs.text(QStringLiteral("MTSServerName"));
+    gClientName = rs.text(QStringLiteral("ClientName"));
+    rs.close();
+}
+
+void showStartFailure(const QString& cause)
+{
+    MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(cause), Msg::OKOnly | Msg::Critical);
+}
+
+} // namespace
+
+bool Main()
+{
+    bool shown = false;
+    gCurrentUser = std::make_unique<CurrentUser>();
+    gCurrentUser->PasswordDeptCode = QStringLiteral("QEL");
+    gCurrentUser->ShowMain();
+
+    if (gCurrentUser->Connected()) {
+        try {
+            Connection& login = gCurrentUser->SQLCONNECTION();
+            login.setDefaultDatabase(QStringLiteral("QEL"));
+            readHospitalSettings(login);
+
+            gPatientComponent = std::make_unique<PatientComponent>();
+            gPatientSearch = std::make_unique<PatientSearch>();
+            gCodeSearch = std::make_unique<CodeSearch>();
+            gBilling = std::make_unique<Billing>();
+
+            gCodeSearch->MTS_Server = gMTSServerName;
+            gCodeSearch->SearchMode = true;
+            gCodeSearch->Initialize_Classes();
+            gCodeSearch->CompanyName = gCompany;
+            gCodeSearch->SearchTitle = QStringLiteral("Quelcare");
+            gCodeSearch->setConnection(gCurrentUser->sharedConnection());
+
+            const QString connectionString = login.connectionString();
+            gBilling->InitConnection(connectionString);
+            if (gPatientSearch->InitConnection(connectionString, gMTSServerName)) {
+                gConnection = gCurrentUser->sharedConnection();
+                gPatientComponent->OpenConnection(gConnection->connectionString());
+                gSearchAdmission = gPatientSearch->Admission();
+                gPatientAdmission = gPatientComponent->clsAdmission();
+                gPatientMaster = gPatientComponent->clsPatientMaster();
+                forms().get<mdiQEL>()->show();
+                shown = true;
+            }
+        } catch (const DbError& e) {
+            showStartFailure(e.description());
+        }
+    } else if (gCurrentUser->connectionFailed()) {
+        showStartFailure(gCurrentUser->lastError());
+    }
+
+    gEmployeeCode = gCurrentUser->employeecode();
+    return shown;
+}
+
+bool ChangeActiveUser()
+{
+    forms().get<mdiQEL>()->unload();
+    if (gCurrentUser && gCurrentUser->sharedConnection()
+        && gCurrentUser->SQLCONNECTION().state() != Connection::StateClosed)
+        gCurrentUser->SQLCONNECTION().close();
+    return Main();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The start-up road: log on through the suite's login component, read the
+// hospital settings, connect the suite's components and show the main window.
+// True when the main window was shown; otherwise no window is open and the
+// process ends.
+bool Main();
+
+// "Change Active User": unloads the main window, closes the login
+// component's connection and runs Main() again.
+bool ChangeActiveUser();
