@@ -1,0 +1,584 @@
+#include "platform/db/Connection.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextItem>
+
+#include <functional>
+
+// Readable failure messages.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Until the shared scripted connection exists: records every statement and
+// answers with whatever the test gives it.
+class FakeConnection : public Connection {
+public:
+    std::function<Recordset(const Sql&)> answer = [](const Sql&) { return Recordset({}, {}, {}); };
+    QList<Sql> statements;
+
+    Recordset open(const Sql& s) override
+    {
+        statements.append(s);
+        return answer(s);
+    }
+    long execute(const Sql& s) override
+    {
+        statements.append(s);
+        return 0;
+    }
+    void beginTrans() override {}
+    void commitTrans() override {}
+    void rollbackTrans() override {}
+    bool inTransaction() const override { return false; }
+    QString defaultDatabase() const override { return QStringLiteral("QEL"); }
+    void setDefaultDatabase(const QString&) override {}
+    int state() const override { return StateOpen; }
+    void close() override {}
+    QString connectionString() const override { return QStringLiteral("fake"); }
+};
+
+// A paint device that keeps the text painted on it, one entry per drawn run.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSizeF points) : size_(points), engine_(&texts) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QStringList texts;
+    QString joined() const { return texts.join(QLatin1Char('\n')); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return qRound(size_.width());
+        case PdmHeight: return qRound(size_.height());
+        case PdmWidthMM: return qRound(size_.width() * 25.4 / 72);
+        case PdmHeightMM: return qRound(size_.height() * 25.4 / 72);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 1 << 24;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList* out) : QPaintEngine(QPaintEngine::AllFeatures), out_(out) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { out_->append(item.text()); }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        QStringList* out_;
+    };
+
+    QSizeF size_;
+    mutable Engine engine_;
+};
+
+QString pageText(const Report& r, int page)
+{
+    TextRecorder device(r.pageSizePoints());
+    QPainter p(&device);
+    r.paintPage(p, page);
+    p.end();
+    return device.joined();
+}
+
+QString reportsDir()
+{
+    return QStringLiteral(QUELCARE_SOURCE_DIR "/Reports");
+}
+
+QString writeTemplate(const QTemporaryDir& dir, const QString& name, const QString& text)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text.toUtf8());
+    return path;
+}
+
+ReportError::Code errorOf(const std::function<void()>& f, QString* message = nullptr)
+{
+    try {
+        f();
+    } catch (const ReportError& e) {
+        if (message)
+            *message = e.description();
+        return e.code();
+    }
+    return ReportError::Code(0);
+}
+
+// Service rows for SampleGroups: departments in order, amounts with cents.
+Recordset serviceRows(int perDepartment)
+{
+    const QStringList departments = {QStringLiteral("Medicine"), QStringLiteral("Pediatrics"),
+                                     QStringLiteral("Surgery")};
+    QList<QVariantList> rows;
+    for (const QString& dep : departments) {
+        for (int i = 0; i < perDepartment; ++i) {
+            const QString name = i == 0 ? QStringLiteral("PEÑA, José Niño") : QStringLiteral("PATIENT %1, Test").arg(i);
+            rows.append({dep, name, QStringLiteral("H%1").arg(100000 + rows.size()),
+                         QDateTime(QDate(2024, 3, 1 + i % 28), QTime(0, 0)), 1000.25 + i});
+        }
+    }
+    return Recordset({QStringLiteral("Department"), QStringLiteral("PatientName"), QStringLiteral("HospNum"),
+                      QStringLiteral("ServiceDate"), QStringLiteral("Amount")},
+                     {}, rows);
+}
+
+std::unique_ptr<Report> runGroups(FakeConnection& db, int perDepartment)
+{
+    auto r = Report::open(reportsDir() + QStringLiteral("/SampleGroups.rpt"));
+    r->setParameterValues({QStringLiteral("03/01/2024"), QStringLiteral("03/31/2024"), 1, QStringLiteral("Ana Cruz")});
+    r->setHospitalName(QStringLiteral("Ospital ng Santo Niño"));
+    db.answer = [perDepartment](const Sql&) { return serviceRows(perDepartment); };
+    r->run(db);
+    return r;
+}
+
+} // namespace
+
+TEST(ReportTemplate, SampleTemplatesOpenWithTheirFieldsInOrder)
+{
+    auto r = Report::open(reportsDir() + QStringLiteral("/SampleGroups.rpt"));
+    const auto fields = r->parameterFields();
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[0].name, "StartDate");
+    EXPECT_EQ(fields[0].type, ReportValueType::Date);
+    EXPECT_EQ(fields[2].name, "PatientType");
+    EXPECT_EQ(fields[2].type, ReportValueType::Number);
+    EXPECT_EQ(fields[3].type, ReportValueType::Text);
+    EXPECT_FALSE(fields[0].hasValue);
+    EXPECT_EQ(r->title(), "Service Income by Department");
+    EXPECT_EQ(r->pageLayout().pageSize().id(), QPageSize::Letter);
+
+    auto form = Report::open(reportsDir() + QStringLiteral("/SampleForm.rpt"));
+    EXPECT_EQ(form->subreportNames(), QStringList{"Family"});
+    EXPECT_EQ(form->subreport("family").parameterCount(), 1);
+    QString message;
+    EXPECT_EQ(errorOf([&] { form->subreport("MedicalFee"); }, &message), ReportError::NoSuchSubreport);
+    EXPECT_TRUE(message.contains("MedicalFee")) << message.toStdString();
+}
+
+TEST(ReportTemplate, MissingFileAndSyntaxErrorsNameTheFileAndLine)
+{
+    QString message;
+    EXPECT_EQ(errorOf([&] { Report::open("/nowhere/Reports/ARR_New.rpt"); }, &message), ReportError::CannotOpen);
+    EXPECT_TRUE(message.contains("/nowhere/Reports/ARR_New.rpt")) << message.toStdString();
+
+    EXPECT_EQ(errorOf([&] { Report::open(reportsDir()); }, &message), ReportError::CannotOpen);
+    EXPECT_TRUE(message.contains(reportsDir())) << message.toStdString();
+
+    struct Case { const char* text; int line; const char* words; };
+    const Case cases[] = {
+        {"; nothing but a comment\n", 1, "no sections"},
+        {"title = x\n", 1, "section header"},
+        {"[report]\ntitle = x\n[tabel]\n", 3, "unknown section [tabel]"},
+        {"[report]\n\n  indented\n", 3, "continues nothing"},
+        {"[report]\njust words\n", 2, "key = value"},
+        {"[parameters]\nA = text\nB = money\n", 3, "unknown type"},
+        {"[parameters]\nA = text\n[data main]\nsql = select * from t where a = ? and b = ?\nargs = A\n", 5, "2 \"?\" marker"},
+        {"[parameters]\nA = text\n[data main]\ncall = QEL..sp_X\nargs = A, Nope\n", 5, "\"Nope\" is not a parameter"},
+        {"[data main]\ncall = QEL..sp_X 'a'\n", 2, "procedure name alone"},
+        {"[data main]\nsql = select 1\n[table]\ncolumn = A\ntotal = B | sum\n", 5, "no column shows \"B\""},
+        {"[data main]\nsql = select 1\n[table]\ncolumn = {A | x\n", 4, "missing }"},
+        {"[report]\npage = A5\n", 2, "unknown page setting"},
+        {"[report]\n[subreport S]\n[text]\ntext = a\n", 2, "without [end subreport]"},
+        {"[text]\nblink = hello\n", 2, "unknown text style"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString path = writeTemplate(dir, "Broken.rpt", QString::fromUtf8(c.text));
+        EXPECT_EQ(errorOf([&] { Report::open(path); }, &message), ReportError::SyntaxError);
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("line %1:").arg(c.line))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.words))) << message.toStdString();
+    }
+}
+
+TEST(ReportTemplate, PageSizesAndOrientations)
+{
+    struct Case { const char* page; double width; double height; };
+    const Case cases[] = {
+        {"Letter portrait", 612, 792}, {"Letter landscape", 792, 612}, {"A4", 595, 842},
+        {"legal LANDSCAPE", 1008, 612},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        auto r = Report::open(writeTemplate(dir, "Page.rpt", QStringLiteral("[report]\npage = %1\n").arg(c.page)));
+        EXPECT_NEAR(r->pageSizePoints().width(), c.width, 0.5);
+        EXPECT_NEAR(r->pageSizePoints().height(), c.height, 0.5);
+        EXPECT_NEAR(r->pageLayout().fullRect(QPageLayout::Point).width(), c.width, 0.5);
+    }
+}
+
+TEST(ReportTemplate, FindsAFileNamedInAnotherCaseOrWithBackslashes)
+{
+    QTemporaryDir dir;
+    writeTemplate(dir, "ER_Census_Report_new.rpt", "[report]\ntitle = ER Census\n");
+    EXPECT_EQ(Report::open(dir.filePath("ER_Census_Report_new.RPT"))->title(), "ER Census");
+    EXPECT_EQ(Report::open(dir.path() + "\\ER_Census_Report_new.rpt")->title(), "ER Census");
+}
+
+TEST(ReportParameters, ValuesReachTheStatementsByPositionAsBoundValues)
+{
+    QTemporaryDir dir;
+    const QString two = writeTemplate(dir, "Two.rpt",
+        "[parameters]\nHospNum = text\nIDNum = text\n"
+        "[data main]\ncall = QEL..sp_QEL_ReprintARR\nargs = HospNum, IDNum, 'N', 4\n");
+    const QString three = writeTemplate(dir, "Three.rpt",
+        "[parameters]\nStartDate = date\nEndDate = date\nPatientType = number\n"
+        "[data main]\nsql = select * from QEL..tbQELAssessment\n"
+        "      where AssessDate between ? and ? and PatientType = ? and Note <> 'a?b'\n"
+        "args = StartDate, EndDate, PatientType\n");
+
+    struct Case {
+        QString path;
+        QVariantList values;
+        QVariantList bound;
+        bool isCall;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {two, {}, {null, null, "N", 4}, true},
+        {two, {"12345", "A-1", "extra"}, {"12345", "A-1", "N", 4}, true},
+        {three, {"03/05/2024"}, {QDate(2024, 3, 5), null, null}, false},
+        {three, {QDate(2024, 3, 1), "03/31/2024 14:07:00", "3"},
+         {QDate(2024, 3, 1), QDateTime(QDate(2024, 3, 31), QTime(14, 7)), 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " with " + std::to_string(c.values.size()) + " value(s)");
+        auto r = Report::open(c.path);
+        r->setParameterValues(c.values);
+        FakeConnection db;
+        r->run(db);
+        ASSERT_EQ(db.statements.size(), 1);
+        const Sql& s = db.statements[0];
+        EXPECT_EQ(s.isCall(), c.isCall);
+        EXPECT_FALSE(s.text.contains("12345"));
+        ASSERT_EQ(s.values.size(), c.bound.size());
+        for (int i = 0; i < c.bound.size(); ++i) {
+            EXPECT_EQ(s.values[i].isNull(), c.bound[i].isNull()) << "value " << i;
+            if (!c.bound[i].isNull()) {
+                EXPECT_EQ(s.values[i], c.bound[i]) << "value " << i << ": " << s.values[i].toString().toStdString();
+            }
+        }
+    }
+
+    auto r = Report::open(three);
+    QString message;
+    EXPECT_EQ(errorOf([&] { r->setParameterValue(0, "not a date"); }, &message), ReportError::BadParameter);
+    EXPECT_TRUE(message.contains("StartDate")) << message.toStdString();
+    EXPECT_EQ(errorOf([&] { r->setParameterValue(2, "four"); }), ReportError::BadParameter);
+    EXPECT_EQ(errorOf([&] { r->setParameterValue(3, 1); }), ReportError::BadParameter);
+}
+
+TEST(ReportParameters, SubreportsTakeTheirOwnValues)
+{
+    auto r = Report::open(reportsDir() + QStringLiteral("/SampleForm.rpt"));
+    r->setParameterValues({"0012345", "778899", "Ana Cruz", "LIC-0042", ""});
+    r->subreport("Family").setParameterValues({"0012345-F", "ignored"});
+    r->setLogOnInfo({"HOSP-SQL", "QEL", "msw01"});
+    r->subreport("Family").setLogOnInfo({"HOSP-SQL", "QEL", "sa"});
+    FakeConnection db;
+    r->run(db);
+    ASSERT_EQ(db.statements.size(), 2);
+    EXPECT_EQ(db.statements[0].text, "QEL..sp_QEL_ReprintARR");
+    EXPECT_EQ(db.statements[0].values, (QVariantList{"0012345", "778899"}));
+    EXPECT_TRUE(db.statements[1].text.contains("tbQELFamily"));
+    EXPECT_EQ(db.statements[1].values, QVariantList{"0012345-F"});
+    EXPECT_EQ(r->subreport("Family").logOnInfo().user, "sa");
+    EXPECT_EQ(r->logOnInfo().user, "msw01");
+}
+
+TEST(ReportRendering, GroupedReportPaginatesWithGroupAndReportTotals)
+{
+    FakeConnection db;
+    auto r = runGroups(db, 40);
+    ASSERT_EQ(db.statements.size(), 1);
+    EXPECT_EQ(db.statements[0].values, (QVariantList{QDate(2024, 3, 1), QDate(2024, 3, 31), 1}));
+
+    // 120 rows and 3 groups do not fit one Letter page.
+    const int pages = r->pageCount();
+    ASSERT_GE(pages, 3);
+    QStringList text;
+    for (int i = 0; i < pages; ++i)
+        text.append(pageText(*r, i));
+
+    EXPECT_TRUE(text[0].contains("Ospital ng Santo Niño"));
+    EXPECT_TRUE(text[0].contains("Service Income by Department"));
+    EXPECT_TRUE(text[0].contains("For the period 03/01/2024 to 03/31/2024"));
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Page 1 of %1").arg(pages)));
+    EXPECT_TRUE(text[0].contains("PEÑA, José Niño"));
+    EXPECT_TRUE(text[0].contains("03/01/2024"));
+    EXPECT_TRUE(text[0].contains("1,000.25"));
+    // A continued table repeats its column captions.
+    EXPECT_TRUE(text[1].contains("Patient Name"));
+    EXPECT_TRUE(text[1].contains(QStringLiteral("Page 2 of %1").arg(pages)));
+
+    // Each group: 40 x 1000.25 + (0 + ... + 39) = 40,790.00
+    const QString all = text.join('\n');
+    for (const char* dep : {"Medicine", "Pediatrics", "Surgery"}) {
+        EXPECT_TRUE(all.contains(QStringLiteral("Department: %1").arg(dep)));
+        EXPECT_TRUE(all.contains(QStringLiteral("Total for %1 (40 services)").arg(dep)));
+    }
+    EXPECT_EQ(all.count("40,790.00"), 3);
+    EXPECT_TRUE(text.last().contains("Grand Total (120 services)"));
+    EXPECT_TRUE(text.last().contains("122,370.00"));
+    EXPECT_TRUE(text.last().contains("120"));
+    EXPECT_TRUE(text.last().contains("Ana Cruz"));
+    EXPECT_TRUE(text.last().contains("Prepared by"));
+}
+
+TEST(ReportRendering, FormShowsLabelValueBlocksSubreportAndEmptyFields)
+{
+    auto r = Report::open(reportsDir() + QStringLiteral("/SampleForm.rpt"));
+    r->setParameterValues({"0012345", "778899", "Ana Cruz", "LIC-0042"});
+    r->subreport("Family").setParameterValues({"0012345"});
+    r->setHospitalName("Ospital ng Santo Niño");
+    FakeConnection db;
+    db.answer = [](const Sql& s) {
+        if (s.isCall())
+            return Recordset({"LastName", "FirstName", "MiddleName", "HospNum", "IDNum", "BirthDate", "Address",
+                              "Classification", "Assessment"},
+                             {},
+                             {{"DELA CRUZ", "Juan", "Santos", "0012345", "778899", QDate(1980, 3, 5),
+                               "12 Mabini St., Quezon City", "C2",
+                               "Patient lives with his wife and three children; the family's income is irregular."}});
+        return Recordset({"Name", "Relation", "Age", "Income"}, {},
+                         {{"Maria Dela Cruz", "Wife", 40, 8000.0}, {"Ñino Dela Cruz", "Son", 12, QVariant()}});
+    };
+    r->run(db);
+    ASSERT_EQ(r->pageCount(), 1);
+    const QString page = pageText(*r, 0);
+    for (const char* s : {"Assessment and Referral Record", "Patient Name:", "DELA CRUZ, Juan Santos",
+                          "Date of Birth:", "March 5, 1980", "Classification:", "III. Family Composition",
+                          "Ñino Dela Cruz", "Total Family Income", "8,000.00", "Prepared by", "Ana Cruz",
+                          "License No. LIC-0042", "Remarks:"}) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s;
+    }
+
+    // Without rows the form still prints, its fields empty.
+    db.answer = [](const Sql&) { return Recordset({"LastName"}, {}, {}); };
+    r->run(db);
+    const QString empty = pageText(*r, 0);
+    EXPECT_TRUE(empty.contains("Patient Name:"));
+    EXPECT_FALSE(empty.contains("DELA CRUZ"));
+    EXPECT_TRUE(empty.contains("No family members recorded."));
+}
+
+TEST(ReportRendering, PagesAskedForBeforeTheDataIsFetchedFail)
+{
+    auto r = Report::open(reportsDir() + QStringLiteral("/SampleGroups.rpt"));
+    EXPECT_EQ(errorOf([&] { r->pageCount(); }), ReportError::NotRun);
+    EXPECT_EQ(errorOf([&] { r->exportXls(QDir::temp().filePath("never.xls")); }), ReportError::NotRun);
+}
+
+namespace {
+
+QString python()
+{
+    // The system's interpreter carries the distribution's xlrd.
+    return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+// Reads a workbook with xlrd: per sheet, rows of [type, value, format].
+QJsonArray readXls(const QString& path)
+{
+    const char* script = R"PY(
+import json, sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+out = []
+for sh in book.sheets():
+    rows = []
+    for r in range(sh.nrows):
+        row = []
+        for c in range(sh.ncols):
+            cell = sh.cell(r, c)
+            fmt = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+            if cell.ctype == xlrd.XL_CELL_DATE:
+                y, m, d = xlrd.xldate_as_tuple(cell.value, book.datemode)[:3]
+                row.append(["date", "%02d/%02d/%04d" % (m, d, y), fmt])
+            elif cell.ctype == xlrd.XL_CELL_NUMBER:
+                row.append(["number", cell.value, fmt])
+            elif cell.ctype == xlrd.XL_CELL_TEXT:
+                row.append(["text", cell.value, fmt])
+            else:
+                row.append(["empty", "", fmt])
+        rows.append(row)
+    out.append({"name": sh.name, "rows": rows})
+sys.stdout.write(json.dumps(out))
+)PY";
+    QProcess p;
+    p.start(python(), {"-c", QString::fromUtf8(script), path});
+    p.waitForFinished(60000);
+    const QByteArray out = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(out).array();
+}
+
+} // namespace
+
+TEST(ReportExport, XlsReadsBackWithTheReportsRows)
+{
+    FakeConnection db;
+    auto r = runGroups(db, 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Exported/Payables/Service Income-03-05-2024-1407.xls");
+    r->exportXls(path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    const QJsonArray sheets = readXls(path);
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
+    auto cell = [&](int row, int col) { return rows[row].toArray()[col].toArray(); };
+    auto textAt = [&](int row, int col) { return cell(row, col)[1].toString(); };
+
+    EXPECT_EQ(textAt(0, 0), "Ospital ng Santo Niño");
+    EXPECT_EQ(textAt(1, 0), "Service Income by Department");
+    EXPECT_EQ(textAt(2, 0), "For the period 03/01/2024 to 03/31/2024");
+    // Then a blank row, the captions, the first group and its rows.
+    EXPECT_EQ(textAt(4, 0), "Patient Name");
+    EXPECT_EQ(textAt(4, 3), "Amount");
+    EXPECT_EQ(textAt(5, 0), "Department: Medicine");
+    EXPECT_EQ(cell(6, 0)[0].toString(), "text");
+    EXPECT_EQ(textAt(6, 0), "PEÑA, José Niño");
+    EXPECT_EQ(textAt(6, 1), "H100000");
+    EXPECT_EQ(cell(6, 2)[0].toString(), "date");
+    EXPECT_EQ(textAt(6, 2), "03/01/2024");
+    EXPECT_EQ(cell(6, 3)[0].toString(), "number");
+    EXPECT_DOUBLE_EQ(cell(6, 3)[1].toDouble(), 1000.25);
+    EXPECT_EQ(cell(6, 3)[2].toString(), "##,###,###,##0.00");
+    EXPECT_DOUBLE_EQ(cell(8, 3)[1].toDouble(), 1002.25);
+    // Group footer: label, count under Hospital No., sum under Amount.
+    EXPECT_EQ(textAt(9, 0), "Total for Medicine (3 services)");
+    EXPECT_DOUBLE_EQ(cell(9, 1)[1].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cell(9, 3)[1].toDouble(), 3003.75);
+    EXPECT_EQ(textAt(10, 0), "Department: Pediatrics");
+    // Report total after the last group.
+    const int grand = 4 + 1 + 3 * 5;
+    EXPECT_EQ(textAt(grand, 0), "Grand Total (9 services)");
+    EXPECT_DOUBLE_EQ(cell(grand, 1)[1].toDouble(), 9);
+    EXPECT_DOUBLE_EQ(cell(grand, 3)[1].toDouble(), 9011.25);
+    EXPECT_EQ(textAt(grand + 2, 0), "Ana Cruz");
+    EXPECT_EQ(textAt(grand + 3, 0), "Prepared by");
+}
+
+TEST(ReportExport, FailuresThrowNamingTheFile)
+{
+    FakeConnection db;
+    auto r = runGroups(db, 1);
+    QTemporaryDir dir;
+    const QString blocker = writeTemplate(dir, "plain-file", "x");
+    QString message;
+    EXPECT_EQ(errorOf([&] { r->exportXls(blocker + "/report.xls"); }, &message), ReportError::ExportFailed);
+    EXPECT_TRUE(message.contains(blocker + "/report.xls")) << message.toStdString();
+    EXPECT_EQ(errorOf([&] { r->exportPdf(blocker + "/report.pdf"); }, &message), ReportError::ExportFailed);
+    EXPECT_TRUE(message.contains(blocker + "/report.pdf")) << message.toStdString();
+}
+
+TEST(ReportExport, PdfHoldsRealText)
+{
+    FakeConnection db;
+    auto r = runGroups(db, 40);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out/Service Income.pdf");
+    r->exportPdf(path);
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Ospital ng Santo Niño"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of %1").arg(r->pageCount())));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(r->pageCount())));
+    EXPECT_TRUE(text.contains("PEÑA, José Niño"));
+    EXPECT_TRUE(text.contains("122,370.00"));
+    EXPECT_EQ(text.count("\f"), r->pageCount());
+}
+
+TEST(ReportExport, LongReportsGoOnInAnotherSheet)
+{
+    FakeConnection db;
+    auto r = Report::open(reportsDir() + QStringLiteral("/SampleGroups.rpt"));
+    db.answer = [](const Sql&) {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 66000; ++i)
+            rows.append({"Medicine", QStringLiteral("P %1").arg(i), "H", QDate(2024, 3, 1), 1.5});
+        return Recordset({"Department", "PatientName", "HospNum", "ServiceDate", "Amount"}, {}, rows);
+    };
+    r->run(db);
+    QTemporaryDir dir;
+    r->exportXls(dir.filePath("long.xls"));
+    const QJsonArray sheets = readXls(dir.filePath("long.xls"));
+    ASSERT_EQ(sheets.size(), 2);
+    const QJsonArray first = sheets[0].toObject()["rows"].toArray();
+    const QJsonArray second = sheets[1].toObject()["rows"].toArray();
+    EXPECT_EQ(first.size(), 65536);
+    // Title, subtitle, a blank row, captions and the group: P 0 is row 5.
+    EXPECT_EQ(first.last().toArray()[0].toArray()[1].toString(), "P 65530");
+    EXPECT_EQ(second[0].toArray()[0].toArray()[1].toString(), "Patient Name");
+    EXPECT_EQ(second[1].toArray()[0].toArray()[1].toString(), "P 65531");
+    EXPECT_EQ(second[470].toArray()[0].toArray()[1].toString(), "Total for Medicine (66000 services)");
+    EXPECT_DOUBLE_EQ(second[471].toArray()[3].toArray()[1].toDouble(), 99000);
+}
+
+TEST(ReportPrinting, PrinterPreviewAndPdfShareThePages)
+{
+    FakeConnection db;
+    auto r = runGroups(db, 40);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    r->print(printer);
+
+    QProcess info;
+    info.start("pdfinfo", {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(r->pageCount())))) << out.toStdString();
+    EXPECT_TRUE(out.contains("612 x 792 pts")) << out.toStdString();
+
+    QPrinter previewPrinter;
+    previewPrinter.setOutputFormat(QPrinter::PdfFormat);
+    QPrintPreviewWidget preview(&previewPrinter);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { r->print(*p); });
+    preview.updatePreview();
+    EXPECT_EQ(preview.pageCount(), r->pageCount());
+}
