@@ -24,12 +24,6 @@
 
 #include <functional>
 
-// Readable failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 // Until the shared scripted connection exists: records every statement and
