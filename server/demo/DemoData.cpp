@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <array>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,7 +33,7 @@ public:
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(int percent) { return below(100) < percent; }
     template <class T, size_t N>
-    const T& pick(const std::array<T, N>& a) { return a[static_cast<size_t>(below(static_cast<int>(N)))]; }
+    const T& pick(const T (&a)[N]) { return a[static_cast<size_t>(below(static_cast<int>(N)))]; }
 
 private:
     quint64 state_;
@@ -45,37 +45,37 @@ struct Weighted {
 };
 
 // Surnames, the common ones weighted heavier.
-const std::array<Weighted, 124> surnames{{
-    {"DELA CRUZ", 12}, {"SANTOS", 11}, {"REYES", 10}, {"CRUZ", 9}, {"BAUTISTA", 8}, {"GARCIA", 8},
-    {"MENDOZA", 7}, {"OCAMPO", 5}, {"TORRES", 5}, {"TOMAS", 3}, {"ANDRADA", 2}, {"CASTILLO", 4},
-    {"FLORES", 6}, {"VILLANUEVA", 5}, {"RAMOS", 6}, {"CASTRO", 4}, {"RIVERA", 4}, {"AQUINO", 5},
-    {"NAVARRO", 3}, {"SALAZAR", 3}, {"MERCADO", 3}, {"DE LEON", 4}, {"DE GUZMAN", 4}, {"DEL ROSARIO", 4},
-    {"DELA ROSA", 3}, {"GONZALES", 5}, {"LOPEZ", 4}, {"HERNANDEZ", 3}, {"PEREZ", 3}, {"FERNANDEZ", 3},
-    {"DOMINGO", 3}, {"SORIANO", 3}, {"PASCUAL", 3}, {"AGUILAR", 3}, {"DIZON", 3}, {"MANALO", 2},
-    {"MARQUEZ", 2}, {"VALDEZ", 2}, {"GUTIERREZ", 2}, {"SANTIAGO", 3}, {"SARMIENTO", 2}, {"LIM", 2},
-    {"TAN", 2}, {"GO", 1}, {"CHUA", 1}, {"AGUSTIN", 2}, {"CORTEZ", 2}, {"PADILLA", 2}, {"JIMENEZ", 1},
-    {"ROBLES", 2}, {"MANALANG", 1}, {"MACARAEG", 1}, {"BERNARDO", 2}, {"SAMSON", 2}, {"IGNACIO", 2},
-    {"PANGANIBAN", 1}, {"MAGBANUA", 1}, {"DIMACULANGAN", 1}, {"MANGUBAT", 1}, {"BALAGTAS", 1},
-    {"DIMALANTA", 1}, {"LACSON", 1}, {"TOLENTINO", 2}, {"VELASCO", 2}, {"VERGARA", 2}, {"YAP", 1},
-    {"ALVAREZ", 2}, {"MORALES", 2}, {"CONCEPCION", 2}, {"ROXAS", 1}, {"SALVADOR", 2}, {"DE JESUS", 3},
-    {"SAN JOSE", 1}, {"ESPIRITU", 1}, {"LUMBAO", 1}, {"CABRERA", 2}, {"CAPARAS", 1}, {"MACAPAGAL", 1},
-    {"GALANG", 1}, {"DAVID", 2}, {"MIRANDA", 2}, {"ROQUE", 1}, {"ANTONIO", 2}, {"VICENTE", 1},
-    {"ENRIQUEZ", 1}, {"EUGENIO", 1}, {"LAGMAN", 1}, {"MANUEL", 1}, {"CARPIO", 1}, {"MALLARI", 1},
-    {"SISON", 1}, {"BAYLON", 1}, {"BUENAVENTURA", 1}, {"CATACUTAN", 1}, {"DIMAANO", 1}, {"ESGUERRA", 1},
-    {"FAJARDO", 1}, {"GATCHALIAN", 1}, {"HIDALGO", 1}, {"ILAGAN", 1}, {"JAVIER", 2}, {"LACSAMANA", 1},
-    {"MAGSINO", 1}, {"NEPOMUCENO", 1}, {"OLIVAREZ", 1}, {"PAMINTUAN", 1}, {"QUIAMBAO", 1},
-    {"RESURRECCION", 1}, {"SALONGA", 1}, {"TAGLE", 1}, {"UMALI", 1}, {"VILLAFLOR", 1}, {"YBANEZ", 1},
-    {"ZAMORA", 1}, {"ABAD", 1}, {"BAUZON", 1}, {"CAYABYAB", 1}, {"DALISAY", 1}, {"EVANGELISTA", 2},
-    {"MATEO", 1}, {"PUNZALAN", 1}, {"SERRANO", 1},
-}};
+const Weighted surnames[] = {
+    {"DELA CRUZ", 24}, {"SANTOS", 22}, {"REYES", 20}, {"CRUZ", 18}, {"BAUTISTA", 16}, {"GARCIA", 16},
+    {"MENDOZA", 14}, {"OCAMPO", 10}, {"TORRES", 10}, {"TOMAS", 6}, {"ANDRADA", 4}, {"CASTILLO", 8},
+    {"FLORES", 12}, {"VILLANUEVA", 10}, {"RAMOS", 12}, {"CASTRO", 8}, {"RIVERA", 8}, {"AQUINO", 10},
+    {"NAVARRO", 6}, {"SALAZAR", 6}, {"MERCADO", 6}, {"DE LEON", 8}, {"DE GUZMAN", 8}, {"DEL ROSARIO", 8},
+    {"DELA ROSA", 6}, {"GONZALES", 10}, {"LOPEZ", 8}, {"HERNANDEZ", 6}, {"PEREZ", 6}, {"FERNANDEZ", 6},
+    {"DOMINGO", 6}, {"SORIANO", 6}, {"PASCUAL", 6}, {"AGUILAR", 6}, {"DIZON", 6}, {"MANALO", 4},
+    {"MARQUEZ", 4}, {"VALDEZ", 4}, {"GUTIERREZ", 4}, {"SANTIAGO", 6}, {"SARMIENTO", 4}, {"LIM", 4},
+    {"TAN", 4}, {"GO", 2}, {"CHUA", 2}, {"AGUSTIN", 4}, {"CORTEZ", 4}, {"PADILLA", 4}, {"JIMENEZ", 2},
+    {"ROBLES", 4}, {"MANALANG", 2}, {"MACARAEG", 2}, {"BERNARDO", 4}, {"SAMSON", 4}, {"IGNACIO", 4},
+    {"PANGANIBAN", 2}, {"MAGBANUA", 2}, {"DIMACULANGAN", 2}, {"MANGUBAT", 2}, {"BALAGTAS", 2},
+    {"DIMALANTA", 2}, {"LACSON", 2}, {"TOLENTINO", 4}, {"VELASCO", 4}, {"VERGARA", 4}, {"YAP", 2},
+    {"ALVAREZ", 4}, {"MORALES", 4}, {"CONCEPCION", 4}, {"ROXAS", 2}, {"SALVADOR", 4}, {"DE JESUS", 6},
+    {"SAN JOSE", 2}, {"ESPIRITU", 2}, {"LUMBAO", 2}, {"CABRERA", 4}, {"CAPARAS", 2}, {"MACAPAGAL", 2},
+    {"GALANG", 2}, {"DAVID", 4}, {"MIRANDA", 4}, {"ROQUE", 2}, {"ANTONIO", 4}, {"VICENTE", 2},
+    {"ENRIQUEZ", 2}, {"EUGENIO", 2}, {"LAGMAN", 2}, {"MANUEL", 2}, {"CARPIO", 2}, {"MALLARI", 2},
+    {"SISON", 2}, {"BAYLON", 2}, {"BUENAVENTURA", 2}, {"CATACUTAN", 2}, {"DIMAANO", 2}, {"ESGUERRA", 2},
+    {"FAJARDO", 2}, {"GATCHALIAN", 2}, {"HIDALGO", 2}, {"ILAGAN", 2}, {"JAVIER", 4}, {"LACSAMANA", 2},
+    {"MAGSINO", 2}, {"NEPOMUCENO", 2}, {"OLIVAREZ", 2}, {"PAMINTUAN", 2}, {"QUIAMBAO", 2},
+    {"RESURRECCION", 2}, {"SALONGA", 2}, {"TAGLE", 3}, {"UMALI", 2}, {"VILLAFLOR", 2}, {"YBANEZ", 2},
+    {"ZAMORA", 2}, {"ABAD", 2}, {"BAUZON", 2}, {"CAYABYAB", 2}, {"DALISAY", 2}, {"EVANGELISTA", 4},
+    {"MATEO", 2}, {"PUNZALAN", 2}, {"SERRANO", 2},
+};
 
-const std::array<const char*, 40> maleNames{
+const char* const maleNames[] = {
     "JUAN", "JOSE", "MARK ANTHONY", "JOHN PAUL", "MICHAEL", "CHRISTIAN", "JOSHUA", "RODRIGO", "ROMEO",
     "ERNESTO", "EDUARDO", "DANILO", "ROGELIO", "RENATO", "FERDINAND", "ARNEL", "RAMIL", "NOEL", "JERICHO",
     "KENNETH", "JAYSON", "ANGELO", "CARLO", "PAOLO", "ALDRIN", "REYNALDO", "ALFREDO", "MANUEL", "ANTONIO",
     "FRANCISCO", "PEDRO", "RICARDO", "EMMANUEL", "JEROME", "VINCENT", "NATHANIEL", "JOEL", "ROLANDO",
     "BENJAMIN", "JOHN LLOYD"};
-const std::array<const char*, 40> femaleNames{
+const char* const femaleNames[] = {
     "MARIA", "MA. CRISTINA", "ANA", "MARIBEL", "MARICEL", "ROSALINDA", "LOURDES", "TERESITA", "CORAZON",
     "ELENA", "GLORIA", "JOCELYN", "LORNA", "MYLENE", "JENNIFER", "KIMBERLY", "PRINCESS", "ANGELICA",
     "MARY GRACE", "MA. THERESA", "CHRISTINE", "RHEA", "JOY", "CHERRY", "DIANA", "ROWENA", "NORMA", "ESTRELLA",
@@ -87,7 +87,7 @@ struct Place {
     const char* province;
     const char* zip;
 };
-const std::array<Place, 17> places{{
+const Place places[] = {
     {"QUEZON CITY", "METRO MANILA", "1100"}, {"MANILA", "METRO MANILA", "1000"},
     {"CALOOCAN CITY", "METRO MANILA", "1400"}, {"MALABON", "METRO MANILA", "1470"},
     {"NAVOTAS", "METRO MANILA", "1485"}, {"VALENZUELA", "METRO MANILA", "1440"},
@@ -95,35 +95,35 @@ const std::array<Place, 17> places{{
     {"SAN JOSE DEL MONTE", "BULACAN", "3023"}, {"MEYCAUAYAN", "BULACAN", "3020"}, {"MALOLOS", "BULACAN", "3000"},
     {"ANTIPOLO", "RIZAL", "1870"}, {"CAINTA", "RIZAL", "1900"}, {"BACOOR", "CAVITE", "4102"},
     {"DASMARINAS", "CAVITE", "4114"}, {"SANTA ROSA", "LAGUNA", "4026"}, {"CALAMBA", "LAGUNA", "4027"},
-}};
-const std::array<const char*, 16> barangays{
+};
+const char* const barangays[] = {
     "BRGY. SAN ROQUE", "BRGY. BAGONG SILANG", "BRGY. STO. NINO", "BRGY. MALANDAY", "BRGY. PAG-ASA",
     "BRGY. SAN ISIDRO", "BRGY. POBLACION", "BRGY. BAGUMBAYAN", "BRGY. MAYBUNGA", "BRGY. CONCEPCION",
     "BRGY. SAN JOSE", "BRGY. STA. LUCIA", "BRGY. MALIGAYA", "BRGY. COMMONWEALTH", "BRGY. TUMANA", "BRGY. BAGBAGUIN"};
-const std::array<const char*, 16> streets{
+const char* const streets[] = {
     "RIZAL ST.", "MABINI ST.", "BONIFACIO AVE.", "LUNA ST.", "DEL PILAR ST.", "QUEZON BLVD.", "SAMPAGUITA ST.",
     "ILANG-ILANG ST.", "MAGSAYSAY AVE.", "AGUINALDO ST.", "KAMIAS RD.", "ACACIA ST.", "NARRA ST.", "MOLAVE ST.",
     "P. BURGOS ST.", "J.P. LAUREL ST."};
-const std::array<const char*, 8> religions{
+const char* const religions[] = {
     "ROMAN CATHOLIC", "ROMAN CATHOLIC", "ROMAN CATHOLIC", "ROMAN CATHOLIC", "IGLESIA NI CRISTO",
     "BORN AGAIN CHRISTIAN", "ISLAM", "SEVENTH-DAY ADVENTIST"};
-const std::array<const char*, 12> occupations{
+const char* const occupations[] = {
     "NONE", "HOUSEWIFE", "STUDENT", "TRICYCLE DRIVER", "JEEPNEY DRIVER", "VENDOR", "CONSTRUCTION WORKER",
     "FACTORY WORKER", "OFW", "FARMER", "SECURITY GUARD", "RETIRED"};
-const std::array<const char*, 15> diagnoses{
+const char* const diagnoses[] = {
     "COMMUNITY ACQUIRED PNEUMONIA", "ACUTE GASTROENTERITIS", "DENGUE FEVER", "HYPERTENSIVE URGENCY",
     "TYPE 2 DIABETES MELLITUS, UNCONTROLLED", "URINARY TRACT INFECTION", "PULMONARY TUBERCULOSIS",
     "ACUTE APPENDICITIS", "PREGNANCY UTERINE, TERM, IN LABOR", "CHRONIC KIDNEY DISEASE",
     "CEREBROVASCULAR ACCIDENT", "BRONCHIAL ASTHMA IN ACUTE EXACERBATION", "CONGESTIVE HEART FAILURE",
     "LEPTOSPIROSIS", "FRACTURE, FEMUR, CLOSED"};
-const std::array<const char*, 12> complaints{
+const char* const complaints[] = {
     "FEVER", "COUGH", "ABDOMINAL PAIN", "HEADACHE", "DIFFICULTY OF BREATHING", "CHEST PAIN", "VOMITING",
     "LACERATED WOUND", "DIZZINESS", "FOLLOW-UP CHECK-UP", "PRENATAL CHECK-UP", "ANIMAL BITE"};
-const std::array<const char*, 14> specializations{
+const char* const specializations[] = {
     "INTERNAL MEDICINE", "PEDIATRICS", "OBSTETRICS-GYNECOLOGY", "GENERAL SURGERY", "ORTHOPEDICS",
     "FAMILY MEDICINE", "CARDIOLOGY", "NEUROLOGY", "ANESTHESIOLOGY", "PULMONOLOGY", "NEPHROLOGY", "ENT",
     "OPHTHALMOLOGY", "UROLOGY"};
-const std::array<const char*, 6> clinics{"OPD-IM", "OPD-PED", "OPD-OB", "OPD-SURG", "OPD-FM", "OPD-ORTHO"};
+const char* const clinics[] = {"OPD-IM", "OPD-PED", "OPD-OB", "OPD-SURG", "OPD-FM", "OPD-ORTHO"};
 
 struct Item {
     const char* revenue;
@@ -131,7 +131,7 @@ struct Item {
     const char* name;
     int price;  // pesos
 };
-const std::array<Item, 22> items{{
+const Item items[] = {
     {"LB", "LB0001", "COMPLETE BLOOD COUNT", 250}, {"LB", "LB0002", "URINALYSIS", 120},
     {"LB", "LB0003", "FASTING BLOOD SUGAR", 150}, {"LB", "LB0004", "CREATININE", 180},
     {"LB", "LB0005", "SODIUM / POTASSIUM", 420}, {"LB", "LB0006", "DENGUE NS1 ANTIGEN", 1200},
@@ -143,7 +143,7 @@ const std::array<Item, 22> items{{
     {"CS", "CS0003", "IV CANNULA G20", 65}, {"CS", "CS0004", "EXAMINING GLOVES (PAIR)", 10},
     {"OX", "OX0001", "OXYGEN PER HOUR", 60}, {"OR", "OR0001", "OPERATING ROOM FEE, MINOR", 3500},
     {"DR", "DR0001", "DELIVERY ROOM FEE", 2800},
-}};
+};
 
 struct Room {
     std::string id;
@@ -299,7 +299,7 @@ public:
         int total = 0;
         for (const Weighted& w : surnames)
             total += w.weight;
-        cumulative_.reserve(surnames.size());
+        cumulative_.reserve(std::size(surnames));
         int sum = 0;
         for (const Weighted& w : surnames)
             cumulative_.push_back(sum += w.weight);
@@ -380,7 +380,7 @@ private:
             in.text(id).text(surnames[static_cast<size_t>(surname())].name)
                 .text(male ? random_.pick(maleNames) : random_.pick(femaleNames))
                 .text(surnames[static_cast<size_t>(surname())].name)
-                .text(specializations[static_cast<size_t>((i - 1) % specializations.size())])
+                .text(specializations[static_cast<size_t>((i - 1) % std::size(specializations))])
                 .text(digits(random_.between(60000, 140000), 7)).run();
             doctors_.push_back(id);
         }
@@ -420,7 +420,7 @@ private:
         visits.reserve(static_cast<size_t>(n) * 3);
         // A hospital has a few hundred patients in at any time, whatever the size of its records.
         const int recentPatients = std::min(std::max(n / 12, 1), 400);
-        static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 8};
+        static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 10};  // 2.5 on average
         static const char* const classes[] = {"A", "B", "B", "C1", "C1", "C1", "C2", "C2", "C2", "C3", "C3", "D", "D"};
         for (int i = 0; i < n; ++i) {
             Patient& p = people[static_cast<size_t>(i)];
@@ -430,13 +430,13 @@ private:
             p.first = random_.below(40);
             const int age = random_.chance(20) ? random_.between(0, 12) : random_.between(13, 90);
             p.birthDay = todayJulian_ - age * 365 - random_.below(365);
-            p.place = random_.below(static_cast<int>(places.size()));
-            p.barangay = random_.below(static_cast<int>(barangays.size()));
-            p.street = random_.below(static_cast<int>(streets.size()));
+            p.place = random_.below(static_cast<int>(std::size(places)));
+            p.barangay = random_.below(static_cast<int>(std::size(barangays)));
+            p.street = random_.below(static_cast<int>(std::size(streets)));
             p.house = random_.between(1, 2500);
             p.civil = age < 20 ? 0 : random_.below(4);
-            p.religion = random_.below(static_cast<int>(religions.size()));
-            p.occupation = age < 20 ? 2 : random_.below(static_cast<int>(occupations.size()));
+            p.religion = random_.below(static_cast<int>(std::size(religions)));
+            p.occupation = age < 20 ? 2 : random_.below(static_cast<int>(std::size(occupations)));
             const bool recent = i % std::max(n / recentPatients, 1) == 0;
             const int visitsOf = visitCounts[random_.below(20)];
             const int span = todayJulian_ - firstJulian_;
@@ -563,7 +563,7 @@ private:
                 line("MD", doctor.c_str(), "PROFESSIONAL FEE", 1, random_.between(10, 60) * 100.0, 0, nullptr);
                 const int extras = random_.between(3, 7);
                 for (int k = 0; k < extras; ++k) {
-                    const Item& it = items[static_cast<size_t>(random_.below(static_cast<int>(items.size())))];
+                    const Item& it = items[static_cast<size_t>(random_.below(static_cast<int>(std::size(items))))];
                     const int qty = it.price < 50 ? random_.between(4, 30) : random_.between(1, 3);
                     line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty),
                          random_.below(std::max(days, 1)), nullptr);

@@ -11,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -141,6 +143,22 @@ QVariant readValue(sqlite3_stmt* st, int c, ColumnKind kind)
         return QString::fromUtf8(p, n);
     }
     }
+}
+
+// Every date read becomes a local-time QDateTime. With TZ unset, glibc reads
+// /etc/localtime again for each such conversion (a stat per date: half the
+// cost of a large result). Naming the same zone in TZ lets it read it once.
+void settleTimeZone()
+{
+#ifdef Q_OS_LINUX
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+    });
+#endif
 }
 
 // ---- values ----------------------------------------------------------------
@@ -766,6 +784,7 @@ EmbeddedConnection::~EmbeddedConnection()
 
 std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& folder)
 {
+    settleTimeZone();
     std::unique_ptr<EmbeddedConnection> c(new EmbeddedConnection());
     c->folder_ = folder.trimmed();
     const bool memory = c->folder_.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0;
