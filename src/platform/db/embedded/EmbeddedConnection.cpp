@@ -1,6 +1,7 @@
 #include "EmbeddedConnection.h"
 
 #include "EmbeddedProcedures.h"
+#include "NativeProcedures.h"
 #include "ServerFunctions.h"
 #include "TsqlRewriter.h"
 
@@ -751,14 +752,12 @@ struct EmbeddedConnection::Impl {
         return true;
     }
 
-    void loadSchema(const QString& database)
+    void applySchema(const QString& database, const QString& script, const QString& where)
     {
-        const QString path = QStringLiteral(":/server/schema/%1.sql").arg(database);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
         const QString schema = tsql::sqliteSchema(database);
-        for (tsql::Tokens t : tsql::splitStatements(tsql::tokenize(QString::fromUtf8(file.readAll())))) {
+        if (schema.isEmpty())
+            throw DbError(911, kSource, QStringLiteral("Database '%1' does not exist.").arg(database));
+        for (tsql::Tokens t : tsql::splitStatements(tsql::tokenize(script))) {
             if (!placeInDatabase(t, schema))
                 continue;
             const tsql::Statement s = tsql::translateStatement(t);
@@ -767,9 +766,19 @@ struct EmbeddedConnection::Impl {
                 const QString why = QString::fromUtf8(message);
                 sqlite3_free(message);
                 throw DbError(sqlite3_extended_errcode(db()), kSource,
-                              QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(path, why, s.text.simplified()));
+                              QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(where, why, s.text.simplified()));
             }
         }
+        // a schema change makes cached statements prepare again; start afresh
+        clearStatements();
+    }
+
+    void loadSchema(const QString& database)
+    {
+        const QString path = QStringLiteral(":/server/schema/%1.sql").arg(database);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            applySchema(database, QString::fromUtf8(file.readAll()), path);
     }
 };
 
@@ -785,6 +794,7 @@ EmbeddedConnection::~EmbeddedConnection()
 std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& folder)
 {
     settleTimeZone();
+    registerNativeProcedures();
     std::unique_ptr<EmbeddedConnection> c(new EmbeddedConnection());
     c->folder_ = folder.trimmed();
     const bool memory = c->folder_.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0;
@@ -928,6 +938,14 @@ void EmbeddedConnection::close()
 QString EmbeddedConnection::connectionString() const
 {
     return QStringLiteral("Embedded=") + folder_;
+}
+
+void EmbeddedConnection::applySchema(const QString& database, const QString& script)
+{
+    d_->guarded([&] {
+        d_->applySchema(database, script, database + QLatin1String(" schema"));
+        return 0;
+    });
 }
 
 QString EmbeddedConnection::translate(const QString& tsqlStatement)

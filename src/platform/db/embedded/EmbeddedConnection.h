@@ -42,6 +42,10 @@ public:
     const QString& folder() const { return folder_; }
     // The SQLite text a client statement becomes (tests, diagnostics).
     static QString translate(const QString& tsqlStatement);
+    // Runs schema statements as server/schema/<database>.sql does on every
+    // open: objects land in that database, text columns compare without regard
+    // to case, and ALTER TABLE ... ADD COLUMN is skipped when the column exists.
+    void applySchema(const QString& database, const QString& script);
 
 private:
     struct Impl;

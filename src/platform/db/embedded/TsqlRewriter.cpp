@@ -534,9 +534,57 @@ void concatenation(Tokens& t, int begin, int end)
 
 // ---- pass: text columns compare without regard to case --------------------
 
+// One column definition between begin and end: a text type without a
+// collation of its own gets COLLATE NOCASE; "(max)" goes (SQLite takes none).
+void columnCollation(Tokens& t, int begin, int end)
+{
+    static const QSet<QString> constraints{"constraint", "primary", "unique", "check", "foreign"};
+    static const QSet<QString> textTypes{"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname",
+                                         "character", "clob"};
+    const int column = nextSig(t, begin - 1, end);
+    if (column < 0 || (t[column].kind == TokenKind::Word && constraints.contains(t[column].text.toLower())))
+        return;
+    const int type = nextSig(t, column, end);
+    if (type < 0 || t[type].kind != TokenKind::Word)
+        return;
+    int typeEnd = type;
+    const int paren = nextSig(t, type, end);
+    bool dropLength = false;
+    if (paren >= 0 && t[paren].isSymbol('(')) {
+        typeEnd = matchParen(t, paren);
+        const int inner = nextSig(t, paren, end);
+        dropLength = inner >= 0 && t[inner].isWord(QLatin1String("max"));
+    }
+    bool hasCollation = false;
+    for (int j = type; j < end; ++j)
+        hasCollation = hasCollation || t[j].isWord(QLatin1String("collate"));
+    if (textTypes.contains(t[type].text.toLower()) && !hasCollation) {
+        t.insert(typeEnd + 1, word(QStringLiteral("NOCASE")));
+        t.insert(typeEnd + 1, space());
+        t.insert(typeEnd + 1, word(QStringLiteral("COLLATE")));
+        t.insert(typeEnd + 1, space());
+    }
+    if (dropLength)
+        t.remove(paren, typeEnd - paren + 1);
+}
+
 void textCollation(Tokens& t)
 {
     int k = nextSig(t, -1);
+    if (k >= 0 && t[k].isWord(QLatin1String("alter"))) {
+        // ALTER TABLE name ADD [COLUMN] definition
+        for (int a = nextSig(t, k); a >= 0; a = nextSig(t, a)) {
+            if (t[a].isWord(QLatin1String("add"))) {
+                int from = nextSig(t, a);
+                if (from >= 0 && t[from].isWord(QLatin1String("column")))
+                    from = nextSig(t, from);
+                if (from >= 0)
+                    columnCollation(t, from, static_cast<int>(t.size()));
+                return;
+            }
+        }
+        return;
+    }
     if (k < 0 || !t[k].isWord(QLatin1String("create")))
         return;
     k = nextSig(t, k);
@@ -556,37 +604,8 @@ void textCollation(Tokens& t)
     if (close < 0)
         return;
     const auto defs = splitArguments(t, open, close);
-    static const QSet<QString> constraints{"constraint", "primary", "unique", "check", "foreign"};
-    static const QSet<QString> textTypes{"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname",
-                                         "character", "clob"};
-    for (int d = static_cast<int>(defs.size()) - 1; d >= 0; --d) {
-        const auto [begin, end] = defs[d];
-        const int column = nextSig(t, begin - 1, end);
-        if (column < 0 || (t[column].kind == TokenKind::Word && constraints.contains(t[column].text.toLower())))
-            continue;
-        const int type = nextSig(t, column, end);
-        if (type < 0 || t[type].kind != TokenKind::Word)
-            continue;
-        int typeEnd = type;
-        const int paren = nextSig(t, type, end);
-        bool dropLength = false;
-        if (paren >= 0 && t[paren].isSymbol('(')) {
-            typeEnd = matchParen(t, paren);
-            const int inner = nextSig(t, paren, end);
-            dropLength = inner >= 0 && t[inner].isWord(QLatin1String("max"));
-        }
-        bool hasCollation = false;
-        for (int j = type; j < end; ++j)
-            hasCollation = hasCollation || t[j].isWord(QLatin1String("collate"));
-        if (textTypes.contains(t[type].text.toLower()) && !hasCollation) {
-            t.insert(typeEnd + 1, word(QStringLiteral("NOCASE")));
-            t.insert(typeEnd + 1, space());
-            t.insert(typeEnd + 1, word(QStringLiteral("COLLATE")));
-            t.insert(typeEnd + 1, space());
-        }
-        if (dropLength)
-            t.remove(paren, typeEnd - paren + 1);  // SQLite takes no "(max)"
-    }
+    for (int d = static_cast<int>(defs.size()) - 1; d >= 0; --d)
+        columnCollation(t, defs[d].first, defs[d].second);
 }
 
 // ---- procedure calls written as statements ---------------------------------

@@ -366,6 +366,20 @@ TEST_F(EmbeddedConnectionTest, AFailingStatementLeavesTheConnectionUsable)
     EXPECT_EQ(db().execute(sql(s("select 1"))), -1);
 }
 
+TEST(EmbeddedSchema, StatementsAreRepeatableAndLandInTheirDatabase)
+{
+    auto db = EmbeddedServer::empty();
+    const QString script = s("CREATE TABLE IF NOT EXISTS tbTestLines (IdNum varchar(10), Amount money);\n"
+                             "CREATE INDEX IF NOT EXISTS ixTestLines ON tbTestLines (IdNum);\n"
+                             "ALTER TABLE tbTestLines ADD COLUMN Remarks varchar(50);\n");
+    db->applySchema(s("BILLING"), script);
+    EXPECT_NO_THROW(db->applySchema(s("billing"), script));  // the second run changes nothing
+    db->execute(sql(s("insert into BILLING..tbTestLines (IdNum, Amount, Remarks) values (?, ?, ?)"),
+                    {s("1234"), 10.5, s("Paid In Full")}));
+    EXPECT_EQ(scalar(*db, s("select count(*) from BILLING..tbTestLines where Remarks = ?"), {s("PAID IN FULL")}).toInt(), 1);
+    EXPECT_THROW(db->open(sql(s("select * from QEL..tbTestLines"))), DbError);
+}
+
 TEST(EmbeddedConnectionFiles, CreatesTheFolderAndKeepsDataBetweenOpens)
 {
     QTemporaryDir temp;
