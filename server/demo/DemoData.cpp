@@ -294,6 +294,8 @@ public:
           today_(o.today.isValid() ? o.today : QDate::currentDate()),
           todayJulian_(static_cast<int>(today_.toJulianDay())),
           firstJulian_(todayJulian_ - 6 * 365),
+          // "now": the current time on the real today, noon on a given day
+          nowMinute_(o.today.isValid() ? 12 * 60 : QTime::currentTime().msecsSinceStartOfDay() / 60000),
           dates_(todayJulian_ - 100 * 366, todayJulian_ + 30)
     {
         int total = 0;
@@ -448,7 +450,14 @@ private:
                     day = std::max(p.firstDay, todayJulian_ - random_.below(10));
                 const int roll = random_.below(100);
                 const Kind kind = roll < 30 ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
-                const int minute = kind == Kind::Out ? random_.between(7 * 60, 16 * 60) : random_.below(1440);
+                int minute = kind == Kind::Out ? random_.between(7 * 60, 16 * 60) : random_.below(1440);
+                if (day == todayJulian_ && minute > nowMinute_) {
+                    // nothing has happened after "now"
+                    if (nowMinute_ > 0)
+                        minute = random_.below(nowMinute_);
+                    else
+                        --day;
+                }
                 visits.push_back(Visit{i, day, minute, kind});
             }
             if (random_.chance(30)) {
@@ -517,13 +526,8 @@ private:
                            "Description, Quantity, Amount, DrCr, RefNum, LocationID, UserID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
         Insert outBill(db_, "INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, "
                             "Description, Quantity, Amount, DrCr, RefNum, LocationID, UserID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-        const int nowMinute = QTime::currentTime().msecsSinceStartOfDay() / 60000;
-        const bool realToday = !options_.today.isValid();
         auto isPast = [&](int day, int minute) {
-            // what lies after "now" has not happened yet
-            const int absolute = day * 1440 + minute;
-            const int now = todayJulian_ * 1440 + (realToday ? nowMinute : 12 * 60);
-            return absolute <= now;
+            return static_cast<qint64>(day) * 1440 + minute <= static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
         };
         int inNumber = 240000;
         int outNumber = 0;
@@ -621,6 +625,7 @@ private:
     QDate today_;
     int todayJulian_;
     int firstJulian_;
+    int nowMinute_;
     Dates dates_;
     std::vector<int> cumulative_;
     int surnameTotal_ = 0;

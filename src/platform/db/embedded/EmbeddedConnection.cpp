@@ -804,8 +804,9 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
         throw DbError(-1, kSource, QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(c->folder_)));
 
     const QString mainFile = Impl::fileOf(c->folder_, QStringLiteral("QEL"));
+    // A connection belongs to one thread at a time: SQLite need not lock each call.
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);

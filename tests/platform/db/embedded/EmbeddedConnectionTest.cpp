@@ -1,7 +1,6 @@
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/db/embedded/EmbeddedProcedures.h"
 #include "support/EmbeddedServer.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,6 @@
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/db/embedded/TsqlRewriter.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 // What the client sends, and the SQLite text it must become.
