@@ -1,19 +1,961 @@
 #include "EmbeddedConnection.h"
 
+#include "EmbeddedProcedures.h"
+#include "NativeProcedures.h"
+#include "ServerFunctions.h"
+#include "TsqlRewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <mutex>
+
 namespace {
-[[noreturn]] void notReady() { throw DbError(-1, QStringLiteral("EmbeddedConnection"), QStringLiteral("not available")); }
+
+const QString kSource = QStringLiteral("Embedded server");
+constexpr int kStatementCacheLimit = 400;
+constexpr int kTranslationCacheLimit = 2000;
+
+// ---- result columns --------------------------------------------------------
+
+enum class ColumnKind { Auto, DateTime, Int, BigInt, Real, Text, Blob };
+
+ColumnKind kindOfDeclaration(const char* decl)
+{
+    if (!decl)
+        return ColumnKind::Auto;
+    QByteArray base(decl);
+    const qsizetype cut = base.indexOf('(');
+    if (cut >= 0)
+        base.truncate(cut);
+    base = base.trimmed().toLower();
+    const qsizetype blank = base.indexOf(' ');
+    if (blank >= 0)
+        base.truncate(blank);
+    static const QHash<QByteArray, ColumnKind> kinds{
+        {"datetime", ColumnKind::DateTime}, {"date", ColumnKind::DateTime}, {"smalldatetime", ColumnKind::DateTime},
+        {"datetime2", ColumnKind::DateTime}, {"int", ColumnKind::Int}, {"smallint", ColumnKind::Int},
+        {"tinyint", ColumnKind::Int}, {"bit", ColumnKind::Int}, {"bigint", ColumnKind::BigInt},
+        {"integer", ColumnKind::BigInt}, {"money", ColumnKind::Real}, {"smallmoney", ColumnKind::Real},
+        {"decimal", ColumnKind::Real}, {"numeric", ColumnKind::Real}, {"float", ColumnKind::Real},
+        {"real", ColumnKind::Real}, {"double", ColumnKind::Real}, {"varchar", ColumnKind::Text},
+        {"nvarchar", ColumnKind::Text}, {"char", ColumnKind::Text}, {"nchar", ColumnKind::Text},
+        {"text", ColumnKind::Text}, {"ntext", ColumnKind::Text}, {"sysname", ColumnKind::Text},
+        {"character", ColumnKind::Text}, {"clob", ColumnKind::Text}, {"blob", ColumnKind::Blob},
+        {"varbinary", ColumnKind::Blob}, {"binary", ColumnKind::Blob}, {"image", ColumnKind::Blob}};
+    return kinds.value(base, ColumnKind::Auto);
 }
 
-std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString&) { notReady(); }
-EmbeddedConnection::~EmbeddedConnection() = default;
-Recordset EmbeddedConnection::open(const Sql&) { notReady(); }
-long EmbeddedConnection::execute(const Sql&) { notReady(); }
-void EmbeddedConnection::beginTrans() { notReady(); }
-void EmbeddedConnection::commitTrans() { notReady(); }
-void EmbeddedConnection::rollbackTrans() { notReady(); }
-bool EmbeddedConnection::inTransaction() const { return false; }
-QString EmbeddedConnection::defaultDatabase() const { return {}; }
-void EmbeddedConnection::setDefaultDatabase(const QString&) {}
-int EmbeddedConnection::state() const { return StateClosed; }
-void EmbeddedConnection::close() {}
-QString EmbeddedConnection::connectionString() const { return {}; }
+QMetaType metaTypeOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::DateTime: return QMetaType::fromType<QDateTime>();
+    case ColumnKind::Int: return QMetaType::fromType<int>();
+    case ColumnKind::BigInt: return QMetaType::fromType<qlonglong>();
+    case ColumnKind::Real: return QMetaType::fromType<double>();
+    case ColumnKind::Text: return QMetaType::fromType<QString>();
+    case ColumnKind::Blob: return QMetaType::fromType<QByteArray>();
+    case ColumnKind::Auto: break;
+    }
+    return QMetaType();
+}
+
+QString columnText(sqlite3_stmt* st, int c)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
+}
+
+QVariant integerValue(qint64 v, ColumnKind kind)
+{
+    if (kind == ColumnKind::Int && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return QVariant(static_cast<int>(v));
+    return QVariant(static_cast<qlonglong>(v));
+}
+
+QVariant readValue(sqlite3_stmt* st, int c, ColumnKind kind)
+{
+    const int type = sqlite3_column_type(st, c);
+    if (type == SQLITE_NULL)
+        return kind == ColumnKind::Auto ? QVariant() : QVariant(metaTypeOf(kind));
+    switch (kind) {
+    case ColumnKind::DateTime:
+        if (type == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            const int n = sqlite3_column_bytes(st, c);
+            QDateTime dt = serverdate::fromCanonical(p, n);
+            if (dt.isValid())
+                return dt;
+            if (const auto parts = serverdate::parse(std::string_view(p, static_cast<size_t>(n))))
+                return serverdate::toDateTime(*parts);
+            return QString::fromUtf8(p, n);
+        }
+        break;
+    case ColumnKind::Int:
+    case ColumnKind::BigInt:
+        if (type == SQLITE_INTEGER)
+            return integerValue(sqlite3_column_int64(st, c), kind);
+        if (type == SQLITE_TEXT) {
+            bool ok = false;
+            const qlonglong v = columnText(st, c).trimmed().toLongLong(&ok);
+            if (ok)
+                return integerValue(v, kind);
+            return columnText(st, c);
+        }
+        break;
+    case ColumnKind::Real:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return sqlite3_column_double(st, c);
+        if (type == SQLITE_TEXT) {
+            bool ok = false;
+            const double v = columnText(st, c).trimmed().toDouble(&ok);
+            return ok ? QVariant(v) : QVariant(columnText(st, c));
+        }
+        break;
+    case ColumnKind::Text:
+        if (type != SQLITE_BLOB)
+            return columnText(st, c);
+        break;
+    case ColumnKind::Blob:
+    case ColumnKind::Auto:
+        break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        const int n = sqlite3_column_bytes(st, c);
+        if (kind == ColumnKind::Auto && serverdate::isCanonical(p, n)) {
+            const QDateTime dt = serverdate::fromCanonical(p, n);
+            if (dt.isValid())
+                return dt;
+        }
+        return QString::fromUtf8(p, n);
+    }
+    }
+}
+
+// Every date read becomes a local-time QDateTime. With TZ unset, glibc reads
+// /etc/localtime again for each such conversion (a stat per date: half the
+// cost of a large result). Naming the same zone in TZ lets it read it once.
+void settleTimeZone()
+{
+#ifdef Q_OS_LINUX
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+    });
+#endif
+}
+
+// ---- values ----------------------------------------------------------------
+
+void bindText(sqlite3_stmt* st, int i, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        sqlite3_bind_double(st, i, v.value<Currency>().toDouble());
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        bindText(st, i, serverdate::format(v.toDate()));
+        break;
+    case QMetaType::QDateTime:
+        bindText(st, i, serverdate::format(v.toDateTime()));
+        break;
+    case QMetaType::QTime:
+        bindText(st, i, v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        bindText(st, i, v.toString());
+        break;
+    }
+}
+
+QString typeBase(const QString& type)
+{
+    return type.section(QLatin1Char('('), 0, 0).trimmed().toLower();
+}
+
+int typeLength(const QString& type)
+{
+    const qsizetype open = type.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return -1;
+    bool ok = false;
+    const int n = type.mid(open + 1).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString plainNumber(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// An argument as the server converts it to the parameter's declared type.
+QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const QString base = typeBase(p.type);
+    const bool isCurrency = v.metaType() == QMetaType::fromType<Currency>();
+    const int id = v.metaType().id();
+    const bool isNumber = id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong
+        || id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::UShort || id == QMetaType::Long
+        || id == QMetaType::ULong || id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Bool;
+    auto conversionError = [&](const char* to) {
+        return DbError(8114, kSource, QStringLiteral("Error converting data type %1 to %2.")
+                                          .arg(QLatin1String(isNumber ? "numeric" : "varchar"), QLatin1String(to)));
+    };
+    static const QSet<QString> text{"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname"};
+    static const QSet<QString> ints{"int", "bigint", "smallint", "tinyint", "bit"};
+    static const QSet<QString> reals{"money", "smallmoney", "decimal", "numeric", "float", "real"};
+    static const QSet<QString> dates{"datetime", "smalldatetime", "date", "datetime2"};
+    if (text.contains(base)) {
+        QString s;
+        if (isCurrency)
+            s = v.value<Currency>().toString();
+        else if (id == QMetaType::QDate)
+            s = serverdate::format(v.toDate());
+        else if (id == QMetaType::QDateTime)
+            s = serverdate::format(v.toDateTime());
+        else if (id == QMetaType::Bool)
+            s = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (id == QMetaType::Double || id == QMetaType::Float)
+            s = plainNumber(v.toDouble());
+        else
+            s = v.toString();
+        const int length = typeLength(p.type);
+        if (length > 0 && s.size() > length)
+            s.truncate(length);  // the server cuts an argument to its parameter's length
+        return s;
+    }
+    if (ints.contains(base)) {
+        if (isCurrency)
+            return static_cast<qlonglong>(v.value<Currency>().toDouble());
+        if (isNumber)
+            return base == QLatin1String("bit") ? QVariant(v.toDouble() != 0 ? 1 : 0) : QVariant(static_cast<qlonglong>(v.toDouble()));
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return 0;
+        if (base == QLatin1String("bit")) {
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return 1;
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return 0;
+        }
+        bool ok = false;
+        const qlonglong n = s.toLongLong(&ok);
+        if (!ok)
+            throw conversionError(base == QLatin1String("bit") ? "bit" : "int");
+        return base == QLatin1String("bit") ? QVariant(n != 0 ? 1 : 0) : QVariant(n);
+    }
+    if (reals.contains(base)) {
+        if (isCurrency)
+            return v.value<Currency>().toDouble();
+        if (isNumber)
+            return v.toDouble();
+        QString s = v.toString().trimmed();
+        if (s.isEmpty() && base.endsWith(QLatin1String("money")))
+            return 0.0;
+        s.remove(QLatin1Char(','));
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (!ok)
+            throw conversionError(base.endsWith(QLatin1String("money")) ? "money" : "numeric");
+        return d;
+    }
+    if (dates.contains(base)) {
+        if (id == QMetaType::QDate)
+            return serverdate::format(v.toDate());
+        if (id == QMetaType::QDateTime)
+            return serverdate::format(v.toDateTime());
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return serverdate::format(serverdate::Parts{});
+        const auto parts = serverdate::parse(s);
+        if (!parts)
+            throw conversionError("datetime");
+        return serverdate::format(*parts);
+    }
+    return v;
+}
+
+}  // namespace
+
+// ---- the connection's inner workings ----------------------------------------
+
+struct EmbeddedConnection::Impl {
+    explicit Impl(EmbeddedConnection* c) : self(c) {}
+
+    EmbeddedConnection* self;
+    QHash<QString, sqlite3_stmt*> statements;  // by SQLite text; an entry in use is taken out
+    QHash<QString, std::shared_ptr<const tsql::Translation>> translations;
+    int transactionDepth = 0;
+    int callDepth = 0;
+
+    struct Outcome {
+        Recordset result;
+        bool hasResult = false;
+        long changes = -1;
+    };
+
+    sqlite3* db() const { return self->db_; }
+
+    DbError sqliteError(const QString& what) const
+    {
+        const int code = sqlite3_extended_errcode(db());
+        return DbError(code, kSource,
+                       QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db())), what));
+    }
+
+    // A prepared statement, from the cache when there; give it back with release().
+    sqlite3_stmt* acquire(const QString& text, const QString& what)
+    {
+        const auto found = statements.find(text);
+        if (found != statements.end()) {
+            sqlite3_stmt* st = found.value();
+            statements.erase(found);
+            return st;
+        }
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(db(), utf8.constData(), static_cast<int>(utf8.size()) + 1, SQLITE_PREPARE_PERSISTENT,
+                               &st, &tail) != SQLITE_OK)
+            throw sqliteError(what);
+        return st;
+    }
+
+    void release(const QString& text, sqlite3_stmt* st)
+    {
+        if (!st)
+            return;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (statements.contains(text) || !db()) {
+            sqlite3_finalize(st);
+            return;
+        }
+        if (statements.size() >= kStatementCacheLimit)
+            clearStatements();
+        statements.insert(text, st);
+    }
+
+    void clearStatements()
+    {
+        for (sqlite3_stmt* st : std::as_const(statements))
+            sqlite3_finalize(st);
+        statements.clear();
+    }
+
+    struct Lease {
+        Impl& d;
+        QString text;
+        sqlite3_stmt* st;
+        Lease(Impl& impl, const QString& t, const QString& what) : d(impl), text(t), st(impl.acquire(t, what)) {}
+        ~Lease() { d.release(text, st); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+    };
+
+    std::shared_ptr<const tsql::Translation> translation(const QString& text)
+    {
+        const auto found = translations.constFind(text);
+        if (found != translations.constEnd())
+            return *found;
+        auto t = std::make_shared<const tsql::Translation>(tsql::translate(text));
+        if (translations.size() >= kTranslationCacheLimit)
+            translations.clear();
+        translations.insert(text, t);
+        return t;
+    }
+
+    // Steps the statement to its end; keeps the rows when asked.
+    void collect(sqlite3_stmt* st, bool wantRows, const QString& what, Outcome& out)
+    {
+        const int columns = sqlite3_column_count(st);
+        if (columns == 0 || !wantRows) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                throw sqliteError(what);
+            if (columns > 0)
+                out.hasResult = true;
+            return;
+        }
+        QStringList names;
+        QList<ColumnKind> kinds;
+        names.reserve(columns);
+        kinds.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+            kinds.append(kindOfDeclaration(sqlite3_column_decltype(st, c)));
+        }
+        QList<QVariantList> rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(readValue(st, c, kinds[c]));
+            rows.append(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            throw sqliteError(what);
+        QList<QMetaType> types;
+        types.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            QMetaType type = metaTypeOf(kinds[c]);
+            for (int r = 0; !type.isValid() && r < rows.size(); ++r) {
+                if (rows[r][c].isValid())
+                    type = rows[r][c].metaType();
+            }
+            types.append(type);
+        }
+        out.result = Recordset(std::move(names), std::move(types), std::move(rows));
+        out.hasResult = true;
+    }
+
+    void exec(const QString& text)
+    {
+        Lease lease(*this, text, text);
+        Outcome ignored;
+        collect(lease.st, false, text, ignored);
+    }
+
+    // Undoes a savepoint after a failure; the transaction may already be gone.
+    void rollbackTo(const QString& name)
+    {
+        if (sqlite3_get_autocommit(db())) {
+            transactionDepth = 0;  // SQLite ended the whole transaction itself
+            return;
+        }
+        try {
+            exec(QStringLiteral("ROLLBACK TO ") + name);
+            exec(QStringLiteral("RELEASE ") + name);
+        } catch (const DbError&) {
+            // the first error is the one to report
+        }
+    }
+
+    template <class F>
+    Outcome atomically(const QString& savepoint, F&& body)
+    {
+        exec(QStringLiteral("SAVEPOINT ") + savepoint);
+        try {
+            Outcome out = body();
+            exec(QStringLiteral("RELEASE ") + savepoint);
+            return out;
+        } catch (...) {
+            rollbackTo(savepoint);
+            throw;
+        }
+    }
+
+    Outcome runStatements(const tsql::Translation& tr, const QVariantList& values, const QString& what, bool wantRows)
+    {
+        if (tr.markerCount != values.size())
+            throw DbError(-1, kSource, QStringLiteral("The statement has %1 parameter marker(s) but %2 value(s) were given (in: %3)")
+                                           .arg(tr.markerCount).arg(values.size()).arg(what));
+        auto body = [&] {
+            Outcome out;
+            const qint64 before = sqlite3_total_changes64(db());
+            bool writes = false;
+            int offset = 0;
+            for (const tsql::Statement& s : tr.statements) {
+                Lease lease(*this, s.text, what);
+                if (!lease.st)
+                    continue;
+                for (int k = 0; k < s.markerCount; ++k)
+                    bindValue(lease.st, k + 1, values[offset + k]);
+                offset += s.markerCount;
+                writes = writes || !sqlite3_stmt_readonly(lease.st);
+                collect(lease.st, wantRows, what, out);
+            }
+            out.changes = writes ? static_cast<long>(sqlite3_total_changes64(db()) - before) : -1;
+            return out;
+        };
+        if (tr.statements.size() > 1)
+            return atomically(QStringLiteral("qel_batch"), body);
+        return body();
+    }
+
+    Outcome callProcedure(const QString& procedure, const QVariantList& args, bool wantRows)
+    {
+        const QString what = Sql{Sql::Kind::Procedure, procedure, args}.describe();
+        const QualifiedName q = splitQualifiedName(procedure);
+        const QString database = q.database.isEmpty() ? QStringLiteral("QEL") : tsql::canonicalDatabase(q.database);
+        if (database.isEmpty())
+            throw DbError(911, kSource, QStringLiteral("Database '%1' does not exist.").arg(q.database));
+        const ProcedureHandle p = EmbeddedProcedures::find(database, q.object);
+        if (!p)
+            throw DbError(2812, kSource, QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+        if (args.size() > p->parameters.size())
+            throw DbError(8144, kSource, QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(p->name));
+        QVariantList values;
+        values.reserve(p->parameters.size());
+        for (int i = 0; i < p->parameters.size(); ++i) {
+            const ProcedureParameter& param = p->parameters[i];
+            if (i < args.size())
+                values.append(convertArgument(args[i], param));
+            else if (param.hasDefault)
+                values.append(param.defaultValue);
+            else
+                throw DbError(201, kSource, QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                                                .arg(p->name, param.name));
+        }
+        return atomically(QStringLiteral("qel_call"), [&] {
+            Outcome out;
+            const qint64 before = sqlite3_total_changes64(db());
+            if (p->native) {
+                out.result = p->native(*self, values);
+                out.hasResult = out.result.isOpen();
+            } else {
+                int n = 0;
+                for (const tsql::Statement& s : p->statements) {
+                    ++n;
+                    const QString where = QStringLiteral("%1, statement %2").arg(what).arg(n);
+                    Lease lease(*this, s.text, where);
+                    if (!lease.st)
+                        continue;
+                    bindParameters(lease.st, *p, values);
+                    Outcome step;
+                    collect(lease.st, wantRows, where, step);
+                    if (step.hasResult)
+                        out.result = std::move(step.result), out.hasResult = true;
+                }
+            }
+            out.changes = static_cast<long>(sqlite3_total_changes64(db()) - before);
+            return out;
+        });
+    }
+
+    static void bindParameters(sqlite3_stmt* st, const ProcedureDefinition& p, const QVariantList& values)
+    {
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= count; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(st, i);
+            const QString name = raw ? QString::fromUtf8(raw) : QStringLiteral("?");
+            int index = -1;
+            for (int k = 0; k < p.parameters.size() && index < 0; ++k) {
+                if (p.parameters[k].name.compare(name, Qt::CaseInsensitive) == 0)
+                    index = k;
+            }
+            if (index < 0)
+                throw DbError(137, kSource, QStringLiteral("Must declare the scalar variable \"%1\" (in: procedure %2).")
+                                                .arg(name, p.name));
+            bindValue(st, i, values[index]);
+        }
+    }
+
+    Outcome run(const Sql& statement, bool wantRows)
+    {
+        if (statement.isCall())
+            return callProcedure(statement.text, statement.values, wantRows);
+        const auto tr = translation(statement.text);
+        if (tr->isCall) {
+            if (tr->markerCount != statement.values.size())
+                throw DbError(-1, kSource, QStringLiteral("The call has %1 parameter marker(s) but %2 value(s) were given (in: %3)")
+                                               .arg(tr->markerCount).arg(statement.values.size()).arg(statement.describe()));
+            QVariantList args;
+            for (const tsql::CallArgument& a : tr->arguments)
+                args.append(a.valueIndex >= 0 ? statement.values[a.valueIndex] : a.literal);
+            return callProcedure(tr->procedure, args, wantRows);
+        }
+        return runStatements(*tr, statement.values, statement.describe(), wantRows);
+    }
+
+    // Runs a public call: errors land in the connection's list, and the list
+    // starts empty with each outermost call.
+    template <class F>
+    auto guarded(F&& f) -> decltype(f())
+    {
+        const bool outer = callDepth == 0;
+        if (outer)
+            self->clearErrors();
+        if (!db()) {
+            DbErrorItem closed{3704, kSource, QStringLiteral("Operation is not allowed when the object is closed."), {}};
+            self->fail(closed);
+        }
+        ++callDepth;
+        try {
+            auto r = f();
+            --callDepth;
+            return r;
+        } catch (const DbError& e) {
+            --callDepth;
+            if (outer)
+                self->addError(e.item());
+            throw;
+        } catch (const std::exception& e) {
+            --callDepth;
+            const DbError error(-1, kSource, QString::fromUtf8(e.what()));
+            if (outer)
+                self->addError(error.item());
+            throw error;
+        }
+    }
+
+    // ---- opening ----------------------------------------------------------
+
+    static QString fileOf(const QString& folder, const QString& database)
+    {
+        if (folder.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(":memory:");
+        return QDir(folder).filePath(database + QLatin1String(".db"));
+    }
+
+    // A file that is not a database fails at its first read: read it now,
+    // so the message can name it.
+    void probe(const QString& schema, const QString& file)
+    {
+        const QString text = QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(schema);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db(), text.toUtf8().constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                rc = SQLITE_OK;
+        }
+        DbError error = rc == SQLITE_OK ? DbError(0, {}, {}) : fileError(file);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            throw error;
+    }
+
+    DbError fileError(const QString& file) const
+    {
+        return DbError(sqlite3_extended_errcode(db()), kSource,
+                       QStringLiteral("The database file %1 cannot be opened: %2")
+                           .arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
+    }
+
+    void attach(const QString& database, const QString& file)
+    {
+        const QString text = QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(database);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db(), text.toUtf8().constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            bindText(st, 1, file);
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        DbError error = rc == SQLITE_OK ? DbError(0, {}, {}) : fileError(file);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            throw error;
+        probe(database, file);
+    }
+
+    bool columnExists(const QString& schema, const QString& table, const QString& column)
+    {
+        const QString text = QStringLiteral("SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE NOCASE");
+        Lease lease(*this, text, text);
+        bindText(lease.st, 1, table);
+        bindText(lease.st, 2, schema);
+        bindText(lease.st, 3, column);
+        const int rc = sqlite3_step(lease.st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw sqliteError(text);
+        return rc == SQLITE_ROW;
+    }
+
+    // One schema statement with its object placed in the database; false when
+    // it has nothing left to do (a column that is already there).
+    bool placeInDatabase(tsql::Tokens& t, const QString& schema)
+    {
+        QList<int> sig;
+        for (int k = 0; k < t.size(); ++k) {
+            if (t[k].significant())
+                sig.append(k);
+        }
+        auto word = [&](int i, const char* w) { return i < sig.size() && t[sig[i]].isWord(QLatin1String(w)); };
+        auto qualifyAt = [&](int i) {
+            if (i >= sig.size())
+                return;
+            if (i + 1 < sig.size() && t[sig[i + 1]].isSymbol('.'))
+                return;  // already names its database
+            t.insert(sig[i], tsql::Token{tsql::TokenKind::Symbol, QStringLiteral(".")});
+            t.insert(sig[i], tsql::Token{tsql::TokenKind::Word, schema});
+        };
+        int i = 0;
+        if (word(i, "create")) {
+            ++i;
+            while (word(i, "unique") || word(i, "temp") || word(i, "temporary"))
+                ++i;
+            if (!(word(i, "table") || word(i, "index") || word(i, "view") || word(i, "trigger")))
+                return true;
+            ++i;
+            if (word(i, "if") && word(i + 1, "not") && word(i + 2, "exists"))
+                i += 3;
+            qualifyAt(i);
+            return true;
+        }
+        if (word(0, "alter") && word(1, "table") && sig.size() > 2) {
+            const bool dotted = sig.size() > 4 && t[sig[3]].isSymbol('.');
+            const int tableAt = dotted ? 4 : 2;
+            const QString table = tsql::unquoteName(t[sig[tableAt]]);
+            int a = tableAt + 1;
+            if (word(a, "add")) {
+                ++a;
+                if (word(a, "column"))
+                    ++a;
+                if (a < sig.size() && columnExists(schema, table, tsql::unquoteName(t[sig[a]])))
+                    return false;
+            }
+            if (!dotted)
+                qualifyAt(2);
+        }
+        return true;
+    }
+
+    void applySchema(const QString& database, const QString& script, const QString& where)
+    {
+        const QString schema = tsql::sqliteSchema(database);
+        if (schema.isEmpty())
+            throw DbError(911, kSource, QStringLiteral("Database '%1' does not exist.").arg(database));
+        for (tsql::Tokens t : tsql::splitStatements(tsql::tokenize(script))) {
+            if (!placeInDatabase(t, schema))
+                continue;
+            const tsql::Statement s = tsql::translateStatement(t);
+            char* message = nullptr;
+            if (sqlite3_exec(db(), s.text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+                const QString why = QString::fromUtf8(message);
+                sqlite3_free(message);
+                throw DbError(sqlite3_extended_errcode(db()), kSource,
+                              QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(where, why, s.text.simplified()));
+            }
+        }
+        // a schema change makes cached statements prepare again; start afresh
+        clearStatements();
+    }
+
+    void loadSchema(const QString& database)
+    {
+        const QString path = QStringLiteral(":/server/schema/%1.sql").arg(database);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            applySchema(database, QString::fromUtf8(file.readAll()), path);
+    }
+};
+
+// ---- public ------------------------------------------------------------------
+
+EmbeddedConnection::EmbeddedConnection() : d_(std::make_unique<Impl>(this)) {}
+
+EmbeddedConnection::~EmbeddedConnection()
+{
+    close();
+}
+
+std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& folder)
+{
+    settleTimeZone();
+    registerNativeProcedures();
+    std::unique_ptr<EmbeddedConnection> c(new EmbeddedConnection());
+    c->folder_ = folder.trimmed();
+    const bool memory = c->folder_.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0;
+    if (c->folder_.isEmpty())
+        throw DbError(-1, kSource, QStringLiteral("No folder was given for the embedded server's databases."));
+    if (!memory && !QDir().mkpath(c->folder_))
+        throw DbError(-1, kSource, QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(c->folder_)));
+
+    const QString mainFile = Impl::fileOf(c->folder_, QStringLiteral("QEL"));
+    // A connection belongs to one thread at a time: SQLite need not lock each call.
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(rc, kSource, QStringLiteral("The database file %1 cannot be opened: %2")
+                                       .arg(QDir::toNativeSeparators(mainFile), why));
+    }
+    c->db_ = db;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    Impl& d = *c->d_;
+    d.probe(QStringLiteral("main"), mainFile);
+    for (const QString& database : tsql::databases()) {
+        if (database != QLatin1String("QEL"))
+            d.attach(database, Impl::fileOf(c->folder_, database));
+    }
+    // Foreign keys stay off as on the hospital's server; the default journal
+    // keeps a transaction over several databases atomic.
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
+    for (const QString& database : tsql::databases()) {
+        const QString pragma = QStringLiteral("PRAGMA %1.cache_size = -8000").arg(tsql::sqliteSchema(database));
+        sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    embedded::registerServerFunctions(db);
+
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    try {
+        for (const QString& database : tsql::databases())
+            d.loadSchema(database);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw d.sqliteError(QStringLiteral("the schema"));
+    return c;
+}
+
+Recordset EmbeddedConnection::open(const Sql& statement)
+{
+    return d_->guarded([&] {
+        Impl::Outcome out = d_->run(statement, true);
+        return out.hasResult ? std::move(out.result) : Recordset();
+    });
+}
+
+long EmbeddedConnection::execute(const Sql& statement)
+{
+    return d_->guarded([&] { return d_->run(statement, false).changes; });
+}
+
+void EmbeddedConnection::beginTrans()
+{
+    d_->guarded([&] {
+        const int depth = d_->transactionDepth;
+        d_->exec(depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT qel_trans_%1").arg(depth));
+        ++d_->transactionDepth;
+        return 0;
+    });
+}
+
+void EmbeddedConnection::commitTrans()
+{
+    d_->guarded([&] {
+        const int depth = d_->transactionDepth;
+        if (depth == 0 || sqlite3_get_autocommit(db_)) {
+            d_->transactionDepth = 0;
+            throw DbError(3902, kSource, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+        }
+        d_->exec(depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qel_trans_%1").arg(depth - 1));
+        --d_->transactionDepth;
+        return 0;
+    });
+}
+
+void EmbeddedConnection::rollbackTrans()
+{
+    d_->guarded([&] {
+        const int depth = d_->transactionDepth;
+        if (depth == 0 || sqlite3_get_autocommit(db_)) {
+            d_->transactionDepth = 0;
+            throw DbError(3903, kSource, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+        }
+        if (depth == 1) {
+            d_->exec(QStringLiteral("ROLLBACK"));
+        } else {
+            const QString name = QStringLiteral("qel_trans_%1").arg(depth - 1);
+            d_->exec(QStringLiteral("ROLLBACK TO ") + name);
+            d_->exec(QStringLiteral("RELEASE ") + name);
+        }
+        --d_->transactionDepth;
+        return 0;
+    });
+}
+
+bool EmbeddedConnection::inTransaction() const
+{
+    return db_ && (d_->transactionDepth > 0 || !sqlite3_get_autocommit(db_));
+}
+
+QString EmbeddedConnection::defaultDatabase() const
+{
+    return QStringLiteral("QEL");
+}
+
+void EmbeddedConnection::setDefaultDatabase(const QString& database)
+{
+    if (tsql::canonicalDatabase(database.trimmed()) == QLatin1String("QEL"))
+        return;
+    clearErrors();
+    fail(DbErrorItem{-1, kSource,
+                     QStringLiteral("The embedded server keeps QEL as the default database; %1 is not supported.").arg(database),
+                     {}});
+}
+
+int EmbeddedConnection::state() const
+{
+    return db_ ? StateOpen : StateClosed;
+}
+
+void EmbeddedConnection::close()
+{
+    if (!db_)
+        return;
+    d_->clearStatements();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    d_->transactionDepth = 0;
+}
+
+QString EmbeddedConnection::connectionString() const
+{
+    return QStringLiteral("Embedded=") + folder_;
+}
+
+void EmbeddedConnection::applySchema(const QString& database, const QString& script)
+{
+    d_->guarded([&] {
+        d_->applySchema(database, script, database + QLatin1String(" schema"));
+        return 0;
+    });
+}
+
+QString EmbeddedConnection::translate(const QString& tsqlStatement)
+{
+    const tsql::Translation t = tsql::translate(tsqlStatement);
+    if (t.isCall)
+        return QStringLiteral("call ") + t.procedure;
+    QStringList parts;
+    for (const tsql::Statement& s : t.statements)
+        parts.append(s.text);
+    return parts.join(QStringLiteral(";\n"));
+}

@@ -2,11 +2,19 @@
 
 #include "platform/db/Connection.h"
 
+#include <QVariantList>
+
+#include <memory>
+
 struct sqlite3;
 
 // The embedded stand-in of the hospital's database server: SQLite with the
 // databases QEL, PATIENT_DATA, BILLING, BUILD_FILE and RADIOLOGY attached
 // under their own names, QEL the default.
+//
+// Statements arrive in the client's T-SQL and are translated (TsqlRewriter);
+// procedure calls run the procedure files of server/procedures or procedures
+// registered in C++ (EmbeddedProcedures). Text compares without regard to case.
 class EmbeddedConnection : public Connection {
 public:
     // folder: where the database files live (created from the schema when
@@ -14,6 +22,8 @@ public:
     static std::unique_ptr<EmbeddedConnection> open(const QString& folder);
     ~EmbeddedConnection() override;
 
+    // A statement (Sql::Kind::Statement, T-SQL; "EXEC DB..sp ?, ?" calls a
+    // procedure too) or a procedure call; all rows fetched.
     Recordset open(const Sql& statement) override;
     long execute(const Sql& statement) override;
     void beginTrans() override;
@@ -26,10 +36,21 @@ public:
     void close() override;
     QString connectionString() const override;
 
+    // The SQLite connection, for bulk work (demo data) and benchmarks.
     sqlite3* handle() const { return db_; }
+    // The folder given to open().
+    const QString& folder() const { return folder_; }
+    // The SQLite text a client statement becomes (tests, diagnostics).
+    static QString translate(const QString& tsqlStatement);
+    // Runs schema statements as server/schema/<database>.sql does on every
+    // open: objects land in that database, text columns compare without regard
+    // to case, and ALTER TABLE ... ADD COLUMN is skipped when the column exists.
+    void applySchema(const QString& database, const QString& script);
 
 private:
-    EmbeddedConnection() = default;
+    struct Impl;
+    EmbeddedConnection();
     sqlite3* db_ = nullptr;
     QString folder_;
+    std::unique_ptr<Impl> d_;
 };

@@ -1,0 +1,139 @@
+// A last-name prefix search over a hospital-sized patient master, through our
+// Connection layer beside the same query through the bare SQLite API, so the
+// ratio shows what the layer costs (translation, binding, fetching every row
+// into a client-side Recordset).
+//
+// The scale server (200,000 patients, about 500,000 admissions and visits) is
+// built once and kept in the temporary folder, keyed by its size and a hash of
+// the schema, so later runs reuse it.
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+#include "server/demo/DemoData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kGeneratorVersion = 3;  // bump when DemoData changes what it writes
+const char* const kPrefix = "TAGL%";  // a rarer surname: about a thousand of 200,000 patients
+const char* const kSearch =
+    "SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Sex, Address "
+    "FROM PATIENT_DATA..tbMaster WHERE LastName LIKE ? ORDER BY LastName, FirstName, MiddleName";
+
+DemoOptions scaleOptions()
+{
+    DemoOptions o = DemoOptions::scale();
+    o.today = QDate(2024, 6, 15);
+    return o;
+}
+
+QString scaleFolder()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}, QDir::Files);
+    QStringList files;
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    for (const QString& f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    const DemoOptions o = scaleOptions();
+    hash.addData(QStringLiteral("%1/%2/%3").arg(kGeneratorVersion).arg(o.seed).arg(o.today.toString(Qt::ISODate)).toUtf8());
+    return QDir(QDir::tempPath()).filePath(
+        QStringLiteral("quelcare-bench-%1-%2").arg(o.patients).arg(QString::fromLatin1(hash.result().toHex().left(12))));
+}
+
+EmbeddedConnection& scaleServer()
+{
+    static std::unique_ptr<EmbeddedConnection> server = [] {
+        const QString folder = scaleFolder();
+        const QString ready = QDir(folder).filePath(QStringLiteral("READY"));
+        if (!QFile::exists(ready)) {
+            QDir(folder).removeRecursively();
+            auto c = EmbeddedConnection::open(folder);
+            QElapsedTimer timer;
+            timer.start();
+            const DemoSummary s = DemoData::generate(*c, scaleOptions());
+            const QString line = QStringLiteral("%1 patients, %2 admissions, %3 out-patient and %4 ER visits, %5 bill lines in %6 ms\n")
+                                     .arg(s.patients).arg(s.admissions).arg(s.outPatientVisits).arg(s.erVisits)
+                                     .arg(s.billLines).arg(timer.elapsed());
+            std::fprintf(stderr, "Built the scale server in %s: %s", qPrintable(folder), qPrintable(line));
+            c->close();
+            QFile marker(ready);
+            if (marker.open(QIODevice::WriteOnly))
+                marker.write(line.toUtf8());
+        }
+        return EmbeddedConnection::open(folder);
+    }();
+    return *server;
+}
+
+void PrefixSearch_Connection(benchmark::State& state)
+{
+    EmbeddedConnection& db = scaleServer();
+    const Sql search = sql(QString::fromUtf8(kSearch), {QString::fromUtf8(kPrefix)});
+    int rows = 0;
+    for (auto _ : state) {
+        Recordset rs = db.open(search);
+        rows = rs.recordCount();
+        benchmark::DoNotOptimize(rs);
+    }
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
+}
+BENCHMARK(PrefixSearch_Connection)->Unit(benchmark::kMicrosecond);
+
+void PrefixSearch_BareSqlite(benchmark::State& state)
+{
+    sqlite3* db = scaleServer().handle();
+    const QByteArray text = EmbeddedConnection::translate(QString::fromUtf8(kSearch)).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, text.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, kPrefix, -1, SQLITE_STATIC);
+        rows = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 7; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+            }
+            ++rows;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
+}
+BENCHMARK(PrefixSearch_BareSqlite)->Unit(benchmark::kMicrosecond);
+
+// A fresh demo server (300 patients) in memory: what a first start costs.
+void DemoServer_Create(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto c = EmbeddedConnection::open(QStringLiteral(":memory:"));
+        benchmark::DoNotOptimize(DemoData::generate(*c, DemoOptions::demo()));
+    }
+}
+BENCHMARK(DemoServer_Create)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,658 @@
+#include "DemoData.h"
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+#include <sqlite3.h>
+
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kSource = QStringLiteral("Demo data");
+
+// SplitMix64: small, fast, and the same sequence on every machine.
+class Random {
+public:
+    explicit Random(quint64 seed) : state_(seed) {}
+    quint64 next()
+    {
+        quint64 z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 0 ? 0 : static_cast<int>((next() >> 33) % static_cast<quint64>(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class T, size_t N>
+    const T& pick(const T (&a)[N]) { return a[static_cast<size_t>(below(static_cast<int>(N)))]; }
+
+private:
+    quint64 state_;
+};
+
+struct Weighted {
+    const char* name;
+    int weight;
+};
+
+// Surnames, the common ones weighted heavier.
+const Weighted surnames[] = {
+    {"DELA CRUZ", 24}, {"SANTOS", 22}, {"REYES", 20}, {"CRUZ", 18}, {"BAUTISTA", 16}, {"GARCIA", 16},
+    {"MENDOZA", 14}, {"OCAMPO", 10}, {"TORRES", 10}, {"TOMAS", 6}, {"ANDRADA", 4}, {"CASTILLO", 8},
+    {"FLORES", 12}, {"VILLANUEVA", 10}, {"RAMOS", 12}, {"CASTRO", 8}, {"RIVERA", 8}, {"AQUINO", 10},
+    {"NAVARRO", 6}, {"SALAZAR", 6}, {"MERCADO", 6}, {"DE LEON", 8}, {"DE GUZMAN", 8}, {"DEL ROSARIO", 8},
+    {"DELA ROSA", 6}, {"GONZALES", 10}, {"LOPEZ", 8}, {"HERNANDEZ", 6}, {"PEREZ", 6}, {"FERNANDEZ", 6},
+    {"DOMINGO", 6}, {"SORIANO", 6}, {"PASCUAL", 6}, {"AGUILAR", 6}, {"DIZON", 6}, {"MANALO", 4},
+    {"MARQUEZ", 4}, {"VALDEZ", 4}, {"GUTIERREZ", 4}, {"SANTIAGO", 6}, {"SARMIENTO", 4}, {"LIM", 4},
+    {"TAN", 4}, {"GO", 2}, {"CHUA", 2}, {"AGUSTIN", 4}, {"CORTEZ", 4}, {"PADILLA", 4}, {"JIMENEZ", 2},
+    {"ROBLES", 4}, {"MANALANG", 2}, {"MACARAEG", 2}, {"BERNARDO", 4}, {"SAMSON", 4}, {"IGNACIO", 4},
+    {"PANGANIBAN", 2}, {"MAGBANUA", 2}, {"DIMACULANGAN", 2}, {"MANGUBAT", 2}, {"BALAGTAS", 2},
+    {"DIMALANTA", 2}, {"LACSON", 2}, {"TOLENTINO", 4}, {"VELASCO", 4}, {"VERGARA", 4}, {"YAP", 2},
+    {"ALVAREZ", 4}, {"MORALES", 4}, {"CONCEPCION", 4}, {"ROXAS", 2}, {"SALVADOR", 4}, {"DE JESUS", 6},
+    {"SAN JOSE", 2}, {"ESPIRITU", 2}, {"LUMBAO", 2}, {"CABRERA", 4}, {"CAPARAS", 2}, {"MACAPAGAL", 2},
+    {"GALANG", 2}, {"DAVID", 4}, {"MIRANDA", 4}, {"ROQUE", 2}, {"ANTONIO", 4}, {"VICENTE", 2},
+    {"ENRIQUEZ", 2}, {"EUGENIO", 2}, {"LAGMAN", 2}, {"MANUEL", 2}, {"CARPIO", 2}, {"MALLARI", 2},
+    {"SISON", 2}, {"BAYLON", 2}, {"BUENAVENTURA", 2}, {"CATACUTAN", 2}, {"DIMAANO", 2}, {"ESGUERRA", 2},
+    {"FAJARDO", 2}, {"GATCHALIAN", 2}, {"HIDALGO", 2}, {"ILAGAN", 2}, {"JAVIER", 4}, {"LACSAMANA", 2},
+    {"MAGSINO", 2}, {"NEPOMUCENO", 2}, {"OLIVAREZ", 2}, {"PAMINTUAN", 2}, {"QUIAMBAO", 2},
+    {"RESURRECCION", 2}, {"SALONGA", 2}, {"TAGLE", 3}, {"UMALI", 2}, {"VILLAFLOR", 2}, {"YBANEZ", 2},
+    {"ZAMORA", 2}, {"ABAD", 2}, {"BAUZON", 2}, {"CAYABYAB", 2}, {"DALISAY", 2}, {"EVANGELISTA", 4},
+    {"MATEO", 2}, {"PUNZALAN", 2}, {"SERRANO", 2},
+};
+
+const char* const maleNames[] = {
+    "JUAN", "JOSE", "MARK ANTHONY", "JOHN PAUL", "MICHAEL", "CHRISTIAN", "JOSHUA", "RODRIGO", "ROMEO",
+    "ERNESTO", "EDUARDO", "DANILO", "ROGELIO", "RENATO", "FERDINAND", "ARNEL", "RAMIL", "NOEL", "JERICHO",
+    "KENNETH", "JAYSON", "ANGELO", "CARLO", "PAOLO", "ALDRIN", "REYNALDO", "ALFREDO", "MANUEL", "ANTONIO",
+    "FRANCISCO", "PEDRO", "RICARDO", "EMMANUEL", "JEROME", "VINCENT", "NATHANIEL", "JOEL", "ROLANDO",
+    "BENJAMIN", "JOHN LLOYD"};
+const char* const femaleNames[] = {
+    "MARIA", "MA. CRISTINA", "ANA", "MARIBEL", "MARICEL", "ROSALINDA", "LOURDES", "TERESITA", "CORAZON",
+    "ELENA", "GLORIA", "JOCELYN", "LORNA", "MYLENE", "JENNIFER", "KIMBERLY", "PRINCESS", "ANGELICA",
+    "MARY GRACE", "MA. THERESA", "CHRISTINE", "RHEA", "JOY", "CHERRY", "DIANA", "ROWENA", "NORMA", "ESTRELLA",
+    "LEONORA", "REMEDIOS", "ERLINDA", "ZENAIDA", "FLORDELIZA", "JASMINE", "NICOLE", "MARIANNE", "KRISTINE",
+    "JONALYN", "LIEZEL", "AILEEN"};
+
+struct Place {
+    const char* city;
+    const char* province;
+    const char* zip;
+};
+const Place places[] = {
+    {"QUEZON CITY", "METRO MANILA", "1100"}, {"MANILA", "METRO MANILA", "1000"},
+    {"CALOOCAN CITY", "METRO MANILA", "1400"}, {"MALABON", "METRO MANILA", "1470"},
+    {"NAVOTAS", "METRO MANILA", "1485"}, {"VALENZUELA", "METRO MANILA", "1440"},
+    {"MARIKINA", "METRO MANILA", "1800"}, {"PASIG", "METRO MANILA", "1600"},
+    {"SAN JOSE DEL MONTE", "BULACAN", "3023"}, {"MEYCAUAYAN", "BULACAN", "3020"}, {"MALOLOS", "BULACAN", "3000"},
+    {"ANTIPOLO", "RIZAL", "1870"}, {"CAINTA", "RIZAL", "1900"}, {"BACOOR", "CAVITE", "4102"},
+    {"DASMARINAS", "CAVITE", "4114"}, {"SANTA ROSA", "LAGUNA", "4026"}, {"CALAMBA", "LAGUNA", "4027"},
+};
+const char* const barangays[] = {
+    "BRGY. SAN ROQUE", "BRGY. BAGONG SILANG", "BRGY. STO. NINO", "BRGY. MALANDAY", "BRGY. PAG-ASA",
+    "BRGY. SAN ISIDRO", "BRGY. POBLACION", "BRGY. BAGUMBAYAN", "BRGY. MAYBUNGA", "BRGY. CONCEPCION",
+    "BRGY. SAN JOSE", "BRGY. STA. LUCIA", "BRGY. MALIGAYA", "BRGY. COMMONWEALTH", "BRGY. TUMANA", "BRGY. BAGBAGUIN"};
+const char* const streets[] = {
+    "RIZAL ST.", "MABINI ST.", "BONIFACIO AVE.", "LUNA ST.", "DEL PILAR ST.", "QUEZON BLVD.", "SAMPAGUITA ST.",
+    "ILANG-ILANG ST.", "MAGSAYSAY AVE.", "AGUINALDO ST.", "KAMIAS RD.", "ACACIA ST.", "NARRA ST.", "MOLAVE ST.",
+    "P. BURGOS ST.", "J.P. LAUREL ST."};
+const char* const religions[] = {
+    "ROMAN CATHOLIC", "ROMAN CATHOLIC", "ROMAN CATHOLIC", "ROMAN CATHOLIC", "IGLESIA NI CRISTO",
+    "BORN AGAIN CHRISTIAN", "ISLAM", "SEVENTH-DAY ADVENTIST"};
+const char* const occupations[] = {
+    "NONE", "HOUSEWIFE", "STUDENT", "TRICYCLE DRIVER", "JEEPNEY DRIVER", "VENDOR", "CONSTRUCTION WORKER",
+    "FACTORY WORKER", "OFW", "FARMER", "SECURITY GUARD", "RETIRED"};
+const char* const diagnoses[] = {
+    "COMMUNITY ACQUIRED PNEUMONIA", "ACUTE GASTROENTERITIS", "DENGUE FEVER", "HYPERTENSIVE URGENCY",
+    "TYPE 2 DIABETES MELLITUS, UNCONTROLLED", "URINARY TRACT INFECTION", "PULMONARY TUBERCULOSIS",
+    "ACUTE APPENDICITIS", "PREGNANCY UTERINE, TERM, IN LABOR", "CHRONIC KIDNEY DISEASE",
+    "CEREBROVASCULAR ACCIDENT", "BRONCHIAL ASTHMA IN ACUTE EXACERBATION", "CONGESTIVE HEART FAILURE",
+    "LEPTOSPIROSIS", "FRACTURE, FEMUR, CLOSED"};
+const char* const complaints[] = {
+    "FEVER", "COUGH", "ABDOMINAL PAIN", "HEADACHE", "DIFFICULTY OF BREATHING", "CHEST PAIN", "VOMITING",
+    "LACERATED WOUND", "DIZZINESS", "FOLLOW-UP CHECK-UP", "PRENATAL CHECK-UP", "ANIMAL BITE"};
+const char* const specializations[] = {
+    "INTERNAL MEDICINE", "PEDIATRICS", "OBSTETRICS-GYNECOLOGY", "GENERAL SURGERY", "ORTHOPEDICS",
+    "FAMILY MEDICINE", "CARDIOLOGY", "NEUROLOGY", "ANESTHESIOLOGY", "PULMONOLOGY", "NEPHROLOGY", "ENT",
+    "OPHTHALMOLOGY", "UROLOGY"};
+const char* const clinics[] = {"OPD-IM", "OPD-PED", "OPD-OB", "OPD-SURG", "OPD-FM", "OPD-ORTHO"};
+
+struct Item {
+    const char* revenue;
+    const char* id;
+    const char* name;
+    int price;  // pesos
+};
+const Item items[] = {
+    {"LB", "LB0001", "COMPLETE BLOOD COUNT", 250}, {"LB", "LB0002", "URINALYSIS", 120},
+    {"LB", "LB0003", "FASTING BLOOD SUGAR", 150}, {"LB", "LB0004", "CREATININE", 180},
+    {"LB", "LB0005", "SODIUM / POTASSIUM", 420}, {"LB", "LB0006", "DENGUE NS1 ANTIGEN", 1200},
+    {"XR", "XR0001", "CHEST X-RAY PA", 450}, {"XR", "XR0002", "X-RAY, FEMUR AP/LAT", 900},
+    {"US", "US0001", "WHOLE ABDOMEN ULTRASOUND", 1800}, {"PH", "PH0001", "PARACETAMOL 500MG TAB", 5},
+    {"PH", "PH0002", "AMOXICILLIN 500MG CAP", 12}, {"PH", "PH0003", "CEFUROXIME 750MG VIAL", 380},
+    {"PH", "PH0004", "D5LR 1L", 95}, {"PH", "PH0005", "OMEPRAZOLE 40MG VIAL", 210},
+    {"PH", "PH0006", "METFORMIN 500MG TAB", 4}, {"CS", "CS0001", "IV SET", 85}, {"CS", "CS0002", "SYRINGE 5CC", 12},
+    {"CS", "CS0003", "IV CANNULA G20", 65}, {"CS", "CS0004", "EXAMINING GLOVES (PAIR)", 10},
+    {"OX", "OX0001", "OXYGEN PER HOUR", 60}, {"OR", "OR0001", "OPERATING ROOM FEE, MINOR", 3500},
+    {"DR", "DR0001", "DELIVERY ROOM FEE", 2800},
+};
+
+struct Room {
+    std::string id;
+    int rate;
+};
+
+struct Patient {
+    int firstDay = 0;  // day number of the first visit (registration)
+    int birthDay = 0;
+    bool male = false;
+    int surname = 0, middle = 0, first = 0;
+    int place = 0, barangay = 0, street = 0, house = 0;
+    int civil = 0, religion = 0, occupation = 0;
+    std::string hospNum;
+    std::string qelNum;
+    const char* qelClass = nullptr;
+    int expiryDay = 0;
+};
+
+enum class Kind : char { In, Out, Er };
+
+struct Visit {
+    int patient;
+    int day;
+    int minute;  // of the day
+    Kind kind;
+};
+
+// ---- text helpers -----------------------------------------------------------
+
+class Dates {
+public:
+    Dates(int firstJulian, int lastJulian) : first_(firstJulian)
+    {
+        for (int j = firstJulian; j <= lastJulian; ++j) {
+            const QDate d = QDate::fromJulianDay(j);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+            days_.emplace_back(buf);
+        }
+    }
+    // "yyyy-MM-dd HH:mm:ss.000" for a day number and a minute of the day (may overflow into later days)
+    std::string at(int julian, int minute) const
+    {
+        julian += minute / 1440;
+        minute %= 1440;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%s %02d:%02d:00.000", day(julian).c_str(), minute / 60, minute % 60);
+        return buf;
+    }
+    std::string date(int julian) const { return day(julian) + " 00:00:00.000"; }
+    const std::string& day(int julian) const
+    {
+        const int i = std::clamp(julian - first_, 0, static_cast<int>(days_.size()) - 1);
+        return days_[static_cast<size_t>(i)];
+    }
+
+private:
+    int first_;
+    std::vector<std::string> days_;
+};
+
+// ---- SQLite --------------------------------------------------------------
+
+[[noreturn]] void sqliteFailure(sqlite3* db, const char* what)
+{
+    throw DbError(sqlite3_extended_errcode(db), kSource,
+                  QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(what)));
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqliteFailure(db, sql);
+}
+
+class Insert {
+public:
+    Insert(sqlite3* db, const char* sql) : db_(db), sql_(sql)
+    {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) != SQLITE_OK)
+            sqliteFailure(db, sql);
+    }
+    ~Insert() { sqlite3_finalize(st_); }
+    Insert(const Insert&) = delete;
+    Insert& operator=(const Insert&) = delete;
+
+    Insert& text(const std::string& s) { return text(s.c_str(), static_cast<int>(s.size())); }
+    Insert& text(const char* s) { return s ? text(s, static_cast<int>(std::strlen(s))) : null(); }
+    Insert& text(const char* s, int n)
+    {
+        sqlite3_bind_text(st_, ++at_, s, n, SQLITE_TRANSIENT);
+        return *this;
+    }
+    Insert& number(qint64 v)
+    {
+        sqlite3_bind_int64(st_, ++at_, v);
+        return *this;
+    }
+    Insert& money(double v)
+    {
+        sqlite3_bind_double(st_, ++at_, v);
+        return *this;
+    }
+    Insert& null()
+    {
+        sqlite3_bind_null(st_, ++at_);
+        return *this;
+    }
+    void run()
+    {
+        if (sqlite3_step(st_) != SQLITE_DONE)
+            sqliteFailure(db_, sql_);
+        sqlite3_reset(st_);
+        at_ = 0;
+    }
+
+private:
+    sqlite3* db_;
+    const char* sql_;
+    sqlite3_stmt* st_ = nullptr;
+    int at_ = 0;
+};
+
+qint64 count(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        sqliteFailure(db, sql);
+    const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return n;
+}
+
+std::string digits(int value, int width, const char* prefix = "")
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%0*d", prefix, width, value);
+    return buf;
+}
+
+// ---- the generator --------------------------------------------------------
+
+class Generator {
+public:
+    Generator(sqlite3* db, const DemoOptions& o)
+        : db_(db), options_(o), random_(o.seed),
+          today_(o.today.isValid() ? o.today : QDate::currentDate()),
+          todayJulian_(static_cast<int>(today_.toJulianDay())),
+          firstJulian_(todayJulian_ - 6 * 365),
+          // "now": the current time on the real today, noon on a given day
+          nowMinute_(o.today.isValid() ? 12 * 60 : QTime::currentTime().msecsSinceStartOfDay() / 60000),
+          dates_(todayJulian_ - 100 * 366, todayJulian_ + 30)
+    {
+        int total = 0;
+        for (const Weighted& w : surnames)
+            total += w.weight;
+        cumulative_.reserve(std::size(surnames));
+        int sum = 0;
+        for (const Weighted& w : surnames)
+            cumulative_.push_back(sum += w.weight);
+        surnameTotal_ = total;
+    }
+
+    DemoSummary run()
+    {
+        settings();
+        revenueCodes();
+        rooms();
+        doctors();
+        employees();
+        patients();
+        return summary_;
+    }
+
+private:
+    int surname()
+    {
+        const int r = random_.below(surnameTotal_);
+        return static_cast<int>(std::upper_bound(cumulative_.begin(), cumulative_.end(), r) - cumulative_.begin());
+    }
+
+    void settings()
+    {
+        Insert in(db_, "INSERT INTO PATIENT_DATA.tbHospitalInfo (Company, Address1, Address2, Title, TinNo, TelNo, "
+                       "MTSServerName, ClientName) VALUES (?,?,?,?,?,?,?,?)");
+        in.text("BAGONG PAG-ASA GENERAL HOSPITAL").text("1120 MAGSAYSAY BOULEVARD, SAMPALOC, MANILA")
+            .text("METRO MANILA, PHILIPPINES").text("MEDICAL SOCIAL SERVICE").text("000-123-456-000")
+            .text("(02) 8711-2345").text("APPSERVER").text("BPGH").run();
+    }
+
+    void revenueCodes()
+    {
+        static const char* const codes[][3] = {
+            {"RA", "ROOM AND BOARD", "N"}, {"MD", "DOCTORS' FEES", "N"}, {"PP", "PAYMENTS", "N"},
+            {"QF", "MEDICAL SOCIAL SERVICE DISCOUNT", "N"}, {"LB", "LABORATORY", "Y"}, {"XR", "RADIOLOGY", "Y"},
+            {"US", "ULTRASOUND", "Y"}, {"PH", "PHARMACY", "Y"}, {"CS", "CENTRAL SUPPLY", "Y"},
+            {"OX", "OXYGEN", "Y"}, {"OR", "OPERATING ROOM", "Y"}, {"DR", "DELIVERY ROOM", "Y"},
+            {"ER", "EMERGENCY ROOM", "Y"}, {"OP", "OUT-PATIENT CONSULTATION", "N"}};
+        Insert in(db_, "INSERT OR REPLACE INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, Rwith, RecordStatus) "
+                       "VALUES (?,?,?,'A')");
+        for (const auto& c : codes)
+            in.text(c[0]).text(c[1]).text(c[2]).run();
+    }
+
+    void rooms()
+    {
+        Insert in(db_, "INSERT OR REPLACE INTO BUILD_FILE.tbCoRoom (RoomID, Description, StationID, RoomClass, "
+                       "RoomRate, Beds, RecordStatus) VALUES (?,?,?,?,?,?,'A')");
+        auto add = [&](const std::string& id, const std::string& description, const char* station, const char* cls,
+                       int rate, int beds) {
+            in.text(id).text(description).text(station).text(cls).money(rate).number(beds).run();
+            rooms_.push_back(Room{id, rate});
+        };
+        for (int i = 1; i <= 12; ++i)
+            add(digits(i, 2, "W2"), digits(i, 2, "WARD 2 ROOM "), "NS2", "WARD", 800, 6);
+        for (int i = 1; i <= 8; ++i)
+            add(digits(i, 2, "PW"), digits(i, 2, "PEDIA WARD "), "NS2P", "WARD", 800, 6);
+        for (int i = 1; i <= 6; ++i)
+            add(digits(i, 2, "OB"), digits(i, 2, "OB WARD "), "NS2O", "WARD", 900, 6);
+        for (int i = 1; i <= 10; ++i)
+            add(digits(i, 2, "S3"), digits(300 + i, 3, "SEMI-PRIVATE "), "NS3", "SEMI-PRIVATE", 1800, 2);
+        for (int i = 1; i <= 16; ++i)
+            add(digits(i, 2, "P4"), digits(400 + i, 3, "PRIVATE "), "NS4", "PRIVATE", 3500, 1);
+        for (int i = 1; i <= 6; ++i)
+            add(digits(i, 1, "ICU"), digits(i, 1, "INTENSIVE CARE UNIT BED "), "ICU", "ICU", 6500, 1);
+    }
+
+    void doctors()
+    {
+        Insert in(db_, "INSERT OR REPLACE INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, "
+                       "Specialization, LicenseNo, RecordStatus) VALUES (?,?,?,?,?,?,'A')");
+        for (int i = 1; i <= 40; ++i) {
+            const std::string id = digits(i, 4, "D");
+            const bool male = random_.chance(50);
+            in.text(id).text(surnames[static_cast<size_t>(surname())].name)
+                .text(male ? random_.pick(maleNames) : random_.pick(femaleNames))
+                .text(surnames[static_cast<size_t>(surname())].name)
+                .text(specializations[static_cast<size_t>((i - 1) % std::size(specializations))])
+                .text(digits(random_.between(60000, 140000), 7)).run();
+            doctors_.push_back(id);
+        }
+    }
+
+    void employees()
+    {
+        struct Employee {
+            const char* code;
+            const char* last;
+            const char* first;
+            const char* middle;
+            const char* position;
+            const char* licence;
+        };
+        static const Employee staff[] = {
+            {"E0101", "SANTOS", "MARIA LOURDES", "REYES", "MEDICAL SOCIAL WORKER IV (HEAD)", "0004512"},
+            {"E0102", "DIMAANO", "ROSARIO", "CRUZ", "MEDICAL SOCIAL WORKER III", "0007788"},
+            {"E0103", "VILLANUEVA", "JOCELYN", "MANALO", "MEDICAL SOCIAL WORKER II", "0011234"},
+            {"E0104", "PAMINTUAN", "ARNEL", "GARCIA", "MEDICAL SOCIAL WORKER II", "0012876"},
+            {"E0105", "LACSAMANA", "KRISTINE", "DE LEON", "MEDICAL SOCIAL WORKER I", "0015530"},
+            {"E0106", "UMALI", "JOHN PAUL", "TAGLE", "MEDICAL SOCIAL WORKER I", "0016021"},
+            {"E0107", "ESGUERRA", "LEONORA", "BAUTISTA", "SOCIAL WELFARE AIDE", nullptr},
+            {"E0108", "MAGSINO", "RAMIL", "DIZON", "CLERK", nullptr},
+        };
+        Insert in(db_, "INSERT OR REPLACE INTO main.tbQELEmployee (EmployeeCode, LastName, FirstName, MiddleName, "
+                       "Position, LicenseNumber, Status) VALUES (?,?,?,?,?,?,'A')");
+        for (const Employee& e : staff)
+            in.text(e.code).text(e.last).text(e.first).text(e.middle).text(e.position).text(e.licence).run();
+    }
+
+    void patients()
+    {
+        const int n = std::max(0, options_.patients);
+        std::vector<Patient> people(static_cast<size_t>(n));
+        std::vector<Visit> visits;
+        visits.reserve(static_cast<size_t>(n) * 3);
+        // A hospital has a few hundred patients in at any time, whatever the size of its records.
+        const int recentPatients = std::min(std::max(n / 12, 1), 400);
+        static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 10};  // 2.5 on average
+        static const char* const classes[] = {"A", "B", "B", "C1", "C1", "C1", "C2", "C2", "C2", "C3", "C3", "D", "D"};
+        for (int i = 0; i < n; ++i) {
+            Patient& p = people[static_cast<size_t>(i)];
+            p.male = random_.chance(48);
+            p.surname = surname();
+            p.middle = surname();
+            p.first = random_.below(40);
+            const int age = random_.chance(20) ? random_.between(0, 12) : random_.between(13, 90);
+            p.birthDay = todayJulian_ - age * 365 - random_.below(365);
+            p.place = random_.below(static_cast<int>(std::size(places)));
+            p.barangay = random_.below(static_cast<int>(std::size(barangays)));
+            p.street = random_.below(static_cast<int>(std::size(streets)));
+            p.house = random_.between(1, 2500);
+            p.civil = age < 20 ? 0 : random_.below(4);
+            p.religion = random_.below(static_cast<int>(std::size(religions)));
+            p.occupation = age < 20 ? 2 : random_.below(static_cast<int>(std::size(occupations)));
+            const bool recent = i % std::max(n / recentPatients, 1) == 0;
+            const int visitsOf = visitCounts[random_.below(20)];
+            const int span = todayJulian_ - firstJulian_;
+            p.firstDay = recent && visitsOf == 1 ? todayJulian_ - random_.below(10) : firstJulian_ + random_.below(span);
+            p.firstDay = std::max(p.firstDay, p.birthDay);
+            for (int v = 0; v < visitsOf; ++v) {
+                int day = v == 0 ? p.firstDay : p.firstDay + random_.below(std::max(todayJulian_ - p.firstDay, 1) + 1);
+                if (recent && v == visitsOf - 1)
+                    day = std::max(p.firstDay, todayJulian_ - random_.below(10));
+                const int roll = random_.below(100);
+                const Kind kind = roll < 30 ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
+                int minute = kind == Kind::Out ? random_.between(7 * 60, 16 * 60) : random_.below(1440);
+                if (day == todayJulian_ && minute > nowMinute_) {
+                    // nothing has happened after "now"
+                    if (nowMinute_ > 0)
+                        minute = random_.below(nowMinute_);
+                    else
+                        --day;
+                }
+                visits.push_back(Visit{i, day, minute, kind});
+            }
+            if (random_.chance(30)) {
+                p.qelClass = classes[random_.below(13)];
+                p.expiryDay = p.firstDay + random_.between(180, 730);
+            }
+        }
+        // Hospital numbers in order of registration; admission and visit numbers in order of time.
+        std::vector<int> order(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return people[static_cast<size_t>(a)].firstDay < people[static_cast<size_t>(b)].firstDay;
+        });
+        int caseNumber = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            Patient& p = people[static_cast<size_t>(order[k])];
+            p.hospNum = digits(100001 + static_cast<int>(k), 8);
+            if (p.qelClass) {
+                const QDate year = QDate::fromJulianDay(p.firstDay);
+                p.qelNum = std::to_string(year.year()) + digits(++caseNumber, 6, "-");
+            }
+        }
+        std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) {
+            return a.day != b.day ? a.day < b.day : a.minute < b.minute;
+        });
+
+        Insert master(db_, "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName, Suffix, Sex, "
+                           "BirthDate, BirthPlace, CivilStatus, Nationality, Religion, Occupation, Address, "
+                           "CityMunicipality, Province, ZipCode, TelNo, DateRegistered, QELNum, QELClassification, "
+                           "QELDiscountExpiry) VALUES (?,?,?,?,?,?,?,?,?,'FILIPINO',?,?,?,?,?,?,?,?,?,?,?)");
+        static const char* const civil[] = {"S", "M", "W", "X"};
+        for (int i : order) {
+            const Patient& p = people[static_cast<size_t>(i)];
+            const Place& place = places[static_cast<size_t>(p.place)];
+            const std::string address = std::to_string(p.house) + " " + streets[static_cast<size_t>(p.street)] + ", "
+                + barangays[static_cast<size_t>(p.barangay)];
+            const bool junior = p.male && random_.chance(4);
+            master.text(p.hospNum).text(surnames[static_cast<size_t>(p.surname)].name)
+                .text(p.male ? maleNames[static_cast<size_t>(p.first)] : femaleNames[static_cast<size_t>(p.first)])
+                .text(surnames[static_cast<size_t>(p.middle)].name);
+            if (junior)
+                master.text("JR.");
+            else
+                master.null();
+            master.text(p.male ? "M" : "F").text(dates_.date(p.birthDay)).text(place.city).text(civil[p.civil])
+                .text(religions[static_cast<size_t>(p.religion)]).text(occupations[static_cast<size_t>(p.occupation)])
+                .text(address).text(place.city).text(place.province).text(place.zip)
+                .text(digits(random_.between(10, 99), 2, "09") + digits(random_.between(0, 9999999), 7))
+                .text(dates_.date(p.firstDay));
+            if (p.qelClass)
+                master.text(p.qelNum).text(p.qelClass).text(dates_.date(p.expiryDay));
+            else
+                master.null().null().null();
+            master.run();
+        }
+        summary_.patients = n;
+
+        Insert admission(db_, "INSERT INTO PATIENT_DATA.tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
+                              "RoomID, DoctorID, PatientClass, AdmType, AdmDiagnosis, AdmittedBy) "
+                              "VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+        Insert visit(db_, "INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
+                          "OPDType, DepartmentID, RoomID, DoctorID, PatientType, ChiefComplaint, AdmDiagnosis) "
+                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        Insert inBill(db_, "INSERT INTO BILLING.tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemID, "
+                           "Description, Quantity, Amount, DrCr, RefNum, LocationID, UserID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        Insert outBill(db_, "INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, "
+                            "Description, Quantity, Amount, DrCr, RefNum, LocationID, UserID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        auto isPast = [&](int day, int minute) {
+            return static_cast<qint64>(day) * 1440 + minute <= static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
+        };
+        int inNumber = 240000;
+        int outNumber = 0;
+        int receipt = 500000;
+        for (const Visit& v : visits) {
+            const Patient& p = people[static_cast<size_t>(v.patient)];
+            const std::string& doctor = doctors_[static_cast<size_t>(random_.below(static_cast<int>(doctors_.size())))];
+            const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
+            const char* payClass = service ? "S" : "P";
+            if (v.kind == Kind::In) {
+                const std::string id = std::to_string(++inNumber);
+                const int stay = random_.between(1, 12);
+                const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
+                const bool discharged = isPast(v.day, dischargeMinute);
+                const Room& room = rooms_[static_cast<size_t>(random_.below(static_cast<int>(rooms_.size())))];
+                const std::string admitted = dates_.at(v.day, v.minute);
+                admission.text(id).text(p.hospNum).text(admitted);
+                if (discharged)
+                    admission.text(dates_.at(v.day, dischargeMinute)).text(dates_.at(v.day, dischargeMinute - 90));
+                else
+                    admission.null().null();
+                admission.text(room.id).text(doctor).text(payClass).text(random_.chance(60) ? "E" : "D")
+                    .text(random_.pick(diagnoses)).text(digits(random_.between(1, 12), 2, "ADM")).run();
+                ++summary_.admissions;
+                // bill lines
+                const int days = discharged ? stay : std::max(todayJulian_ - v.day, 1);
+                double total = 0;
+                auto line = [&](const char* revenue, const char* item, const char* description, double qty,
+                                double amount, int dayOffset, const char* ref) {
+                    inBill.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute + dayOffset * 1440 + 30))
+                        .text(revenue).text(item).text(description).money(qty).money(amount)
+                        .text(amount < 0 ? "C" : "D").text(ref).text("NS").text("BIL01").run();
+                    ++summary_.billLines;
+                    total += amount;
+                };
+                line("RA", room.id.c_str(), "ROOM AND BOARD", days, room.rate * days, 0, nullptr);
+                line("MD", doctor.c_str(), "PROFESSIONAL FEE", 1, random_.between(10, 60) * 100.0, 0, nullptr);
+                const int extras = random_.between(3, 7);
+                for (int k = 0; k < extras; ++k) {
+                    const Item& it = items[static_cast<size_t>(random_.below(static_cast<int>(std::size(items))))];
+                    const int qty = it.price < 50 ? random_.between(4, 30) : random_.between(1, 3);
+                    line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty),
+                         random_.below(std::max(days, 1)), nullptr);
+                }
+                if (p.qelClass && discharged && random_.chance(60))
+                    line("QF", nullptr, "MEDICAL SOCIAL SERVICE DISCOUNT", 1, -std::floor(total * 0.3), days, p.qelNum.c_str());
+                if (discharged)
+                    line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, days,
+                         ("OR" + std::to_string(++receipt)).c_str());
+            } else {
+                const bool er = v.kind == Kind::Er;
+                const std::string id = digits(++outNumber, 7) + "B";
+                const int length = er ? random_.between(120, 600) : random_.between(30, 180);
+                const bool done = isPast(v.day, v.minute + length);
+                visit.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute));
+                if (done)
+                    visit.text(dates_.at(v.day, v.minute + length)).text(dates_.at(v.day, v.minute + length - 10));
+                else
+                    visit.null().null();
+                visit.text(er ? "E" : "O").text(er ? "ER" : clinics[static_cast<size_t>(random_.below(6))]);
+                if (er)
+                    visit.text(digits(random_.between(1, 12), 2, "ER-"));
+                else
+                    visit.null();
+                visit.text(doctor).text(payClass).text(random_.pick(complaints)).text(random_.pick(diagnoses)).run();
+                ++(er ? summary_.erVisits : summary_.outPatientVisits);
+                double total = 0;
+                auto line = [&](const char* revenue, const char* item, const char* description, double qty,
+                                double amount, const char* ref) {
+                    outBill.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute + 20)).text(revenue).text(item)
+                        .text(description).money(qty).money(amount).text(amount < 0 ? "C" : "D").text(ref)
+                        .text(er ? "ER" : "OPD").text("BIL02").run();
+                    ++summary_.billLines;
+                    total += amount;
+                };
+                if (er)
+                    line("ER", "ER0001", "EMERGENCY ROOM FEE", 1, 500, nullptr);
+                else
+                    line("OP", doctor.c_str(), "CONSULTATION FEE", 1, 300, nullptr);
+                const int extras = random_.below(3);
+                for (int k = 0; k < extras; ++k) {
+                    const Item& it = items[static_cast<size_t>(random_.below(16))];
+                    const int qty = it.price < 50 ? random_.between(2, 10) : 1;
+                    line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty), nullptr);
+                }
+                if (done)
+                    line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, ("OR" + std::to_string(++receipt)).c_str());
+            }
+        }
+    }
+
+    sqlite3* db_;
+    DemoOptions options_;
+    Random random_;
+    QDate today_;
+    int todayJulian_;
+    int firstJulian_;
+    int nowMinute_;
+    Dates dates_;
+    std::vector<int> cumulative_;
+    int surnameTotal_ = 0;
+    std::vector<Room> rooms_;
+    std::vector<std::string> doctors_;
+    DemoSummary summary_;
+};
+
+}  // namespace
+
+DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions& options)
+{
+    sqlite3* db = connection.handle();
+    if (!db)
+        throw DbError(3704, kSource, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (count(db, "SELECT count(*) FROM PATIENT_DATA.tbMaster") > 0)
+        throw DbError(-1, kSource, QStringLiteral("The server already holds patients; demo data goes into a new server only."));
+    // Bulk work: one savepoint (a transaction of its own when none is open) and a larger page cache.
+    exec(db, "PRAGMA PATIENT_DATA.cache_size = -65536; PRAGMA BILLING.cache_size = -65536");
+    exec(db, "SAVEPOINT demo_data");
+    try {
+        const DemoSummary summary = Generator(db, options).run();
+        exec(db, "RELEASE demo_data");
+        exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
+        return summary;
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO demo_data; RELEASE demo_data", nullptr, nullptr, nullptr);
+        throw;
+    }
+}

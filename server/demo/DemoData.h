@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QtGlobal>
+
+class EmbeddedConnection;
+
+struct DemoOptions {
+    int patients = 300;
+    quint64 seed = 20240615;
+    QDate today;  // the data's "today" (current admissions, ages); the current date when invalid
+
+    static DemoOptions tiny() { return DemoOptions{40, 7, QDate()}; }           // tests
+    static DemoOptions demo() { return DemoOptions{}; }                         // a fresh machine
+    static DemoOptions scale() { return DemoOptions{200000, 20240615, QDate()}; }  // benchmarks
+};
+
+struct DemoSummary {
+    int patients = 0;
+    int admissions = 0;        // in-patient, numeric IdNum
+    int outPatientVisits = 0;  // IdNum ending in "B", OPDType 'O'
+    int erVisits = 0;          // IdNum ending in "B", OPDType 'E'
+    int billLines = 0;
+};
+
+// Fills a new embedded server with a made-up Philippine hospital: its settings
+// row, revenue codes, rooms, doctors, the social-work unit's staff, patients
+// with Filipino names and addresses, in-patient admissions, out-patient and
+// emergency-room visits (about 2.5 per patient) and their bill lines. The
+// same options give the same data. Throws DbError when the server already
+// holds patients.
+class DemoData {
+public:
+    static DemoSummary generate(EmbeddedConnection& connection, const DemoOptions& options = DemoOptions());
+};

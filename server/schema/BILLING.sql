@@ -1,0 +1,40 @@
+-- The billing database: bill lines of admissions and visits. Repeatable on
+-- every open. A charge is positive with DrCr 'D'; a payment or discount is
+-- negative with DrCr 'C'. RevenueID is a code of BUILD_FILE..tbCoRevenueCode
+-- (RA room, MD doctors' fees, PP payment, QF the unit's discount, ...).
+
+-- In-patient bill lines (IdNum of PATIENT_DATA..tbPatient).
+CREATE TABLE IF NOT EXISTS tbBillDailyBill (
+    TransNum       integer PRIMARY KEY,
+    IdNum          varchar(10) NOT NULL,
+    HospNum        varchar(8),
+    TransDate      datetime NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15),
+    Description    varchar(150),
+    Quantity       float,
+    Amount         money NOT NULL,
+    DrCr           char(1) NOT NULL,
+    RefNum         varchar(20),          -- receipt, request or case number
+    LocationID     varchar(10),
+    UserID         varchar(10)
+);
+CREATE INDEX IF NOT EXISTS ixBillDailyBill_IdNum ON tbBillDailyBill (IdNum, RevenueID);
+
+-- Out-patient and emergency-room bill lines (IdNum of PATIENT_DATA..tbOutPatient).
+CREATE TABLE IF NOT EXISTS tbBillOPDailyOut (
+    TransNum       integer PRIMARY KEY,
+    IdNum          varchar(12) NOT NULL,
+    HospNum        varchar(8),
+    TransDate      datetime NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15),
+    Description    varchar(150),
+    Quantity       float,
+    Amount         money NOT NULL,
+    DrCr           char(1) NOT NULL,
+    RefNum         varchar(20),
+    LocationID     varchar(10),
+    UserID         varchar(10)
+);
+CREATE INDEX IF NOT EXISTS ixBillOPDailyOut_IdNum ON tbBillOPDailyOut (IdNum, RevenueID);

@@ -1,0 +1,77 @@
+-- The hospital's patient database: settings, patient master, admissions and
+-- out-patient / emergency-room visits. Repeatable on every open.
+
+-- The hospital's identity and settings; the client reads the first row.
+CREATE TABLE IF NOT EXISTS tbHospitalInfo (
+    Company        varchar(100),
+    Address1       varchar(150),
+    Address2       varchar(150),
+    Title          varchar(100),
+    TinNo          varchar(20),
+    TelNo          varchar(50),
+    MTSServerName  varchar(50),     -- the suite's application server
+    ClientName     varchar(20)      -- client code for client-specific branches
+);
+
+-- One row per patient (person).
+CREATE TABLE IF NOT EXISTS tbMaster (
+    HospNum            varchar(8) NOT NULL PRIMARY KEY,
+    LastName           varchar(50) NOT NULL,
+    FirstName          varchar(50) NOT NULL,
+    MiddleName         varchar(50),
+    Suffix             varchar(10),
+    Sex                char(1),          -- M, F
+    BirthDate          datetime,
+    BirthPlace         varchar(100),
+    CivilStatus        char(1),          -- S single, M married, W widowed, X separated
+    Nationality        varchar(30),
+    Religion           varchar(50),
+    Occupation         varchar(60),
+    Address            varchar(150),     -- house number, street, barangay
+    CityMunicipality   varchar(60),
+    Province           varchar(60),
+    ZipCode            varchar(10),
+    TelNo              varchar(30),
+    DateRegistered     datetime,
+    QELNum             varchar(15),      -- the unit's case number, once given
+    QELClassification  varchar(5),       -- current class code; empty when unclassified
+    QELDiscountExpiry  datetime          -- when the current class lapses
+);
+CREATE INDEX IF NOT EXISTS ixMaster_Name ON tbMaster (LastName, FirstName, MiddleName);
+CREATE INDEX IF NOT EXISTS ixMaster_QELNum ON tbMaster (QELNum);
+
+-- In-patient admissions; IdNum is numeric text.
+CREATE TABLE IF NOT EXISTS tbPatient (
+    IdNum          varchar(10) NOT NULL PRIMARY KEY,
+    HospNum        varchar(8) NOT NULL,
+    AdmDate        datetime NOT NULL,
+    DcrDate        datetime,             -- discharge; null while admitted
+    BillingDate    datetime,             -- cleared in billing; null until then
+    RoomID         varchar(10),
+    DoctorID       varchar(10),          -- attending physician
+    PatientClass   char(1),              -- P pay, S service
+    AdmType        char(1),              -- E through the emergency room, D direct
+    AdmDiagnosis   varchar(250),
+    AdmittedBy     varchar(10)
+);
+CREATE INDEX IF NOT EXISTS ixPatient_HospNum ON tbPatient (HospNum, AdmDate);
+CREATE INDEX IF NOT EXISTS ixPatient_AdmDate ON tbPatient (AdmDate);
+CREATE INDEX IF NOT EXISTS ixPatient_DcrDate ON tbPatient (DcrDate);
+
+-- Out-patient and emergency-room visits; IdNum ends in "B".
+CREATE TABLE IF NOT EXISTS tbOutPatient (
+    IdNum          varchar(12) NOT NULL PRIMARY KEY,
+    HospNum        varchar(8) NOT NULL,
+    AdmDate        datetime NOT NULL,    -- time of the visit
+    DcrDate        datetime,             -- sent home; null while in the ER
+    BillingDate    datetime,
+    OPDType        char(1) NOT NULL,     -- O out-patient clinic, E emergency room
+    DepartmentID   varchar(10),          -- clinic or ER
+    RoomID         varchar(10),          -- ER bed
+    DoctorID       varchar(10),
+    PatientType    char(1),              -- P pay, S service
+    ChiefComplaint varchar(250),
+    AdmDiagnosis   varchar(250)
+);
+CREATE INDEX IF NOT EXISTS ixOutPatient_HospNum ON tbOutPatient (HospNum, AdmDate);
+CREATE INDEX IF NOT EXISTS ixOutPatient_AdmDate ON tbOutPatient (OPDType, AdmDate);

@@ -1,0 +1,1 @@
+-- The radiology database. Its tables come with the windows that read them.

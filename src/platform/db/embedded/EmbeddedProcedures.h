@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TsqlRewriter.h"
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class EmbeddedConnection;
+
+// One declared parameter of a stored procedure.
+struct ProcedureParameter {
+    QString name;  // with its "@"
+    QString type;  // as declared: "varchar(10)", "int", "datetime"
+    bool hasDefault = false;
+    QVariant defaultValue;  // null when the default is NULL
+};
+
+// A procedure written in C++, for logic SQLite cannot state. It gets one value
+// per declared parameter (defaults filled in, converted to the declared types)
+// and runs inside the call's savepoint: a throw undoes what it wrote.
+using NativeProcedure = std::function<Recordset(EmbeddedConnection&, const QVariantList& args)>;
+
+struct ProcedureDefinition {
+    QString database;  // canonical: "QEL", "PATIENT_DATA", ...
+    QString name;      // as declared
+    QList<ProcedureParameter> parameters;
+    QList<tsql::Statement> statements;  // a procedure file's statements, translated
+    NativeProcedure native;             // set for a procedure written in C++
+    QString source;                     // the file it came from, or "C++"
+};
+using ProcedureHandle = std::shared_ptr<const ProcedureDefinition>;
+
+// The stored procedures of the embedded server: one file per procedure under
+// server/procedures/<DATABASE>/<name>.sql (Qt resources), plus procedures
+// registered at run time in C++ or as script text. Names are found without
+// regard to case; a registered procedure hides a file of the same name.
+// Format of the files: server/README.md.
+class EmbeddedProcedures {
+public:
+    static void registerProcedure(const QString& database, const QString& name,
+                                  const QList<ProcedureParameter>& parameters, NativeProcedure procedure);
+    // parameters as a file declares them: "@HospNum varchar(10), @Mode int = 0"
+    static void registerProcedure(const QString& database, const QString& name, const QString& parameters,
+                                  NativeProcedure procedure);
+    // A procedure in the file format, from text (tests, tools).
+    static void registerScript(const QString& database, const QString& name, const QString& text);
+    static void unregisterProcedure(const QString& database, const QString& name);
+
+    // The procedure, or null when there is none. Throws DbError when its file
+    // cannot be read as a procedure.
+    static ProcedureHandle find(const QString& database, const QString& name);
+
+    // Reads a file's text; throws DbError (naming source) when it is malformed.
+    static ProcedureHandle parseScript(const QString& database, const QString& name, const QString& text,
+                                       const QString& source);
+    static QList<ProcedureParameter> parseParameters(const QString& declaration, const QString& source);
+
+    struct CatalogEntry {
+        QString database;
+        QString name;
+        QList<ProcedureParameter> parameters;
+    };
+    // Every procedure of the database (all databases when empty), files and registered.
+    static QList<CatalogEntry> catalog(const QString& database = QString());
+};
