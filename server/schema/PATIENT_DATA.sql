@@ -75,3 +75,21 @@ CREATE TABLE IF NOT EXISTS tbOutPatient (
 );
 CREATE INDEX IF NOT EXISTS ixOutPatient_HospNum ON tbOutPatient (HospNum, AdmDate);
 CREATE INDEX IF NOT EXISTS ixOutPatient_AdmDate ON tbOutPatient (OPDType, AdmDate);
+
+-- The hospital suite's log-on users. The password is kept only as a salted
+-- slow hash ("pbkdf2-sha256$iterations$salt$hash").
+CREATE TABLE IF NOT EXISTS tbSuiteUsers (
+    EmployeeCode   varchar(10) NOT NULL PRIMARY KEY,
+    EmployeeName   varchar(100) NOT NULL,
+    PasswordHash   varchar(200) NOT NULL,
+    Active         bit NOT NULL DEFAULT 1
+);
+
+-- A user's rights per department: any row lets the user log on to that
+-- department; right "A" guards the protected steps.
+CREATE TABLE IF NOT EXISTS tbSuiteUserRights (
+    EmployeeCode   varchar(10) NOT NULL,
+    DeptCode       varchar(10) NOT NULL,
+    RightCode      varchar(5) NOT NULL,
+    PRIMARY KEY (EmployeeCode, DeptCode, RightCode)
+);

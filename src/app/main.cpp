@@ -1,7 +1,65 @@
+#include "DemoDatabase.h"
+
+#include "platform/suite/CurrentUser.h"
+#include "platform/ui/Forms.h"
+#include "shell/Startup.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("quelcare"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelcare"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Medical social-work unit client"));
+    parser.addHelpOption();
+    const QCommandLineOption connectionOption(
+        QStringLiteral("connection"),
+        QStringLiteral("ODBC connection string of the hospital's SQL Server."),
+        QStringLiteral("string"));
+    const QCommandLineOption folderOption(
+        QStringLiteral("data-folder"),
+        QStringLiteral("Folder of the embedded demo database (created on first start)."),
+        QStringLiteral("folder"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("demo-password"),
+        QStringLiteral("Password of the demo users when the demo database is created "
+                       "(default: one is generated and printed once)."),
+        QStringLiteral("password"));
+    parser.addOptions({connectionOption, folderOption, passwordOption});
+    parser.process(app);
+
+    // The profile: the command line, else the settings file, else the embedded demo database.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QStringLiteral("quelcare"), QStringLiteral("quelcare"));
+    QString connectionString = parser.value(connectionOption);
+    if (connectionString.isEmpty())
+        connectionString = settings.value(QStringLiteral("Connection/ConnectionString")).toString();
+    if (connectionString.isEmpty()) {
+        QString folder = parser.value(folderOption);
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                     + QStringLiteral("/demo");
+        folder = QDir(folder).absolutePath();
+        if (!DemoDatabase::exists(folder)) {
+            const QString password = DemoDatabase::create(folder, parser.value(passwordOption));
+            if (password.isEmpty())
+                return 1;
+        }
+        connectionString = QStringLiteral("Embedded=") + folder;
+    }
+    CurrentUser::setConnectionString(connectionString);
+
+    Forms registry;
+    if (!Main())
+        return 0;
+    return runUntilLastWindowCloses();
 }

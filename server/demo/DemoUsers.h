@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// The demo hospital's log-on users: three social workers of the unit, the
+// unit head and a clerk. All but the clerk hold right "A".
+namespace DemoUsers {
+
+struct User {
+    const char* code;
+    const char* name;
+    bool rightA;
+};
+
+const User* list(int* count);
+// Gives every demo user the password (iterations 0: the suite's default).
+void create(Connection& db, const QString& password, int iterations = 0);
+
+} // namespace DemoUsers
