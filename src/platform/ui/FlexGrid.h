@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QTableWidget>
+
+class Recordset;
+
+// Twips of the original layouts to pixels (15 twips to a pixel at 96 dpi).
+inline int twips(int t) { return (t + 7) / 15; }
+
+// A read-only grid addressed the way the system's windows address theirs:
+// row 0 is the fixed header row, data rows start at 1; column 0 may be a
+// narrow fixed column. `row()`/`col()` are the current cell.
+//
+//   grid->setFormatString(" |EmployeeID|Employee Name");
+//   grid->setColWidths({100, 1100, 3000});      // twips
+//   grid->bind(rs);                             // result columns fill columns 1..n
+//   QString code = grid->textMatrix(grid->row(), 1);
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Header captions separated by "|"; sets the column count.
+    void setFormatString(const QString& format);
+    void setColWidths(const QList<int>& widthsInTwips);
+    void setColWidth(int col, int widthInTwips);
+    // Columns in front of the bound result columns (0 or 1).
+    void setFixedCols(int n) { fixedCols_ = n; }
+    int fixedCols() const { return fixedCols_; }
+
+    // Data rows + the header row, as the original counted them.
+    int rows() const { return rowCount() + 1; }
+    void setRows(int rowsWithHeader);
+    int cols() const { return columnCount(); }
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    // The current row (0 when none is chosen) and column.
+    int row() const;
+    void setRow(int row);
+    int col() const { return currentColumn() < 0 ? 0 : currentColumn(); }
+
+    // Removes the data rows; the header stays.
+    void clearRows() { setRowCount(0); }
+    // Fills the data rows from a result: its columns after the fixed columns,
+    // in order. The current row becomes 1 when there are rows.
+    void bind(const Recordset& rs);
+
+signals:
+    // A data row was clicked or double-clicked (row counted from 1).
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+
+private:
+    int fixedCols_ = 0;
+};
