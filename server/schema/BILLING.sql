@@ -38,3 +38,20 @@ CREATE TABLE IF NOT EXISTS tbBillOPDailyOut (
     UserID         varchar(10)
 );
 CREATE INDEX IF NOT EXISTS ixBillOPDailyOut_IdNum ON tbBillOPDailyOut (IdNum, RevenueID);
+
+-- Company accounts: HMOs, employers and sponsors that pay part of a bill.
+CREATE TABLE IF NOT EXISTS tbCompany (
+    AccountNum     varchar(15) NOT NULL PRIMARY KEY,
+    Company        varchar(100) NOT NULL,
+    Status         char(1) NOT NULL DEFAULT 'A'   -- A active, I inactive
+);
+
+-- The account an admission or visit is charged to, and whether its bill is
+-- partitioned among several accounts.
+CREATE TABLE IF NOT EXISTS tbparsmaster (
+    IDNum          varchar(12) NOT NULL,
+    HospNum        varchar(8),
+    AccountNum     varchar(15) NOT NULL,
+    ismultiple     int NOT NULL DEFAULT 0,
+    PRIMARY KEY (IDNum, AccountNum)
+);
