@@ -30,8 +30,9 @@ public:
 
     using NextStep = std::function<void()>;
     // The built-in steps are in builtInNextStep() (frmDeletePassword.cpp),
-    // where a protected step's window is wired by one line. Replaces the step that follows a valid entry for one GetForm value, for
-    // this window object; an empty step puts the built-in one back.
+    // where a protected step's window is wired by one line. This replaces the
+    // step of one GetForm value for this window object; an empty step puts
+    // the built-in one back.
     void setNextStep(int getForm, NextStep step);
 
 protected:
