@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "DemoScheme.h"
+#include "DemoCatalogues.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -651,6 +652,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     try {
         const DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
+        DemoCatalogues::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -55,3 +55,21 @@ CREATE TABLE IF NOT EXISTS tbQELOPSRates (
     Price        money,
     Status       char(1) DEFAULT 'A'           -- A active
 );
+-- The catalogue of the unit's services, a tree: the entries under ParentCode
+-- '0' are the top level. Codes are dotted numbers (1.2.3).
+CREATE TABLE IF NOT EXISTS tbQELServiceCategory (
+    Code         varchar(20) NOT NULL PRIMARY KEY,
+    Description  varchar(100) NOT NULL,
+    ParentCode   varchar(20) NOT NULL DEFAULT '0',
+    SortOrder    int NOT NULL DEFAULT 0          -- order among the entries of one parent
+);
+CREATE INDEX IF NOT EXISTS ixQELServiceCategory_Parent ON tbQELServiceCategory (ParentCode, SortOrder);
+
+-- The catalogue of the social workers' activities, the same tree shape.
+CREATE TABLE IF NOT EXISTS tbQELActivity (
+    Code         varchar(20) NOT NULL PRIMARY KEY,
+    Description  varchar(100) NOT NULL,
+    ParentCode   varchar(20) NOT NULL DEFAULT '0',
+    SortOrder    int NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ixQELActivity_Parent ON tbQELActivity (ParentCode, SortOrder);
