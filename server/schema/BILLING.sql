@@ -55,3 +55,9 @@ CREATE TABLE IF NOT EXISTS tbparsmaster (
     ismultiple     int NOT NULL DEFAULT 0,
     PRIMARY KEY (IDNum, AccountNum)
 );
+
+-- ---- Bill summaries ------------------------------------------------------------
+
+-- A line charged on a hemodialysis request (1); null for any other line.
+ALTER TABLE tbBillDailyBill ADD COLUMN HemoRequest int;
+ALTER TABLE tbBillOPDailyOut ADD COLUMN HemoRequest int;

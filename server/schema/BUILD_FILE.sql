@@ -28,3 +28,7 @@ CREATE TABLE IF NOT EXISTS tbCoDoctor (
     RecordStatus   char(1) DEFAULT 'A'
 );
 CREATE INDEX IF NOT EXISTS ixCoDoctor_Name ON tbCoDoctor (LastName, FirstName);
+
+-- The ledger group of a revenue code: C a charge, D a deduction (payments,
+-- discounts, sponsors' shares).
+ALTER TABLE tbCoRevenueCode ADD COLUMN LGRP char(1);

@@ -73,3 +73,21 @@ CREATE TABLE IF NOT EXISTS tbQELActivity (
     SortOrder    int NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS ixQELActivity_Parent ON tbQELActivity (ParentCode, SortOrder);
+
+-- ---- Bill-based (QFS) discounts ------------------------------------------------
+
+-- The unit's discount amount of an admission or visit computed from its bill,
+-- by kind (D: the bill's total, negated). One row per admission and kind: a
+-- new computation replaces the last.
+CREATE TABLE IF NOT EXISTS tbQELQFS (
+    QFSID      integer PRIMARY KEY,
+    HospNum    varchar(8),
+    IDNum      varchar(12) NOT NULL,
+    QELNum     varchar(15),
+    Kind       char(1) NOT NULL,
+    Amount     money NOT NULL,
+    RoomID     varchar(10),
+    UserID     varchar(10),
+    TransDate  datetime NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
