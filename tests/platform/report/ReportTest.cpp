@@ -1,6 +1,6 @@
-#include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "support/FakeConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Until the shared scripted connection exists: records every statement and
-// answers with whatever the test gives it.
-class FakeConnection : public Connection {
-public:
-    std::function<Recordset(const Sql&)> answer = [](const Sql&) { return Recordset({}, {}, {}); };
-    QList<Sql> statements;
-
-    Recordset open(const Sql& s) override
-    {
-        statements.append(s);
-        return answer(s);
-    }
-    long execute(const Sql& s) override
-    {
-        statements.append(s);
-        return 0;
-    }
-    void beginTrans() override {}
-    void commitTrans() override {}
-    void rollbackTrans() override {}
-    bool inTransaction() const override { return false; }
-    QString defaultDatabase() const override { return QStringLiteral("QEL"); }
-    void setDefaultDatabase(const QString&) override {}
-    int state() const override { return StateOpen; }
-    void close() override {}
-    QString connectionString() const override { return QStringLiteral("fake"); }
-};
 
 // A paint device that keeps the text painted on it, one entry per drawn run.
 class TextRecorder : public QPaintDevice {
@@ -158,7 +130,7 @@ std::unique_ptr<Report> runGroups(FakeConnection& db, int perDepartment)
     auto r = Report::open(reportsDir() + QStringLiteral("/SampleGroups.rpt"));
     r->setParameterValues({QStringLiteral("03/01/2024"), QStringLiteral("03/31/2024"), 1, QStringLiteral("Ana Cruz")});
     r->setHospitalName(QStringLiteral("Ospital ng Santo Niño"));
-    db.answer = [perDepartment](const Sql&) { return serviceRows(perDepartment); };
+    db.answer("tbServiceIncome", serviceRows(perDepartment));
     r->run(db);
     return r;
 }
@@ -281,8 +253,8 @@ TEST(ReportParameters, ValuesReachTheStatementsByPositionAsBoundValues)
         r->setParameterValues(c.values);
         FakeConnection db;
         r->run(db);
-        ASSERT_EQ(db.statements.size(), 1);
-        const Sql& s = db.statements[0];
+        ASSERT_EQ(db.calls().size(), 1);
+        const Sql& s = db.calls()[0].sql;
         EXPECT_EQ(s.isCall(), c.isCall);
         EXPECT_FALSE(s.text.contains("12345"));
         ASSERT_EQ(s.values.size(), c.bound.size());
@@ -311,11 +283,11 @@ TEST(ReportParameters, SubreportsTakeTheirOwnValues)
     r->subreport("Family").setLogOnInfo({"HOSP-SQL", "QEL", "sa"});
     FakeConnection db;
     r->run(db);
-    ASSERT_EQ(db.statements.size(), 2);
-    EXPECT_EQ(db.statements[0].text, "QEL..sp_QEL_ReprintARR");
-    EXPECT_EQ(db.statements[0].values, (QVariantList{"0012345", "778899"}));
-    EXPECT_TRUE(db.statements[1].text.contains("tbQELFamily"));
-    EXPECT_EQ(db.statements[1].values, QVariantList{"0012345-F"});
+    ASSERT_EQ(db.calls().size(), 2);
+    EXPECT_EQ(db.calls()[0].sql.text, "QEL..sp_QEL_ReprintARR");
+    EXPECT_EQ(db.calls()[0].sql.values, (QVariantList{"0012345", "778899"}));
+    EXPECT_TRUE(db.calls()[1].sql.text.contains("tbQELFamily"));
+    EXPECT_EQ(db.calls()[1].sql.values, QVariantList{"0012345-F"});
     EXPECT_EQ(r->subreport("Family").logOnInfo().user, "sa");
     EXPECT_EQ(r->logOnInfo().user, "msw01");
 }
@@ -324,8 +296,8 @@ TEST(ReportRendering, GroupedReportPaginatesWithGroupAndReportTotals)
 {
     FakeConnection db;
     auto r = runGroups(db, 40);
-    ASSERT_EQ(db.statements.size(), 1);
-    EXPECT_EQ(db.statements[0].values, (QVariantList{QDate(2024, 3, 1), QDate(2024, 3, 31), 1}));
+    ASSERT_EQ(db.calls().size(), 1);
+    EXPECT_EQ(db.calls()[0].sql.values, (QVariantList{QDate(2024, 3, 1), QDate(2024, 3, 31), 1}));
 
     // 120 rows and 3 groups do not fit one Letter page.
     const int pages = r->pageCount();
@@ -366,17 +338,15 @@ TEST(ReportRendering, FormShowsLabelValueBlocksSubreportAndEmptyFields)
     r->subreport("Family").setParameterValues({"0012345"});
     r->setHospitalName("Ospital ng Santo Niño");
     FakeConnection db;
-    db.answer = [](const Sql& s) {
-        if (s.isCall())
-            return Recordset({"LastName", "FirstName", "MiddleName", "HospNum", "IDNum", "BirthDate", "Address",
-                              "Classification", "Assessment"},
-                             {},
-                             {{"DELA CRUZ", "Juan", "Santos", "0012345", "778899", QDate(1980, 3, 5),
-                               "12 Mabini St., Quezon City", "C2",
-                               "Patient lives with his wife and three children; the family's income is irregular."}});
-        return Recordset({"Name", "Relation", "Age", "Income"}, {},
-                         {{"Maria Dela Cruz", "Wife", 40, 8000.0}, {"Ñino Dela Cruz", "Son", 12, QVariant()}});
-    };
+    db.answer("QEL..sp_QEL_ReprintARR",
+              Recordset({"LastName", "FirstName", "MiddleName", "HospNum", "IDNum", "BirthDate", "Address",
+                         "Classification", "Assessment"},
+                        {},
+                        {{"DELA CRUZ", "Juan", "Santos", "0012345", "778899", QDate(1980, 3, 5),
+                          "12 Mabini St., Quezon City", "C2",
+                          "Patient lives with his wife and three children; the family's income is irregular."}}));
+    db.answer("tbQELFamily", Recordset({"Name", "Relation", "Age", "Income"}, {},
+                                       {{"Maria Dela Cruz", "Wife", 40, 8000.0}, {"Ñino Dela Cruz", "Son", 12, QVariant()}}));
     r->run(db);
     ASSERT_EQ(r->pageCount(), 1);
     const QString page = pageText(*r, 0);
@@ -388,7 +358,8 @@ TEST(ReportRendering, FormShowsLabelValueBlocksSubreportAndEmptyFields)
     }
 
     // Without rows the form still prints, its fields empty.
-    db.answer = [](const Sql&) { return Recordset({"LastName"}, {}, {}); };
+    db.answer("QEL..sp_QEL_ReprintARR", Recordset({"LastName"}, {}, {}));
+    db.answer("tbQELFamily", Recordset({"LastName"}, {}, {}));
     r->run(db);
     const QString empty = pageText(*r, 0);
     EXPECT_TRUE(empty.contains("Patient Name:"));
@@ -529,12 +500,12 @@ TEST(ReportExport, LongReportsGoOnInAnotherSheet)
 {
     FakeConnection db;
     auto r = Report::open(reportsDir() + QStringLiteral("/SampleGroups.rpt"));
-    db.answer = [](const Sql&) {
+    db.answer("tbServiceIncome", [](const Sql&) {
         QList<QVariantList> rows;
         for (int i = 0; i < 66000; ++i)
             rows.append({"Medicine", QStringLiteral("P %1").arg(i), "H", QDate(2024, 3, 1), 1.5});
         return Recordset({"Department", "PatientName", "HospNum", "ServiceDate", "Amount"}, {}, rows);
-    };
+    });
     r->run(db);
     QTemporaryDir dir;
     r->exportXls(dir.filePath("long.xls"));
