@@ -2,6 +2,7 @@
 
 #include "ARRLists.h"
 
+#include "platform/db/Workstation.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 
@@ -41,7 +42,7 @@ const char* const kCategoryOptions[15] = {
 // &H00F8E3DE& of the original: blue F8, green E3, red DE.
 const QColor kKeyBoxColour(0xDE, 0xE3, 0xF8);
 
-QLabel* caption(const QString& text)
+QLabel* label(const QString& text)
 {
     return new QLabel(text);
 }
@@ -149,29 +150,29 @@ void frmARR::setupUi(QWidget* window)
 
     auto* patient = new QGroupBox(QStringLiteral("Patient's Information"));
     auto* pg = new QGridLayout(patient);
-    pg->addWidget(caption(QStringLiteral(" HOSP. NUM.")), 0, 0);
+    pg->addWidget(label(QStringLiteral(" HOSP. NUM.")), 0, 0);
     pg->addWidget(txtHospNum, 0, 1);
-    pg->addWidget(caption(QStringLiteral(" LASTNAME  ")), 1, 0);
+    pg->addWidget(label(QStringLiteral(" LASTNAME  ")), 1, 0);
     pg->addWidget(txtLastName, 1, 1);
-    pg->addWidget(caption(QStringLiteral(" FIRSTNAME")), 2, 0);
+    pg->addWidget(label(QStringLiteral(" FIRSTNAME")), 2, 0);
     pg->addWidget(txtFirstName, 2, 1);
-    pg->addWidget(caption(QStringLiteral(" MIDDLENAME")), 3, 0);
+    pg->addWidget(label(QStringLiteral(" MIDDLENAME")), 3, 0);
     pg->addWidget(txtMiddleName, 3, 1);
-    pg->addWidget(caption(QStringLiteral(" DT of INTAKE")), 4, 0);
+    pg->addWidget(label(QStringLiteral(" DT of INTAKE")), 4, 0);
     pg->addWidget(mskIntake, 4, 1);
-    pg->addWidget(caption(QStringLiteral(" VALIDITY")), 5, 0);
+    pg->addWidget(label(QStringLiteral(" VALIDITY")), 5, 0);
     pg->addWidget(mskRange1, 5, 1);
-    pg->addWidget(caption(QStringLiteral(" QEL NUM.")), 0, 2);
+    pg->addWidget(label(QStringLiteral(" QEL NUM.")), 0, 2);
     pg->addWidget(txtQELNum, 0, 3);
-    pg->addWidget(caption(QStringLiteral(" ADM NUM.")), 1, 2);
+    pg->addWidget(label(QStringLiteral(" ADM NUM.")), 1, 2);
     pg->addWidget(txtIdNum, 1, 3);
-    pg->addWidget(caption(QStringLiteral(" ROOM NUM")), 2, 2);
+    pg->addWidget(label(QStringLiteral(" ROOM NUM")), 2, 2);
     pg->addWidget(txtRoomID, 2, 3);
-    pg->addWidget(caption(QStringLiteral(" CLASSIFICATION")), 3, 2);
+    pg->addWidget(label(QStringLiteral(" CLASSIFICATION")), 3, 2);
     pg->addWidget(cboClassification, 3, 3);
-    pg->addWidget(caption(QStringLiteral(" Referring Party")), 4, 2);
+    pg->addWidget(label(QStringLiteral(" Referring Party")), 4, 2);
     pg->addWidget(cboReferring, 4, 3);
-    pg->addWidget(caption(QStringLiteral(" STATUS")), 5, 2);
+    pg->addWidget(label(QStringLiteral(" STATUS")), 5, 2);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(cboactive, 1);
     statusRow->addWidget(chkActive);
@@ -224,11 +225,11 @@ void frmARR::setupUi(QWidget* window)
     auto* chkSpecial = named<QCheckBox>(QStringLiteral("chkSpecial"), QStringLiteral("Special"));
     {
         auto* tl = new QGridLayout(tagFrame);
-        tl->addWidget(caption(QStringLiteral("                                 REMARKS")), 0, 0, 1, 4);
+        tl->addWidget(label(QStringLiteral("                                 REMARKS")), 0, 0, 1, 4);
         tl->addWidget(txtRemarks, 1, 0, 1, 4);
-        tl->addWidget(caption(QStringLiteral(" Neg. Counterpart")), 2, 0);
+        tl->addWidget(label(QStringLiteral(" Neg. Counterpart")), 2, 0);
         tl->addWidget(txtNC, 2, 1, 1, 3);
-        tl->addWidget(caption(QStringLiteral(" QELW")), 3, 0);
+        tl->addWidget(label(QStringLiteral(" QELW")), 3, 0);
         tl->addWidget(txtQELW, 3, 1, 1, 2);
         tl->addWidget(cmdSearch, 3, 3);
         tl->addWidget(chkPCSO, 4, 0);
@@ -406,9 +407,17 @@ bool frmARR::enterMovesOn(QKeyEvent* event)
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()); combo && combo->view()->isVisible())
         return false;
-    if (QWidget* w = window())
-        w->focusNextChild();
+    moveFocusOn();
     return true;
+}
+
+void frmARR::moveFocusOn()
+{
+    // Enter becomes a Tab keystroke: the focus goes to the next control.
+    if (QWidget* focused = QApplication::focusWidget()) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused, &tab);
+    }
 }
 
 void frmARR::setBusy(bool busy)

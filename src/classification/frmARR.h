@@ -129,6 +129,7 @@ private:
 
     // The focus moved on: the Enter key in a box of the record.
     bool enterMovesOn(QKeyEvent* event);
+    void moveFocusOn();
     // A button's click runs only once the box it took the focus from let it go.
     void onClick(QPushButton* button, void (frmARR::*handler)());
     void mskRange1_FocusOut(QFocusEvent* event);

@@ -1,5 +1,6 @@
 #include "frmARR.h"
 
+#include "platform/db/Workstation.h"
 #include "shell/Globals.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "ARRLists.h"
 
+#include "platform/db/Workstation.h"
 #include "shell/Globals.h"
 
 #include <QApplication>
@@ -254,8 +255,7 @@ bool frmARR::mskRange1_KeyPress(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    if (QWidget* w = window())
-        w->focusNextChild();
+    moveFocusOn();
     return true;
 }
 
