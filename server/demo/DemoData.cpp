@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "DemoScheme.h"
+#include "DemoCatalogues.h"
 #include "DemoAssessments.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
@@ -650,6 +652,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     exec(db, "SAVEPOINT demo_data");
     try {
         const DemoSummary summary = Generator(db, options).run();
+        DemoScheme::create(connection);
+        DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");

@@ -26,7 +26,8 @@ struct DemoSummary {
 // Fills a new embedded server with a made-up Philippine hospital: its settings
 // row, revenue codes, rooms, doctors, the social-work unit's staff, patients
 // with Filipino names and addresses, in-patient admissions, out-patient and
-// emergency-room visits (about 2.5 per patient) and their bill lines. The
+// emergency-room visits (about 2.5 per patient), their bill lines and the
+// unit's catalogues of services and activities (DemoCatalogues). The
 // same options give the same data. Throws DbError when the server already
 // holds patients.
 class DemoData {

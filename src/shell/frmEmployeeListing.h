@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class FlexGrid;
+class QKeyEvent;
+class QLineEdit;
+
+// Picks a social worker of the unit from the staff list.
+//
+//   auto* picker = forms().get<frmEmployeeListing>();
+//   picker->showModal();
+//   use(picker->WorkerCode);
+//
+// WorkerCode holds the last code chosen in the whole run: closing without a
+// choice leaves the earlier one, so a caller cannot tell a new choice from an
+// old one.
+class frmEmployeeListing : public Form {
+    Q_OBJECT
+public:
+    QString WorkerCode;
+
+protected:
+    void setupUi(QWidget* window) override;
+    void Form_Load() override;
+
+private:
+    QLineEdit* txtSearch();
+    FlexGrid* GridListWorkers();
+
+    void Search();
+    void btnSearch_Click() { Search(); }
+    void txtSearch_KeyPress(QKeyEvent* event);
+    void cmdSelect_Click();
+    void GridListWorkers_DblClick() { cmdSelect_Click(); }
+    void cmdClose_Click() { unload(); }
+};

@@ -1,0 +1,213 @@
+#include "shell/frmDeletePassword.h"
+
+#include "LoggedOnUser.h"
+#include "platform/ui/Forms.h"
+#include "support/EmbeddedServer.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands for the window of a protected step.
+class frmNextStep : public Form {
+protected:
+    void setupUi(QWidget* window) override
+    {
+        setCaption(QStringLiteral("Next step"));
+        auto* cmdClose = named<QPushButton>(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+        (new QVBoxLayout(window))->addWidget(cmdClose);
+        on(cmdClose, &QPushButton::clicked, [this] { unload(); });
+    }
+};
+
+class RightsDialog : public ::testing::Test {
+protected:
+    frmDeletePassword* dialog() { return forms().get<frmDeletePassword>(); }
+
+    // Shows the dialog for a step, types the text and presses Enter; a dialog
+    // still open afterwards is left with Escape. True when it was still open.
+    bool enter(qint16 getForm, const QString& typed, QString* keptText = nullptr)
+    {
+        bool stillOpen = false;
+        driver.onNextModal([&](ModalWindow& w) {
+            w.type("txtPassword", typed);
+            w.key("txtPassword", Qt::Key_Return);
+            stillOpen = dialog()->isLoaded();
+            if (stillOpen) {
+                if (keptText)
+                    *keptText = w.text("txtPassword");
+                w.escape();
+            }
+        });
+        dialog()->GetForm = getForm;
+        dialog()->showModal();
+        return stillOpen;
+    }
+
+    std::unique_ptr<EmbeddedConnection> server = EmbeddedServer::empty();
+    Forms registry;
+    ScriptedMessages messages;
+    ModalDriver driver;
+};
+
+TEST_F(RightsDialog, AcceptsTheCodeFollowedByThePasswordInAnyCaseOnly)
+{
+    LoggedOnUser user(*server, "E0101");
+    ASSERT_TRUE(user.loggedOn());
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {"E0101pw", true},    {"e0101PW", true},  {"E0101Pw", true},
+        {"pw", false},        {"E0101 pw", false}, {"E0101pw ", false}, {" E0101pw", false},
+        {"E0101", false},     {"", false},        {"E0102pw", false},  {"E0101pwx", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString kept;
+        const bool stillOpen = enter(2, QString::fromLatin1(c.typed), &kept);
+        // A refusal after an acceptance: Escape leaves DeleteOK at no again.
+        EXPECT_EQ(dialog()->DeleteOK, c.accepted);
+        EXPECT_EQ(stillOpen, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(messages.count(), 0);
+        } else {
+            EXPECT_EQ(kept, QString::fromLatin1(c.typed));
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().prompt, "Password not valid!");
+            EXPECT_EQ(messages.last().icon(), Msg::Information);
+            EXPECT_EQ(messages.last().title, applicationTitle());
+        }
+        messages.clear();
+        EXPECT_FALSE(dialog()->isLoaded());
+    }
+}
+
+TEST_F(RightsDialog, RefusalsKeepTheTextForCorrectionWithoutLimit)
+{
+    LoggedOnUser user(*server, "E0102");
+    QStringList keptTexts;
+    driver.onNextModal([&](ModalWindow& w) {
+        for (const char* wrong : {"E0102", "E0102 pw", "pw"}) {
+            w.type("txtPassword", wrong);
+            w.click("cmdEnter");
+            keptTexts << w.text("txtPassword");
+        }
+        // The kept text corrected: one more key.
+        w.type("txtPassword", "E0102p");
+        w.key("txtPassword", Qt::Key_W);
+        w.key("txtPassword", Qt::Key_Return);
+    });
+    dialog()->GetForm = 2;
+    dialog()->showModal();
+    EXPECT_EQ(keptTexts, (QStringList{"E0102", "E0102 pw", "pw"}));
+    EXPECT_EQ(messages.prompts(), QStringList(3, "Password not valid!"));
+    EXPECT_TRUE(dialog()->DeleteOK);
+}
+
+TEST_F(RightsDialog, RefusesAUserWithoutRightA)
+{
+    LoggedOnUser user(*server, "E0108");
+    ASSERT_TRUE(user.loggedOn());
+    EXPECT_TRUE(enter(2, "E0108pw"));
+    EXPECT_EQ(messages.prompts(), QStringList{"Password not valid!"});
+    EXPECT_FALSE(dialog()->DeleteOK);
+}
+
+TEST_F(RightsDialog, EscapeAndTheCloseBoxLeaveDeleteOKAtNo)
+{
+    LoggedOnUser user(*server, "E0101");
+    EXPECT_FALSE(enter(2, "E0101pw"));
+    ASSERT_TRUE(dialog()->DeleteOK);
+
+    driver.onNextModal([](ModalWindow& w) { w.escape(); });
+    dialog()->showModal();
+    EXPECT_FALSE(dialog()->DeleteOK);
+    EXPECT_FALSE(dialog()->isLoaded());
+
+    EXPECT_FALSE(enter(2, "E0101pw"));
+    driver.onNextModal([](ModalWindow& w) {
+        w.type("txtPassword", "E0101p");
+        w.close();
+    });
+    dialog()->showModal();
+    EXPECT_FALSE(dialog()->DeleteOK);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(RightsDialog, TheBoxStartsEmptyAndShowsBullets)
+{
+    LoggedOnUser user(*server, "E0101");
+    for (int showing = 0; showing < 2; ++showing) {
+        driver.onNextModal([](ModalWindow& w) {
+            EXPECT_EQ(w.caption(), "Password");
+            EXPECT_EQ(w.text("txtPassword"), "");
+            w.type("txtPassword", "E0101pw");
+            auto* box = w.find<QLineEdit>("txtPassword");
+            EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(box->displayText(), QString(7, QChar(0x2022)));
+            w.escape();
+        });
+        dialog()->showModal();
+    }
+}
+
+TEST_F(RightsDialog, StepsOneAndThreeAreNotAvailableYet)
+{
+    LoggedOnUser user(*server, "E0101");
+    for (qint16 getForm : {1, 3}) {
+        EXPECT_FALSE(enter(getForm, "E0101pw"));
+        EXPECT_EQ(messages.prompts(), QStringList{"This function is not available yet."});
+        EXPECT_EQ(messages.last().icon(), Msg::Information);
+        EXPECT_TRUE(dialog()->DeleteOK);
+        messages.clear();
+    }
+    for (qint16 getForm : {0, 2, 4}) {
+        EXPECT_FALSE(enter(getForm, "E0101pw"));
+        EXPECT_EQ(messages.count(), 0);
+    }
+}
+
+TEST_F(RightsDialog, TheNextStepOpensAfterTheDialogClosedAndTheCallerWaitsForIt)
+{
+    LoggedOnUser user(*server, "E0101");
+    QStringList trail;
+    dialog()->setNextStep(3, [&] {
+        trail << (dialog()->isLoaded() ? "step while dialog open" : "step after dialog closed");
+        forms().get<frmNextStep>()->showModal();
+        trail << "step closed";
+    });
+
+    // A refused entry never reaches the step.
+    EXPECT_TRUE(enter(3, "E0101xx"));
+    EXPECT_TRUE(trail.isEmpty());
+    messages.clear();
+
+    driver.onNextModal([](ModalWindow& w) {
+        w.type("txtPassword", "E0101PW");
+        w.key("txtPassword", Qt::Key_Return);
+    });
+    driver.onNextModal([&](ModalWindow& w) {
+        EXPECT_EQ(w.caption(), "Next step");
+        EXPECT_TRUE(dialog()->DeleteOK);
+        w.click("cmdClose");
+    });
+    dialog()->GetForm = 3;
+    dialog()->showModal();
+    trail << "caller goes on";
+    EXPECT_EQ(trail, (QStringList{"step after dialog closed", "step closed", "caller goes on"}));
+    EXPECT_EQ(messages.count(), 0);
+
+    // The built-in step again once the replacement is taken back.
+    dialog()->setNextStep(3, {});
+    EXPECT_FALSE(enter(3, "E0101pw"));
+    EXPECT_EQ(messages.prompts(), QStringList{"This function is not available yet."});
+}
+
+} // namespace
