@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "classification/frmARR.h"
 #include "platform/db/Workstation.h"

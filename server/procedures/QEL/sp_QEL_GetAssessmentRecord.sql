@@ -8,7 +8,12 @@ WITH A AS (
     UNION ALL
     SELECT IdNum, HospNum, RoomID, DoctorID FROM PATIENT_DATA..tbOutPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
 ),
-A1 AS (SELECT * FROM A LIMIT 1)
+A1 AS (SELECT * FROM A LIMIT 1),
+R1 AS (
+    SELECT X.* FROM tbQELAssessmentReferral X JOIN A1 ON X.HospNum = A1.HospNum
+    ORDER BY CASE WHEN X.IDNum = A1.IdNum THEN 0 ELSE 1 END, X.AssessDate DESC, X.ARRNum DESC
+    LIMIT 1
+)
 SELECT M.LastName, M.FirstName, ISNULL(M.MiddleName, '') AS MiddleName, M.HospNum, A1.IdNum AS IDNUM,
        ISNULL(M.QELNum, '') AS QELNum,
        CASE WHEN D.DoctorID IS NULL THEN '' ELSE 'DR. ' || D.FirstName || ' ' || D.LastName END AS DoctorName,
@@ -28,9 +33,5 @@ SELECT M.LastName, M.FirstName, ISNULL(M.MiddleName, '') AS MiddleName, M.HospNu
 FROM A1
 JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A1.HospNum
 LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = A1.DoctorID
-LEFT JOIN tbQELAssessmentReferral R ON R.ARRNum = (
-    SELECT X.ARRNum FROM tbQELAssessmentReferral X
-    WHERE X.HospNum = A1.HospNum
-    ORDER BY CASE WHEN X.IDNum = A1.IdNum THEN 0 ELSE 1 END, X.AssessDate DESC, X.ARRNum DESC
-    LIMIT 1)
+LEFT JOIN R1 R ON R.HospNum = A1.HospNum
 LEFT JOIN tbQELEmployee W ON W.EmployeeCode = R.WorkerCode;
