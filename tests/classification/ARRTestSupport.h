@@ -9,6 +9,7 @@
 #include "server/demo/DemoUsers.h"
 #include "shell/Globals.h"
 #include "support/EmbeddedServer.h"
+#include "support/FakeConnection.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
 
@@ -52,6 +53,8 @@ public:
         return t;
     }
     void clearCalls() { calls_.clear(); }
+    // Calls matching the pattern get this result instead of the server's.
+    void answer(const QString& pattern, const Recordset& result) { answers_.append({pattern, result}); }
     // The next call matching the pattern throws, without reaching the server.
     void failOn(const QString& pattern, const QString& description)
     {
@@ -69,6 +72,10 @@ public:
         const std::optional<Failure> f = failureFor(statement);
         if (f && !f->afterwards)
             fail({-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), f->description, {}});
+        for (const auto& [pattern, result] : answers_) {
+            if (matches(statement, pattern))
+                return result;
+        }
         Recordset rs = forward([&] { return server_.open(statement); });
         if (f)
             addError({-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), f->description, {}});
@@ -132,6 +139,7 @@ private:
     Connection& server_;
     QList<Call> calls_;
     QList<Failure> failures_;
+    QList<std::pair<QString, Recordset>> answers_;
 };
 
 // A test with the embedded server (the tiny demo hospital), the demo user
