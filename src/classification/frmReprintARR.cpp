@@ -73,7 +73,7 @@ void frmReprintARR::setupUi(QWidget* window)
 void frmReprintARR::Form_Load()
 {
     rsResult_ = Recordset();
-    chosenHospNum_ = forms().get<frmListPatient>()->HospNum;
+    chosenHospNum_ = forms().get<frmListPatient>()->HospNum();
     chosenIdNum_.clear();
     chosenUserName_.clear();
     chosenLicence_.clear();
@@ -149,8 +149,8 @@ void frmReprintARR::btnPrint_Click()
 void RePrintARR()
 {
     auto* list = forms().get<frmListPatient>();
-    const QString hospNum = list->HospNum.trimmed();
-    const QString idNum = list->IDNUM.trimmed();
+    const QString hospNum = list->HospNum().trimmed();
+    const QString idNum = list->IDNUM().trimmed();
     if (hospNum.isEmpty()) {
         forms().get<frmReprintARR>()->showModal();
         return;
