@@ -71,6 +71,8 @@ SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate,
        strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours') AS Assessed,
        printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS CategoryID
 FROM C WHERE rn = 1;
+CREATE INDEX temp.ix_demo_arr_hosp ON demo_arr (HospNum);
+CREATE INDEX temp.ix_demo_arr_id ON demo_arr (IdNum);
 )SQL";
 
 const char* const kRecords = R"SQL(
@@ -117,8 +119,9 @@ JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
 JOIN main.tbQELCaseCategory K ON K.categoryid = D.CategoryID;
 
 UPDATE PATIENT_DATA.tbMaster
-SET QELDiscountValidity = (SELECT D.Intake FROM temp.demo_arr D WHERE D.HospNum = PATIENT_DATA.tbMaster.HospNum)
-WHERE QELNum IS NOT NULL;
+SET QELDiscountValidity = D.Intake
+FROM temp.demo_arr D
+WHERE D.HospNum = PATIENT_DATA.tbMaster.HospNum;
 
 INSERT OR REPLACE INTO main.tbQELCaseHistory (HospNum, IDNum, docs, casestatus, activityid, Active, UpdatedBy, UpdatedDate)
 SELECT D.HospNum, D.IdNum,
