@@ -233,7 +233,11 @@ void frmListPatient::setupUi(QWidget* window)
     frame4Layout->addWidget(link);
     frame4Layout->addStretch(1);
     panel->addWidget(frame4);
-    onEvent<QMouseEvent>(link, QEvent::MouseMove, [this] { lblQEL_MouseMove(); });
+    // The label's own moves stop there: the strip around it would undo the look.
+    onEvent<QMouseEvent>(link, QEvent::MouseMove, [this](QMouseEvent*) {
+        lblQEL_MouseMove();
+        return true;
+    });
     onEvent<QMouseEvent>(frame4, QEvent::MouseMove, [this] { Frame4_MouseMove(); });
     onEvent<QMouseEvent>(link, QEvent::MouseButtonRelease, [this, link](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton && link->rect().contains(e->position().toPoint()))
@@ -243,10 +247,18 @@ void frmListPatient::setupUi(QWidget* window)
 
     auto* splitter = named<QFrame>(QStringLiteral("imgSplitter"), window);
     splitter->setCursor(Qt::SplitHCursor);
-    onEvent<QMouseEvent>(splitter, QEvent::MouseButtonPress,
-                         [this](QMouseEvent* e) { imgSplitter_MouseDown(e); });
-    onEvent<QMouseEvent>(splitter, QEvent::MouseMove, [this](QMouseEvent* e) { imgSplitter_MouseMove(e); });
-    onEvent<QMouseEvent>(splitter, QEvent::MouseButtonRelease, [this] { imgSplitter_MouseUp(); });
+    onEvent<QMouseEvent>(splitter, QEvent::MouseButtonPress, [this](QMouseEvent* e) {
+        imgSplitter_MouseDown(e);
+        return true;
+    });
+    onEvent<QMouseEvent>(splitter, QEvent::MouseMove, [this](QMouseEvent* e) {
+        imgSplitter_MouseMove(e);
+        return true;
+    });
+    onEvent<QMouseEvent>(splitter, QEvent::MouseButtonRelease, [this](QMouseEvent*) {
+        imgSplitter_MouseUp();
+        return true;
+    });
 
     auto* frame1 = named<QGroupBox>(QStringLiteral("Frame1"), window);
     auto* frame1Layout = new QVBoxLayout(frame1);

@@ -338,6 +338,21 @@ TEST_F(PatientList, GlobalLoadSearchesAgainWithTheBoxesAsTheyStand)
     EXPECT_EQ(fake.callsTo(kIn).at(0).values(), values("00100002", "", ""));
 }
 
+TEST_F(PatientList, TheLinkLightsUpUnderTheMouse)
+{
+    start();
+    WindowDriver w = listWindow();
+    auto* link = w.find<QLabel>("lblQEL");
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xFF));
+    sendMouse(link, QEvent::MouseMove, QPoint(3, 3), Qt::NoButton);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    sendMouse(w.find<QFrame>("Frame4"), QEvent::MouseMove, QPoint(1, 1), Qt::NoButton);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xFF));
+    EXPECT_FALSE(link->font().underline());
+}
+
 // ---- on the embedded server ------------------------------------------------
 
 class PatientListOnServer : public ::testing::Test {
