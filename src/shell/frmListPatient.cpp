@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -273,7 +274,11 @@ void frmListPatient::setupUi(QWidget* window)
     on(list, &ReportListView::rowClicked, this, &frmListPatient::lvwSearchPatient_Click);
     on(list, &ReportListView::rowDoubleClicked, this, &frmListPatient::lvwSearchPatient_Click);
     on(list, &ReportListView::columnClicked, this, &frmListPatient::lvwSearchPatient_ColumnClick);
-    onEvent(list, QEvent::FocusIn, [this] { lvwSearchPatient_GotFocus(); });
+    // A menu closing hands the focus back; the list never lost it to the user.
+    onEvent<QFocusEvent>(list, QEvent::FocusIn, [this](QFocusEvent* e) {
+        if (e->reason() != Qt::PopupFocusReason)
+            lvwSearchPatient_GotFocus();
+    });
     onEvent<QMouseEvent>(list->viewport(), QEvent::MouseButtonPress,
                          [this](QMouseEvent* e) { return lvwSearchPatient_MouseDown(e); });
     tabOrder << list;

@@ -225,6 +225,13 @@ TEST_F(PatientList, TheClassListSearchesTheUnitsPatientsAndSetsType5)
     clickRow(0);
     EXPECT_EQ(list()->IDNUM(), "240101");
     EXPECT_EQ(list()->Billdate(), "");
+
+    // the link takes no focus: with the list holding it, nobody is picked until a click
+    click(w.find<QLabel>("lblQEL"));
+    EXPECT_EQ(list()->IDNUM(), "");
+    EXPECT_EQ(list()->HospNum(), "");
+    clickRow(2);
+    EXPECT_EQ(list()->IDNUM(), "0000123B");
 }
 
 TEST_F(PatientList, UnloadingForgetsThePatientButKeepsTypeAndBillingDate)
