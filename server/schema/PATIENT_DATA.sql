@@ -93,3 +93,6 @@ CREATE TABLE IF NOT EXISTS tbSuiteUserRights (
     RightCode      varchar(5) NOT NULL,
     PRIMARY KEY (EmployeeCode, DeptCode, RightCode)
 );
+
+-- Visits still open (not yet sent home), for the lists of patients in the hospital now.
+CREATE INDEX IF NOT EXISTS ixOutPatient_DcrDate ON tbOutPatient (DcrDate, OPDType);
