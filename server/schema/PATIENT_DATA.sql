@@ -94,6 +94,9 @@ CREATE TABLE IF NOT EXISTS tbSuiteUserRights (
     PRIMARY KEY (EmployeeCode, DeptCode, RightCode)
 );
 
+-- Visits still open (not yet sent home), for the lists of patients in the hospital now.
+CREATE INDEX IF NOT EXISTS ixOutPatient_DcrDate ON tbOutPatient (DcrDate, OPDType);
+
 -- The first day of the patient's current class (the "date of intake" of the
 -- assessment-and-referral record); QELDiscountExpiry is its last.
 ALTER TABLE tbMaster ADD COLUMN QELDiscountValidity datetime;

@@ -74,6 +74,24 @@ CREATE TABLE IF NOT EXISTS tbQELActivity (
 );
 CREATE INDEX IF NOT EXISTS ixQELActivity_Parent ON tbQELActivity (ParentCode, SortOrder);
 
+-- Discharge notices: a ward tells the unit that a patient is to go home; the
+-- unit clears the patient. The notices arrive from the wards' system; the
+-- unit's windows read them and record the clearance.
+CREATE TABLE IF NOT EXISTS tbQELDischargeNotice (
+    NoticeID       integer PRIMARY KEY,
+    IDNUM          varchar(10) NOT NULL,     -- the admission
+    HospNum        varchar(8),
+    NoticeDate     datetime NOT NULL,        -- when the notice reached the unit
+    OrderedDate    datetime,                 -- when the doctor ordered the discharge
+    DischargeNurse varchar(60),
+    Remarks        varchar(250),
+    ClearDate      datetime,                 -- null until the unit clears the patient
+    UserId         varchar(10),              -- who cleared
+    ClearRemarks   varchar(250)
+);
+CREATE INDEX IF NOT EXISTS ixQELDischargeNotice_IDNUM ON tbQELDischargeNotice (IDNUM);
+CREATE INDEX IF NOT EXISTS ixQELDischargeNotice_Open ON tbQELDischargeNotice (ClearDate);
+
 -- ---- Assessment-and-referral record ------------------------------------------
 
 -- Who referred the patient to the unit.
