@@ -68,6 +68,7 @@ void frmReprintARR::setupUi(QWidget* window)
     on(btnPrint, &QPushButton::clicked, this, &frmReprintARR::btnPrint_Click);
     on(btnClose, &QPushButton::clicked, this, &frmReprintARR::btnClose_Click);
     window->resize(1000, 460);
+    FormatReprintGrid();
 }
 
 void frmReprintARR::Form_Load()
