@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -217,7 +218,8 @@ void frmARR::setupUi(QWidget* window)
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* txtNC = named<QLineEdit>(QStringLiteral("txtNC"));
     auto* txtQELW = locked("txtQELW");
-    auto* cmdSearch = named<QPushButton>(QStringLiteral("cmdSearch"), QStringLiteral("..."));
+    auto* cmdSearch = named<QPushButton>(QStringLiteral("cmdSearch"));
+    cmdSearch->setIcon(window->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdSearch->setToolTip(QStringLiteral("Search social worker"));
     cmdSearch->setMaximumWidth(32);
     auto* chkPCSO = named<QCheckBox>(QStringLiteral("chkPCSO"), QStringLiteral("c/o PCSO"));

@@ -58,7 +58,7 @@ void frmNegotiatedCounterpart::setupUi(QWidget* window)
     layout->addWidget(info);
     layout->addWidget(details, 1);
     layout->addLayout(buttons);
-    window->resize(900, 420);
+    window->setFixedSize(900, 420);
 }
 
 void frmNegotiatedCounterpart::Form_Load()
