@@ -2,7 +2,11 @@
 
 #include "Globals.h"
 #include "Startup.h"
+#include "frmDeletePassword.h"
 #include "frmListPatient.h"
+#include "classification/frmClassificationScheme.h"
+#include "classification/frmOPDRates.h"
+#include "classification/frmSearchService.h"
 
 #include "platform/db/Workstation.h"
 #include "platform/ui/Forms.h"
@@ -358,6 +362,16 @@ void mdiQEL::popUpMenu(const QString& name, const QPoint& globalPos)
 // The commands that check something first have their own function below; the
 // stand-in is their last step.
 
+namespace {
+// The protected steps pass the rights dialog first; it opens the next step itself.
+void showRightsDialog(qint16 nextStep)
+{
+    auto* dialog = forms().get<frmDeletePassword>();
+    dialog->GetForm = nextStep;
+    dialog->showModal();
+}
+} // namespace
+
 void mdiQEL::wireCommands()
 {
     // File
@@ -372,7 +386,7 @@ void mdiQEL::wireCommands()
         notAvailable(QStringLiteral("frmSOABreakDown"),
                      {{QStringLiteral("AdmissionNumber"), list()->IDNUM()}, {QStringLiteral("HospNumber"), list()->HospNum()}});
     });
-    standIn("mnuServices", "frmSearchService");
+    command("mnuServices", [] { forms().get<frmSearchService>()->showModal(); });
     command("mnuIntakeSheet", [this] { mnuIntakeSheet_Click(); });
     command("mnuViewPastAssesment", [this] {
         notAvailable(QStringLiteral("frmViewPastAssesment"), {{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}});
@@ -396,12 +410,12 @@ void mdiQEL::wireCommands()
     report("mnuRePrintIntake");
     report("mnuRePrintARR");
     standIn("mnuEditQELNo", "frmEditQELNumber");
-    command("mnuDeleQELNum", [this] { notAvailable(QStringLiteral("frmDeletePassword"), {{QStringLiteral("GetForm"), 3}}); });
-    standIn("mnuClassificationScheme", "frmClassificationScheme");
-    standIn("mnuOPSRates", "frmOPDRates");
+    command("mnuDeleQELNum", [] { showRightsDialog(3); });
+    command("mnuClassificationScheme", [] { forms().get<frmClassificationScheme>()->showModal(); });
+    command("mnuOPSRates", [] { forms().get<frmOPDRates>()->showModal(); });
     standIn("mnuGlobalClassificationUpdate", "frmGlobalClassificationUpdate");
     report("mnuContractSlip");
-    command("mnuEditDiscount", [this] { notAvailable(QStringLiteral("frmDeletePassword"), {{QStringLiteral("GetForm"), 1}}); });
+    command("mnuEditDiscount", [] { showRightsDialog(1); });
 
     // Reports
     report("mnuListGrantees");

@@ -6,6 +6,7 @@
 
 #include "platform/suite/PasswordHash.h"
 #include "shell/Globals.h"
+#include "shell/frmDeletePassword.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -330,8 +331,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
         {"mnuProgressNotes", "frmProgressNotes", {{"varHospnum", "00100002"}, {"varIDNum", "240102"}}},
         {"mnuIntakeSheet", "frmIntakeSurveySheet", {}},
-        {"mnuDeleQELNum", "frmDeletePassword", {{"GetForm", 3}}},
-        {"mnuEditDiscount", "frmDeletePassword", {{"GetForm", 1}}},
         {"mnuDischargeNotice", "frmDischargeNotice", {}},
         {"mnuAssessment", "mnuAssessment", {}},
         {"mnuMAIFIP", "mnuMAIFIP", {}},
@@ -349,6 +348,35 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
     ASSERT_EQ(reached.size(), 1);
     EXPECT_EQ(reached[0].target, "frmDischargeNotice");
     messages.clear();
+}
+
+TEST_F(MainWindow, ProtectedStepsAndBuiltWindowsOpenFromTheirItems)
+{
+    pick("240102");
+    struct Case { const char* item; const char* window; int getForm; };
+    const Case cases[] = {
+        {"mnuDeleQELNum", "frmDeletePassword", 3},
+        {"mnuEditDiscount", "frmDeletePassword", 1},
+        {"mnuServices", "frmSearchService", 0},
+        {"mnuClassificationScheme", "frmClassificationScheme", 0},
+        {"mnuOPSRates", "frmOPDRates", 0},
+    };
+    for (const Case& c : cases) {
+        ModalDriver driver;
+        QString shown;
+        driver.onNextModal([&shown](ModalWindow& w) {
+            shown = w.name();
+            w.close();
+        });
+        run(c.item);
+        driver.waitForModals();
+        EXPECT_EQ(shown, QString::fromLatin1(c.window)) << c.item;
+        if (c.getForm) {
+            EXPECT_EQ(forms().get<frmDeletePassword>()->GetForm, c.getForm);
+            EXPECT_FALSE(forms().get<frmDeletePassword>()->DeleteOK);
+        }
+    }
+    EXPECT_TRUE(reached.isEmpty());
 }
 
 TEST_F(MainWindow, TheListingButtonBringsTheListBackWithItsBoxes)
