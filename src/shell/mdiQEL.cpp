@@ -4,7 +4,9 @@
 #include "Startup.h"
 #include "frmDeletePassword.h"
 #include "frmListPatient.h"
+#include "classification/frmARR.h"
 #include "classification/frmClassificationScheme.h"
+#include "classification/frmReprintARR.h"
 #include "classification/frmOPDRates.h"
 #include "classification/frmSearchService.h"
 
@@ -408,7 +410,7 @@ void mdiQEL::wireCommands()
 
     // File Maintenance
     report("mnuRePrintIntake");
-    report("mnuRePrintARR");
+    command("mnuRePrintARR", [] { RePrintARR(); });
     standIn("mnuEditQELNo", "frmEditQELNumber");
     command("mnuDeleQELNum", [] { showRightsDialog(3); });
     command("mnuClassificationScheme", [] { forms().get<frmClassificationScheme>()->showModal(); });
@@ -569,8 +571,10 @@ void mdiQEL::mnuARR_Click()
                QStringLiteral("Message"));
         return;
     }
-    notAvailable(QStringLiteral("frmARR"),
-                 {{QStringLiteral("HospNum"), list()->HospNum()}, {QStringLiteral("IDNUM"), list()->IDNUM()}});
+    auto* arr = forms().get<frmARR>();
+    arr->HospNum = list()->HospNum();
+    arr->IDNUM = list()->IDNUM();
+    arr->showModal();
 }
 
 void mdiQEL::mnuAssesmentTool_Click()

@@ -6,6 +6,7 @@
 
 #include "platform/suite/PasswordHash.h"
 #include "shell/Globals.h"
+#include "classification/frmARR.h"
 #include "shell/frmDeletePassword.h"
 
 #include <QElapsedTimer>
@@ -210,6 +211,22 @@ TEST_F(MainWindow, ToolbarButtonsPopUpTheirMenus)
     }
 }
 
+namespace {
+// Runs "Assessment and Referal" and closes the record window it opens; its name.
+QString openedRecord()
+{
+    ModalDriver driver;
+    QString shown;
+    driver.onNextModal([&shown](ModalWindow& w) {
+        shown = w.name();
+        w.close();
+    });
+    forms().get<mdiQEL>()->control<QAction>("mnuARR")->trigger();
+    driver.waitForModals();
+    return shown;
+}
+} // namespace
+
 TEST_F(MainWindow, AClearedPatientCannotOpenTheAssessmentAndReferral)
 {
     pick("240101");  // billed
@@ -221,24 +238,21 @@ TEST_F(MainWindow, AClearedPatientCannotOpenTheAssessmentAndReferral)
     EXPECT_TRUE(reached.isEmpty());
 
     listWindow().clickItem("lvwSearchPatient", "240102");
-    run("mnuARR");
-    ASSERT_EQ(reached.size(), 1);
-    EXPECT_EQ(reached[0].target, "frmARR");
-    EXPECT_EQ(reached[0].members.value("HospNum"), "00100002");
-    EXPECT_EQ(reached[0].members.value("IDNUM"), "240102");
-    EXPECT_EQ(messages.last().prompt, "This function is not available yet.");
-    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    messages.clear();
+    EXPECT_EQ(openedRecord(), "frmARR");
+    EXPECT_EQ(forms().get<frmARR>()->HospNum, "00100002");
+    EXPECT_EQ(forms().get<frmARR>()->IDNUM, "240102");
+    messages.clear();
 }
 
 TEST_F(MainWindow, WithNoPatientPickedTheAssessmentAndReferralGetsEmptyNumbers)
 {
     start();
     ScriptedMessages messages;
-    run("mnuARR");
-    ASSERT_EQ(reached.size(), 1);
-    EXPECT_EQ(reached[0].members.value("HospNum"), "");
-    EXPECT_EQ(reached[0].members.value("IDNUM"), "");
-    EXPECT_EQ(messages.count(), 1);
+    forms().get<frmARR>()->HospNum = "stale";
+    EXPECT_EQ(openedRecord(), "frmARR");
+    EXPECT_EQ(forms().get<frmARR>()->HospNum, "");
+    EXPECT_EQ(forms().get<frmARR>()->IDNUM, "");
     messages.clear();
 }
 
