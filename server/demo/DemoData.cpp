@@ -3,6 +3,7 @@
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
+#include "DemoFunds.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -692,6 +693,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
+        DemoFunds::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

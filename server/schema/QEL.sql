@@ -187,3 +187,7 @@ CREATE TABLE IF NOT EXISTS tbQELQFS (
     TransDate  datetime NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
+
+-- The single-panel assessment form's own category number (0 to 14) of a
+-- record it saved; null for records of the assessment-and-referral window.
+ALTER TABLE tbQELAssessmentReferral ADD COLUMN CategoryNum varchar(5);

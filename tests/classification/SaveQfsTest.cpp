@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "support/LoggedOnSession.h"
 
 #include "classification/SaveQfs.h"
 #include "support/FakeConnection.h"

@@ -1,4 +1,4 @@
-#include "classification/Session.h"
+#include "support/LoggedOnSession.h"
 #include "discounts/frmCdfViewing.h"
 #include "discounts/modCDF.h"
 #include "platform/ui/Forms.h"
