@@ -1,0 +1,195 @@
+#include "frmAssessment.h"
+
+#include "SaveQfs.h"
+
+#include "platform/db/Workstation.h"
+#include "reporting/ReportEngine.h"
+#include "shell/AppPath.h"
+#include "shell/Globals.h"
+#include "shell/Lookups.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+// A provider may finish a statement and still leave an error for the caller.
+void raiseFirstError(const Connection& c)
+{
+    if (!c.errors().isEmpty())
+        throw DbError(c.errors().first());
+}
+
+QString descriptionOf(const std::exception& e)
+{
+    if (const auto* dbError = dynamic_cast<const DbError*>(&e))
+        return dbError->description();
+    return QString::fromUtf8(e.what());
+}
+
+// Keeps the hourglass up for its scope.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+void frmAssessment::btnSavePrint_Click()
+{
+    if (txtClassification()->text().isEmpty()) {
+        MsgBox(QStringLiteral("Please enter classification before saving."), Msg::Information, QStringLiteral("Message"));
+        return;
+    }
+    CheckCaseNumberOwner();
+    if (blnCaseNoTaken)
+        return;
+
+    QString categoryName = QStringLiteral("Not-Specified");
+    QString categoryNumber;
+    for (int i = 0; i < kCategoryCount; ++i) {
+        if (optCategory(i)->isChecked()) {
+            categoryName = QString::fromLatin1(kCategories[i].savedName);
+            categoryNumber = QString::number(i);
+            break;
+        }
+    }
+    QString pcsoFlag, pcsoType;
+    if (chkPCSO()->isChecked()) {
+        pcsoFlag = QStringLiteral("1");
+        if (optPCSO(0)->isChecked())
+            pcsoType = QStringLiteral("E");
+        else if (optPCSO(1)->isChecked())
+            pcsoType = QStringLiteral("G");
+        else if (optPCSO(2)->isChecked())
+            pcsoType = QStringLiteral("C");
+    }
+    const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
+    const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
+
+    // Positions 15, 10 and 4 are filled inside the transaction.
+    QVariantList values{strHospNum, strIDNum, txtQELNum()->text().trimmed(), QVariant(), categoryName,
+                        categoryNumber, txtRemarks()->toPlainText(), gServerDate.date(),
+                        dtExpirationDate()->date(), QVariant(), gEmployeeCode, pcsoFlag, sponsorFlag,
+                        specialFlag, QVariant(), pcsoType};
+
+    Connection& c = db();
+    try {
+        BusyCursor busy;
+        Transaction transaction(c);
+        saveInTransaction(values);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        if (c.inTransaction()) {
+            try {
+                c.rollbackTrans();
+            } catch (...) {
+                // the connection is gone; the server drops the transaction with it
+            }
+        }
+        MsgBox(QStringLiteral("Data Not Successfully Saved.") + descriptionOf(e), Msg::Critical, QStringLiteral("Message"));
+        return;
+    }
+    printSaved();
+}
+
+void frmAssessment::saveInTransaction(const QVariantList& fixedValues)
+{
+    QVariantList values = fixedValues;
+    Connection& c = db();
+
+    const QString counterpartText = txtNC()->text().isEmpty() ? QStringLiteral("0.00") : txtNC()->text();
+    const std::optional<Currency> counterpart = Currency::parse(counterpartText);
+    if (!counterpart)
+        throw DbError(13, QStringLiteral("Quelcare"), QStringLiteral("Type mismatch"));
+    values[14] = counterpart->toString();
+
+    makeServicePatient();
+
+    if (strWorkerCode.isEmpty())
+        strWorkerCode = strRecordWorkerCode;
+    strClassCode = cboClassCode()->currentText();
+    values[3] = strClassCode;
+    values[9] = strWorkerCode;
+
+    c.execute(call(QStringLiteral("QEL..sp_QEL_SavePatientData"), values));
+    raiseFirstError(c);
+
+    SaveQfs();
+
+    if (!chkSpecial()->isChecked())
+        removeDiscountLines();
+}
+
+void frmAssessment::makeServicePatient()
+{
+    // Only the admission's own table: the window leaves the ER record and the
+    // class-change procedure alone.
+    Connection& c = db();
+    const bool inPatient = Workstation::current().isNumeric(strIDNum);
+    const QString table = inPatient ? QStringLiteral("Patient_Data..tbPatient2") : QStringLiteral("Patient_Data..tbOutPatient");
+    const QString column = inPatient ? QStringLiteral("PatientClass") : QStringLiteral("PatientType");
+    Recordset rs = c.open(sql(QStringLiteral("SELECT IdNum, %1 FROM %2 WHERE IdNum = ?").arg(column, table), {strIDNum}));
+    if (!rs.eof()) {
+        QString patientClass = rs.text(column);
+        if (patientClass.isEmpty())
+            patientClass = QStringLiteral("P");
+        if (patientClass.startsWith(QLatin1Char('P')))
+            c.execute(sql(QStringLiteral("UPDATE %1 SET %2 = 'S' WHERE IdNum = ?").arg(table, column),
+                          {rs.value(QStringLiteral("IdNum"))}));
+    }
+    raiseFirstError(c);
+}
+
+void frmAssessment::SaveQfs()
+{
+    ::SaveQfs(QfsInputs{txtAdmNum()->text(), txtHospNum()->text(), txtQELNum()->text(), txtRoomID()->text()});
+}
+
+void frmAssessment::removeDiscountLines()
+{
+    // The department's discount lines of the admission: revenue QF, the case
+    // number as their reference.
+    Connection& c = db();
+    const QString admission = txtAdmNum()->text();
+    const QString table = Workstation::current().isNumeric(admission) ? QStringLiteral("BILLING..tbBillDailyBill")
+                                                                      : QStringLiteral("BILLING..tbBillOPDailyOut");
+    c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ?").arg(table),
+                  {txtQELNum()->text().trimmed(), admission}));
+    raiseFirstError(c);
+}
+
+void frmAssessment::printSaved()
+{
+    const QString hospNum = txtHospNum()->text();
+    MsgBox(QStringLiteral("Discount for ") + txtPatientName()->text() + QStringLiteral(" saved.\n")
+               + QStringLiteral("HospNum : ") + hospNum + QLatin1Char('\n')
+               + QStringLiteral("Expriy Date : ") + Workstation::current().shortDate(dtExpirationDate()->date()),
+           Msg::Information, QStringLiteral("Message"));
+
+    // The record is saved by now: a failing report says so, and never that the save failed.
+    const QVariantList parameters{hospNum.trimmed(), txtAdmNum()->text().trimmed(), strWorkerName, strWorkerLicence,
+                                  strPhysician};
+    const QString notice = QStringLiteral("The assessment was saved, but its report could not be printed.\n");
+    try {
+        OpenReport(AppPath() + QStringLiteral("\\Reports\\ARR.rpt"), parameters);
+    } catch (const std::exception& e) {
+        unload();
+        ShowErrorNotice(notice + descriptionOf(e));
+        return;
+    }
+    unload();
+    try {
+        ShowReport(false, QStringLiteral("Assessment and Referal report"), false);
+    } catch (const std::exception& e) {
+        ShowErrorNotice(notice + descriptionOf(e));
+    }
+}
