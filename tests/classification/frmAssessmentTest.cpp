@@ -9,6 +9,7 @@
 #include "shell/mdiQEL.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -147,7 +148,7 @@ TEST_F(AssessmentTest, AServicePatientWithASponsorIsAssessedSavedAndPrinted)
 
     w.select("cboClassCode", "B");
     EXPECT_EQ(w.text("txtClassification"), QStringLiteral("PARTIALLY PAYING"));
-    w.type("txtNC", "1,500.50");
+    w.find<QLineEdit>("txtNC")->setText(QStringLiteral("1,500.50"));  // pasted
     w.type("txtPhysician", "DR. JOSE RIZAL");
     const Printed printed = savePrint(w);
 
