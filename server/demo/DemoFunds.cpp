@@ -16,15 +16,16 @@ SET LGRP = CASE WHEN RevenueID IN ('PP', 'QF', 'CP', 'SS') THEN 'D' ELSE 'C' END
 WHERE LGRP IS NULL;
 
 -- Where a sponsor's fund has been used, the fund paid the bill: the payment
--- line of that visit is a CDF payment.
+-- line of that visit is a CDF payment. Billing posts a CDF payment as a
+-- positive credit (the bill summaries take it off as such).
 UPDATE BILLING.tbBillDailyBill
-SET RevenueID = 'CP', Description = 'CDF PAYMENT',
+SET RevenueID = 'CP', Description = 'CDF PAYMENT', Amount = -Amount,
     RefNum = (SELECT MIN(A.RefNum) FROM BILLING.tbParsCDFAllocation A
               WHERE A.IDNum = BILLING.tbBillDailyBill.IdNum AND A.Status = 'A' AND A.UtilizedFund > 0)
 WHERE RevenueID = 'PP'
   AND IdNum IN (SELECT IDNum FROM BILLING.tbParsCDFAllocation WHERE Status = 'A' AND UtilizedFund > 0);
 UPDATE BILLING.tbBillOPDailyOut
-SET RevenueID = 'CP', Description = 'CDF PAYMENT',
+SET RevenueID = 'CP', Description = 'CDF PAYMENT', Amount = -Amount,
     RefNum = (SELECT MIN(A.RefNum) FROM BILLING.tbParsCDFAllocation A
               WHERE A.IDNum = BILLING.tbBillOPDailyOut.IdNum AND A.Status = 'A' AND A.UtilizedFund > 0)
 WHERE RevenueID = 'PP'

@@ -153,6 +153,7 @@ void frmAssessment::setupUi(QWidget* window)
 
     auto* cboClassCode = named<QComboBox>(QStringLiteral("cboClassCode"));
     cboClassCode->setEditable(false);
+    cboClassCode->setMinimumWidth(twips(900));
     auto* dtExpirationDate = named<QDateEdit>(QStringLiteral("dtExpirationDate"));
     dtExpirationDate->setCalendarPopup(true);
     dtExpirationDate->setDisplayFormat(Workstation::current().shortDateFormat());
