@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoClassHistory.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -653,6 +654,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         const DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
+        DemoClassHistory::create(connection, options);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -55,3 +55,16 @@ CREATE TABLE IF NOT EXISTS tbparsmaster (
     ismultiple     int NOT NULL DEFAULT 0,
     PRIMARY KEY (IDNum, AccountNum)
 );
+
+-- The suite's log-on sessions as billing keeps them: one row per log-on,
+-- LogOutDate null while the session is open. Remarks is the session's audit
+-- trail, remarks each ending in ";" written one after another.
+CREATE TABLE IF NOT EXISTS tbBilling_UserLogin (
+    LoginID      integer PRIMARY KEY,
+    EmployeeID   varchar(10) NOT NULL,
+    LoginDate    datetime NOT NULL,
+    LogOutDate   datetime,
+    Workstation  varchar(50),
+    Remarks      text
+);
+CREATE INDEX IF NOT EXISTS ixBilling_UserLogin_Employee ON tbBilling_UserLogin (EmployeeID, LogOutDate);
