@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kGeneratorVersion = 3;  // bump when DemoData changes what it writes
+constexpr int kGeneratorVersion = 4;  // bump when DemoData changes what it writes
 const char* const kPrefix = "TAGL%";  // a rarer surname: about a thousand of 200,000 patients
 const char* const kSearch =
     "SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Sex, Address "

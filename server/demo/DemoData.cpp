@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
@@ -165,6 +166,7 @@ struct Patient {
     std::string qelNum;
     const char* qelClass = nullptr;
     int expiryDay = 0;
+    bool noMiddleName = false;
 };
 
 enum class Kind : char { In, Out, Er };
@@ -174,6 +176,7 @@ struct Visit {
     int day;
     int minute;  // of the day
     Kind kind;
+    bool ongoing;  // still in the hospital now: admitted, in the ER or being seen at a clinic
 };
 
 // ---- text helpers -----------------------------------------------------------
@@ -424,8 +427,9 @@ private:
         std::vector<Patient> people(static_cast<size_t>(n));
         std::vector<Visit> visits;
         visits.reserve(static_cast<size_t>(n) * 3);
-        // A hospital has a few hundred patients in at any time, whatever the size of its records.
-        const int recentPatients = std::min(std::max(n / 12, 1), 400);
+        // A hospital has a few hundred patients in at any time, whatever the size of its records;
+        // each of these "recent" patients is in the hospital now on the last visit.
+        const int recentPatients = std::min(std::max(n / 8, 6), 400);
         static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 10};  // 2.5 on average
         static const char* const classes[] = {"A", "B", "B", "C1", "C1", "C1", "C2", "C2", "C2", "C3", "C3", "D", "D"};
         for (int i = 0; i < n; ++i) {
@@ -455,6 +459,12 @@ private:
                 const int roll = random_.below(100);
                 const Kind kind = roll < 30 ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
                 int minute = kind == Kind::Out ? random_.between(7 * 60, 16 * 60) : random_.below(1440);
+                const bool ongoing = recent && v == visitsOf - 1;
+                if (ongoing && kind != Kind::In) {
+                    // in the ER or at a clinic right now: came in during the last few hours
+                    day = todayJulian_;
+                    minute = std::max(nowMinute_ - random_.below(kind == Kind::Er ? 300 : 90), 0);
+                }
                 if (day == todayJulian_ && minute > nowMinute_) {
                     // nothing has happened after "now"
                     if (nowMinute_ > 0)
@@ -462,8 +472,9 @@ private:
                     else
                         --day;
                 }
-                visits.push_back(Visit{i, day, minute, kind});
+                visits.push_back(Visit{i, day, minute, kind, ongoing});
             }
+            p.noMiddleName = random_.chance(4);  // foundlings, foreigners
             if (random_.chance(30)) {
                 p.qelClass = classes[random_.below(13)];
                 p.expiryDay = p.firstDay + random_.between(180, 730);
@@ -502,7 +513,7 @@ private:
             const bool junior = p.male && random_.chance(4);
             master.text(p.hospNum).text(surnames[static_cast<size_t>(p.surname)].name)
                 .text(p.male ? maleNames[static_cast<size_t>(p.first)] : femaleNames[static_cast<size_t>(p.first)])
-                .text(surnames[static_cast<size_t>(p.middle)].name);
+                .text(p.noMiddleName ? nullptr : surnames[static_cast<size_t>(p.middle)].name);
             if (junior)
                 master.text("JR.");
             else
@@ -530,6 +541,17 @@ private:
                            "Description, Quantity, Amount, DrCr, RefNum, LocationID, UserID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
         Insert outBill(db_, "INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, "
                             "Description, Quantity, Amount, DrCr, RefNum, LocationID, UserID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        Insert notice(db_, "INSERT INTO main.tbQELDischargeNotice (IDNUM, HospNum, NoticeDate, OrderedDate, "
+                           "DischargeNurse, Remarks, ClearDate, UserId, ClearRemarks) VALUES (?,?,?,?,?,?,?,?,?)");
+        static const char* const nurses[] = {"RN L. CASTRO", "RN M. ESPIRITU", "RN J. DIZON", "RN A. FAJARDO",
+                                             "RN P. GALANG", "RN C. HIDALGO"};
+        static const char* const noticeRemarks[] = {"MAY GO HOME", "HOME PER MD ORDER", "FOR DISCHARGE TODAY",
+                                                    "DISCHARGE AGAINST MEDICAL ADVICE", "TRANSFER TO OTHER HOSPITAL"};
+        static const char* const clearers[] = {"E0102", "E0103", "E0104", "E0105", "E0106"};
+        auto atMinute = [&](qint64 absolute) {
+            return dates_.at(static_cast<int>(absolute / 1440), static_cast<int>(absolute % 1440));
+        };
+        const qint64 now = static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
         auto isPast = [&](int day, int minute) {
             return static_cast<qint64>(day) * 1440 + minute <= static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
         };
@@ -545,7 +567,7 @@ private:
                 const std::string id = std::to_string(++inNumber);
                 const int stay = random_.between(1, 12);
                 const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
-                const bool discharged = isPast(v.day, dischargeMinute);
+                const bool discharged = !v.ongoing && isPast(v.day, dischargeMinute);
                 const Room& room = rooms_[static_cast<size_t>(random_.below(static_cast<int>(rooms_.size())))];
                 const std::string admitted = dates_.at(v.day, v.minute);
                 admission.text(id).text(p.hospNum).text(admitted);
@@ -556,6 +578,22 @@ private:
                 admission.text(room.id).text(doctor).text(payClass).text(random_.chance(60) ? "E" : "D")
                     .text(random_.pick(diagnoses)).text(digits(random_.between(1, 12), 2, "ADM")).run();
                 ++summary_.admissions;
+                // the ward's discharge notices: open ones for patients going home soon, cleared ones for the last month
+                const qint64 admittedAt = static_cast<qint64>(v.day) * 1440 + v.minute;
+                const qint64 dischargedAt = static_cast<qint64>(v.day) * 1440 + dischargeMinute;
+                if (v.ongoing && random_.chance(35)) {
+                    const qint64 at = std::max(admittedAt + 60, now - random_.below(240));
+                    if (at <= now) {
+                        notice.text(id).text(p.hospNum).text(atMinute(at)).text(atMinute(at - 45))
+                            .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).null().null().null().run();
+                        ++summary_.dischargeNotices;
+                    }
+                } else if (discharged && v.day >= todayJulian_ - 30 && random_.chance(40)) {
+                    notice.text(id).text(p.hospNum).text(atMinute(dischargedAt - 240)).text(atMinute(dischargedAt - 300))
+                        .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(dischargedAt - 120))
+                        .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").run();
+                    ++summary_.dischargeNotices;
+                }
                 // bill lines
                 const int days = discharged ? stay : std::max(todayJulian_ - v.day, 1);
                 double total = 0;
@@ -585,7 +623,7 @@ private:
                 const bool er = v.kind == Kind::Er;
                 const std::string id = digits(++outNumber, 7) + "B";
                 const int length = er ? random_.between(120, 600) : random_.between(30, 180);
-                const bool done = isPast(v.day, v.minute + length);
+                const bool done = !v.ongoing && isPast(v.day, v.minute + length);
                 visit.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute));
                 if (done)
                     visit.text(dates_.at(v.day, v.minute + length)).text(dates_.at(v.day, v.minute + length - 10));
@@ -654,6 +692,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         const DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
+        DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");

@@ -21,13 +21,15 @@ struct DemoSummary {
     int outPatientVisits = 0;  // IdNum ending in "B", OPDType 'O'
     int erVisits = 0;          // IdNum ending in "B", OPDType 'E'
     int billLines = 0;
+    int dischargeNotices = 0;  // open and cleared
 };
 
 // Fills a new embedded server with a made-up Philippine hospital: its settings
 // row, revenue codes, rooms, doctors, the social-work unit's staff, patients
 // with Filipino names and addresses, in-patient admissions, out-patient and
 // emergency-room visits (about 2.5 per patient), their bill lines and the
-// unit's catalogues of services and activities (DemoCatalogues). The
+// wards' discharge notices, the unit's catalogues and classification scheme. A share of the patients (one in eight, at most
+// 400) is in the hospital now: admitted, in the ER or at a clinic. The
 // same options give the same data. Throws DbError when the server already
 // holds patients.
 class DemoData {

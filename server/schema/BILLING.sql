@@ -56,6 +56,23 @@ CREATE TABLE IF NOT EXISTS tbparsmaster (
     PRIMARY KEY (IDNum, AccountNum)
 );
 
+-- Sponsor funds (CDF) allocated to a patient by company accounts, and how
+-- much of each has been used.
+CREATE TABLE IF NOT EXISTS tbParsCDFAllocation (
+    AllocationID   integer PRIMARY KEY,
+    HospNum        varchar(8) NOT NULL,
+    IDNum          varchar(12),
+    AccountNum     varchar(15) NOT NULL,
+    RefNum         varchar(20),          -- guarantee letter or endorsement
+    AllocatedFund  money NOT NULL,
+    UtilizedFund   money NOT NULL DEFAULT 0,
+    TransDate      datetime NOT NULL,
+    Validity       datetime,
+    UserID         varchar(10),
+    Status         char(1) NOT NULL DEFAULT 'A'   -- A active, C cancelled
+);
+CREATE INDEX IF NOT EXISTS ixParsCDFAllocation_HospNum ON tbParsCDFAllocation (HospNum, TransDate);
+
 -- The suite's log-on sessions as billing keeps them: one row per log-on,
 -- LogOutDate null while the session is open. Remarks is the session's audit
 -- trail, remarks each ending in ";" written one after another.

@@ -93,3 +93,25 @@ CREATE TABLE IF NOT EXISTS tbSuiteUserRights (
     RightCode      varchar(5) NOT NULL,
     PRIMARY KEY (EmployeeCode, DeptCode, RightCode)
 );
+
+-- Visits still open (not yet sent home), for the lists of patients in the hospital now.
+CREATE INDEX IF NOT EXISTS ixOutPatient_DcrDate ON tbOutPatient (DcrDate, OPDType);
+
+-- The first day of the patient's current class (the "date of intake" of the
+-- assessment-and-referral record); QELDiscountExpiry is its last.
+ALTER TABLE tbMaster ADD COLUMN QELDiscountValidity datetime;
+
+-- The admissions' and ER visits' pay or service class as the admitting
+-- systems keep it: views over the admission tables, so the class has one home.
+CREATE VIEW IF NOT EXISTS tbPatient2 AS
+    SELECT IdNum, HospNum, PatientClass FROM tbPatient;
+CREATE TRIGGER IF NOT EXISTS trPatient2_Update INSTEAD OF UPDATE OF PatientClass ON tbPatient2
+BEGIN
+    UPDATE tbPatient SET PatientClass = NEW.PatientClass WHERE IdNum = OLD.IdNum;
+END;
+CREATE VIEW IF NOT EXISTS tbERMaster AS
+    SELECT IdNum, HospNum, PatientType AS PatientClassification FROM tbOutPatient WHERE OPDType = 'E';
+CREATE TRIGGER IF NOT EXISTS trERMaster_Update INSTEAD OF UPDATE OF PatientClassification ON tbERMaster
+BEGIN
+    UPDATE tbOutPatient SET PatientType = NEW.PatientClassification WHERE IdNum = OLD.IdNum;
+END;

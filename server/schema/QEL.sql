@@ -74,6 +74,102 @@ CREATE TABLE IF NOT EXISTS tbQELActivity (
 );
 CREATE INDEX IF NOT EXISTS ixQELActivity_Parent ON tbQELActivity (ParentCode, SortOrder);
 
+-- Discharge notices: a ward tells the unit that a patient is to go home; the
+-- unit clears the patient. The notices arrive from the wards' system; the
+-- unit's windows read them and record the clearance.
+CREATE TABLE IF NOT EXISTS tbQELDischargeNotice (
+    NoticeID       integer PRIMARY KEY,
+    IDNUM          varchar(10) NOT NULL,     -- the admission
+    HospNum        varchar(8),
+    NoticeDate     datetime NOT NULL,        -- when the notice reached the unit
+    OrderedDate    datetime,                 -- when the doctor ordered the discharge
+    DischargeNurse varchar(60),
+    Remarks        varchar(250),
+    ClearDate      datetime,                 -- null until the unit clears the patient
+    UserId         varchar(10),              -- who cleared
+    ClearRemarks   varchar(250)
+);
+CREATE INDEX IF NOT EXISTS ixQELDischargeNotice_IDNUM ON tbQELDischargeNotice (IDNUM);
+CREATE INDEX IF NOT EXISTS ixQELDischargeNotice_Open ON tbQELDischargeNotice (ClearDate);
+
+-- ---- Assessment-and-referral record ------------------------------------------
+
+-- Who referred the patient to the unit.
+CREATE TABLE IF NOT EXISTS tbQELReferringParty (
+    Code            varchar(5) NOT NULL PRIMARY KEY,
+    ReferringParty  varchar(100) NOT NULL
+);
+
+-- Case statuses of a record (new, old, closed, ...).
+CREATE TABLE IF NOT EXISTS tbQELActive (
+    Code        varchar(5) NOT NULL PRIMARY KEY,
+    CaseStatus  varchar(50) NOT NULL
+);
+
+-- Patient categories and the groups they fall under.
+CREATE TABLE IF NOT EXISTS tbQELParentCategory (
+    parentcategoryid  varchar(5) NOT NULL PRIMARY KEY,
+    parentcategory    varchar(100) NOT NULL,
+    Status            char(1) NOT NULL DEFAULT 'A'   -- A active, I inactive
+);
+CREATE TABLE IF NOT EXISTS tbQELCaseCategory (
+    categoryid        varchar(5) NOT NULL PRIMARY KEY,
+    Category          varchar(100) NOT NULL,
+    parentcategoryid  varchar(5),
+    Status            char(1) NOT NULL DEFAULT 'A'
+);
+
+-- One row per save of a patient's assessment-and-referral record; the
+-- latest row of an admission is its record, the others its history.
+CREATE TABLE IF NOT EXISTS tbQELAssessmentReferral (
+    ARRNum            integer PRIMARY KEY,
+    HospNum           varchar(8) NOT NULL,
+    IDNum             varchar(12) NOT NULL,
+    QELNum            varchar(15),
+    ClassCode         varchar(5),
+    CaseCategory      varchar(100),          -- category name
+    CaseCategoryID    varchar(5),
+    ParentCategoryID  varchar(5),
+    ReferringPartyID  varchar(5),
+    Remarks           varchar(4000),
+    IntakeDate        datetime,
+    ExpiryDate        datetime,              -- the class holds through this day
+    WorkerCode        varchar(10),           -- the social worker (QELW)
+    UserID            varchar(10),           -- who saved it
+    IsPCSO            bit NOT NULL DEFAULT 0,
+    PCSOType          char(1),               -- E endowment, G guarantee letter, C check
+    IsCDF             bit NOT NULL DEFAULT 0,  -- c/o sponsor
+    IsSpecial         bit NOT NULL DEFAULT 0,  -- keeps the admission's discount lines
+    NC                money,                 -- negotiated counterpart
+    Active            char(1),
+    CaseStatus        varchar(5),
+    ServiceID         varchar(1000),         -- service codes, each followed by "|"
+    AssessDate        datetime NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixQELAssessmentReferral_Hosp ON tbQELAssessmentReferral (HospNum, AssessDate);
+CREATE INDEX IF NOT EXISTS ixQELAssessmentReferral_IDNum ON tbQELAssessmentReferral (IDNum, AssessDate);
+CREATE INDEX IF NOT EXISTS ixQELAssessmentReferral_QELNum ON tbQELAssessmentReferral (QELNum);
+-- A record always belongs to a patient and an admission.
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_Keys
+BEFORE INSERT ON tbQELAssessmentReferral
+WHEN trim(ifnull(NEW.HospNum, '')) = '' OR trim(ifnull(NEW.IDNum, '')) = ''
+BEGIN
+    SELECT RAISE(ABORT, 'An assessment needs the patient''s hospital number and admission number.');
+END;
+
+-- The documentation kept on a case, its status and its activities.
+CREATE TABLE IF NOT EXISTS tbQELCaseHistory (
+    HospNum      varchar(8) NOT NULL,
+    IDNum        varchar(12) NOT NULL,
+    docs         varchar(100),       -- 18 values separated by "|": 0 no, 1 yes, 2 partly
+    casestatus   varchar(5),
+    activityid   varchar(1000),      -- activity codes, each followed by "|"
+    Active       char(1),
+    UpdatedBy    varchar(10),
+    UpdatedDate  datetime,
+    PRIMARY KEY (HospNum, IDNum)
+);
+
 -- ---- Class history, case numbers and the applied scheme -----------------------
 
 -- Every change of an admission's pay (P) or service (S) class, with the class

@@ -2,12 +2,100 @@
 
 #include "platform/ui/Form.h"
 
-// The frame window: status bar with the logged-on user and the clock, the
-// menus and the toolbar; the patient list is its only child.
+#include <QDateTime>
+#include <QPoint>
+#include <QVariantMap>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+// The agent control's character: an animated assistant that moves about the
+// screen, plays animations and speaks. The main window keeps one in Merlin;
+// nothing loads one, so its announcements never run.
+class AgentCharacter {
+public:
+    virtual ~AgentCharacter() = default;
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void Show() = 0;
+    virtual void Play(const QString& animation) = 0;
+    virtual void Speak(const QString& text) = 0;
+    virtual void setSoundEffectsOn(bool on) = 0;
+};
+
+// The frame window: the logged-on user and the clock in the status bar, the
+// four command menus (in the menu bar and as pop-ups of the toolbar's menu
+// buttons), the toolbar's direct buttons. The patient list is its only child;
+// every command reads the current patient from the list when it runs.
+//
+// Each menu item is a QAction named as the item ("mnuARR"); a sub-menu's
+// QMenu and its QAction carry the sub-menu's name. What the items do is
+// listed in one place, wireCommands() in mdiQEL.cpp.
 class mdiQEL : public Form {
     Q_OBJECT
+public:
+    // The agent character; nothing assigns it.
+    AgentCharacter* Merlin = nullptr;
+
+    // The menu item of that name; loads the window.
+    QAction* menuItem(const QString& name);
+    // The menu or sub-menu of that name ("mnuFile", "mnuPatientCharges").
+    QMenu* menu(const QString& name);
+    // Pops a menu up at a point of the screen.
+    void popUpMenu(const QString& name, const QPoint& globalPos);
+
+    // Where the status-bar clock reads the time; the workstation's clock
+    // unless replaced (a test shows a time of its choosing).
+    void setClock(std::function<QDateTime()> now);
+    // The clock's text for a moment: "(05 March 2024)  14:07 ".
+    static QString clockText(const QDateTime& moment);
+
+signals:
+    // A command reached a window or report that this build does not have
+    // yet: the window's (or the menu item's) name and the members the
+    // command would have set on it. The user is told it is not available.
+    void commandNotAvailable(const QString& target, const QVariantMap& members);
+
 protected:
     QWidget* createWindow() override;
     void setupUi(QWidget* window) override;
     void Form_Load() override;
+
+private:
+    void buildToolbar(QWidget* toolbar);
+    void buildMenus(class QMainWindow* frame);
+    void wireCommands();
+    // Connects a menu item to what it does.
+    void command(const char* item, std::function<void()> run);
+    // A menu item whose window is not built yet.
+    void standIn(const char* item, const char* window);
+    // A menu item that runs a report command not built yet.
+    void report(const char* item);
+    void notAvailable(const QString& target, const QVariantMap& members = {});
+
+    void btnDataEntry_Click();
+    void btnViewing_Click();
+    void btnFileMaintenance_Click();
+    void btnReports_Click();
+    void btnDischargeNotice_Click();
+    void btnListing_Click();
+    void btnClose_Click();
+
+    void mnuARR_Click();
+    void mnuAssesmentTool_Click();
+    void mnuIntakeSheet_Click();
+    void mnuComputeDiscount_Click();
+
+    void tmrShowDateTime_Timer();
+    void tmrDischargeNotice_Timer();
+    // The agent control's click on a character; never raised, as no character is loaded.
+    void Agent1_Click(const QString& CharacterID, int Button, int Shift, int x, int y);
+
+    std::function<QDateTime()> clock_;
 };
+
+// The assessment tool's age group for the age text the server computed:
+// "A" child or adolescent (below 18, or an age that is not a number),
+// "B" adult (18 to 59), "C" elderly (60 and over).
+QString AssessmentAgeGroup(const QString& ageText);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Session.h"
+#include "support/LoggedOnSession.h"
 #include "platform/ui/Forms.h"
 #include "support/EmbeddedServer.h"
 #include "support/ModalDriver.h"

@@ -93,7 +93,7 @@ TEST_F(CaseNumbers, DeleteQELNumberRunsBehindTheRightsDialog)
 {
     const NumberedPatient p = unclassified();
     driver.onNextModal([](ModalWindow& w) {
-        w.type("txtPassword", "E0101pw");
+        w.type("txtPassword", QStringLiteral("E0101") + LoggedOnSession::password());
         w.key("txtPassword", Qt::Key_Return);
     });
     driver.onNextModal([&](ModalWindow& w) {

@@ -1,6 +1,6 @@
 #include "classification/frmClassificationScheme.h"
 
-#include "Session.h"
+#include "support/LoggedOnSession.h"
 #include "platform/ui/Forms.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"

@@ -1,6 +1,6 @@
 #include "classification/frmOPDRates.h"
 
-#include "Session.h"
+#include "support/LoggedOnSession.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/Forms.h"
 #include "support/EmbeddedServer.h"

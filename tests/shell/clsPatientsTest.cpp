@@ -1,7 +1,7 @@
 #include "shell/clsPatients.h"
 
 #include "LoggedOnUser.h"
-#include "classification/Session.h"
+#include "support/LoggedOnSession.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
 

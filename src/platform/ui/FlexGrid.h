@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Twips.h"
+
 #include <QTableWidget>
 
 class Recordset;
 
-// Twips of the original layouts to pixels (15 twips to a pixel at 96 dpi).
-inline int twips(int t) { return (t + 7) / 15; }
+// Window measures in twips, as pixels.
+inline int twips(int t) { return Twips::toPixels(t); }
 
 // A read-only grid addressed the way the system's windows address theirs:
 // row 0 is the fixed header row, data rows start at 1; column 0 may be a

@@ -1,0 +1,278 @@
+// The patient list over a hospital-sized database: a last-name search through
+// the list procedure, the same rows by the bare SQLite API, the fill of the
+// list control, and the whole search as the user meets it (box, procedure,
+// fill, first row picked) in the real window.
+//
+// The scale server (200,000 patients, about 500,000 admissions and visits) is
+// the one PatientSearchBench builds and keeps in the temporary folder; both
+// name it the same way, so whichever runs first builds it.
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+#include "platform/suite/CurrentUser.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ReportListView.h"
+#include "server/demo/DemoData.h"
+#include "shell/Globals.h"
+#include "shell/frmListPatient.h"
+#include "shell/mdiQEL.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kGeneratorVersion = 4;  // the same as PatientSearchBench's
+
+DemoOptions scaleOptions()
+{
+    DemoOptions o = DemoOptions::scale();
+    o.today = QDate(2024, 6, 15);
+    return o;
+}
+
+QString scaleFolder()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}, QDir::Files);
+    QStringList files;
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    for (const QString& f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    const DemoOptions o = scaleOptions();
+    hash.addData(QStringLiteral("%1/%2/%3").arg(kGeneratorVersion).arg(o.seed).arg(o.today.toString(Qt::ISODate)).toUtf8());
+    return QDir(QDir::tempPath()).filePath(
+        QStringLiteral("quelcare-bench-%1-%2").arg(o.patients).arg(QString::fromLatin1(hash.result().toHex().left(12))));
+}
+
+EmbeddedConnection& scaleServer()
+{
+    static std::unique_ptr<EmbeddedConnection> server = [] {
+        const QString folder = scaleFolder();
+        const QString ready = QDir(folder).filePath(QStringLiteral("READY"));
+        if (!QFile::exists(ready)) {
+            QDir(folder).removeRecursively();
+            auto c = EmbeddedConnection::open(folder);
+            QElapsedTimer timer;
+            timer.start();
+            const DemoSummary s = DemoData::generate(*c, scaleOptions());
+            const QString line = QStringLiteral("%1 patients, %2 admissions, %3 out-patient and %4 ER visits, %5 bill lines in %6 ms\n")
+                                     .arg(s.patients).arg(s.admissions).arg(s.outPatientVisits).arg(s.erVisits)
+                                     .arg(s.billLines).arg(timer.elapsed());
+            std::fprintf(stderr, "Built the scale server in %s: %s", qPrintable(folder), qPrintable(line));
+            c->close();
+            QFile marker(ready);
+            if (marker.open(QIODevice::WriteOnly))
+                marker.write(line.toUtf8());
+        }
+        return EmbeddedConnection::open(folder);
+    }();
+    return *server;
+}
+
+// The searches measured: the procedure, the last-name prefix.
+struct Search {
+    const char* procedure;
+    const char* lastName;
+};
+const Search kSearches[] = {
+    {"QEL..sp_QEL_LoadInPatient", "TAGL"},           // about 800 admissions
+    {"QEL..sp_QEL_LoadAllServicePatient", "TAGL"},   // about 2,600 stays
+    {"QEL..sp_QEL_LoadAllServicePatient", "SANTOS"}, // about 19,000 stays
+};
+
+void ListSearch_Procedure(benchmark::State& state)
+{
+    const Search& s = kSearches[state.range(0)];
+    EmbeddedConnection& db = scaleServer();
+    const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
+    int rows = 0;
+    for (auto _ : state) {
+        Recordset rs = db.open(search);
+        rows = rs.recordCount();
+        benchmark::DoNotOptimize(rs);
+    }
+    state.SetLabel(QStringLiteral("%1 '%2'").arg(QString::fromLatin1(s.procedure).mid(5), QString::fromLatin1(s.lastName)).toStdString());
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ListSearch_Procedure)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The procedure's statements as SQLite runs them, stepped by hand: what the
+// rows cost without the server's procedure layer and the client's result set.
+void ListSearch_BareSqlite(benchmark::State& state)
+{
+    const Search& s = kSearches[state.range(0)];
+    sqlite3* db = scaleServer().handle();
+    QFile file(QStringLiteral(":/server/procedures/QEL/%1.sql").arg(QString::fromLatin1(s.procedure).mid(5)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("procedure file missing");
+        return;
+    }
+    const QByteArray text = EmbeddedConnection::translate(QString::fromUtf8(file.readAll())).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, text.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    auto bind = [&](const char* name, const char* value) {
+        const int i = sqlite3_bind_parameter_index(st, name);
+        if (i > 0)
+            sqlite3_bind_text(st, i, value, -1, SQLITE_STATIC);
+    };
+    int rows = 0;
+    for (auto _ : state) {
+        bind("@HospNum", "");
+        bind("@LastName", s.lastName);
+        bind("@IdNum", "");
+        rows = 0;
+        size_t bytes = 0;
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+            }
+            ++rows;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ListSearch_BareSqlite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Answers every call with one prefetched result: the list's fill alone.
+class PrefetchedConnection : public Connection {
+public:
+    Recordset result;
+    Recordset open(const Sql&) override { return result; }
+    long execute(const Sql&) override { return 0; }
+    void beginTrans() override {}
+    void commitTrans() override {}
+    void rollbackTrans() override {}
+    bool inTransaction() const override { return false; }
+    QString defaultDatabase() const override { return QStringLiteral("QEL"); }
+    void setDefaultDatabase(const QString&) override {}
+    int state() const override { return StateOpen; }
+    void close() override {}
+    QString connectionString() const override { return QStringLiteral("prefetched"); }
+};
+
+// The main window with its list, shown off screen, over a connection.
+class ListWindow {
+public:
+    explicit ListWindow(std::shared_ptr<Connection> connection)
+    {
+        resetLoginState();
+        gCurrentUser = std::make_unique<CurrentUser>();
+        gConnection = std::move(connection);
+        forms().get<mdiQEL>()->show();
+        QApplication::processEvents();
+    }
+    ~ListWindow() { resetLoginState(); }
+
+    frmListPatient* list() { return forms().get<frmListPatient>(); }
+    void search(const char* option, const char* lastName)
+    {
+        list()->optPatientType(option[0] - '0')->setChecked(true);
+        list()->txtLastname()->setText(QString::fromLatin1(lastName));
+        list()->Global_Load_PatientList();
+    }
+
+private:
+    Forms registry_;
+};
+
+std::shared_ptr<Connection> borrowed(Connection& c)
+{
+    return std::shared_ptr<Connection>(&c, [](Connection*) {});
+}
+
+// The search as the user meets it: the box, the procedure, the fill, the first row picked.
+void ListSearch_Window(benchmark::State& state)
+{
+    const Search& s = kSearches[state.range(0)];
+    ListWindow window(borrowed(scaleServer()));
+    const char* option = QByteArray(s.procedure).contains("InPatient") ? "0" : "2";
+    int rows = 0;
+    for (auto _ : state) {
+        window.search(option, s.lastName);
+        rows = window.list()->lvwSearchPatient()->rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ListSearch_Window)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The fill of the list control from a result at hand, and the longest time
+// the event loop waited while it ran (a 10 ms timer's largest gap).
+void ListFill_Window(benchmark::State& state)
+{
+    const Search& s = kSearches[state.range(0)];
+    auto prefetched = std::make_shared<PrefetchedConnection>();
+    prefetched->result = scaleServer().open(call(QString::fromLatin1(s.procedure),
+                                                 {QString(), QString::fromLatin1(s.lastName), QString()}));
+    ListWindow window(prefetched);
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    for (auto _ : state) {
+        ticker.start();
+        sinceTick.start();
+        window.search("2", "X");
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        ticker.stop();
+    }
+    state.counters["rows"] = prefetched->result.recordCount();
+    state.counters["longest_wait_ms"] = static_cast<double>(longestGap);
+}
+BENCHMARK(ListFill_Window)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The bare control: rows of texts appended in chunks of 500.
+void ReportListView_Append(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<QStringList> rows;
+    for (int r = 0; r < n; ++r) {
+        QStringList cells;
+        for (int c = 0; c < 12; ++c)
+            cells << QStringLiteral("cell %1/%2").arg(r).arg(c);
+        rows.push_back(cells);
+    }
+    ReportListView view;
+    for (int c = 0; c < 12; ++c)
+        view.addColumn(QStringLiteral("Column %1").arg(c), 100);
+    view.resize(1000, 600);
+    view.show();
+    for (auto _ : state) {
+        view.clear();
+        for (int at = 0; at < n; at += 500) {
+            const int end = std::min(at + 500, n);
+            view.appendRows(std::vector<QStringList>(rows.begin() + at, rows.begin() + end));
+        }
+        QApplication::processEvents();  // the view lays out and paints
+    }
+    state.counters["rows"] = n;
+}
+BENCHMARK(ReportListView_Append)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

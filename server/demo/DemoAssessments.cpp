@@ -1,0 +1,174 @@
+#include "DemoAssessments.h"
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+#include <sqlite3.h>
+
+namespace DemoAssessments {
+
+namespace {
+
+void run(sqlite3* db, const char* statement)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, statement, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"),
+                      QStringLiteral("%1 (in: %2)").arg(why, QString::fromUtf8(statement).simplified().left(200)));
+    }
+}
+
+const char* const kLookups = R"SQL(
+INSERT OR IGNORE INTO main.tbQELReferringParty (Code, ReferringParty) VALUES
+  ('1', 'SELF / WALK-IN'), ('2', 'ATTENDING PHYSICIAN'), ('3', 'NURSE ON DUTY'), ('4', 'EMERGENCY ROOM'),
+  ('5', 'OUT-PATIENT CLINIC'), ('6', 'BARANGAY / LOCAL GOVERNMENT'), ('7', 'SOCIAL WELFARE OFFICE'),
+  ('8', 'CHARITY SWEEPSTAKES OFFICE'), ('9', 'CONGRESSIONAL OFFICE'), ('10', 'OTHER HOSPITAL'),
+  ('11', 'CHURCH / NGO'), ('12', 'OTHERS');
+INSERT OR IGNORE INTO main.tbQELActive (Code, CaseStatus) VALUES
+  ('C', 'CLOSED CASE'), ('F', 'FOR FOLLOW-UP'), ('N', 'NEW CASE'), ('O', 'OLD CASE'), ('R', 'REFERRED OUT');
+INSERT OR IGNORE INTO main.tbQELParentCategory (parentcategoryid, parentcategory, Status) VALUES
+  ('01', 'MEDICAL', 'A'), ('02', 'SURGICAL', 'A'), ('03', 'OUT-PATIENT', 'A'), ('04', 'EMERGENCY ROOM', 'A'),
+  ('05', 'SPECIAL GROUPS', 'A'), ('06', 'RENAL PROGRAMME (OLD)', 'I');
+INSERT OR IGNORE INTO main.tbQELCaseCategory (categoryid, Category, parentcategoryid, Status) VALUES
+  ('01', 'INTERNAL MEDICINE', '01', 'A'), ('02', 'PEDIATRICS', '01', 'A'), ('03', 'HEMODIALYSIS', '01', 'A'),
+  ('04', 'OBSTETRICS-GYNECOLOGY', '02', 'A'), ('05', 'GENERAL SURGERY', '02', 'A'), ('06', 'ORTHOPEDICS', '02', 'A'),
+  ('07', 'OUT-PATIENT CONSULTATION', '03', 'A'), ('08', 'EMERGENCY CASE', '04', 'A'),
+  ('09', 'SENIOR CITIZEN', '05', 'A'), ('10', 'PERSON WITH DISABILITY', '05', 'A'),
+  ('11', 'SOLO PARENT', '05', 'A'), ('12', 'ABANDONED / NEGLECTED', '05', 'A'),
+  ('13', 'RENAL TRANSPLANT (OLD)', '06', 'I');
+INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
+  ('CDF-PCSO', 'PHILIPPINE CHARITY SWEEPSTAKES OFFICE', 'A'),
+  ('CDF-DSWD', 'DEPARTMENT OF SOCIAL WELFARE AND DEVELOPMENT', 'A'),
+  ('CDF-QCMO', 'OFFICE OF THE CITY MAYOR - QUEZON CITY', 'A'),
+  ('CDF-CONG', 'OFFICE OF THE DISTRICT REPRESENTATIVE', 'A'),
+  ('CDF-PAGC', 'PHILIPPINE AMUSEMENT AND GAMING CORP.', 'A');
+)SQL";
+
+// The visit each classified patient's record belongs to: the last one
+// before the class expired (else the first), and the patient's first visit
+// for the older record.
+const char* const kVisits = R"SQL(
+CREATE TEMP TABLE demo_arr AS
+WITH V AS (
+    SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
+    UNION ALL
+    SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient
+),
+C AS (
+    SELECT V.HospNum, V.IdNum, V.AdmDate, M.QELDiscountExpiry,
+           ROW_NUMBER() OVER (PARTITION BY V.HospNum
+               ORDER BY CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN 0 ELSE 1 END,
+                        CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN V.AdmDate END DESC, V.AdmDate) AS rn,
+           FIRST_VALUE(V.IdNum) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstIdNum,
+           FIRST_VALUE(V.AdmDate) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAdmDate
+    FROM V JOIN PATIENT_DATA.tbMaster M ON M.HospNum = V.HospNum
+    WHERE M.QELNum IS NOT NULL
+)
+SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate,
+       CAST(HospNum AS INTEGER) AS h,
+       substr(AdmDate, 1, 10) || ' 00:00:00.000' AS Intake,
+       strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours') AS Assessed,
+       printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS CategoryID
+FROM C WHERE rn = 1;
+CREATE INDEX temp.ix_demo_arr_hosp ON demo_arr (HospNum);
+CREATE INDEX temp.ix_demo_arr_id ON demo_arr (IdNum);
+)SQL";
+
+const char* const kRecords = R"SQL(
+INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
+    ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, IsPCSO, PCSOType,
+    IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
+SELECT D.HospNum, D.FirstIdNum, M.QELNum,
+       CASE M.QELClassification WHEN 'D' THEN 'C3' WHEN 'C3' THEN 'C2' WHEN 'C2' THEN 'C1' ELSE M.QELClassification END,
+       K.Category, D.CategoryID, K.parentcategoryid, '5',
+       'Initial assessment at the out-patient clinic.',
+       substr(D.FirstAdmDate, 1, 10) || ' 00:00:00.000',
+       date(D.Intake, '-1 day') || ' 00:00:00.000',
+       'E010' || (1 + (D.h + 1) % 6), 'E010' || (1 + (D.h + 1) % 6), 0, NULL, 0, 0, 0, 'Y', 'N',
+       '1.1.1|1.1.3|', strftime('%Y-%m-%d %H:%M:%f', D.FirstAdmDate, '+1 hours')
+FROM demo_arr D
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
+JOIN main.tbQELCaseCategory K ON K.categoryid = D.CategoryID
+WHERE D.h % 3 = 0 AND D.FirstIdNum <> D.IdNum AND D.FirstAdmDate < D.Intake;
+
+INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
+    ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, IsPCSO, PCSOType,
+    IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
+SELECT D.HospNum, D.IdNum, M.QELNum, M.QELClassification, K.Category, D.CategoryID, K.parentcategoryid,
+       CAST(1 + (D.h * 7) % 12 AS TEXT),
+       CASE D.h % 5
+           WHEN 0 THEN 'Patient and family interviewed; family income is below the poverty threshold.'
+           WHEN 1 THEN 'Referred by the attending physician for assistance with medicines.'
+           WHEN 2 THEN 'Sole earner is a tricycle driver with five dependents.'
+           WHEN 3 THEN 'Senior citizen living with a married daughter; no pension.'
+           ELSE 'For follow-up of the sponsor''s guarantee letter.' END,
+       D.Intake, D.QELDiscountExpiry,
+       'E010' || (1 + D.h % 6), 'E010' || (1 + D.h % 6),
+       CASE WHEN D.h % 7 = 0 THEN 1 ELSE 0 END,
+       CASE WHEN D.h % 7 = 0 THEN substr('EGC', 1 + D.h % 3, 1) END,
+       CASE WHEN D.h % 4 = 0 THEN 1 ELSE 0 END,
+       CASE WHEN D.h % 11 = 0 THEN 1 ELSE 0 END,
+       (D.h % 5) * 500,
+       'Y', CASE WHEN D.h % 3 = 0 THEN 'O' ELSE 'N' END,
+       '1.1.1|1.1.3|' || CASE D.h % 4 WHEN 0 THEN '1.3.1|' WHEN 1 THEN '1.2.1|1.3.2.1|'
+                                      WHEN 2 THEN '1.4.2.1|' ELSE '1.5.1|1.6.1|' END,
+       D.Assessed
+FROM demo_arr D
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
+JOIN main.tbQELCaseCategory K ON K.categoryid = D.CategoryID;
+
+UPDATE PATIENT_DATA.tbMaster
+SET QELDiscountValidity = D.Intake
+FROM temp.demo_arr D
+WHERE D.HospNum = PATIENT_DATA.tbMaster.HospNum;
+
+INSERT OR REPLACE INTO main.tbQELCaseHistory (HospNum, IDNum, docs, casestatus, activityid, Active, UpdatedBy, UpdatedDate)
+SELECT D.HospNum, D.IdNum,
+       CASE D.h % 3 WHEN 0 THEN '1|1|1|1|0|0|0|0|1|0|0|0|0|0|0|0|1|0'
+                    WHEN 1 THEN '1|0|1|0|1|0|0|0|0|0|0|1|1|0|0|0|1|0'
+                    ELSE '1|1|0|0|0|0|2|0|0|1|1|0|0|1|0|0|0|0' END,
+       CASE WHEN D.h % 3 = 0 THEN 'O' ELSE 'N' END,
+       '1.1.1|1.2.1|' || CASE D.h % 2 WHEN 0 THEN '1.3.1|' ELSE '1.4.1|1.5.1|' END,
+       'Y', 'E010' || (1 + D.h % 6), D.Assessed
+FROM demo_arr D;
+)SQL";
+
+// A quarter of the classified patients have a sponsor on the visit of their
+// record, with one allocation (two for some).
+const char* const kSponsors = R"SQL(
+INSERT OR IGNORE INTO BILLING.tbparsmaster (IDNum, HospNum, AccountNum, ismultiple)
+SELECT D.IdNum, D.HospNum,
+       CASE D.h % 5 WHEN 0 THEN 'CDF-PCSO' WHEN 1 THEN 'CDF-DSWD' WHEN 2 THEN 'CDF-QCMO'
+                    WHEN 3 THEN 'CDF-CONG' ELSE 'CDF-PAGC' END, 0
+FROM demo_arr D WHERE D.h % 4 = 0;
+
+INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
+    TransDate, Validity, UserID, Status)
+SELECT P.HospNum, P.IDNum, P.AccountNum, 'GL-' || printf('%06d', D.h), 5000 + (D.h % 10) * 2500,
+       (D.h % 3) * 1500, D.Assessed, D.QELDiscountExpiry, 'E010' || (1 + D.h % 6), 'A'
+FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum;
+
+INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
+    TransDate, Validity, UserID, Status)
+SELECT P.HospNum, P.IDNum, 'CDF-PCSO', 'EN-' || printf('%06d', D.h), 10000, 0,
+       strftime('%Y-%m-%d %H:%M:%f', D.Assessed, '+1 days'), D.QELDiscountExpiry, 'E0101',
+       CASE WHEN D.h % 3 = 0 THEN 'C' ELSE 'A' END
+FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum
+WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO';
+
+DROP TABLE temp.demo_arr;
+)SQL";
+
+} // namespace
+
+void create(EmbeddedConnection& connection)
+{
+    sqlite3* db = connection.handle();
+    run(db, kLookups);
+    run(db, kVisits);
+    run(db, kRecords);
+    run(db, kSponsors);
+}
+
+} // namespace DemoAssessments

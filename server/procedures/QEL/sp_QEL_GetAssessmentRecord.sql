@@ -1,0 +1,37 @@
+-- An admission's assessment-and-referral record: the patient, the admission,
+-- the latest record of the admission (else the patient's latest record) and
+-- the current class, which is empty once it has expired. No row when the
+-- admission is unknown.
+-- PARAMETERS: @IDNum varchar(12)
+WITH A AS (
+    SELECT IdNum, HospNum, RoomID, DoctorID FROM PATIENT_DATA..tbPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
+    UNION ALL
+    SELECT IdNum, HospNum, RoomID, DoctorID FROM PATIENT_DATA..tbOutPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
+),
+A1 AS (SELECT * FROM A LIMIT 1),
+R1 AS (
+    SELECT X.* FROM tbQELAssessmentReferral X JOIN A1 ON X.HospNum = A1.HospNum
+    ORDER BY CASE WHEN X.IDNum = A1.IdNum THEN 0 ELSE 1 END, X.AssessDate DESC, X.ARRNum DESC
+    LIMIT 1
+)
+SELECT M.LastName, M.FirstName, ISNULL(M.MiddleName, '') AS MiddleName, M.HospNum, A1.IdNum AS IDNUM,
+       ISNULL(M.QELNum, '') AS QELNum,
+       CASE WHEN D.DoctorID IS NULL THEN '' ELSE 'DR. ' || D.FirstName || ' ' || D.LastName END AS DoctorName,
+       ISNULL(A1.RoomID, '') AS RoomID,
+       M.QELDiscountValidity, M.QELDiscountExpiry,
+       CASE WHEN ISNULL(M.QELClassification, '') <> ''
+                 AND substr(M.QELDiscountExpiry, 1, 10) >= substr(GETDATE(), 1, 10)
+            THEN M.QELClassification ELSE '' END AS Code,
+       ISNULL(R.WorkerCode, '') AS QELW,
+       CASE WHEN W.EmployeeCode IS NULL THEN ''
+            ELSE W.FirstName || ' ' || CASE WHEN ISNULL(W.MiddleName, '') = '' THEN ''
+                                            ELSE substr(W.MiddleName, 1, 1) || '. ' END || W.LastName END AS QELWName,
+       R.NC, ISNULL(R.Remarks, '') AS Remarks,
+       R.IsCDF, R.IsSpecial, R.IsPCSO, ISNULL(R.PCSOType, '') AS pcsotype,
+       ISNULL(R.CaseCategoryID, '') AS CaseCategory, ISNULL(R.ParentCategoryID, '') AS parentcategory,
+       ISNULL(R.ReferringPartyID, '') AS ReferringPartyID, ISNULL(R.ServiceID, '') AS serviceid
+FROM A1
+JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A1.HospNum
+LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = A1.DoctorID
+LEFT JOIN R1 R ON R.HospNum = A1.HospNum
+LEFT JOIN tbQELEmployee W ON W.EmployeeCode = R.WorkerCode;

@@ -1,0 +1,60 @@
+-- One row for the printed assessment-and-referral record of an admission:
+-- the patient, the admission, and the admission's latest record (else the
+-- patient's latest), with names for every code. No row for an unknown patient.
+-- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12)
+WITH R1 AS (
+    SELECT * FROM tbQELAssessmentReferral
+    WHERE HospNum = LTRIM(RTRIM(@HospNum))
+    ORDER BY CASE WHEN IDNum = LTRIM(RTRIM(@IDNum)) THEN 0 ELSE 1 END, AssessDate DESC, ARRNum DESC
+    LIMIT 1
+),
+A AS (
+    SELECT IdNum, AdmDate, RoomID, DoctorID, 'IN-PATIENT' AS Kind
+    FROM PATIENT_DATA..tbPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
+    UNION ALL
+    SELECT IdNum, AdmDate, ISNULL(RoomID, DepartmentID), DoctorID,
+           CASE OPDType WHEN 'E' THEN 'EMERGENCY ROOM' ELSE 'OUT-PATIENT' END
+    FROM PATIENT_DATA..tbOutPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
+),
+A1 AS (SELECT * FROM A LIMIT 1)
+SELECT M.HospNum, LTRIM(RTRIM(@IDNum)) AS IDNum,
+       (SELECT Address1 FROM PATIENT_DATA..tbHospitalInfo LIMIT 1) AS HospitalAddress,
+       ISNULL(NULLIF(R.QELNum, ''), ISNULL(M.QELNum, '')) AS QELNum,
+       M.LastName || ', ' || M.FirstName || CASE WHEN ISNULL(M.MiddleName, '') = '' THEN '' ELSE ' ' || M.MiddleName END
+           || CASE WHEN ISNULL(M.Suffix, '') = '' THEN '' ELSE ' ' || M.Suffix END AS PatientName,
+       CASE M.Sex WHEN 'M' THEN 'MALE' WHEN 'F' THEN 'FEMALE' ELSE '' END AS Sex,
+       Compute_Age(M.BirthDate, GETDATE()) AS Age,
+       M.BirthDate,
+       CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOWED'
+                          WHEN 'X' THEN 'SEPARATED' ELSE '' END AS CivilStatus,
+       ISNULL(M.Address, '') || CASE WHEN ISNULL(M.CityMunicipality, '') = '' THEN '' ELSE ', ' || M.CityMunicipality END
+           || CASE WHEN ISNULL(M.Province, '') = '' THEN '' ELSE ', ' || M.Province END AS Address,
+       ISNULL(M.Religion, '') AS Religion, ISNULL(M.Occupation, '') AS Occupation,
+       ISNULL(A1.Kind, '') AS PatientType, A1.AdmDate, ISNULL(A1.RoomID, '') AS RoomID,
+       CASE WHEN D.DoctorID IS NULL THEN '' ELSE 'DR. ' || D.FirstName || ' ' || D.LastName END AS DoctorName,
+       ISNULL(R.ClassCode, '') AS ClassCode, ISNULL(S.Classification, '') AS Classification,
+       ISNULL(R.CaseCategory, '') AS Category, ISNULL(P.parentcategory, '') AS CategoryGroup,
+       ISNULL(F.ReferringParty, '') AS ReferringParty, ISNULL(C.CaseStatus, '') AS CaseStatus,
+       CASE R.Active WHEN 'Y' THEN 'ACTIVE' WHEN 'N' THEN 'INACTIVE' ELSE '' END AS ActiveCase,
+       R.IntakeDate, R.ExpiryDate, ISNULL(R.NC, 0) AS NC,
+       CASE WHEN R.IsPCSO = 1 THEN 'YES' || CASE R.PCSOType WHEN 'E' THEN ' - ENDOWMENT' WHEN 'G' THEN ' - GUARANTEE LETTER'
+                                                           WHEN 'C' THEN ' - CHECK' ELSE '' END
+            ELSE 'NO' END AS PCSO,
+       CASE WHEN R.IsCDF = 1 THEN 'YES' ELSE 'NO' END AS Sponsor,
+       CASE WHEN R.IsSpecial = 1 THEN 'YES' ELSE 'NO' END AS Special,
+       ISNULL(R.Remarks, '') AS Remarks,
+       CASE WHEN W.EmployeeCode IS NULL THEN ''
+            ELSE W.FirstName || ' ' || CASE WHEN ISNULL(W.MiddleName, '') = '' THEN ''
+                                            ELSE substr(W.MiddleName, 1, 1) || '. ' END || W.LastName END AS WorkerName,
+       ISNULL(W.Position, '') AS WorkerPosition, ISNULL(W.LicenseNumber, '') AS WorkerLicence,
+       R.AssessDate
+FROM PATIENT_DATA..tbMaster M
+LEFT JOIN R1 R ON R.HospNum = M.HospNum
+LEFT JOIN A1 ON 1 = 1
+LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = A1.DoctorID
+LEFT JOIN tbQELClassificationScheme S ON S.Code = R.ClassCode
+LEFT JOIN tbQELParentCategory P ON P.parentcategoryid = R.ParentCategoryID
+LEFT JOIN tbQELReferringParty F ON F.Code = R.ReferringPartyID
+LEFT JOIN tbQELActive C ON C.Code = R.CaseStatus
+LEFT JOIN tbQELEmployee W ON W.EmployeeCode = R.WorkerCode
+WHERE M.HospNum = LTRIM(RTRIM(@HospNum));

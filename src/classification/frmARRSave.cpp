@@ -1,0 +1,288 @@
+#include "frmARR.h"
+
+#include "ARRLists.h"
+
+#include "platform/db/Workstation.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Names the category options stand for; they differ from the captions.
+const char* const kCategoryNames[12] = {
+    "Pedia-Nephro", "Hemodialysis", "Post-Transplant", "Donor work-up", "PD", "IM",
+    "Urology", "Vascular", "Donor Nephrectomy", "Renal Transplant Recipient", "GS", "Nephrology"};
+
+// The date a masked date box holds; invalid when its text is not a date.
+QDate dateOf(const QLineEdit* box)
+{
+    return Workstation::current().parseDateTime(box->text()).date();
+}
+
+bool beyondTwoYears(const QDate& expiry)
+{
+    return expiry.year() > QDate::currentDate().year() + 2;
+}
+
+void raiseFirstError(Connection& c)
+{
+    if (!c.errors().isEmpty())
+        throw DbError(c.errors().first());
+}
+
+} // namespace
+
+// ---- Save -------------------------------------------------------------------------
+
+void frmARR::cmdSave_Click()
+{
+    bool answeredNo = false;
+    if (!confirmExpiryAndSummary(QStringLiteral("***VERIFICATION***"), &answeredNo))
+        return;
+    SaveAssessment();
+}
+
+bool frmARR::acceptFarExpiry(const QString& expiryText)
+{
+    if (!strAcceptedFarExpiry.isEmpty() && strAcceptedFarExpiry == expiryText)
+        return true;
+    const int answer = MsgBox(QStringLiteral("The date you have entered is 2 years ahead of the current date or "
+                                             "previous date.\nIs that valid?"),
+                              Msg::YesNo | Msg::Question);
+    if (answer != Msg::Yes)
+        return false;
+    strAcceptedFarExpiry = expiryText;
+    return true;
+}
+
+bool frmARR::confirmExpiryAndSummary(const QString& heading, bool* answeredNo)
+{
+    *answeredNo = false;
+    QLineEdit* expiryBox = mskRange1();
+    const QDate expiry = dateOf(expiryBox);
+    if (!expiry.isValid()) {
+        MsgBox(QStringLiteral("You have entered an invalid date ") + expiryBox->displayText() + QLatin1Char('.'),
+               Msg::Critical);
+        expiryBox->setFocus();
+        return false;
+    }
+    if (beyondTwoYears(expiry) && !acceptFarExpiry(expiryBox->text())) {
+        expiryBox->setFocus();
+        return false;
+    }
+    const QString summary =
+        heading + QLatin1Char('\n') + QLatin1Char(' ') + QLatin1Char('\n')
+        + QStringLiteral("  PATIENT NAME: ") + txtLastName()->text() + QStringLiteral(", ") + txtFirstName()->text()
+        + QLatin1Char(' ') + txtMiddleName()->text() + QLatin1Char('\n')
+        + QStringLiteral("  HOSP. NO. : ") + txtHospNum()->text() + QLatin1Char('\n')
+        + QStringLiteral("  QEL NO.: ") + txtQELNum()->text() + QStringLiteral("   CLASSIFICATION: ")
+        + cboClassification()->currentText() + QLatin1Char('\n')
+        + QStringLiteral("  EXPIRY DATE: ") + expiryBox->displayText() + QLatin1Char('\n')
+        + QStringLiteral("Is that a valid information?");
+    if (MsgBox(summary, Msg::YesNo | Msg::Question) != Msg::Yes) {
+        *answeredNo = true;
+        return false;
+    }
+    return true;
+}
+
+void frmARR::SaveAssessment()
+{
+    const QString referringParty = arr::currentKey(cboReferring());
+    const QString active = chkActive()->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    const QString caseStatus = cboactive()->property("Tag").toString();
+
+    blnSaved = false;
+    if (cboClassification()->currentText().isEmpty()) {
+        MsgBox(QStringLiteral("Please enter classification before saving."), Msg::Information, QStringLiteral("Message"));
+        return;
+    }
+    CheckCaseNumberOwner();
+    if (blnCaseNoTaken)
+        return;
+
+    QString categoryName;
+    for (int i = 0; i < 15; ++i) {
+        if (optCategory(i)->isChecked()) {
+            if (i < 12)
+                categoryName = QLatin1String(kCategoryNames[i]);
+            break;
+        }
+    }
+
+    QString pcsoFlag, pcsoType;
+    if (chkPCSO()->isChecked()) {
+        pcsoFlag = QStringLiteral("1");
+        if (optPCSO(0)->isChecked())
+            pcsoType = QStringLiteral("E");
+        else if (optPCSO(1)->isChecked())
+            pcsoType = QStringLiteral("G");
+        else if (optPCSO(2)->isChecked())
+            pcsoType = QStringLiteral("C");
+    }
+    const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
+    const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
+
+    const QString parentCategoryId = arr::keyOf(arr::lastTicked(lstParentCategory()));
+    QString categoryId;
+    if (QListWidgetItem* category = arr::lastTicked(lstCategory())) {
+        categoryId = arr::keyOf(category);
+        categoryName = category->text().trimmed();
+    }
+
+    const QDate intake = dateOf(mskIntake());
+    const QDate expiry = dateOf(mskRange1());
+    if (!intake.isValid()) {
+        MsgBox(QStringLiteral("You have entered an invalid date ") + mskIntake()->displayText() + QLatin1Char('.'),
+               Msg::Critical);
+        mskIntake()->setFocus();
+        return;
+    }
+
+    setBusy(true);
+    const QString nc = txtNC()->text().trimmed();
+    const Currency counterpart = nc.isEmpty() ? Currency() : Currency::parse(nc).value_or(Currency());
+    if (strWorkerCode.isEmpty())
+        strWorkerCode = strConfirmedWorkerCode;
+    const QString classCode = arr::currentKey(cboClassification());
+
+    Connection& c = db();
+    try {
+        Transaction transaction(c);
+        c.execute(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"),
+                       {HospNum, IDNUM, txtQELNum()->text().trimmed(), classCode, categoryName, categoryId,
+                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, pcsoFlag,
+                        sponsorFlag, specialFlag, QVariant::fromValue(counterpart), pcsoType, parentCategoryId,
+                        categoryId, referringParty, active, caseStatus, strServiceCodes}));
+        raiseFirstError(c);
+        if (!chkSpecial()->isChecked()) {
+            const QString idNum = txtIdNum()->text();
+            const QString table = Workstation::current().isNumeric(idNum) ? QStringLiteral("BILLING..tbBillDailyBill")
+                                                                          : QStringLiteral("BILLING..tbBillOPDailyOut");
+            c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ?").arg(table),
+                          {txtQELNum()->text().trimmed(), idNum}));
+            raiseFirstError(c);
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        setBusy(false);
+        const QString why = dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).description()
+                                                              : QString::fromUtf8(e.what());
+        MsgBox(QStringLiteral("Data Not Successfully Saved.") + why, Msg::Critical, QStringLiteral("Message"));
+        return;
+    }
+
+    setBusy(false);
+    MsgBox(QStringLiteral("Clasification for ") + txtLastName()->text() + QStringLiteral(", ") + txtFirstName()->text()
+               + QStringLiteral(" saved.\n    HospNum : ") + txtHospNum()->text()
+               + QStringLiteral("\n    Expriy Date : ") + Workstation::usDate(expiry) + QStringLiteral(" 11:59 PM"),
+           Msg::Information, QStringLiteral("Message"));
+    blnSaved = true;
+}
+
+void frmARR::CheckCaseNumberOwner()
+{
+    blnCaseNoTaken = false;
+    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"),
+                                  {txtQELNum()->text().trimmed(), txtHospNum()->text().trimmed()}));
+    if (!rs.eof() && rs.text(QStringLiteral("HospNum")).trimmed() != txtHospNum()->text().trimmed()) {
+        MsgBox(QStringLiteral("The CaseNumber already exists. \nIt is owned by ") + rs.text(QStringLiteral("PatientName")),
+               Msg::OKOnly, QStringLiteral("Message"));
+        txtQELNum()->clear();
+        txtQELNum()->setEnabled(true);
+        txtQELNum()->setReadOnly(false);
+        blnCaseNoTaken = true;
+    }
+}
+
+// ---- the expiry box ---------------------------------------------------------------
+
+void frmARR::mskRange1_Validate(bool& Cancel)
+{
+    QLineEdit* box = mskRange1();
+    const QDate expiry = dateOf(box);
+    if (!expiry.isValid()) {
+        MsgBox(QStringLiteral("Invalid date ") + box->displayText() + QLatin1Char('.'), Msg::Critical);
+        Cancel = true;
+        return;
+    }
+    if (beyondTwoYears(expiry) && !acceptFarExpiry(box->text()))
+        Cancel = true;
+}
+
+void frmARR::mskRange1_FocusOut(QFocusEvent* event)
+{
+    if (validating_ || event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    QWidget* next = QApplication::focusWidget();
+    if (!next || !window() || !window()->isAncestorOf(next))
+        return;
+    // A command button checks the box before its own action (onClick).
+    if (qobject_cast<QPushButton*>(next)) {
+        pendingValidation_ = mskRange1();
+        return;
+    }
+    pendingValidation_ = mskRange1();
+    runPendingValidation();
+}
+
+bool frmARR::runPendingValidation()
+{
+    if (!pendingValidation_ || validating_)
+        return true;
+    pendingValidation_ = nullptr;
+    validating_ = true;
+    bool cancel = false;
+    guarded([&] { mskRange1_Validate(cancel); });
+    validating_ = false;
+    if (cancel && isLoaded())
+        mskRange1()->setFocus(Qt::OtherFocusReason);
+    return !cancel;
+}
+
+bool frmARR::mskRange1_KeyPress(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    moveFocusOn();
+    return true;
+}
+
+// ---- counterpart and services -------------------------------------------------------
+
+void frmARR::txtNC_Change()
+{
+    QLineEdit* box = txtNC();
+    while (!Workstation::current().isNumeric(box->text())) {
+        MsgBox(QStringLiteral("Can't accept non-numeric values."), Msg::Information, QStringLiteral("Message"));
+        if (box->text().isEmpty())
+            return;
+        QSignalBlocker quiet(box);
+        box->setText(box->text().left(box->text().size() - 1));
+    }
+}
+
+void frmARR::lstServices_DblClick(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString code = arr::keyOf(item);
+    QListWidget* list = lstServices();
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (arr::keyOf(list->item(i)) == code)
+            delete list->takeItem(i);
+    }
+    // What is saved follows the list.
+    strServiceCodes = arr::removeCode(strServiceCodes, code);
+}

@@ -1,0 +1,346 @@
+#include "ReportListView.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <numeric>
+
+// ---- model ------------------------------------------------------------------
+
+int ReportListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+}
+
+int ReportListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+}
+
+QVariant ReportListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(rows.size()))
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return rows[static_cast<size_t>(index.row())].value(index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columns.value(index.column()).alignment | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns.size())
+        return QVariant();
+    const Column& c = columns[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return c.header;
+    case Qt::DecorationRole:
+        if (!c.image.isEmpty() && images.contains(c.image))
+            return images.value(c.image);
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ReportListModel::resetColumns(QList<Column> newColumns)
+{
+    beginResetModel();
+    columns = std::move(newColumns);
+    endResetModel();
+}
+
+void ReportListModel::appendColumn(const Column& column)
+{
+    const int at = static_cast<int>(columns.size());
+    beginInsertColumns(QModelIndex(), at, at);
+    columns.append(column);
+    endInsertColumns();
+}
+
+void ReportListModel::clearRows()
+{
+    if (rows.empty())
+        return;
+    beginResetModel();
+    rows.clear();
+    endResetModel();
+}
+
+void ReportListModel::appendRows(std::vector<QStringList>&& more)
+{
+    if (more.empty())
+        return;
+    const int first = static_cast<int>(rows.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(more.size()) - 1);
+    rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    endInsertRows();
+}
+
+int ReportListModel::insertRow(int at, QStringList row)
+{
+    at = std::clamp(at, 0, static_cast<int>(rows.size()));
+    beginInsertRows(QModelIndex(), at, at);
+    rows.insert(rows.begin() + at, std::move(row));
+    endInsertRows();
+    return at;
+}
+
+void ReportListModel::setText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0)
+        return;
+    QStringList& cells = rows[static_cast<size_t>(row)];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void ReportListModel::headerChanged(int column)
+{
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+namespace {
+
+bool inOrder(const QString& a, const QString& b, Qt::SortOrder order)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+}
+
+} // namespace
+
+int ReportListModel::sortedPosition(const QString& key, int column, Qt::SortOrder order) const
+{
+    // After every row of an equal key, as a stable sort would place it.
+    const auto at = std::upper_bound(rows.begin(), rows.end(), key, [&](const QString& k, const QStringList& row) {
+        return inOrder(k, row.value(column), order);
+    });
+    return static_cast<int>(at - rows.begin());
+}
+
+void ReportListModel::sortBy(int column, Qt::SortOrder order)
+{
+    const int n = static_cast<int>(rows.size());
+    if (n < 2)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order_(static_cast<size_t>(n));
+    std::iota(order_.begin(), order_.end(), 0);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return inOrder(rows[static_cast<size_t>(a)].value(column), rows[static_cast<size_t>(b)].value(column), order);
+    });
+    std::vector<QStringList> sorted;
+    sorted.reserve(rows.size());
+    std::vector<int> newRowOf(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const int old = order_[static_cast<size_t>(k)];
+        newRowOf[static_cast<size_t>(old)] = k;
+        sorted.push_back(std::move(rows[static_cast<size_t>(old)]));
+    }
+    rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after.append(index(newRowOf[static_cast<size_t>(i.row())], i.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---- view -------------------------------------------------------------------
+
+ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new ReportListModel(this))
+{
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    QHeaderView* h = header();
+    h->setSectionsClickable(true);
+    h->setSectionsMovable(false);
+    h->setStretchLastSection(false);
+    h->setSortIndicatorShown(false);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(h, &QHeaderView::sectionClicked, this, &ReportListView::columnClicked);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+}
+
+void ReportListView::clearColumns()
+{
+    model_->resetColumns({});
+}
+
+int ReportListView::addColumn(const QString& header, int widthPixels, Qt::Alignment alignment)
+{
+    model_->appendColumn(ReportListModel::Column{header, alignment, QString()});
+    const int column = model_->columnCount() - 1;
+    if (widthPixels >= 0)
+        setColumnWidth(column, widthPixels);
+    return column;
+}
+
+int ReportListView::columnCount() const
+{
+    return model_->columnCount();
+}
+
+QString ReportListView::columnHeader(int column) const
+{
+    return model_->columns.value(column).header;
+}
+
+void ReportListView::clear()
+{
+    model_->clearRows();
+}
+
+int ReportListView::rowCount() const
+{
+    return model_->rowCount();
+}
+
+int ReportListView::addRow(const QString& itemText)
+{
+    int at = model_->rowCount();
+    // A row sorted by a sub-item has no key yet: it goes where an empty key goes.
+    if (sorted_)
+        at = model_->sortedPosition(sortKey_ == 0 ? itemText : QString(), sortKey_, sortOrder_);
+    return model_->insertRow(at, QStringList{itemText});
+}
+
+void ReportListView::appendRows(std::vector<QStringList> rows)
+{
+    model_->appendRows(std::move(rows));
+    resortIfSorted();
+}
+
+void ReportListView::appendRows(const QList<QStringList>& rows)
+{
+    appendRows(std::vector<QStringList>(rows.begin(), rows.end()));
+}
+
+void ReportListView::setText(int row, int column, const QString& text)
+{
+    model_->setText(row, column, text);
+}
+
+QString ReportListView::text(int row, int column) const
+{
+    if (row < 0 || row >= model_->rowCount())
+        return QString();
+    return model_->rows[static_cast<size_t>(row)].value(column);
+}
+
+QStringList ReportListView::rowTexts(int row) const
+{
+    if (row < 0 || row >= model_->rowCount())
+        return {};
+    return model_->rows[static_cast<size_t>(row)];
+}
+
+int ReportListView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ReportListView::selectRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex at = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(at);
+}
+
+void ReportListView::setSortKey(int column)
+{
+    sortKey_ = std::max(column, 0);
+}
+
+void ReportListView::setSortOrder(Qt::SortOrder order)
+{
+    sortOrder_ = order;
+}
+
+void ReportListView::setSorted(bool sorted)
+{
+    sorted_ = sorted;
+    resortIfSorted();
+}
+
+void ReportListView::resortIfSorted()
+{
+    if (sorted_)
+        model_->sortBy(sortKey_, sortOrder_);
+}
+
+void ReportListView::setHeaderImages(const QHash<QString, QIcon>& images)
+{
+    model_->images = images;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        model_->headerChanged(c);
+}
+
+void ReportListView::setColumnImage(int column, const QString& key)
+{
+    if (column < 0 || column >= model_->columns.size())
+        return;
+    model_->columns[column].image = key;
+    model_->headerChanged(column);
+}
+
+QString ReportListView::columnImage(int column) const
+{
+    return model_->columns.value(column).image;
+}
+
+QHash<QString, QIcon> ReportListView::sortArrowImages()
+{
+    auto arrow = [](bool up) {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x40, 0x40, 0x40));
+        const QPolygonF shape = up ? QPolygonF({QPointF(2, 9), QPointF(10, 9), QPointF(6, 3)})
+                                   : QPolygonF({QPointF(2, 3), QPointF(10, 3), QPointF(6, 9)});
+        p.drawPolygon(shape);
+        return QIcon(pixmap);
+    };
+    QPixmap blank(12, 12);
+    blank.fill(Qt::transparent);
+    return {{QStringLiteral("ArrowUp"), arrow(true)},
+            {QStringLiteral("ArrowDown"), arrow(false)},
+            {QStringLiteral("Blank"), QIcon(blank)}};
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+#include <QTreeView>
+
+#include <vector>
+
+// The rows of a ReportListView: texts only, the item text in column 0 and the
+// sub-items after it. Rows are kept in the order shown.
+class ReportListModel : public QAbstractTableModel {
+public:
+    explicit ReportListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    struct Column {
+        QString header;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        QString image;  // key into the header images; empty: none
+    };
+
+    std::vector<QStringList> rows;
+    QList<Column> columns;
+    QHash<QString, QIcon> images;
+
+    void resetColumns(QList<Column> columns);
+    void appendColumn(const Column& column);
+    void clearRows();
+    void appendRows(std::vector<QStringList>&& more);
+    int insertRow(int at, QStringList row);
+    void setText(int row, int column, const QString& text);
+    void headerChanged(int column);
+    // Orders the rows by one column's text, ignoring case; equal texts keep
+    // their order. Selection and current row follow their rows.
+    void sortBy(int column, Qt::SortOrder order);
+    // Where a row with this key text goes in rows sorted so.
+    int sortedPosition(const QString& key, int column, Qt::SortOrder order) const;
+};
+
+// A list in report form, as many windows of the system show: columns with
+// headers and widths, rows of texts with one selected row, sorting by one
+// column's text, and header images. A large fill goes in chunks through
+// appendRows(), so the caller can let the event loop paint a progress bar
+// between chunks.
+//
+//   auto* list = named<ReportListView>("lvwSearchPatient");
+//   list->addColumn(" Adm. No.", Twips::toPixels(1000));
+//   list->addColumn(" Hosp.No.", Twips::toPixels(1050));
+//   list->appendRows({{"240001", "00100001"}, {"240002", "00100002"}});
+//   list->selectRow(0);
+//   on(list, &ReportListView::rowClicked, this, &frmX::lvw_Click);
+//   const int row = list->selectedRow();           // -1 when none
+//   const QString hospNum = list->text(row, 1);
+//
+//   // sorting, as a column click usually does it:
+//   list->setHeaderImages(ReportListView::sortArrowImages());
+//   list->setSortKey(column); list->setSortOrder(Qt::DescendingOrder); list->setSorted(true);
+//   list->setColumnImage(column, "ArrowDown");
+//
+// Rows are numbered in the order shown (after sorting). While the list is
+// sorted, rows added go to their sorted place; changing a cell of the sort
+// key does not move its row until setSorted(true) is called again.
+class ReportListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ReportListView(QWidget* parent = nullptr);
+
+    // Columns. A width below 0 leaves the default width.
+    void clearColumns();
+    int addColumn(const QString& header, int widthPixels = -1, Qt::Alignment alignment = Qt::AlignLeft);
+    int columnCount() const;
+    QString columnHeader(int column) const;
+
+    // Rows.
+    void clear();
+    int rowCount() const;
+    // Adds a row with its item text; returns the row it landed on.
+    int addRow(const QString& itemText);
+    // Adds rows in bulk (each: item text, then sub-items; a short row leaves
+    // its last cells empty).
+    void appendRows(std::vector<QStringList> rows);
+    void appendRows(const QList<QStringList>& rows);
+    void setText(int row, int column, const QString& text);
+    // Empty for a cell that was never written.
+    QString text(int row, int column = 0) const;
+    QStringList rowTexts(int row) const;
+
+    // The selected row (one at most); -1 when none.
+    int selectedRow() const;
+    // Selects the row and makes it the current one; -1 clears the selection.
+    void selectRow(int row);
+
+    // Sorting by the text of one column, ignoring case.
+    void setSortKey(int column);
+    int sortKey() const { return sortKey_; }
+    void setSortOrder(Qt::SortOrder order);
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    // True sorts now and keeps later rows sorted; false leaves the order as it is.
+    void setSorted(bool sorted);
+    bool isSorted() const { return sorted_; }
+
+    // Images shown in column headers, by key.
+    void setHeaderImages(const QHash<QString, QIcon>& images);
+    // Shows the image of the key in the column's header; an empty key shows none.
+    void setColumnImage(int column, const QString& key);
+    QString columnImage(int column) const;
+    // "ArrowUp", "ArrowDown" and "Blank" (transparent, keeps header texts aligned).
+    static QHash<QString, QIcon> sortArrowImages();
+
+    ReportListModel* listModel() const { return model_; }
+
+signals:
+    // A click on a column header (column numbered from 0).
+    void columnClicked(int column);
+    // A left click or double click on a row.
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+
+private:
+    void resortIfSorted();
+
+    ReportListModel* model_;
+    int sortKey_ = 0;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    bool sorted_ = false;
+};

@@ -1,0 +1,378 @@
+#include "ARRTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString kSummaryQuestion = QStringLiteral("Is that a valid information?");
+const QString kTwoYears = QStringLiteral("The date you have entered is 2 years ahead of the current date or previous "
+                                         "date.\nIs that valid?");
+
+// A classified service patient with a record, and discount lines of the
+// unit on the admission (and elsewhere) in billing.
+class ARRSaveTest : public ARRTest {
+protected:
+    void SetUp() override
+    {
+        ARRTest::SetUp();
+        Patient p;
+        p.qelNum = QStringLiteral("2024-900001");
+        p.classCode = QStringLiteral("C1");
+        p.validity = today().addDays(-10);
+        p.expiry = today().addDays(355);
+        addPatient(p);
+        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        addAdmission(QStringLiteral("9000001B"), p.hospNum, QStringLiteral("S"));
+        exec(QStringLiteral("INSERT INTO QEL..tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, "
+                            "CaseCategoryID, ParentCategoryID, ReferringPartyID, Remarks, WorkerCode, IsPCSO, PCSOType, "
+                            "IsCDF, IsSpecial, NC, ServiceID, AssessDate) VALUES ('09000001', '250001', '2024-900001', "
+                            "'C1', 'SOLO PARENT', '11', '01', '1', 'Seen.', 'E0103', 1, 'G', 0, 0, 1500, "
+                            "'1.2.1|8.8.8|1.3.4|', '2024-02-01 10:00:00.000')"));
+        for (const auto& [table, idNum, revenue, ref] :
+             {std::tuple{"tbBillDailyBill", "250001", "QF", "2024-900001"},
+              std::tuple{"tbBillDailyBill", "250001", "QF", "2024-900001"},
+              std::tuple{"tbBillDailyBill", "250001", "QF", "2023-000005"},
+              std::tuple{"tbBillDailyBill", "250001", "LB", "2024-900001"},
+              std::tuple{"tbBillDailyBill", "240001", "QF", "2024-900001"},
+              std::tuple{"tbBillOPDailyOut", "9000001B", "QF", "2024-900001"},
+              std::tuple{"tbBillOPDailyOut", "9000001B", "OP", "2024-900001"}})
+            exec(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, HospNum, TransDate, RevenueID, Amount, DrCr, RefNum) "
+                                "VALUES (?, '09000001', '2024-06-01', ?, -100, 'C', ?)").arg(QLatin1String(table)),
+                 {QLatin1String(idNum), QLatin1String(revenue), QLatin1String(ref)});
+    }
+    int qfLines(const QString& table, const QString& idNum)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM BILLING..%1 WHERE IdNum = ? AND RevenueID = 'QF' "
+                                    "AND RefNum = '2024-900001'").arg(table),
+                     {idNum});
+    }
+    int records() { return count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral")); }
+    // Save answered Yes; the boxes shown are left to the caller.
+    void save(WindowDriver& w, ScriptedMessages& messages)
+    {
+        messages.reply(Msg::Yes);
+        w.click("cmdSave");
+    }
+};
+
+} // namespace
+
+TEST_F(ARRSaveTest, SendsTheTwentyTwoValuesInOrderAndRemovesTheDiscountLines)
+{
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.select("cboClassification", QStringLiteral("D -INDIGENT"));
+    w.select("cboReferring", QStringLiteral("10 -OTHER HOSPITAL"));
+    w.type("cboactive", QStringLiteral("NEW CASE"));
+    w.checkItem("lstCategory", QStringLiteral("SENIOR CITIZEN"));
+    w.check("chkActive", true);
+    w.check("chkSponsor", true);
+    w.check("chkSpecial", false);
+    w.type("txtNC", QStringLiteral("2,500.50"));
+    w.type("txtRemarks", QStringLiteral("Family of six; father unemployed."));
+    w.type("mskIntake", QStringLiteral("06/01/2026"));
+    w.type("mskRange1", QStringLiteral("05/31/2027"));
+    const QDate expiry(2027, 5, 31);
+    messages.reply(Msg::Yes);
+    w.click("cmdSave");
+
+    ASSERT_EQ(saves(), 1);
+    const QVariantList expected{
+        QStringLiteral("09000001"), QStringLiteral("250001"), QStringLiteral("2024-900001"), QStringLiteral("D"),
+        QStringLiteral("SENIOR CITIZEN"), QStringLiteral("09"), QStringLiteral("Family of six; father unemployed."),
+        QDate(2026, 6, 1), expiry, QStringLiteral("E0103"), QStringLiteral("E0101"), QStringLiteral("1"),
+        QStringLiteral("1"), QString(), QVariant::fromValue(Currency::fromRaw(25005000)), QStringLiteral("G"),
+        QStringLiteral("01"), QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("Y"), QStringLiteral("N"),
+        QStringLiteral("1.2.1|8.8.8|1.3.4|")};
+    const QVariantList got = saved();
+    ASSERT_EQ(got.size(), 22);
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(got[i], expected[i]) << "value " << i + 1;
+
+    // Both statements in one transaction, the removal after the save.
+    QStringList trail = connection_.trail();
+    trail = trail.filter(QRegularExpression(QStringLiteral("^(begin|commit|rollback)|SaveAssessment|DELETE")));
+    ASSERT_EQ(trail.size(), 4);
+    EXPECT_EQ(trail[0], QStringLiteral("begin"));
+    EXPECT_TRUE(trail[1].contains(QStringLiteral("sp_QEL_SaveAssessment_NEW")));
+    EXPECT_TRUE(trail[2].contains(QStringLiteral("BILLING..tbBillDailyBill")));
+    EXPECT_EQ(trail[3], QStringLiteral("commit"));
+    EXPECT_EQ(connection_.callsTo(QStringLiteral("DELETE")).at(0).sql.values,
+              (QVariantList{QStringLiteral("2024-900001"), QStringLiteral("250001")}));
+
+    // Only this admission's lines of this case number go.
+    EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), QStringLiteral("250001")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE IdNum = '250001'")), 2);
+    EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), QStringLiteral("240001")), 1);
+    EXPECT_EQ(qfLines(QStringLiteral("tbBillOPDailyOut"), QStringLiteral("9000001B")), 1);
+
+    // The confirmation; the master record carries the new class.
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Clasification for MAGBANUA, ROSALINDA saved.\n"
+                                                     "    HospNum : 09000001\n"
+                                                     "    Expriy Date : 05/31/2027 11:59 PM"));
+    EXPECT_EQ(messages.last().style, Msg::Information);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = '09000001'")),
+              QStringLiteral("D"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT substr(QELDiscountExpiry, 1, 10) FROM PATIENT_DATA..tbMaster "
+                                    "WHERE HospNum = '09000001'")),
+              QStringLiteral("2027-05-31"));
+    // The window stays open as it was.
+    EXPECT_TRUE(arr()->isLoaded());
+    EXPECT_EQ(w.text("cboClassification"), QStringLiteral("D -INDIGENT"));
+    EXPECT_TRUE(QApplication::overrideCursor() == nullptr);
+}
+
+TEST_F(ARRSaveTest, TheVerificationSummary)
+{
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    messages.reply(Msg::No);
+    w.click("cmdSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("***VERIFICATION***\n \n"
+                                                     "  PATIENT NAME: MAGBANUA, ROSALINDA CRUZ\n"
+                                                     "  HOSP. NO. : 09000001\n"
+                                                     "  QEL NO.: 2024-900001   CLASSIFICATION: C1 -SUBSIDIZED 1\n"
+                                                     "  EXPIRY DATE: ")
+                                          + us(today()) + QLatin1Char('\n') + kSummaryQuestion);
+    EXPECT_EQ(messages.last().style, Msg::YesNo | Msg::Question);
+    EXPECT_EQ(messages.last().title, applicationTitle());
+    EXPECT_EQ(saves(), 0);
+}
+
+TEST_F(ARRSaveTest, TheDiscountLinesOfTheAdmissionGoUnlessTheRecordIsSpecial)
+{
+    struct Case {
+        const char* what;
+        QString idNum;
+        bool special;
+        QString table;  // where the removal goes; empty: none
+    };
+    const QList<Case> cases{
+        {"visit number", QStringLiteral("9000001B"), false, QStringLiteral("tbBillOPDailyOut")},
+        {"special in-patient record", QStringLiteral("250001"), true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection_.clearCalls();
+        ScriptedMessages messages;
+        WindowDriver w = open(QStringLiteral("09000001"), c.idNum);
+        w.select("cboClassification", QStringLiteral("B -PARTIALLY PAYING"));
+        w.check("chkSpecial", c.special);
+        save(w, messages);
+        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+        ASSERT_EQ(saves(), 1);
+        EXPECT_EQ(saved().at(13), c.special ? QStringLiteral("1") : QString());
+        const auto removals = connection_.callsTo(QStringLiteral("DELETE"));
+        if (c.table.isEmpty()) {
+            EXPECT_TRUE(removals.isEmpty());
+            EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), c.idNum), 2);
+        } else {
+            ASSERT_EQ(removals.size(), 1);
+            EXPECT_TRUE(removals[0].sql.text.contains(QStringLiteral("BILLING..") + c.table));
+            EXPECT_EQ(qfLines(c.table, c.idNum), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillOPDailyOut WHERE RevenueID = 'OP' "
+                                            "AND IdNum = '9000001B'")), 1);
+        }
+        arr()->unload();
+    }
+}
+
+TEST_F(ARRSaveTest, AFailureInsideTheSaveRollsItBackAndTheWindowStaysUsable)
+{
+    const int before = records();
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.select("cboClassification", QStringLiteral("D -INDIGENT"));
+
+    // The removal fails: the saved record goes too.
+    connection_.failOn(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill"), QStringLiteral("Lock request time out"));
+    save(w, messages);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Data Not Successfully Saved.Lock request time out"));
+    EXPECT_EQ(messages.last().style, Msg::Critical);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = '09000001'")),
+              QStringLiteral("C1"));
+    EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), QStringLiteral("250001")), 2);
+    EXPECT_TRUE(connection_.trail().contains(QStringLiteral("rollback")));
+    EXPECT_TRUE(QApplication::overrideCursor() == nullptr);
+
+    // A warning left by the save statement counts as its failure.
+    connection_.leaveErrorOn(QStringLiteral("sp_QEL_SaveAssessment_NEW"), QStringLiteral("String data, right truncation"));
+    save(w, messages);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Data Not Successfully Saved.String data, right truncation"));
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(connection_.callsTo(QStringLiteral("DELETE")).size(), 1);
+
+    // The next try goes through.
+    save(w, messages);
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+    EXPECT_EQ(records(), before + 1);
+    EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), QStringLiteral("250001")), 0);
+}
+
+TEST_F(ARRSaveTest, ACaseNumberOfAnotherPatientIsRefused)
+{
+    Patient owner;
+    owner.hospNum = QStringLiteral("09000002");
+    owner.last = QStringLiteral("DELA CRUZ");
+    owner.first = QStringLiteral("JUAN");
+    owner.middle = QStringLiteral("SANTOS");
+    owner.qelNum = QStringLiteral("2024-900777");
+    addPatient(owner);
+    // This patient has a validity but no case number yet: the box is open.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELNum = NULL WHERE HospNum = '09000001'"));
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.select("cboClassification", QStringLiteral("D -INDIGENT"));
+    w.type("txtQELNum", QStringLiteral("2024-900777"));
+    save(w, messages);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("The CaseNumber already exists. \nIt is owned by DELA CRUZ, JUAN SANTOS"));
+    EXPECT_EQ(messages.last().style, Msg::OKOnly);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(w.text("txtQELNum"), QString());
+    EXPECT_TRUE(w.isEnabled("txtQELNum"));
+    EXPECT_EQ(saves(), 0);
+    EXPECT_EQ(connection_.callsTo(QStringLiteral("sp_QEL_GetExistsQELNumber")).at(0).sql.values,
+              (QVariantList{QStringLiteral("2024-900777"), QStringLiteral("09000001")}));
+
+    // A new number of its own goes through and becomes the patient's.
+    w.type("txtQELNum", QStringLiteral(" 2026-000123 "));
+    save(w, messages);
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+    EXPECT_EQ(saved().at(2), QStringLiteral("2026-000123"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = '09000001'")),
+              QStringLiteral("2026-000123"));
+}
+
+TEST_F(ARRSaveTest, NoClassNoSave)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = NULL WHERE HospNum = '09000001'"));
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    ASSERT_EQ(w.text("cboClassification"), QString());
+    save(w, messages);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Please enter classification before saving."));
+    EXPECT_EQ(messages.last().style, Msg::Information);
+    EXPECT_TRUE(connection_.callsTo(QStringLiteral("sp_QEL_GetExistsQELNumber")).isEmpty());
+    EXPECT_EQ(saves(), 0);
+}
+
+TEST_F(ARRSaveTest, TheExpiryBoxRefusesAnInvalidDateAndAsksAboutAFarOne)
+{
+    const int year = QDate::currentDate().year();
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+
+    // Not a date: the box keeps the focus and Save does nothing.
+    w.type("mskRange1", QStringLiteral("13/45/2026"));
+    w.click("cmdSave");
+    EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Invalid date 13/45/2026.")});
+    EXPECT_EQ(messages.last().style, Msg::Critical);
+    EXPECT_EQ(QApplication::focusWidget(), w.find<QWidget>("mskRange1"));
+    EXPECT_EQ(saves(), 0);
+    messages.clear();
+
+    // The last day of the year two years ahead needs no question.
+    w.type("mskRange1", QStringLiteral("12/31/%1").arg(year + 2));
+    save(w, messages);
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(saves(), 1);
+    messages.clear();
+
+    // A day later: No stops the save and keeps the focus in the box ...
+    w.type("mskRange1", QStringLiteral("01/01/%1").arg(year + 3));
+    messages.reply(Msg::No);
+    w.click("cmdSave");
+    EXPECT_EQ(messages.prompts(), QStringList{kTwoYears});
+    EXPECT_EQ(messages.last().style, Msg::YesNo | Msg::Question);
+    EXPECT_EQ(QApplication::focusWidget(), w.find<QWidget>("mskRange1"));
+    EXPECT_EQ(saves(), 1);
+    messages.clear();
+
+    // ... Yes lets it go on, and the question is not asked twice.
+    messages.reply(Msg::Yes);
+    messages.reply(Msg::Yes);
+    w.click("cmdSave");
+    EXPECT_EQ(messages.prompts().at(0), kTwoYears);
+    EXPECT_TRUE(messages.prompts().at(1).endsWith(kSummaryQuestion));
+    EXPECT_EQ(messages.count(), 3);
+    ASSERT_EQ(saves(), 2);
+    EXPECT_EQ(saved(1).at(8), QDate(year + 3, 1, 1));
+}
+
+TEST_F(ARRSaveTest, EnterInTheExpiryBoxMovesOn)
+{
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.key("mskRange1", Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w.find<QWidget>("mskRange1"));
+    EXPECT_EQ(w.text("mskRange1"), us(today()));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ARRSaveTest, TheCounterpartBoxTakesNumbersOnly)
+{
+    const QString refusal = QStringLiteral("Can't accept non-numeric values.");
+    struct Case {
+        const char* what;
+        QString start;
+        QString typed;  // typed key by key after the start
+        int messages;
+        QString left;
+    };
+    const QList<Case> cases{
+        {"emptied", QStringLiteral("15"), QString(), 1, QString()},
+        {"a letter after digits", QStringLiteral("15"), QStringLiteral("0x"), 1, QStringLiteral("150")},
+    };
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    auto* box = w.find<QLineEdit>("txtNC");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QSignalBlocker quiet(box);
+            box->setText(c.start);
+        }
+        messages.clear();
+        box->setFocus();
+        box->end(false);
+        if (c.typed.isEmpty()) {
+            box->clear();
+        } else {
+            for (const QChar ch : c.typed)
+                box->insert(ch);
+        }
+        EXPECT_EQ(messages.prompts(), QStringList(c.messages, refusal));
+        EXPECT_EQ(box->text(), c.left);
+    }
+    // Three letters pasted into the empty box: one message a letter, and one
+    // more for the emptied box.
+    {
+        QSignalBlocker quiet(box);
+        box->clear();
+    }
+    messages.clear();
+    box->insert(QStringLiteral("abc"));
+    EXPECT_EQ(messages.prompts(), QStringList(4, refusal));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(box->text(), QString());
+}
+
+TEST_F(ARRSaveTest, AServiceRemovedByDoubleClickIsNotSaved)
+{
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    ASSERT_EQ(w.items("lstServices"), (QStringList{"CRISIS INTERVENTION", "TRANSPORTATION ASSISTANCE"}));
+    w.doubleClickItem("lstServices", QStringLiteral("CRISIS INTERVENTION"));
+    EXPECT_EQ(w.items("lstServices"), QStringList{QStringLiteral("TRANSPORTATION ASSISTANCE")});
+    save(w, messages);
+    ASSERT_EQ(saves(), 1);
+    // The code the catalogue does not know stays as it was.
+    EXPECT_EQ(saved().at(21), QStringLiteral("8.8.8|1.3.4|"));
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+}

@@ -1,0 +1,472 @@
+// The main window: status bar, menus as the user sees them, the commands'
+// checks before they open a window, the listing and change-user buttons.
+#include "ShellTestSupport.h"
+
+#include "support/ScriptedMessages.h"
+
+#include "platform/suite/PasswordHash.h"
+#include "shell/Globals.h"
+#include "classification/frmARR.h"
+#include "shell/frmDeletePassword.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace shelltest;
+
+namespace {
+
+const QString kIn = QStringLiteral("sp_QEL_LoadInPatient");
+
+struct Reached {
+    QString target;
+    QVariantMap members;
+};
+
+class MainWindow : public ShellWindowTest {
+protected:
+    QList<Reached> reached;
+
+    void SetUp() override
+    {
+        QObject::connect(frame(), &mdiQEL::commandNotAvailable, frame(),
+                         [this](const QString& target, const QVariantMap& members) { reached.append({target, members}); });
+    }
+
+    // Starts with the three patients listed and picks the one with this number.
+    void pick(const QString& idNum)
+    {
+        fake.answer(kIn, patientRows(threePatients()));
+        if (!frame()->isLoaded())
+            start();
+        listWindow().clickItem("lvwSearchPatient", idNum);
+        ASSERT_EQ(list()->IDNUM(), idNum);
+    }
+
+    void run(const char* item) { frame()->menuItem(QString::fromLatin1(item))->trigger(); }
+
+    static QStringList shown(QMenu* menu)
+    {
+        QStringList captions;
+        for (QAction* a : menu->actions()) {
+            if (a->isVisible())
+                captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        return captions;
+    }
+
+    // Every menu item a user can reach through the menu bar, by name.
+    QStringList reachable()
+    {
+        QStringList names;
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* a : m->actions()) {
+                if (!a->isVisible())
+                    continue;
+                names << a->objectName();
+                if (a->menu())
+                    walk(a->menu());
+            }
+        };
+        auto* bar = static_cast<QMainWindow*>(frame()->window())->menuBar();
+        for (QAction* a : bar->actions()) {
+            if (a->isVisible() && a->menu()) {
+                names << a->objectName();
+                walk(a->menu());
+            }
+        }
+        return names;
+    }
+};
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST_F(MainWindow, ShowsTheUserTheClockAndTheToolbar)
+{
+    frame()->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 5)); });
+    start();
+    WindowDriver w = mainWindow();
+    EXPECT_EQ(w.caption(), "Quelcare");
+    EXPECT_TRUE(frame()->window()->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.text("CurrentUser"), "CurrentUser Name:  (E0101)  MARIA LOURDES R. SANTOS");
+    EXPECT_EQ(w.find<QLabel>("CurrentUser")->toolTip(), "User logged on");
+    EXPECT_EQ(w.find<QLabel>("CurrentDateTime")->toolTip(), "Current Date Time Values");
+    EXPECT_TRUE(waitFor([&] { return w.text("CurrentDateTime") == "(05 March 2024)  09:05 "; }))
+        << w.text("CurrentDateTime").toStdString();
+    EXPECT_EQ(mdiQEL::clockText(QDateTime(QDate(2024, 3, 5), QTime(14, 7))), "(05 March 2024)  14:07 ");
+
+    EXPECT_EQ(w.text("btnDataEntry"), "             Data Entry");
+    EXPECT_EQ(w.text("btnFileMaintenance"), "           File Maintenance");
+    EXPECT_EQ(w.find<QPushButton>("btnClose")->toolTip(), "Change Active User");
+    EXPECT_EQ(w.find<QPushButton>("btnListing")->toolTip(), "");
+    auto* clock = frame()->window()->findChild<QTimer*>("tmrShowDateTime");
+    auto* notices = frame()->window()->findChild<QTimer*>("tmrDischargeNotice");
+    ASSERT_TRUE(clock && notices);
+    EXPECT_EQ(clock->interval(), 60);
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(notices->interval(), 65000);
+    EXPECT_FALSE(notices->isActive());
+    // the list is the frame's child
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_TRUE(frame()->window()->isAncestorOf(list()->window()));
+}
+
+TEST_F(MainWindow, MenusShowTheirItemsWithoutTheHiddenOnes)
+{
+    start();
+    auto* bar = static_cast<QMainWindow*>(frame()->window())->menuBar();
+    QStringList top;
+    for (QAction* a : bar->actions())
+        top << a->text();
+    EXPECT_EQ(top, (QStringList{"File", "Viewing", "File Maintenance", "Reports"}));
+    EXPECT_EQ(shown(frame()->menu("mnuFile")),
+              (QStringList{"Assessment and Referal", "Assesment Tool", "Edit Patient Classification", "Service",
+                           "Unified Intake Sheet Entry", "View Past Assesment", "Progress Notes"}));
+    EXPECT_EQ(shown(frame()->menu("mnuViewing")),
+              (QStringList{"View Computation of Discount", "View Patient Charges", "View Patient Fund Allocation",
+                           "View Discharge Notice", "Patient Datasheet"}));
+    EXPECT_EQ(shown(frame()->menu("mnuPatientCharges")),
+              (QStringList{"Detailed SOA", "Summarized SOA", "Compute NC", "Show Bill"}));
+    EXPECT_EQ(shown(frame()->menu("mnuFileMaintenance")),
+              (QStringList{"Re-Print Intake Sheet", "Re-Print ARR", "Edit QEL Number", "Delete QEL Number",
+                           "Edit Classification Scheme", "Edit OPS Rates", "Update Patient Classifications",
+                           "Contract/Responsibility Slip"}));
+    EXPECT_EQ(shown(frame()->menu("mnuReports")),
+              (QStringList{"List of Assessments", "MSWD Psychosocial Tool Report", "-", "Daily Admission List",
+                           "Daily Discharge List", "Admission Census", "ER Census", "Daily ER Admission",
+                           "Daily ER Discharges", "-", "Admission Census (Service Only)", "ER Census (Service Only)",
+                           "-", "Discharge Notice Monitoring", "Revoked Discharge Notice", "-",
+                           "ER Reports (From ER Module)", "Monthly Statistical Report",
+                           "Patients With Unpaid Bills/Refund", "Service Income Report Grouped by Service",
+                           "Activity Comparison Table", "Transmittal"}));
+    EXPECT_EQ(shown(frame()->menu("mnuERReports")), (QStringList{"ER Admission Range", "ER Discharges"}));
+    EXPECT_EQ(shown(frame()->menu("mnuMonthlyStatisticalReport")), (QStringList{"In-Patient", "Out-Paitient"}));
+    EXPECT_EQ(shown(frame()->menu("mnuPatientUnpaid")), (QStringList{"In Patients", "Out Patients", "ER Patients"}));
+    EXPECT_EQ(shown(frame()->menu("mnuIncome")), (QStringList{"In Patients", "Out Patients", "ER Patients"}));
+    EXPECT_EQ(shown(frame()->menu("mnuTransmittal")), (QStringList{"MAIFIP"}));
+    EXPECT_EQ(frame()->menuItem("mnuSeparator2")->isSeparator(), true);
+
+    QStringList disabled;
+    for (const QString& name : reachable()) {
+        if (!frame()->menuItem(name)->isEnabled())
+            disabled << name;
+    }
+    EXPECT_EQ(disabled, QStringList{"mnuViewPatientDatasheet"});
+}
+
+TEST_F(MainWindow, HiddenItemsCannotBeReached)
+{
+    start();
+    const QStringList canReach = reachable();
+    for (const char* hidden :
+         {"mnuPartitionAccount", "mnuSOABreakdown", "mnuEditDiscount", "mnuListGrantees", "mnuDailyAssessment",
+          "mnuNearlyExpired", "mnuPrintClassificationScheme", "mnuTransaction", "mnuAbsconReport",
+          "mnuExpiredPatientER", "mnuMonitoring", "mnuServiceIncomeReport", "mnuServiceIncomeReportInpatient",
+          "mnuServiceIncomeReportOutpatient", "mnuServiceIncomeReportERPatient", "mnuNorvalereport", "mnuNorvaleIPD",
+          "mnuNorvaleOPD", "mnuNorvaleER", "mnuMonthlyPerformanceReport", "mnuMonthlyBillingStatement", "mnuInG",
+          "mnuERG"}) {
+        EXPECT_FALSE(canReach.contains(QString::fromLatin1(hidden))) << hidden;
+        EXPECT_NE(frame()->menuItem(QString::fromLatin1(hidden)), nullptr);
+    }
+    EXPECT_TRUE(canReach.contains("mnuMAIFIP"));
+    EXPECT_TRUE(canReach.contains("mnuViewPatientBill"));
+
+    // the access key of a hidden item does nothing in its open menu
+    QMenu* reports = frame()->menu("mnuReports");
+    reports->popup(QPoint(10, 10));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    QApplication::sendEvent(reports, &press);
+    reports->hide();
+    EXPECT_TRUE(reached.isEmpty());
+}
+
+TEST_F(MainWindow, ToolbarButtonsPopUpTheirMenus)
+{
+    start();
+    WindowDriver w = mainWindow();
+    const struct {
+        const char* button;
+        const char* menu;
+    } buttons[] = {{"btnDataEntry", "mnuFile"},
+                   {"btnViewing", "mnuViewing"},
+                   {"btnFileMaintenance", "mnuFileMaintenance"},
+                   {"btnReports", "mnuReports"}};
+    for (const auto& b : buttons) {
+        QMenu* menu = frame()->menu(QString::fromLatin1(b.menu));
+        w.click(QString::fromLatin1(b.button));
+        EXPECT_TRUE(menu->isVisible()) << b.button;
+        menu->hide();
+    }
+}
+
+namespace {
+// Runs "Assessment and Referal" and closes the record window it opens; its name.
+QString openedRecord()
+{
+    ModalDriver driver;
+    QString shown;
+    driver.onNextModal([&shown](ModalWindow& w) {
+        shown = w.name();
+        w.close();
+    });
+    forms().get<mdiQEL>()->control<QAction>("mnuARR")->trigger();
+    driver.waitForModals();
+    return shown;
+}
+} // namespace
+
+TEST_F(MainWindow, AClearedPatientCannotOpenTheAssessmentAndReferral)
+{
+    pick("240101");  // billed
+    ScriptedMessages messages;
+    run("mnuARR");
+    EXPECT_EQ(messages.last().prompt, "Patient was already cleared in Billing Department.");
+    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    EXPECT_EQ(messages.last().title, "Message");
+    EXPECT_TRUE(reached.isEmpty());
+
+    listWindow().clickItem("lvwSearchPatient", "240102");
+    messages.clear();
+    EXPECT_EQ(openedRecord(), "frmARR");
+    EXPECT_EQ(forms().get<frmARR>()->HospNum, "00100002");
+    EXPECT_EQ(forms().get<frmARR>()->IDNUM, "240102");
+    messages.clear();
+}
+
+TEST_F(MainWindow, WithNoPatientPickedTheAssessmentAndReferralGetsEmptyNumbers)
+{
+    start();
+    ScriptedMessages messages;
+    forms().get<frmARR>()->HospNum = "stale";
+    EXPECT_EQ(openedRecord(), "frmARR");
+    EXPECT_EQ(forms().get<frmARR>()->HospNum, "");
+    EXPECT_EQ(forms().get<frmARR>()->IDNUM, "");
+    messages.clear();
+}
+
+TEST_F(MainWindow, TheDiscountNeedsAClassification)
+{
+    pick("240102");
+    ScriptedMessages messages;
+    run("mnuComputeDiscount");
+    EXPECT_EQ(messages.last().prompt, "You have not yet entered a classification for the patient.");
+    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    EXPECT_EQ(messages.last().title, "MEssage");
+    EXPECT_TRUE(reached.isEmpty());
+
+    listWindow().clickItem("lvwSearchPatient", "0000123B");
+    run("mnuComputeDiscount");
+    ASSERT_EQ(reached.size(), 1);
+    EXPECT_EQ(reached[0].target, "frmComputeDiscount");
+    messages.clear();
+}
+
+TEST_F(MainWindow, TheAssessmentToolNeedsAPatientTheServerKnows)
+{
+    start();
+    ScriptedMessages messages;
+    run("mnuAssesmentTool");
+    EXPECT_EQ(messages.last().prompt, "Select patient from the list first.");
+    EXPECT_EQ(messages.last().style, Msg::OKOnly);
+    EXPECT_EQ(messages.last().title, applicationTitle());
+    EXPECT_TRUE(reached.isEmpty());
+    const QList<FakeCall> ages = fake.callsTo(QStringLiteral("Compute_Age"));
+    ASSERT_EQ(ages.size(), 1);
+    EXPECT_FALSE(ages[0].isProcedure());
+    EXPECT_TRUE(ages[0].text().contains("from PATIENT_DATA..tbmaster", Qt::CaseInsensitive));
+    EXPECT_EQ(ages[0].values(), (QVariantList{QString()}));
+}
+
+TEST_F(MainWindow, TheAssessmentToolsAgeGroupFollowsTheServersAge)
+{
+    pick("0000123B");
+    const struct {
+        QVariant age;
+        const char* ageText;
+        const char* group;
+    } cases[] = {{17, "17", "A"}, {18, "18", "B"}, {59, "59", "B"},  {60, "60", "C"},
+                 {0, "0", "A"},   {95, "95", "C"}, {QVariant(QMetaType::fromType<int>()), "", "A"},
+                 {QStringLiteral("N/A"), "N/A", "A"}};
+    ScriptedMessages messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ageText);
+        fake.clearCalls();
+        reached.clear();
+        fake.answer(QStringLiteral("Compute_Age"), rows({"Age"}, {{c.age}}));
+        run("mnuAssesmentTool");
+        ASSERT_EQ(reached.size(), 1);
+        EXPECT_EQ(reached[0].target, "frmAssesmentTool");
+        EXPECT_EQ(reached[0].members.value("varMode"), QString::fromLatin1(c.group));
+        EXPECT_EQ(reached[0].members.value("varAge"), QString::fromLatin1(c.ageText));
+        EXPECT_EQ(reached[0].members.value("varHospnum"), "00100003");
+        EXPECT_EQ(reached[0].members.value("varIDNum"), "0000123B");
+        EXPECT_EQ(reached[0].members.value("blnEditButtonValue"), false);
+        EXPECT_EQ(fake.callsTo(QStringLiteral("Compute_Age")).at(0).values(), (QVariantList{"00100003"}));
+    }
+    messages.clear();
+}
+
+TEST_F(MainWindow, TheIntakeSheetWithoutAPatientBringsTheListBack)
+{
+    start();
+    listWindow().click("cmdClose");
+    ASSERT_FALSE(list()->isLoaded());
+    ScriptedMessages messages;
+    run("mnuIntakeSheet");
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(reached.isEmpty());
+}
+
+TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
+{
+    pick("240102");
+    ScriptedMessages messages;
+    const struct {
+        const char* item;
+        const char* target;
+        QVariantMap members;
+    } cases[] = {
+        {"mnuEditPatClass", "frmEditClass", {}},
+        {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
+        {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
+        {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
+        {"mnuProgressNotes", "frmProgressNotes", {{"varHospnum", "00100002"}, {"varIDNum", "240102"}}},
+        {"mnuIntakeSheet", "frmIntakeSurveySheet", {}},
+        {"mnuDischargeNotice", "frmDischargeNotice", {}},
+        {"mnuAssessment", "mnuAssessment", {}},
+        {"mnuMAIFIP", "mnuMAIFIP", {}},
+    };
+    for (const auto& c : cases) {
+        reached.clear();
+        run(c.item);
+        ASSERT_EQ(reached.size(), 1) << c.item;
+        EXPECT_EQ(reached[0].target, QString::fromLatin1(c.target));
+        EXPECT_EQ(reached[0].members, c.members) << c.item;
+        EXPECT_EQ(messages.last().prompt, "This function is not available yet.");
+    }
+    reached.clear();
+    mainWindow().click("btnDischargeNotice");
+    ASSERT_EQ(reached.size(), 1);
+    EXPECT_EQ(reached[0].target, "frmDischargeNotice");
+    messages.clear();
+}
+
+TEST_F(MainWindow, ProtectedStepsAndBuiltWindowsOpenFromTheirItems)
+{
+    pick("240102");
+    struct Case { const char* item; const char* window; int getForm; };
+    const Case cases[] = {
+        {"mnuDeleQELNum", "frmDeletePassword", 3},
+        {"mnuEditDiscount", "frmDeletePassword", 1},
+        {"mnuServices", "frmSearchService", 0},
+        {"mnuClassificationScheme", "frmClassificationScheme", 0},
+        {"mnuOPSRates", "frmOPDRates", 0},
+    };
+    for (const Case& c : cases) {
+        ModalDriver driver;
+        QString shown;
+        driver.onNextModal([&shown](ModalWindow& w) {
+            shown = w.name();
+            w.close();
+        });
+        run(c.item);
+        driver.waitForModals();
+        EXPECT_EQ(shown, QString::fromLatin1(c.window)) << c.item;
+        if (c.getForm) {
+            EXPECT_EQ(forms().get<frmDeletePassword>()->GetForm, c.getForm);
+            EXPECT_FALSE(forms().get<frmDeletePassword>()->DeleteOK);
+        }
+    }
+    EXPECT_TRUE(reached.isEmpty());
+}
+
+TEST_F(MainWindow, TheListingButtonBringsTheListBackWithItsBoxes)
+{
+    fake.answer(kIn, patientRows(threePatients()));
+    start();
+    WindowDriver w = listWindow();
+    w.type("txtLastname", "santos");
+    w.click("cmdSearch");
+    ASSERT_EQ(list()->IDNUM(), "240101");
+    QWidget* oldFrame = frame()->window();
+    fake.clearCalls();
+    mainWindow().click("btnListing");
+
+    ASSERT_TRUE(frame()->isLoaded());
+    EXPECT_NE(frame()->window(), oldFrame);
+    EXPECT_EQ(mainWindow().text("CurrentUser"), "CurrentUser Name:  (E0101)  MARIA LOURDES R. SANTOS");
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_EQ(listWindow().text("txtLastname"), "SANTOS");
+    EXPECT_EQ(list()->PatientName(), "SANTOS");
+    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(list()->IDNUM(), "");
+    // the load searched with the kept values, then with its boxes, still empty then
+    const QList<FakeCall> calls = fake.callsTo(kIn);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].values(), (QVariantList{"", "SANTOS", ""}));
+    EXPECT_EQ(calls[1].values(), (QVariantList{"", "", ""}));
+    EXPECT_EQ(listWindow().rowCount("lvwSearchPatient"), 3);
+
+    // also after the list was closed with its own button
+    listWindow().click("cmdClose");
+    fake.clearCalls();
+    mainWindow().click("btnListing");
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_EQ(listWindow().text("txtLastname"), "");
+    EXPECT_EQ(fake.callsTo(kIn).size(), 1);
+}
+
+TEST_F(MainWindow, ChangeActiveUserCancelledLeavesNoWindow)
+{
+    start();
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& login) { login.click("cmdCancel"); });
+    mainWindow().click("btnClose");
+    EXPECT_FALSE(frame()->isLoaded());
+    EXPECT_FALSE(list()->isLoaded());
+    EXPECT_TRUE(fake.trail().contains("close"));
+    EXPECT_FALSE(anyWindowVisible());
+}
+
+TEST_F(MainWindow, ChangeActiveUserLogsTheNextUserOn)
+{
+    start();
+    FakeConnection next;
+    next.answer(QStringLiteral("from PATIENT_DATA..tbSuiteUsers"),
+                rows({"EmployeeCode", "EmployeeName", "PasswordHash", "Active"},
+                     {{"E0102", "ROSARIO C. DIMAANO", PasswordHash::make(LoggedOnSession::password(), 1000), 1}}));
+    next.answer(QStringLiteral("from PATIENT_DATA..tbSuiteUserRights"), rows({"RightCode"}, {{"U"}}));
+    next.answer(QStringLiteral("tbHospitalInfo"), rows({"Company", "Address1", "Title", "TinNo", "MTSServerName",
+                                                        "ClientName"},
+                                                       {{"HOSPITAL", "ADDRESS", "", "", "APPSERVER", "QC"}}));
+    CurrentUser::setConnectionFactory(
+        [&next](const QString&) { return std::shared_ptr<Connection>(&next, [](Connection*) {}); });
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& login) {
+        login.type("txtEmployeeCode", "E0102");
+        login.type("txtPassword", LoggedOnSession::password());
+        login.click("cmdOK");
+    });
+    mainWindow().click("btnClose");
+    ASSERT_TRUE(frame()->isLoaded());
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(mainWindow().text("CurrentUser"), "CurrentUser Name:  (E0102)  ROSARIO C. DIMAANO");
+    EXPECT_EQ(gEmployeeCode, "E0102");
+    EXPECT_TRUE(fake.trail().contains("close"));
+    EXPECT_EQ(next.callsTo(kIn).size(), 1);  // the list opened afresh on the new connection
+}
+
+} // namespace
