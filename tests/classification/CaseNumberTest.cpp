@@ -116,10 +116,13 @@ TEST_F(CaseNumbers, ReclassificationFollowsTheCodesChangedInTheScheme)
     auto count = [&](const QString& statement, const QString& code) { return value(statement, {code}).toInt(); };
     const QString masterCount = QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELClassification = ?");
     const QString historyCount = QStringLiteral("SELECT count(*) FROM tbQELPatClassHistory WHERE ClassCode = ?");
+    const QString recordCount = QStringLiteral("SELECT count(*) FROM tbQELAssessmentReferral WHERE ClassCode = ?");
     const int c1 = count(masterCount, "C1"), c2 = count(masterCount, "C2");
     const int hc1 = count(historyCount, "C1"), hc2 = count(historyCount, "C2");
+    const int rc1 = count(recordCount, "C1"), rc2 = count(recordCount, "C2");
     ASSERT_GT(c1 + c2, 0);
     ASSERT_GT(hc1 + hc2, 0);
+    ASSERT_GT(rc1 + rc2, 0);
 
     // The scheme swaps the codes of two classes and renames a third.
     exec(QStringLiteral("UPDATE tbQELClassificationScheme SET Code = 'TMP' WHERE Code = 'C1'"));
@@ -147,6 +150,8 @@ TEST_F(CaseNumbers, ReclassificationFollowsTheCodesChangedInTheScheme)
     EXPECT_EQ(count(masterCount, "D"), 0);
     EXPECT_EQ(count(historyCount, "C1"), hc2);
     EXPECT_EQ(count(historyCount, "C2"), hc1);
+    EXPECT_EQ(count(recordCount, "C1"), rc2);
+    EXPECT_EQ(count(recordCount, "C2"), rc1);
 
     // A second run finds nothing more to move.
     run();
