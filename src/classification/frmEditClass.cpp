@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,7 @@ void frmEditClass::setupUi(QWidget* window)
     auto* fraHistory = named<QGroupBox>(QStringLiteral("fraHistory"), QStringLiteral("Previous Classifications"));
     auto* grid = named<FlexGrid>(QStringLiteral("grdClassHistory"));
     grid->setFixedCols(1);
+    grid->horizontalHeader()->setMinimumSectionSize(1);  // column 0 is a mere strip
     grid->setToolTip(QStringLiteral("Double-click, right-click or press F10 to delete the latest entry (the last row)."));
     (new QVBoxLayout(fraHistory))->addWidget(grid);
     auto* cmdBack = named<QPushButton>(QStringLiteral("cmdBack"), QStringLiteral("<< BACK"));
@@ -308,8 +310,17 @@ void frmEditClass::ShowClassHistory()
         grid->bind(rs);
         // A bound grid heads its columns with the result's names.
         grid->setTextMatrix(0, 0, QString());
-        for (int f = 0; f < rs.fieldCount(); ++f)
-            grid->setTextMatrix(0, grid->fixedCols() + f, rs.fieldName(f));
+        for (int f = 0; f < rs.fieldCount(); ++f) {
+            const int col = grid->fixedCols() + f;
+            grid->setTextMatrix(0, col, rs.fieldName(f));
+            // The widths were set for a smaller font: never cut a value short.
+            const int width = grid->columnWidth(col);
+            grid->resizeColumnToContents(col);
+            if (grid->columnWidth(col) < width)
+                grid->setColumnWidth(col, width);
+        }
+        // The entry a deletion takes.
+        grid->setRow(grid->rows() - 1);
     }
 }
 

@@ -312,8 +312,10 @@ TEST_F(EditClassContract, HistoryWidensTheWindowAndBackNarrowsIt)
     EXPECT_EQ(grid->textMatrix(3, 1), "06/11/2024 09:00:00");
     EXPECT_EQ(grid->textMatrix(3, 2), "P");
     EXPECT_EQ(grid->textMatrix(3, 4), "JOCELYN VILLANUEVA");
-    EXPECT_EQ(grid->columnWidth(1), twips(1800));
-    EXPECT_EQ(grid->columnWidth(4), twips(1800));
+    // At least the widths set, and the last entry, which a deletion takes, chosen.
+    EXPECT_GE(grid->columnWidth(1), twips(1800));
+    EXPECT_GE(grid->columnWidth(2), twips(500));
+    EXPECT_EQ(grid->row(), 3);
     w.click("cmdBack");
     EXPECT_FALSE(w.isVisible("grdClassHistory"));
     EXPECT_EQ(editor()->window()->width(), narrow);
@@ -326,6 +328,9 @@ TEST_F(EditClassContract, HistoryWidensTheWindowAndBackNarrowsIt)
     EXPECT_EQ(grid->textMatrix(0, 0), "Transdate ");
     EXPECT_EQ(grid->textMatrix(0, 1), " Class ");
     EXPECT_EQ(grid->textMatrix(0, 3), " UserName ");
+    const int widths[] = {50, 1800, 500, 800, 1800};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(grid->columnWidth(c), twips(widths[c])) << c;
     editor()->unload();
 }
 
