@@ -26,64 +26,14 @@
 #include <QFile>
 #include <QTimer>
 
+#include "ScaleServer.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kGeneratorVersion = 4;  // the same as PatientSearchBench's
-
-DemoOptions scaleOptions()
-{
-    DemoOptions o = DemoOptions::scale();
-    o.today = QDate(2024, 6, 15);
-    return o;
-}
-
-QString scaleFolder()
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}, QDir::Files);
-    QStringList files;
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    for (const QString& f : files) {
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly))
-            hash.addData(file.readAll());
-    }
-    const DemoOptions o = scaleOptions();
-    hash.addData(QStringLiteral("%1/%2/%3").arg(kGeneratorVersion).arg(o.seed).arg(o.today.toString(Qt::ISODate)).toUtf8());
-    return QDir(QDir::tempPath()).filePath(
-        QStringLiteral("quelcare-bench-%1-%2").arg(o.patients).arg(QString::fromLatin1(hash.result().toHex().left(12))));
-}
-
-EmbeddedConnection& scaleServer()
-{
-    static std::unique_ptr<EmbeddedConnection> server = [] {
-        const QString folder = scaleFolder();
-        const QString ready = QDir(folder).filePath(QStringLiteral("READY"));
-        if (!QFile::exists(ready)) {
-            QDir(folder).removeRecursively();
-            auto c = EmbeddedConnection::open(folder);
-            QElapsedTimer timer;
-            timer.start();
-            const DemoSummary s = DemoData::generate(*c, scaleOptions());
-            const QString line = QStringLiteral("%1 patients, %2 admissions, %3 out-patient and %4 ER visits, %5 bill lines in %6 ms\n")
-                                     .arg(s.patients).arg(s.admissions).arg(s.outPatientVisits).arg(s.erVisits)
-                                     .arg(s.billLines).arg(timer.elapsed());
-            std::fprintf(stderr, "Built the scale server in %s: %s", qPrintable(folder), qPrintable(line));
-            c->close();
-            QFile marker(ready);
-            if (marker.open(QIODevice::WriteOnly))
-                marker.write(line.toUtf8());
-        }
-        return EmbeddedConnection::open(folder);
-    }();
-    return *server;
-}
 
 // The searches measured: the procedure, the last-name prefix.
 struct Search {

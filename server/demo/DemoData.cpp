@@ -3,6 +3,7 @@
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
+#include "DemoClassHistory.h"
 #include "DemoFunds.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
@@ -693,6 +694,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
+        DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");

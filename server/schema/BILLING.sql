@@ -73,6 +73,19 @@ CREATE TABLE IF NOT EXISTS tbParsCDFAllocation (
 );
 CREATE INDEX IF NOT EXISTS ixParsCDFAllocation_HospNum ON tbParsCDFAllocation (HospNum, TransDate);
 
+-- The suite's log-on sessions as billing keeps them: one row per log-on,
+-- LogOutDate null while the session is open. Remarks is the session's audit
+-- trail, remarks each ending in ";" written one after another.
+CREATE TABLE IF NOT EXISTS tbBilling_UserLogin (
+    LoginID      integer PRIMARY KEY,
+    EmployeeID   varchar(10) NOT NULL,
+    LoginDate    datetime NOT NULL,
+    LogOutDate   datetime,
+    Workstation  varchar(50),
+    Remarks      text
+);
+CREATE INDEX IF NOT EXISTS ixBilling_UserLogin_Employee ON tbBilling_UserLogin (EmployeeID, LogOutDate);
+
 -- ---- Bill summaries ------------------------------------------------------------
 
 -- A line charged on a hemodialysis request (1); null for any other line.

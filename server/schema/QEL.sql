@@ -170,6 +170,69 @@ CREATE TABLE IF NOT EXISTS tbQELCaseHistory (
     PRIMARY KEY (HospNum, IDNum)
 );
 
+-- ---- Class history, case numbers and the applied scheme -----------------------
+
+-- Every change of an admission's pay (P) or service (S) class, with the class
+-- code sent along; the latest entry of an admission is its current class.
+-- TransDate is kept to the second, as the history lists it.
+CREATE TABLE IF NOT EXISTS tbQELPatClassHistory (
+    HistoryID   integer PRIMARY KEY,
+    IDNum       varchar(12) NOT NULL,
+    HospNum     varchar(8),
+    TransDate   datetime NOT NULL,
+    Class       varchar(1),            -- P pay, S service; empty when none was chosen
+    ClassCode   varchar(5),            -- the scheme code sent with it; empty when none
+    UserID      varchar(10)
+);
+CREATE INDEX IF NOT EXISTS ixQELPatClassHistory_IDNum ON tbQELPatClassHistory (IDNum, TransDate);
+
+-- Class history entries removed, why and by whom. A removal names the
+-- admission, the entry's class and its date (a range, to the second); a
+-- removal that matches no entry is refused.
+CREATE TABLE IF NOT EXISTS tbQELPatClassHistoryDeletion (
+    DeletionID   integer PRIMARY KEY,
+    HistoryID    integer,              -- the entry removed
+    IDNum        varchar(12) NOT NULL,
+    Class        varchar(1),
+    ClassCode    varchar(5),
+    TransDate    datetime,             -- the entry's own date
+    EnteredBy    varchar(10),          -- who had made the entry
+    Reason       varchar(500),
+    DeletedBy    varchar(10),
+    DeletedDate  datetime NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS trQELPatClassHistoryDeletion_Entry
+BEFORE INSERT ON tbQELPatClassHistoryDeletion
+WHEN NEW.HistoryID IS NULL
+BEGIN
+    SELECT RAISE(ABORT, 'No class history entry of the admission has that class and date.');
+END;
+
+-- Case numbers replaced or taken off a patient: C changed, D deleted.
+CREATE TABLE IF NOT EXISTS tbQELNumberLog (
+    LogID              integer PRIMARY KEY,
+    HospNum            varchar(8) NOT NULL,
+    Action             char(1) NOT NULL,
+    OldQELNum          varchar(15),
+    NewQELNum          varchar(15),
+    QELClassification  varchar(5),     -- the patient's class code at the time
+    UserID             varchar(10),
+    LogDate            datetime NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixQELNumberLog_Hosp ON tbQELNumberLog (HospNum, LogDate);
+
+-- The scheme's class codes as the patients' classifications last followed
+-- them: the global re-classification moves patients from a class's code here
+-- to its code in the scheme now, then takes this copy again. A server that
+-- has none yet takes it from the scheme when it opens.
+CREATE TABLE IF NOT EXISTS tbQELSchemeApplied (
+    Type   varchar(10) NOT NULL PRIMARY KEY,
+    Code   varchar(5) NOT NULL
+);
+INSERT INTO tbQELSchemeApplied (Type, Code)
+    SELECT Type, Code FROM tbQELClassificationScheme
+    WHERE NOT EXISTS (SELECT 1 FROM tbQELSchemeApplied);
+
 -- ---- Bill-based (QFS) discounts ------------------------------------------------
 
 -- The unit's discount amount of an admission or visit computed from its bill,

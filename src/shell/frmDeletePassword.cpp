@@ -2,7 +2,9 @@
 
 #include "Globals.h"
 
+#include "classification/frmDeleteQELNum.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -26,8 +28,8 @@ frmDeletePassword::NextStep builtInNextStep(int getForm)
 {
     switch (getForm) {
     case 1:  // the item-discount editor
-    case 3:  // the case-number deletion
         return notAvailableYet;
+    case 3: return [] { forms().get<frmDeleteQELNum>()->showModal(); };
     default:
         return {};
     }

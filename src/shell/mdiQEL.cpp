@@ -6,6 +6,9 @@
 #include "frmListPatient.h"
 #include "classification/frmARR.h"
 #include "classification/frmClassificationScheme.h"
+#include "classification/frmEditClass.h"
+#include "classification/frmEditQELNumber.h"
+#include "classification/frmGlobalClassificationUpdate.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmOPDRates.h"
 #include "classification/frmSearchService.h"
@@ -379,7 +382,7 @@ void mdiQEL::wireCommands()
     // File
     command("mnuARR", [this] { mnuARR_Click(); });
     command("mnuAssesmentTool", [this] { mnuAssesmentTool_Click(); });
-    standIn("mnuEditPatClass", "frmEditClass");
+    command("mnuEditPatClass", [] { forms().get<frmEditClass>()->showModal(); });
     command("mnuPartitionAccount", [this] {
         notAvailable(QStringLiteral("frmTransferAccount"),
                      {{QStringLiteral("AdmissionNumber"), list()->IDNUM()}, {QStringLiteral("HospNum"), list()->HospNum()}});
@@ -411,11 +414,11 @@ void mdiQEL::wireCommands()
     // File Maintenance
     report("mnuRePrintIntake");
     command("mnuRePrintARR", [] { RePrintARR(); });
-    standIn("mnuEditQELNo", "frmEditQELNumber");
+    command("mnuEditQELNo", [] { forms().get<frmEditQELNumber>()->showModal(); });
     command("mnuDeleQELNum", [] { showRightsDialog(3); });
     command("mnuClassificationScheme", [] { forms().get<frmClassificationScheme>()->showModal(); });
     command("mnuOPSRates", [] { forms().get<frmOPDRates>()->showModal(); });
-    standIn("mnuGlobalClassificationUpdate", "frmGlobalClassificationUpdate");
+    command("mnuGlobalClassificationUpdate", [] { forms().get<frmGlobalClassificationUpdate>()->showModal(); });
     report("mnuContractSlip");
     command("mnuEditDiscount", [] { showRightsDialog(1); });
 

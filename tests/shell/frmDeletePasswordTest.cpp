@@ -158,10 +158,10 @@ TEST_F(RightsDialog, TheBoxStartsEmptyAndShowsBullets)
     }
 }
 
-TEST_F(RightsDialog, StepsOneAndThreeAreNotAvailableYet)
+TEST_F(RightsDialog, StepOneIsNotAvailableYet)
 {
     LoggedOnUser user(*server, "E0101");
-    for (qint16 getForm : {1, 3}) {
+    for (qint16 getForm : {1}) {
         EXPECT_FALSE(enter(getForm, "E0101pw"));
         EXPECT_EQ(messages.prompts(), QStringList{"This function is not available yet."});
         EXPECT_EQ(messages.last().icon(), Msg::Information);
@@ -204,10 +204,18 @@ TEST_F(RightsDialog, TheNextStepOpensAfterTheDialogClosedAndTheCallerWaitsForIt)
     EXPECT_EQ(trail, (QStringList{"step after dialog closed", "step closed", "caller goes on"}));
     EXPECT_EQ(messages.count(), 0);
 
-    // The built-in step again once the replacement is taken back.
+    // The built-in step again once the replacement is taken back: the case-number deletion.
     dialog()->setNextStep(3, {});
-    EXPECT_FALSE(enter(3, "E0101pw"));
-    EXPECT_EQ(messages.prompts(), QStringList{"This function is not available yet."});
+    driver.onNextModal([](ModalWindow& w) {
+        w.type("txtPassword", "E0101pw");
+        w.key("txtPassword", Qt::Key_Return);
+    });
+    driver.onNextModal([](ModalWindow& w) {
+        EXPECT_EQ(w.caption(), "DELETE QEL NUMBER");
+        w.close();
+    });
+    dialog()->showModal();
+    EXPECT_EQ(messages.count(), 0);
 }
 
 } // namespace

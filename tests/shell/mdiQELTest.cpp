@@ -339,7 +339,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         const char* target;
         QVariantMap members;
     } cases[] = {
-        {"mnuEditPatClass", "frmEditClass", {}},
         {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
         {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
@@ -374,6 +373,9 @@ TEST_F(MainWindow, ProtectedStepsAndBuiltWindowsOpenFromTheirItems)
         {"mnuServices", "frmSearchService", 0},
         {"mnuClassificationScheme", "frmClassificationScheme", 0},
         {"mnuOPSRates", "frmOPDRates", 0},
+        {"mnuEditPatClass", "frmEditClass", 0},
+        {"mnuEditQELNo", "frmEditQELNumber", 0},
+        {"mnuGlobalClassificationUpdate", "frmGlobalClassificationUpdate", 0},
     };
     for (const Case& c : cases) {
         ModalDriver driver;

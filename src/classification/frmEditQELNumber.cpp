@@ -1,0 +1,98 @@
+#include "frmEditQELNumber.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "shell/Globals.h"
+#include "shell/frmListPatient.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMessage = QStringLiteral("Message");
+}
+
+QLineEdit* frmEditQELNumber::box(const char* name)
+{
+    return control<QLineEdit>(QString::fromLatin1(name));
+}
+
+void frmEditQELNumber::setupUi(QWidget* window)
+{
+    setCaption(QStringLiteral("Quelcare"));
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* heading = named<QLabel>(QStringLiteral("lblHeading"), QStringLiteral("Edit QEL Number"));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+
+    auto* fraInfo = named<QGroupBox>(QStringLiteral("fraPatientInfo"), QStringLiteral("Patient's Info."));
+    auto* txtName = named<QLineEdit>(QStringLiteral("txtName"));
+    auto* txtHospNo = named<QLineEdit>(QStringLiteral("txtHospNo"));
+    // The patient is the list's: the number goes to the patient shown.
+    txtHospNo->setReadOnly(true);
+    auto* txtQELno = named<QLineEdit>(QStringLiteral("txtQELno"));
+    auto* info = new QFormLayout(fraInfo);
+    info->addRow(QStringLiteral("Name :"), txtName);
+    info->addRow(QStringLiteral("Hosp. No. :"), txtHospNo);
+    info->addRow(QStringLiteral("QEL No. :"), txtQELno);
+
+    auto* fraNew = named<QGroupBox>(QStringLiteral("fraNewQELNo"), QStringLiteral("Enter New QEL Number :"));
+    auto* txtNewQELNo = named<QLineEdit>(QStringLiteral("txtNewQELNo"));
+    txtNewQELNo->setMaxLength(15);  // the length of a case number on the patient master
+    (new QHBoxLayout(fraNew))->addWidget(txtNewQELNo);
+
+    auto* cmdUpdate = named<QPushButton>(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(heading);
+    layout->addWidget(fraInfo);
+    layout->addWidget(fraNew);
+    layout->addWidget(cmdUpdate, 0, Qt::AlignRight);
+    window->setMinimumWidth(twips(4500));
+
+    on(cmdUpdate, &QPushButton::clicked, this, &frmEditQELNumber::cmdUpdate_Click);
+}
+
+void frmEditQELNumber::Form_Load()
+{
+    frmListPatient* list = forms().get<frmListPatient>();
+    box("txtHospNo")->setText(list->HospNum());
+    box("txtQELno")->setText(list->QELID());
+    box("txtName")->setText(list->PatientName());
+    box("txtNewQELNo")->clear();
+}
+
+void frmEditQELNumber::cmdUpdate_Click()
+{
+    const QString hospNum = box("txtHospNo")->text().trimmed();
+    const QString newNumber = box("txtNewQELNo")->text().trimmed();
+    if (newNumber.isEmpty()) {
+        MsgBox(QStringLiteral("Please enter the new QEL Number."), Msg::Exclamation, kMessage);
+        box("txtNewQELNo")->setFocus();
+        return;
+    }
+    // The patient who holds the number, another patient before this one.
+    Recordset owner = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {newNumber, hospNum}));
+    if (!owner.eof() && owner.text(QStringLiteral("HospNum")).trimmed().compare(hospNum, Qt::CaseInsensitive) != 0) {
+        MsgBox(QStringLiteral("The QEL Number %1 is already used by %2 (Hosp. No. %3).")
+                   .arg(newNumber, owner.text(QStringLiteral("PatientName")).trimmed(),
+                        owner.text(QStringLiteral("HospNum")).trimmed()),
+               Msg::Exclamation, kMessage);
+        box("txtNewQELNo")->setFocus();
+        return;
+    }
+    db().execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {hospNum, newNumber}));
+    MsgBox(QStringLiteral("Records Successfully Updated"), Msg::Information, kMessage);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+
+// Gives the current patient of the patient list a new case (QEL) number.
+// Opened modally from the main window:
+//
+//   forms().get<frmEditQELNumber>()->showModal();
+//
+// The patient is the one the list held when the window opened; a number that
+// another patient holds is refused.
+class frmEditQELNumber : public Form {
+protected:
+    void setupUi(QWidget* window) override;
+    void Form_Load() override;
+
+private:
+    QLineEdit* box(const char* name);
+    void cmdUpdate_Click();
+};
