@@ -29,25 +29,22 @@ std::optional<Workstation::Decimal> Workstation::parseDecimal(const QString& tex
         ++i;
     }
     bool seenPoint = false;
-    bool lastWasGroup = false;
     int digits = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c.isDigit() && c.unicode() < 128) {
             (seenPoint ? d.fractionDigits : d.integerDigits) += c;
             ++digits;
-            lastWasGroup = false;
         } else if (c == decimalPoint_ && !seenPoint) {
-            if (lastWasGroup)
-                return std::nullopt;
             seenPoint = true;
-        } else if (c == groupSeparator_ && !seenPoint && !d.integerDigits.isEmpty() && !lastWasGroup) {
-            lastWasGroup = true;
+        } else if (c == groupSeparator_ && !seenPoint && !d.integerDigits.isEmpty()) {
+            // Separators are not checked for their places, so an amount
+            // being typed ("1," on the way to "1,500") stays numeric.
         } else {
             return std::nullopt;
         }
     }
-    if (digits == 0 || lastWasGroup)
+    if (digits == 0)
         return std::nullopt;
     return d;
 }

@@ -10,7 +10,7 @@ TEST(NumericText, Cases)
         {"", false, 0}, {"   ", false, 0}, {"12", true, 12}, {" 12 ", true, 12},
         {"-3.5", true, -3.5}, {"+4", true, 4}, {"1,500", true, 1500}, {"1,234,567.25", true, 1234567.25},
         {".5", true, 0.5}, {"5.", true, 5}, {"1.2.3", false, 0}, {"12a", false, 0}, {"a12", false, 0},
-        {",5", false, 0}, {"5,", false, 0}, {"1,,5", false, 0}, {"1.5,0", false, 0}, {"-", false, 0},
+        {",5", false, 0}, {"5,", true, 5}, {"1,,5", true, 15}, {"1,5", true, 15}, {"1,.5", true, 1.5}, {"1.5,0", false, 0}, {"-", false, 0},
         {"--5", false, 0}, {"1 2", false, 0}, {"1e5", false, 0}, {"0017", true, 17},
     };
     for (const Case& c : cases) {
