@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "BenchSupport.h"
 #include "ScaleServer.h"
 
 #include <sqlite3.h>
@@ -89,40 +90,12 @@ void ListSearch_BareSqlite(benchmark::State& state)
         bind("@HospNum", "");
         bind("@LastName", s.lastName);
         bind("@IdNum", "");
-        rows = 0;
-        size_t bytes = 0;
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
-            }
-            ++rows;
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(bytes);
+        rows = readRows(st, sqlite3_column_count(st));
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;
 }
 BENCHMARK(ListSearch_BareSqlite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-
-// Answers every call with one prefetched result: the list's fill alone.
-class PrefetchedConnection : public Connection {
-public:
-    Recordset result;
-    Recordset open(const Sql&) override { return result; }
-    long execute(const Sql&) override { return 0; }
-    void beginTrans() override {}
-    void commitTrans() override {}
-    void rollbackTrans() override {}
-    bool inTransaction() const override { return false; }
-    QString defaultDatabase() const override { return QStringLiteral("QEL"); }
-    void setDefaultDatabase(const QString&) override {}
-    int state() const override { return StateOpen; }
-    void close() override {}
-    QString connectionString() const override { return QStringLiteral("prefetched"); }
-};
 
 // The main window with its list, shown off screen, over a connection.
 class ListWindow {
@@ -174,7 +147,7 @@ BENCHMARK(ListSearch_Window)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void ListFill_Window(benchmark::State& state)
 {
     const Search& s = kSearches[state.range(0)];
-    auto prefetched = std::make_shared<PrefetchedConnection>();
+    auto prefetched = std::make_shared<FixedResultConnection>();
     prefetched->result = scaleServer().open(call(QString::fromLatin1(s.procedure),
                                                  {QString(), QString::fromLatin1(s.lastName), QString()}));
     ListWindow window(prefetched);

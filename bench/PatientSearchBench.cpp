@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "BenchSupport.h"
 #include "ScaleServer.h"
 
 #include <sqlite3.h>
@@ -58,17 +59,7 @@ void PrefixSearch_BareSqlite(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, kPrefix, -1, SQLITE_STATIC);
-        rows = 0;
-        size_t bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 7; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
-            }
-            ++rows;
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(bytes);
+        rows = readRows(st, 7);
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;

@@ -1,4 +1,6 @@
 // Rendering and exporting reports of 5,000 and 50,000 rows.
+#include "BenchSupport.h"
+
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 
@@ -23,22 +25,6 @@ void ensureApplication()
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);  // lives as long as the process
 }
-
-class BenchConnection : public Connection {
-public:
-    Recordset rows;
-    Recordset open(const Sql&) override { return rows; }
-    long execute(const Sql&) override { return 0; }
-    void beginTrans() override {}
-    void commitTrans() override {}
-    void rollbackTrans() override {}
-    bool inTransaction() const override { return false; }
-    QString defaultDatabase() const override { return QStringLiteral("QEL"); }
-    void setDefaultDatabase(const QString&) override {}
-    int state() const override { return StateOpen; }
-    void close() override {}
-    QString connectionString() const override { return QStringLiteral("bench"); }
-};
 
 const char* const Template = R"RPT(
 [report]
@@ -69,7 +55,7 @@ total = Amount | sum
 struct Fixture {
     QTemporaryDir dir;
     QString templatePath;
-    BenchConnection db;
+    FixedResultConnection db;
 
     explicit Fixture(int rowCount)
     {
@@ -89,7 +75,7 @@ struct Fixture {
                          QDateTime(QDate(2024, 3, 1 + i % 28), QTime(0, 0)),
                          1000.25 + (i % 997) * 3.5});
         }
-        db.rows = Recordset({QStringLiteral("Department"), QStringLiteral("PatientName"), QStringLiteral("HospNum"),
+        db.result = Recordset({QStringLiteral("Department"), QStringLiteral("PatientName"), QStringLiteral("HospNum"),
                              QStringLiteral("ServiceDate"), QStringLiteral("Amount")},
                             {}, rows);
     }

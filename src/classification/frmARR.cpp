@@ -1,6 +1,7 @@
 #include "frmARR.h"
 
 #include "ARRLists.h"
+#include "ARRSteps.h"
 
 #include "platform/db/Workstation.h"
 #include "shell/Globals.h"
@@ -576,13 +577,7 @@ void frmARR::LoadAssessmentRecord()
         lblStatus()->setText(QStringLiteral("Classification has expired last ")
                              + rs.text(QStringLiteral("QELDiscountExpiry")));
 
-    const QString pcsoType = rs.text(QStringLiteral("pcsotype"));
-    if (pcsoType == QLatin1String("G"))
-        optPCSO(1)->setChecked(true);
-    else if (pcsoType == QLatin1String("E"))
-        optPCSO(0)->setChecked(true);
-    else if (pcsoType == QLatin1String("C"))
-        optPCSO(2)->setChecked(true);
+    arr::tickPcsoType(rs.text(QStringLiteral("pcsotype")), optPCSO(0), optPCSO(1), optPCSO(2));
 
     // Keys are whole codes: "1" never selects "10", a three-letter class is found.
     cboClassification()->setCurrentIndex(arr::indexOfKey(cboClassification(), lblCode()->text().trimmed()));

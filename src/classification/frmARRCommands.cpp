@@ -1,12 +1,11 @@
 #include "frmARR.h"
 
 #include "ARRLists.h"
-#include "frmAssessmentList.h"
+#include "ARRSteps.h"
 #include "frmSearchActivity.h"
 #include "frmSearchService.h"
 
 #include "discounts/frmNegotiatedCounterpart.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
@@ -98,13 +97,7 @@ void frmARR::cmdSearch_Click()
 
 void frmARR::cmdPrevious_Click()
 {
-    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPreviousAssessment"), {txtHospNum()->text().trimmed()}));
-    if (rs.eof())
-        return;
-    auto* list = forms().get<frmAssessmentList>();
-    list->load();
-    list->control<FlexGrid>(QStringLiteral("GridAssessment"))->bind(rs);
-    list->showModal();
+    arr::showPreviousAssessments(txtHospNum()->text().trimmed());
 }
 
 void frmARR::cmdViewCDF_Click()

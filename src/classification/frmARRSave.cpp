@@ -1,6 +1,7 @@
 #include "frmARR.h"
 
 #include "ARRLists.h"
+#include "ARRSteps.h"
 
 #include "platform/db/Workstation.h"
 #include "shell/Globals.h"
@@ -124,12 +125,7 @@ void frmARR::SaveAssessment()
     QString pcsoFlag, pcsoType;
     if (chkPCSO()->isChecked()) {
         pcsoFlag = QStringLiteral("1");
-        if (optPCSO(0)->isChecked())
-            pcsoType = QStringLiteral("E");
-        else if (optPCSO(1)->isChecked())
-            pcsoType = QStringLiteral("G");
-        else if (optPCSO(2)->isChecked())
-            pcsoType = QStringLiteral("C");
+        pcsoType = arr::pcsoTypeOf(optPCSO(0), optPCSO(1), optPCSO(2));
     }
     const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
     const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
@@ -263,14 +259,7 @@ bool frmARR::mskRange1_KeyPress(QKeyEvent* event)
 
 void frmARR::txtNC_Change()
 {
-    QLineEdit* box = txtNC();
-    while (!Workstation::current().isNumeric(box->text())) {
-        MsgBox(QStringLiteral("Can't accept non-numeric values."), Msg::Information, QStringLiteral("Message"));
-        if (box->text().isEmpty())
-            return;
-        QSignalBlocker quiet(box);
-        box->setText(box->text().left(box->text().size() - 1));
-    }
+    arr::keepNumeric(txtNC());
 }
 
 void frmARR::lstServices_DblClick(QListWidgetItem* item)

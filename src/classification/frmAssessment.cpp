@@ -1,6 +1,6 @@
 #include "frmAssessment.h"
 
-#include "frmAssessmentList.h"
+#include "ARRSteps.h"
 
 #include "discounts/frmCdfViewing.h"
 #include "discounts/modCDF.h"
@@ -361,13 +361,7 @@ void frmAssessment::LoadPatientInfo(int& categoryNumber)
         strRecordWorkerCode = rs.text(QStringLiteral("QELW"));
         txtQELW()->setText(strWorkerName);
 
-        const QString pcsoType = rs.text(QStringLiteral("pcsotype"));
-        if (pcsoType == QLatin1String("G"))
-            optPCSO(1)->setChecked(true);
-        else if (pcsoType == QLatin1String("E"))
-            optPCSO(0)->setChecked(true);
-        else if (pcsoType == QLatin1String("C"))
-            optPCSO(2)->setChecked(true);
+        arr::tickPcsoType(rs.text(QStringLiteral("pcsotype")), optPCSO(0), optPCSO(1), optPCSO(2));
         if (flagOf(rs.text(QStringLiteral("CDF"))))
             chkSponsor()->setChecked(true);
         if (flagOf(rs.text(QStringLiteral("PCSO"))))
@@ -445,15 +439,7 @@ void frmAssessment::CheckCaseNumberOwner()
 
 void frmAssessment::txtNC_Change()
 {
-    // Taking the last character off changes the box again: one message a pass.
-    QLineEdit* box = txtNC();
-    while (!Workstation::current().isNumeric(box->text())) {
-        MsgBox(QStringLiteral("Can't accept non-numeric values."), Msg::Information, QStringLiteral("Message"));
-        if (box->text().isEmpty())
-            return;
-        QSignalBlocker quiet(box);
-        box->setText(box->text().left(box->text().size() - 1));
-    }
+    arr::keepNumeric(txtNC());
 }
 
 void frmAssessment::txtPhysician_Change()
@@ -474,13 +460,7 @@ void frmAssessment::txtRemarks_Change()
 
 void frmAssessment::btnPrevious_Click()
 {
-    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPreviousAssessment"), {txtHospNum()->text().trimmed()}));
-    if (rs.eof())
-        return;
-    auto* list = forms().get<frmAssessmentList>();
-    list->load();
-    list->control<FlexGrid>(QStringLiteral("GridAssessment"))->bind(rs);
-    list->showModal();
+    arr::showPreviousAssessments(txtHospNum()->text().trimmed());
 }
 
 // ---- unloading -------------------------------------------------------------------------

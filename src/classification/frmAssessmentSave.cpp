@@ -1,5 +1,6 @@
 #include "frmAssessment.h"
 
+#include "ARRSteps.h"
 #include "SaveQfs.h"
 
 #include "platform/db/Workstation.h"
@@ -65,12 +66,7 @@ void frmAssessment::btnSavePrint_Click()
     QString pcsoFlag, pcsoType;
     if (chkPCSO()->isChecked()) {
         pcsoFlag = QStringLiteral("1");
-        if (optPCSO(0)->isChecked())
-            pcsoType = QStringLiteral("E");
-        else if (optPCSO(1)->isChecked())
-            pcsoType = QStringLiteral("G");
-        else if (optPCSO(2)->isChecked())
-            pcsoType = QStringLiteral("C");
+        pcsoType = arr::pcsoTypeOf(optPCSO(0), optPCSO(1), optPCSO(2));
     }
     const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
     const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();

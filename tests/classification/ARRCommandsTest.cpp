@@ -9,47 +9,18 @@
 
 namespace {
 
-struct Printed {
-    QString caption;
-    QVariantList values;
-    int pages = 0;
-};
-
 class ARRCommandsTest : public ARRTest {
 protected:
     void SetUp() override
     {
         ARRTest::SetUp();
-        Patient p;
-        p.qelNum = QStringLiteral("2024-900001");
-        p.classCode = QStringLiteral("C1");
-        p.validity = today().addDays(-10);
-        p.expiry = today().addDays(355);
-        addPatient(p);
-        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        addClassifiedInPatient(true);
         exec(QStringLiteral("INSERT INTO QEL..tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, "
                             "CaseCategoryID, ReferringPartyID, Remarks, WorkerCode, ServiceID, ExpiryDate, AssessDate) "
                             "VALUES ('09000001', '250001', '2024-900001', 'C1', 'SOLO PARENT', '11', '2', 'Seen.', "
                             "'E0103', '1.2.1|', '2025-01-31', '2024-02-01 10:00:00.000')"));
     }
 
-    // Runs a click that ends in the report viewer; hands back what it showed.
-    Printed printFrom(WindowDriver& w, const QString& button)
-    {
-        Printed printed;
-        ModalDriver driver;
-        driver.onNextModal([&](ModalWindow& viewer) {
-            printed.caption = viewer.caption();
-            if (gReport) {
-                for (int i = 0; i < gReport->parameterCount(); ++i)
-                    printed.values.append(gReport->parameterValue(i));
-                printed.pages = gReport->pageCount();
-            }
-            viewer.close();
-        });
-        w.click(button);
-        return printed;
-    }
     QVariantList recordValues(const QString& licence = QString())
     {
         return {QStringLiteral("09000001"), QStringLiteral("250001"), QStringLiteral("MARIA LOURDES R. SANTOS"), licence,

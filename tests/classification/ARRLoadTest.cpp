@@ -17,13 +17,7 @@ protected:
     void SetUp() override
     {
         ARRTest::SetUp();
-        Patient p;
-        p.qelNum = QStringLiteral("2024-900001");
-        p.classCode = QStringLiteral("C1");
-        p.validity = today().addDays(-10);
-        p.expiry = today().addDays(355);
-        addPatient(p);
-        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        addClassifiedInPatient(true);
         addRecord(QStringLiteral("250001"));
         exec(QStringLiteral("INSERT INTO QEL..tbQELCaseHistory (HospNum, IDNum, docs, casestatus, activityid, Active, "
                             "UpdatedDate) VALUES ('09000001', '250001', '1|0|2|1|0|0|0|0|0|0|0|0|0|0|0|0|1|1', 'O', "

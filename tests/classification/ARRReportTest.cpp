@@ -13,11 +13,7 @@ protected:
     void SetUp() override
     {
         ARRTest::SetUp();
-        Patient p;
-        p.qelNum = QStringLiteral("2024-900001");
-        p.classCode = QStringLiteral("C1");
-        addPatient(p);
-        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        addClassifiedInPatient(false);
         for (const auto& [idNum, cls, services, when] :
              {std::tuple{"250001", "C2", "1.1|", "2024-02-01 10:00:00.000"},
               std::tuple{"250001", "C1", "1.2.1|1.5|9.9|", "2024-05-01 10:00:00.000"}})

@@ -13,11 +13,7 @@ protected:
     void SetUp() override
     {
         ARRTest::SetUp();
-        Patient p;
-        p.qelNum = QStringLiteral("2024-900001");
-        p.classCode = QStringLiteral("C1");
-        addPatient(p);
-        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        const Patient p = addClassifiedInPatient(false);
         addAdmission(QStringLiteral("250002"), p.hospNum, QStringLiteral("S"));
         for (const auto& [idNum, worker, when] : {std::tuple{"250001", "E0103", "2024-02-01 10:00:00.000"},
                                                   std::tuple{"250002", "E0105", "2024-05-01 10:00:00.000"}})

@@ -17,13 +17,7 @@ protected:
     void SetUp() override
     {
         ARRTest::SetUp();
-        Patient p;
-        p.qelNum = QStringLiteral("2024-900001");
-        p.classCode = QStringLiteral("C1");
-        p.validity = today().addDays(-10);
-        p.expiry = today().addDays(355);
-        addPatient(p);
-        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        const Patient p = addClassifiedInPatient(true);
         addAdmission(QStringLiteral("9000001B"), p.hospNum, QStringLiteral("S"));
         exec(QStringLiteral("INSERT INTO QEL..tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, "
                             "CaseCategoryID, ParentCategoryID, ReferringPartyID, Remarks, WorkerCode, IsPCSO, PCSOType, "

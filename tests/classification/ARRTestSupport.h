@@ -217,8 +217,47 @@ protected:
                  {idNum, hospNum, QDateTime(today(), QTime(8, 15)), opdType, patientClass});
     }
     static QVariant nullIfEmpty(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+    // The classified patient most tests start from: case number 2024-900001,
+    // class C1, a service patient admitted under 250001; with a discount that
+    // began ten days ago and runs for a year when asked.
+    Patient addClassifiedInPatient(bool currentDiscount)
+    {
+        Patient p;
+        p.qelNum = QStringLiteral("2024-900001");
+        p.classCode = QStringLiteral("C1");
+        if (currentDiscount) {
+            p.validity = today().addDays(-10);
+            p.expiry = today().addDays(355);
+        }
+        addPatient(p);
+        addAdmission(QStringLiteral("250001"), p.hospNum, QStringLiteral("S"));
+        return p;
+    }
 
     // ---- the window ----
+    // What reached the report viewer.
+    struct Printed {
+        QString caption;
+        QVariantList values;
+        int pages = 0;
+    };
+    // Runs a click that ends in the report viewer; hands back what it showed.
+    Printed printFrom(WindowDriver& w, const QString& button)
+    {
+        Printed printed;
+        ModalDriver driver;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            printed.caption = viewer.caption();
+            if (gReport) {
+                for (int i = 0; i < gReport->parameterCount(); ++i)
+                    printed.values.append(gReport->parameterValue(i));
+                printed.pages = gReport->pageCount();
+            }
+            viewer.close();
+        });
+        w.click(button);
+        return printed;
+    }
     frmARR* arr() { return forms().get<frmARR>(); }
     // Opens the record modeless (the main window shows it modally; a test
     // drives it the same way either way) and hands back a driver.

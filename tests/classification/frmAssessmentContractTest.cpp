@@ -1,6 +1,8 @@
 // The single-panel assessment form on a scripted connection: which procedure
 // it calls with which values in which order, and what it shows for what the
 // server answers.
+#include "AssessmentDriving.h"
+
 #include "classification/frmAssessment.h"
 #include "platform/ui/Forms.h"
 #include "reporting/ReportEngine.h"
@@ -56,15 +58,7 @@ protected:
     }
 
     frmAssessment* form() { return forms().get<frmAssessment>(); }
-    WindowDriver open(const QString& hospNum, const QString& idNum)
-    {
-        frmListPatient* list = forms().get<frmListPatient>();
-        list->setHospNum(hospNum);
-        list->setIDNUM(idNum);
-        form()->show();
-        QApplication::processEvents();
-        return WindowDriver(form()->window());
-    }
+    WindowDriver open(const QString& hospNum, const QString& idNum) { return openAssessment(hospNum, idNum); }
     // Save/Print through to the report viewer, closed at once.
     void savePrint(WindowDriver& w)
     {

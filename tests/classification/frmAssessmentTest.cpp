@@ -1,6 +1,7 @@
 // The single-panel assessment form on the embedded server: loading a patient,
 // the CDF box, Save/Print in one transaction, and what the database holds after.
 #include "ARRTestSupport.h"
+#include "AssessmentDriving.h"
 
 #include "classification/frmAssessment.h"
 #include "platform/report/Report.h"
@@ -13,12 +14,6 @@
 #include <QPointer>
 
 namespace {
-
-struct Printed {
-    QString caption;
-    QVariantList values;
-    int pages = 0;
-};
 
 const QString kHosp = QStringLiteral("09000001");
 const QString kAdm = QStringLiteral("990001");
@@ -64,32 +59,8 @@ protected:
     }
 
     frmAssessment* form() { return forms().get<frmAssessment>(); }
-    // The patient list holds the patient; the form takes it from there.
-    WindowDriver openForm(const QString& hospNum, const QString& idNum)
-    {
-        frmListPatient* list = forms().get<frmListPatient>();
-        list->setHospNum(hospNum);
-        list->setIDNUM(idNum);
-        form()->show();
-        QApplication::processEvents();
-        return WindowDriver(form()->window());
-    }
-    Printed savePrint(WindowDriver& w)
-    {
-        Printed printed;
-        ModalDriver driver;
-        driver.onNextModal([&](ModalWindow& viewer) {
-            printed.caption = viewer.caption();
-            if (gReport) {
-                for (int i = 0; i < gReport->parameterCount(); ++i)
-                    printed.values.append(gReport->parameterValue(i));
-                printed.pages = gReport->pageCount();
-            }
-            viewer.close();
-        });
-        w.click(QStringLiteral("btnSavePrint"));
-        return printed;
-    }
+    WindowDriver openForm(const QString& hospNum, const QString& idNum) { return openAssessment(hospNum, idNum); }
+    Printed savePrint(WindowDriver& w) { return printFrom(w, QStringLiteral("btnSavePrint")); }
 
     QString text(const QString& statement, const QVariantList& values = {})
     {

@@ -58,11 +58,11 @@ TEST_F(ActivityPicker, AClickOrAnArrowKeyRemovesTheItemThatBecomesSelected)
         w.key("lstactivity", Qt::Key_Down);
         EXPECT_EQ(shownEntries(w, "lstactivity"), QStringList{"WARD ROUNDS"});
 
-        doubleClickNode(w, "AGENCY VISIT");
-        doubleClickNode(w, "ESCORT TO COURT OR POLICE");  // its children read now
+        w.doubleClickNode("tvServices", "AGENCY VISIT");
+        w.doubleClickNode("tvServices", "ESCORT TO COURT OR POLICE");  // its children read now
         EXPECT_EQ(childrenOf(treeNode(w, "ESCORT TO COURT OR POLICE")),
                   (QStringList{"COURT HEARING", "POLICE INVESTIGATION"}));
-        doubleClickNode(w, "WARD ROUNDS");
+        w.doubleClickNode("tvServices", "WARD ROUNDS");
         EXPECT_EQ(messages.prompts(), QStringList{"Item is already added in the list."});
         w.click("cmdOK");
     });

@@ -96,7 +96,7 @@ TEST_F(ServicePicker, DoubleClicksAddNodesReadTheirChildrenOnceAndRefuseADuplica
 {
     driver.onNextModal([&](ModalWindow& w) {
         // Already in the list: its children are still read, then the refusal.
-        doubleClickNode(w, "REFERRAL TO SOCIAL WELFARE AGENCIES");
+        w.doubleClickNode("tvServices", "REFERRAL TO SOCIAL WELFARE AGENCIES");
         QTreeWidgetItem* referral = treeNode(w, "REFERRAL TO SOCIAL WELFARE AGENCIES");
         EXPECT_EQ(childrenOf(referral), (QStringList{"CITY SOCIAL WELFARE OFFICE", "PROVINCIAL SOCIAL WELFARE OFFICE",
                                                      "ACCREDITED NON-GOVERNMENT ORGANISATION"}));
@@ -106,12 +106,12 @@ TEST_F(ServicePicker, DoubleClicksAddNodesReadTheirChildrenOnceAndRefuseADuplica
         EXPECT_EQ(messages.last().title, applicationTitle());
         EXPECT_EQ(shownEntries(w, "lstServices"), QStringList{"REFERRAL TO SOCIAL WELFARE AGENCIES"});
 
-        doubleClickNode(w, "CITY SOCIAL WELFARE OFFICE");
-        doubleClickNode(w, "FAMILY COUNSELLING");
-        doubleClickNode(w, "FAMILY COUNSELLING");
+        w.doubleClickNode("tvServices", "CITY SOCIAL WELFARE OFFICE");
+        w.doubleClickNode("tvServices", "FAMILY COUNSELLING");
+        w.doubleClickNode("tvServices", "FAMILY COUNSELLING");
         EXPECT_EQ(messages.prompts(), QStringList(2, "Item is already added in the list."));
         EXPECT_EQ(childrenOf(treeNode(w, "FAMILY COUNSELLING")).size(), 3);  // read at opening, not again
-        doubleClickNode(w, "REFERRAL TO SOCIAL WELFARE AGENCIES");
+        w.doubleClickNode("tvServices", "REFERRAL TO SOCIAL WELFARE AGENCIES");
         EXPECT_EQ(childrenOf(referral).size(), 3);
         EXPECT_EQ(messages.prompts(), QStringList(3, "Item is already added in the list."));
         EXPECT_EQ(shownEntries(w, "lstServices"),
@@ -128,9 +128,9 @@ TEST_F(ServicePicker, DoubleClicksAddNodesReadTheirChildrenOnceAndRefuseADuplica
 TEST_F(ServicePicker, ADoubleClickOnTheListRemovesEveryCopyOfThatCode)
 {
     driver.onNextModal([](ModalWindow& w) {
-        clickRow(w, "lstServices", 0);  // a single click removes nothing here
+        w.clickRow("lstServices", 0);  // a single click removes nothing here
         EXPECT_EQ(w.items("lstServices").size(), 3);
-        clickRow(w, "lstServices", 2, true);
+        w.doubleClickRow("lstServices", 2);
         EXPECT_EQ(shownEntries(w, "lstServices"), QStringList{"TRANSPORTATION ASSISTANCE"});
         w.click("cmdOK");
     });
@@ -142,7 +142,7 @@ TEST_F(ServicePicker, ADoubleClickOnTheListRemovesEveryCopyOfThatCode)
 TEST_F(ServicePicker, SelectedStaysTrueAfterOneOkAndCancelKeepsTheCallersCodes)
 {
     driver.onNextModal([](ModalWindow& w) {
-        doubleClickNode(w, "GRIEF COUNSELLING");
+        w.doubleClickNode("tvServices", "GRIEF COUNSELLING");
         w.click("cmdOK");
     });
     picker()->ResultCode = "1.2.1|";
@@ -151,7 +151,7 @@ TEST_F(ServicePicker, SelectedStaysTrueAfterOneOkAndCancelKeepsTheCallersCodes)
     EXPECT_EQ(picker()->ResultCode, "1.2.1|1.2.2|");
 
     driver.onNextModal([](ModalWindow& w) {
-        doubleClickNode(w, "HOME VISIT");
+        w.doubleClickNode("tvServices", "HOME VISIT");
         w.click("cmdCancel");
     });
     picker()->ResultCode = "1.5.1|";
@@ -164,7 +164,7 @@ TEST_F(ServicePicker, SelectedStaysTrueAfterOneOkAndCancelKeepsTheCallersCodes)
     // and the close box changes nothing either.
     driver.onNextModal([](ModalWindow& w) {
         EXPECT_EQ(shownEntries(w, "lstServices"), QStringList{"DISCHARGE CONFERENCE WITH THE FAMILY"});
-        doubleClickNode(w, "HOME VISIT");
+        w.doubleClickNode("tvServices", "HOME VISIT");
         w.close();
     });
     picker()->showModal();
@@ -172,7 +172,7 @@ TEST_F(ServicePicker, SelectedStaysTrueAfterOneOkAndCancelKeepsTheCallersCodes)
 
     // An emptied list gives an empty code list.
     driver.onNextModal([](ModalWindow& w) {
-        clickRow(w, "lstServices", 0, true);
+        w.doubleClickRow("lstServices", 0);
         w.click("cmdOK");
     });
     picker()->showModal();
@@ -186,8 +186,8 @@ TEST_F(ServicePicker, CodesLongerThanTenCharactersStayWhole)
                         "values ('1.2.1.10.11', 'DEBRIEFING AFTER A DISASTER', '1.2.1', 1)"));
     driver.onNextModal([&](ModalWindow& w) {
         EXPECT_EQ(shownEntries(w, "lstServices"), QStringList{"DEBRIEFING AFTER A DISASTER"});
-        doubleClickNode(w, "CRISIS INTERVENTION");  // reads its child
-        doubleClickNode(w, "DEBRIEFING AFTER A DISASTER");
+        w.doubleClickNode("tvServices", "CRISIS INTERVENTION");  // reads its child
+        w.doubleClickNode("tvServices", "DEBRIEFING AFTER A DISASTER");
         EXPECT_EQ(messages.prompts(), QStringList{"Item is already added in the list."});
         EXPECT_EQ(shownEntries(w, "lstServices"), (QStringList{"DEBRIEFING AFTER A DISASTER", "CRISIS INTERVENTION"}));
         w.click("cmdOK");
@@ -275,9 +275,9 @@ TEST_F(ServicePickerContract, OpeningReadsTheTopLevelTheFourteenFixedNodesThenEa
         EXPECT_EQ(shownEntries(w, "lstServices"), QStringList{"ENTRY 1.8.3.1"});
 
         fake.clearCalls();
-        doubleClickNode(w, "ENTRY 1.4.1");  // read now
-        doubleClickNode(w, "ENTRY 1.4.1");  // not again
-        doubleClickNode(w, "ENTRY 1.2.3");  // read at opening
+        w.doubleClickNode("tvServices", "ENTRY 1.4.1");  // read now
+        w.doubleClickNode("tvServices", "ENTRY 1.4.1");  // not again
+        w.doubleClickNode("tvServices", "ENTRY 1.2.3");  // read at opening
         EXPECT_EQ(entryListCalls(), QStringList{"1.4.1"});
         EXPECT_EQ(childrenOf(treeNode(w, "ENTRY 1.4.1")), QStringList{"ENTRY 1.4.1.1"});
         EXPECT_EQ(messages.prompts(), QStringList{"Item is already added in the list."});
@@ -307,9 +307,9 @@ TEST_F(ServicePickerContract, MissingFixedNodesAndRepeatedCodesNeverStopTheWindo
                                                       "ENTRY 1.6", "ENTRY 1.7", "ENTRY 1.8"}));
         EXPECT_EQ(childrenOf(treeNode(w, "ENTRY 1.2")), (QStringList{"ENTRY 1.2.1", "ENTRY 1.2.3"}));
         // Read on demand: the repeated code keeps its first place.
-        doubleClickNode(w, "ENTRY 1.4.1");
+        w.doubleClickNode("tvServices", "ENTRY 1.4.1");
         EXPECT_EQ(childrenOf(treeNode(w, "ENTRY 1.4.1")), QStringList{"ENTRY 1.4.1.1"});
-        doubleClickNode(w, "ENTRY 1.2.3");
+        w.doubleClickNode("tvServices", "ENTRY 1.2.3");
         w.click("cmdOK");
     });
     picker()->showModal();
@@ -323,8 +323,8 @@ TEST_F(ServicePickerContract, ANodeWithAnEmptyCodeNeverReadsChildren)
     catalogue.extra["0"] = {{"", "UNSORTED"}};
     driver.onNextModal([&](ModalWindow& w) {
         fake.clearCalls();
-        doubleClickNode(w, "UNSORTED");
-        doubleClickNode(w, "UNSORTED");
+        w.doubleClickNode("tvServices", "UNSORTED");
+        w.doubleClickNode("tvServices", "UNSORTED");
         EXPECT_TRUE(fake.callsTo("QEL..sp_QEL_GetService").isEmpty());
         EXPECT_EQ(messages.prompts(), QStringList{"Item is already added in the list."});
         w.click("cmdOK");

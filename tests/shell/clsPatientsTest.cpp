@@ -1,6 +1,5 @@
 #include "shell/clsPatients.h"
 
-#include "LoggedOnUser.h"
 #include "support/LoggedOnSession.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
@@ -38,7 +37,7 @@ protected:
 
 TEST_F(LoginRemarks, RemarksChainOnTheOpenSession)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     ASSERT_TRUE(user.loggedOn());
     session("E0101", false, "Open Partition Account;Close Partition Account;");
     session("E0101", true, "Open Partition Account;");
@@ -54,7 +53,7 @@ TEST_F(LoginRemarks, RemarksChainOnTheOpenSession)
 
 TEST_F(LoginRemarks, NullRemarksStartTheChain)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     session("E0101", true);
     gPatients->Update_LogFile(QStringLiteral("E0101"), QStringLiteral("Open Partition Account;"));
     EXPECT_EQ(remarks(), QStringList{"Open Partition Account;"});
@@ -62,7 +61,7 @@ TEST_F(LoginRemarks, NullRemarksStartTheChain)
 
 TEST_F(LoginRemarks, WithoutAnOpenSessionNothingChanges)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     session("E0101", false);
     session("E0101", false, "Click Add;");
     gPatients->Update_LogFile(QStringLiteral("E0101"), QStringLiteral("Click Remove;"));
@@ -71,7 +70,7 @@ TEST_F(LoginRemarks, WithoutAnOpenSessionNothingChanges)
 
 TEST_F(LoginRemarks, TheFirstOpenSessionGivesTheBase)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     session("E0101", true, "First;");
     session("E0101", true, "Second;");
     gPatients->Update_LogFile(QStringLiteral("E0101"), QStringLiteral("Click Cancel;"));

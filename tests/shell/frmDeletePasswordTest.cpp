@@ -1,8 +1,8 @@
 #include "shell/frmDeletePassword.h"
 
-#include "LoggedOnUser.h"
 #include "platform/ui/Forms.h"
 #include "support/EmbeddedServer.h"
+#include "support/LoggedOnSession.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
 
@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The dialog takes the employee code followed by the password.
+const QString pw = LoggedOnSession::password();
 
 // Stands for the window of a protected step.
 class frmNextStep : public Form {
@@ -58,27 +61,35 @@ protected:
 
 TEST_F(RightsDialog, AcceptsTheCodeFollowedByThePasswordInAnyCaseOnly)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     ASSERT_TRUE(user.loggedOn());
     const struct {
-        const char* typed;
+        QString typed;
         bool accepted;
     } cases[] = {
-        {"E0101pw", true},    {"e0101PW", true},  {"E0101Pw", true},
-        {"pw", false},        {"E0101 pw", false}, {"E0101pw ", false}, {" E0101pw", false},
-        {"E0101", false},     {"", false},        {"E0102pw", false},  {"E0101pwx", false},
+        {"E0101" + pw, true},
+        {"e0101" + pw.toUpper(), true},
+        {"E0101" + pw.left(1).toUpper() + pw.mid(1), true},
+        {pw, false},
+        {"E0101 " + pw, false},
+        {"E0101" + pw + " ", false},
+        {" E0101" + pw, false},
+        {"E0101", false},
+        {"", false},
+        {"E0102" + pw, false},
+        {"E0101" + pw + "x", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.toStdString());
         QString kept;
-        const bool stillOpen = enter(2, QString::fromLatin1(c.typed), &kept);
+        const bool stillOpen = enter(2, c.typed, &kept);
         // A refusal after an acceptance: Escape leaves DeleteOK at no again.
         EXPECT_EQ(dialog()->DeleteOK, c.accepted);
         EXPECT_EQ(stillOpen, !c.accepted);
         if (c.accepted) {
             EXPECT_EQ(messages.count(), 0);
         } else {
-            EXPECT_EQ(kept, QString::fromLatin1(c.typed));
+            EXPECT_EQ(kept, c.typed);
             ASSERT_EQ(messages.count(), 1);
             EXPECT_EQ(messages.last().prompt, "Password not valid!");
             EXPECT_EQ(messages.last().icon(), Msg::Information);
@@ -91,39 +102,39 @@ TEST_F(RightsDialog, AcceptsTheCodeFollowedByThePasswordInAnyCaseOnly)
 
 TEST_F(RightsDialog, RefusalsKeepTheTextForCorrectionWithoutLimit)
 {
-    LoggedOnUser user(*server, "E0102");
+    LoggedOnSession user(*server, "E0102");
     QStringList keptTexts;
     driver.onNextModal([&](ModalWindow& w) {
-        for (const char* wrong : {"E0102", "E0102 pw", "pw"}) {
+        for (const QString& wrong : {QString("E0102"), "E0102 " + pw, pw}) {
             w.type("txtPassword", wrong);
             w.click("cmdEnter");
             keptTexts << w.text("txtPassword");
         }
         // The kept text corrected: one more key.
-        w.type("txtPassword", "E0102p");
+        w.type("txtPassword", "E0102" + pw.chopped(1));
         w.key("txtPassword", Qt::Key_W);
         w.key("txtPassword", Qt::Key_Return);
     });
     dialog()->GetForm = 2;
     dialog()->showModal();
-    EXPECT_EQ(keptTexts, (QStringList{"E0102", "E0102 pw", "pw"}));
+    EXPECT_EQ(keptTexts, (QStringList{"E0102", "E0102 " + pw, pw}));
     EXPECT_EQ(messages.prompts(), QStringList(3, "Password not valid!"));
     EXPECT_TRUE(dialog()->DeleteOK);
 }
 
 TEST_F(RightsDialog, RefusesAUserWithoutRightA)
 {
-    LoggedOnUser user(*server, "E0108");
+    LoggedOnSession user(*server, "E0108");
     ASSERT_TRUE(user.loggedOn());
-    EXPECT_TRUE(enter(2, "E0108pw"));
+    EXPECT_TRUE(enter(2, "E0108" + pw));
     EXPECT_EQ(messages.prompts(), QStringList{"Password not valid!"});
     EXPECT_FALSE(dialog()->DeleteOK);
 }
 
 TEST_F(RightsDialog, EscapeAndTheCloseBoxLeaveDeleteOKAtNo)
 {
-    LoggedOnUser user(*server, "E0101");
-    EXPECT_FALSE(enter(2, "E0101pw"));
+    LoggedOnSession user(*server);
+    EXPECT_FALSE(enter(2, "E0101" + pw));
     ASSERT_TRUE(dialog()->DeleteOK);
 
     driver.onNextModal([](ModalWindow& w) { w.escape(); });
@@ -131,9 +142,9 @@ TEST_F(RightsDialog, EscapeAndTheCloseBoxLeaveDeleteOKAtNo)
     EXPECT_FALSE(dialog()->DeleteOK);
     EXPECT_FALSE(dialog()->isLoaded());
 
-    EXPECT_FALSE(enter(2, "E0101pw"));
+    EXPECT_FALSE(enter(2, "E0101" + pw));
     driver.onNextModal([](ModalWindow& w) {
-        w.type("txtPassword", "E0101p");
+        w.type("txtPassword", "E0101" + pw.chopped(1));
         w.close();
     });
     dialog()->showModal();
@@ -143,15 +154,15 @@ TEST_F(RightsDialog, EscapeAndTheCloseBoxLeaveDeleteOKAtNo)
 
 TEST_F(RightsDialog, TheBoxStartsEmptyAndShowsBullets)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     for (int showing = 0; showing < 2; ++showing) {
         driver.onNextModal([](ModalWindow& w) {
             EXPECT_EQ(w.caption(), "Password");
             EXPECT_EQ(w.text("txtPassword"), "");
-            w.type("txtPassword", "E0101pw");
+            w.type("txtPassword", "E0101" + pw);
             auto* box = w.find<QLineEdit>("txtPassword");
             EXPECT_EQ(box->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(box->displayText(), QString(7, QChar(0x2022)));
+            EXPECT_EQ(box->displayText(), QString(5 + pw.size(), QChar(0x2022)));
             w.escape();
         });
         dialog()->showModal();
@@ -160,23 +171,23 @@ TEST_F(RightsDialog, TheBoxStartsEmptyAndShowsBullets)
 
 TEST_F(RightsDialog, StepOneIsNotAvailableYet)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     for (qint16 getForm : {1}) {
-        EXPECT_FALSE(enter(getForm, "E0101pw"));
+        EXPECT_FALSE(enter(getForm, "E0101" + pw));
         EXPECT_EQ(messages.prompts(), QStringList{"This function is not available yet."});
         EXPECT_EQ(messages.last().icon(), Msg::Information);
         EXPECT_TRUE(dialog()->DeleteOK);
         messages.clear();
     }
     for (qint16 getForm : {0, 2, 4}) {
-        EXPECT_FALSE(enter(getForm, "E0101pw"));
+        EXPECT_FALSE(enter(getForm, "E0101" + pw));
         EXPECT_EQ(messages.count(), 0);
     }
 }
 
 TEST_F(RightsDialog, TheNextStepOpensAfterTheDialogClosedAndTheCallerWaitsForIt)
 {
-    LoggedOnUser user(*server, "E0101");
+    LoggedOnSession user(*server);
     QStringList trail;
     dialog()->setNextStep(3, [&] {
         trail << (dialog()->isLoaded() ? "step while dialog open" : "step after dialog closed");
@@ -190,7 +201,7 @@ TEST_F(RightsDialog, TheNextStepOpensAfterTheDialogClosedAndTheCallerWaitsForIt)
     messages.clear();
 
     driver.onNextModal([](ModalWindow& w) {
-        w.type("txtPassword", "E0101PW");
+        w.type("txtPassword", "E0101" + pw.toUpper());
         w.key("txtPassword", Qt::Key_Return);
     });
     driver.onNextModal([&](ModalWindow& w) {
@@ -207,7 +218,7 @@ TEST_F(RightsDialog, TheNextStepOpensAfterTheDialogClosedAndTheCallerWaitsForIt)
     // The built-in step again once the replacement is taken back: the case-number deletion.
     dialog()->setNextStep(3, {});
     driver.onNextModal([](ModalWindow& w) {
-        w.type("txtPassword", "E0101pw");
+        w.type("txtPassword", "E0101" + pw);
         w.key("txtPassword", Qt::Key_Return);
     });
     driver.onNextModal([](ModalWindow& w) {

@@ -1,9 +1,10 @@
 #include "shell/frmEmployeeListing.h"
 
-#include "LoggedOnUser.h"
 #include "platform/ui/Forms.h"
+#include "shell/Globals.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
+#include "support/LoggedOnSession.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
 
@@ -34,7 +35,7 @@ TEST_F(WorkerPicker, ListsTheActiveStaffAndSelectChoosesTheCurrentRow)
 {
     server.db().execute(sql("insert into QEL..tbQELEmployee (EmployeeCode, LastName, FirstName, Status) "
                             "values ('E0199', 'ABAD', 'RETIRED', 'I')"));
-    LoggedOnUser user(server.db(), "E0101");
+    LoggedOnSession user(server.db());
     driver.onNextModal([](ModalWindow& w) {
         EXPECT_EQ(w.caption(), "Quelcare");
         EXPECT_EQ(listedCodes(w), (QStringList{"E0102", "E0107", "E0105", "E0108", "E0104", "E0101", "E0106",
@@ -51,7 +52,7 @@ TEST_F(WorkerPicker, ListsTheActiveStaffAndSelectChoosesTheCurrentRow)
 
 TEST_F(WorkerPicker, DoubleClickChoosesAndClosingKeepsTheEarlierChoice)
 {
-    LoggedOnUser user(server.db(), "E0101");
+    LoggedOnSession user(server.db());
     driver.onNextModal([](ModalWindow& w) { w.doubleClickItem("GridListWorkers", "VILLANUEVA, JOCELYN M."); });
     picker()->showModal();
     EXPECT_EQ(picker()->WorkerCode, "E0103");
@@ -71,7 +72,7 @@ TEST_F(WorkerPicker, DoubleClickChoosesAndClosingKeepsTheEarlierChoice)
 
 TEST_F(WorkerPicker, EnterSearchesCodesAndNamesAndANewSearchWithoutRowsKeepsTheList)
 {
-    LoggedOnUser user(server.db(), "E0101");
+    LoggedOnSession user(server.db());
     const QStringList all = {"E0102", "E0107", "E0105", "E0108", "E0104", "E0101", "E0106", "E0103"};
     // Typing clears the box first, so its first key lists everyone again.
     const struct {

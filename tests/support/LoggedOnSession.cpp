@@ -51,7 +51,8 @@ void LoggedOnSession::logOn(std::shared_ptr<Connection> connection, const QStrin
     CurrentUser::setConnectionFactory([connection](const QString&) { return connection; });
     gCurrentUser = std::make_unique<CurrentUser>();
     gCurrentUser->PasswordDeptCode = QStringLiteral("QEL");
-    if (!gCurrentUser->logOn(employeeCode, password()))
+    loggedOn_ = gCurrentUser->logOn(employeeCode, password());
+    if (!loggedOn_)
         ADD_FAILURE() << "log-on refused: " << gCurrentUser->lastError().toStdString();
     connection->setDefaultDatabase(QStringLiteral("QEL"));
     gConnection = gCurrentUser->sharedConnection();

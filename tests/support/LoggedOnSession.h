@@ -35,6 +35,11 @@ public:
     // The password the session's users log on with.
     static QString password();
 
+    // Whether the login component accepted the user.
+    bool loggedOn() const { return loggedOn_; }
+
 private:
     void logOn(std::shared_ptr<Connection> connection, const QString& employeeCode);
+
+    bool loggedOn_ = false;
 };

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QThread>
+#include <QTreeView>
 #include <QTimer>
 
 namespace {
@@ -271,11 +272,17 @@ void WindowDriver::doubleClickItem(const QString& control, const QString& text)
     mouseOnItem(control, text, true);
 }
 
-void WindowDriver::mouseOnItem(const QString& control, const QString& text, bool doubleClick)
+QAbstractItemView* WindowDriver::itemView(const QString& control) const
 {
     auto* view = qobject_cast<QAbstractItemView*>(usable(control));
     if (!view || !view->model())
         throw DriverError(describe(control, "is not a list, table or tree"));
+    return view;
+}
+
+void WindowDriver::mouseOnItem(const QString& control, const QString& text, bool doubleClick)
+{
+    QAbstractItemView* view = itemView(control);
     QAbstractItemModel* model = view->model();
     QModelIndex target;
     QStringList seen;
@@ -290,6 +297,47 @@ void WindowDriver::mouseOnItem(const QString& control, const QString& text, bool
     }
     if (!target.isValid())
         throw DriverError(describe(control, ("shows no single \"" + text + "\"").toUtf8().constData()));
+    mouseOn(control, view, target, doubleClick);
+}
+
+void WindowDriver::clickRow(const QString& control, int row)
+{
+    mouseOnRow(control, row, false);
+}
+
+void WindowDriver::doubleClickRow(const QString& control, int row)
+{
+    mouseOnRow(control, row, true);
+}
+
+void WindowDriver::mouseOnRow(const QString& control, int row, bool doubleClick)
+{
+    QAbstractItemView* view = itemView(control);
+    const QModelIndex target = view->model()->index(row, 0);
+    if (!target.isValid())
+        throw DriverError(describe(control, "has no such row"));
+    mouseOn(control, view, target, doubleClick);
+}
+
+void WindowDriver::doubleClickNode(const QString& tree, const QString& text)
+{
+    auto* view = qobject_cast<QTreeView*>(usable(tree));
+    if (!view || !view->model())
+        throw DriverError(describe(tree, "is not a tree"));
+    QAbstractItemModel* model = view->model();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, text, -1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.size() != 1)
+        throw DriverError(describe(tree, QStringLiteral("shows %1 nodes \"%2\"").arg(found.size()).arg(text)
+                                             .toUtf8().constData()));
+    for (QModelIndex p = found.first().parent(); p.isValid(); p = p.parent())
+        view->expand(p);
+    mouseOn(tree, view, found.first(), true);
+}
+
+void WindowDriver::mouseOn(const QString& control, QAbstractItemView* view, const QModelIndex& target,
+                           bool doubleClick)
+{
     focus(view);
     view->scrollTo(target);
     const QRect rect = view->visualRect(target);

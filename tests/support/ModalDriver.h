@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include <QDate>
+#include <QModelIndex>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <source_location>
 #include <stdexcept>
+
+class QAbstractItemView;
 
 // Raised by WindowDriver when a control is missing, of the wrong kind, or
 // cannot be used as asked (disabled, hidden, no such entry).
@@ -56,6 +59,12 @@ public:
     // Clicks or double-clicks the first cell showing the text in a list, table or tree.
     void clickItem(const QString& control, const QString& text);
     void doubleClickItem(const QString& control, const QString& text);
+    // Clicks or double-clicks a row of a list or table by its position.
+    void clickRow(const QString& control, int row);
+    void doubleClickRow(const QString& control, int row);
+    // Double-clicks the one node showing the text at any depth of a tree; its
+    // parents are opened first, as a user clicking their arrows would.
+    void doubleClickNode(const QString& tree, const QString& text);
     // Ticks or clears a checkable entry of a list.
     void checkItem(const QString& control, const QString& entry, bool on = true);
     void setDate(const QString& control, const QDate& date);
@@ -82,7 +91,10 @@ private:
     void focus(QWidget* w) const;
     void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers,
                  const QString& text) const;
+    QAbstractItemView* itemView(const QString& control) const;
     void mouseOnItem(const QString& control, const QString& text, bool doubleClick);
+    void mouseOnRow(const QString& control, int row, bool doubleClick);
+    void mouseOn(const QString& control, QAbstractItemView* view, const QModelIndex& target, bool doubleClick);
 
     QPointer<QWidget> window_;
 };

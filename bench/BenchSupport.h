@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstddef>
+
+// Answers every call with one fixed result, so that a benchmark measures what
+// the client does with the rows alone.
+class FixedResultConnection : public Connection {
+public:
+    Recordset result;
+    Recordset open(const Sql&) override { return result; }
+    long execute(const Sql&) override { return 0; }
+    void beginTrans() override {}
+    void commitTrans() override {}
+    void rollbackTrans() override {}
+    bool inTransaction() const override { return false; }
+    QString defaultDatabase() const override { return QStringLiteral("QEL"); }
+    void setDefaultDatabase(const QString&) override {}
+    int state() const override { return StateOpen; }
+    void close() override {}
+    QString connectionString() const override { return QStringLiteral("fixed"); }
+};
+
+// Steps a bound statement to its end reading the first `columns` columns of
+// every row as text, then resets it; the number of rows.
+inline int readRows(sqlite3_stmt* st, int columns)
+{
+    int rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+        }
+        ++rows;
+    }
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}

@@ -1,0 +1,61 @@
+#include "ARRSteps.h"
+
+#include "frmAssessmentList.h"
+
+#include "platform/db/Workstation.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/Globals.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace arr {
+
+QString pcsoTypeOf(const QAbstractButton* e, const QAbstractButton* g, const QAbstractButton* c)
+{
+    if (e->isChecked())
+        return QStringLiteral("E");
+    if (g->isChecked())
+        return QStringLiteral("G");
+    if (c->isChecked())
+        return QStringLiteral("C");
+    return QString();
+}
+
+void tickPcsoType(const QString& type, QAbstractButton* e, QAbstractButton* g, QAbstractButton* c)
+{
+    if (type == QLatin1String("G"))
+        g->setChecked(true);
+    else if (type == QLatin1String("E"))
+        e->setChecked(true);
+    else if (type == QLatin1String("C"))
+        c->setChecked(true);
+}
+
+void keepNumeric(QLineEdit* box)
+{
+    // Taking the last character off changes the box again: one message a pass.
+    while (!Workstation::current().isNumeric(box->text())) {
+        MsgBox(QStringLiteral("Can't accept non-numeric values."), Msg::Information, QStringLiteral("Message"));
+        if (box->text().isEmpty())
+            return;
+        QSignalBlocker quiet(box);
+        box->setText(box->text().left(box->text().size() - 1));
+    }
+}
+
+void showPreviousAssessments(const QString& hospNum)
+{
+    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPreviousAssessment"), {hospNum}));
+    if (rs.eof())
+        return;
+    auto* list = forms().get<frmAssessmentList>();
+    list->load();
+    list->control<FlexGrid>(QStringLiteral("GridAssessment"))->bind(rs);
+    list->showModal();
+}
+
+} // namespace arr

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractButton;
+class QLineEdit;
+
+// Steps the assessment-and-referral window and the single-panel assessment
+// form take the same way.
+namespace arr {
+
+// The sponsor type of the ticked option: "E" (first), "G" (second), "C"
+// (third); empty when none is ticked.
+QString pcsoTypeOf(const QAbstractButton* e, const QAbstractButton* g, const QAbstractButton* c);
+// Ticks the option of a stored sponsor type; any other type ticks nothing.
+void tickPcsoType(const QString& type, QAbstractButton* e, QAbstractButton* g, QAbstractButton* c);
+
+// Takes characters off the end of the box, one message for each, until what
+// is left is numeric or empty.
+void keepNumeric(QLineEdit* box);
+
+// Lists the patient's earlier assessments in their own window; nothing when
+// there are none.
+void showPreviousAssessments(const QString& hospNum);
+
+} // namespace arr
