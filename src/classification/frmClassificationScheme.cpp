@@ -64,9 +64,8 @@ void frmClassificationScheme::setupUi(QWidget* window)
     heading->setFont(headingFont);
     heading->setAlignment(Qt::AlignCenter);
 
-    // Specifications
-    auto* specifications = named<QGroupBox>(QStringLiteral("fraSpecifications"), QStringLiteral("Specifications"));
-    auto* spec = new QGridLayout(specifications);
+    auto* fraSpecs = named<QGroupBox>(QStringLiteral("fraSpecifications"), QStringLiteral("Specifications"));
+    auto* spec = new QGridLayout(fraSpecs);
     auto* txtCode = named<QLineEdit>(QStringLiteral("txtCode"));
     txtCode->setMaxLength(5);  // the class code patients carry
     auto* txtClassification = named<QLineEdit>(QStringLiteral("txtClassification"));
@@ -137,7 +136,7 @@ void frmClassificationScheme::setupUi(QWidget* window)
     disc->setRowStretch(gridRow, 1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(specifications, 3);
+    top->addWidget(fraSpecs, 3);
     top->addWidget(discounts, 2);
 
     auto* gridTitle = named<QLabel>(QStringLiteral("lblGridTitle"), QStringLiteral("Classification Scheme"));
