@@ -197,6 +197,8 @@ void frmARR::CheckCaseNumberOwner()
                Msg::OKOnly, QStringLiteral("Message"));
         txtQELNum()->clear();
         txtQELNum()->setEnabled(true);
+        // Opened for typing too: a loaded number that turns out to be another
+        // patient's must be replaceable, not just emptied.
         txtQELNum()->setReadOnly(false);
         blnCaseNoTaken = true;
     }

@@ -243,6 +243,30 @@ TEST_F(ARRSaveTest, ACaseNumberOfAnotherPatientIsRefused)
               QStringLiteral("2026-000123"));
 }
 
+TEST_F(ARRSaveTest, ALoadedCaseNumberSharedWithAnotherPatientCanBeReplaced)
+{
+    Patient other;
+    other.hospNum = QStringLiteral("09000003");
+    other.last = QStringLiteral("REYES");
+    other.first = QStringLiteral("ANA");
+    other.middle = QString();
+    other.qelNum = QStringLiteral("2024-900001");
+    addPatient(other);
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    ASSERT_TRUE(w.find<QLineEdit>("txtQELNum")->isReadOnly());
+    save(w, messages);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("The CaseNumber already exists. \nIt is owned by REYES, ANA"));
+    EXPECT_EQ(saves(), 0);
+    EXPECT_EQ(w.text("txtQELNum"), QString());
+    EXPECT_FALSE(w.find<QLineEdit>("txtQELNum")->isReadOnly());
+    w.type("txtQELNum", QStringLiteral("2026-000124"));
+    save(w, messages);
+    ASSERT_EQ(saves(), 1);
+    EXPECT_EQ(saved().at(2), QStringLiteral("2026-000124"));
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+}
+
 TEST_F(ARRSaveTest, NoClassNoSave)
 {
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = NULL WHERE HospNum = '09000001'"));
