@@ -281,6 +281,13 @@ void frmListPatient::setupUi(QWidget* window)
     });
     onEvent<QMouseEvent>(list->viewport(), QEvent::MouseButtonPress,
                          [this](QMouseEvent* e) { return lvwSearchPatient_MouseDown(e); });
+    // A disabled list sends no click of its own; the user is still told why nothing happens.
+    onEvent<QMouseEvent>(list->viewport(), QEvent::MouseButtonRelease, [this, list](QMouseEvent* e) {
+        if (list->isEnabled() || e->button() != Qt::LeftButton)
+            return false;
+        lvwSearchPatient_Click();
+        return true;
+    });
     tabOrder << list;
 
     auto* dragBar = named<QFrame>(QStringLiteral("picSplitter"), window);

@@ -201,6 +201,15 @@ TEST_F(PatientList, ASearchWithoutRowsKeepsTheCountAndDisablesTheList)
     EXPECT_EQ(w.text("lblRecCount"), "Total No. of Records: 3");
     EXPECT_EQ(list()->IDNUM(), "");
     EXPECT_EQ(list()->HospNum(), "");
+
+    // a click on the empty list says why nothing can be picked
+    ScriptedMessages messages;
+    click(view()->viewport(), QPoint(20, 20));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt, "No records found!\nSorry you can't proceed!");
+    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    EXPECT_EQ(messages.last().title, applicationTitle());
+    EXPECT_EQ(list()->IDNUM(), "");
 }
 
 TEST_F(PatientList, TheClassListSearchesTheUnitsPatientsAndSetsType5)
