@@ -56,6 +56,7 @@ void frmDeleteQELNum::setupUi(QWidget* window)
 void frmDeleteQELNum::cmdDelete_Click()
 {
     const QString number = txtQELNum()->text().trimmed();
+    // The server deletes nothing for an empty number: say so rather than report a deletion.
     if (number.isEmpty()) {
         MsgBox(QStringLiteral("Please enter the QEL Number to be deleted."), Msg::Exclamation, kMessage);
         txtQELNum()->setFocus();

@@ -135,6 +135,7 @@ void frmReprintARR::GridAssessment_Click(int row)
 
 void frmReprintARR::btnPrint_Click()
 {
+    // Without a chosen row the report would come out blank.
     if (!rowChosen_) {
         MsgBox(QStringLiteral("Please select the record to print."), Msg::Information, QStringLiteral("Message"));
         return;
