@@ -64,7 +64,7 @@ void frmClassificationScheme::setupUi(QWidget* window)
     heading->setFont(headingFont);
     heading->setAlignment(Qt::AlignCenter);
 
-    auto* fraSpecs = named<QGroupBox>(QStringLiteral("fraSpecifications"), QStringLiteral("Specifications"));
+    auto* fraSpecs = named<QGroupBox>(QStringLiteral("fraSpecs"), QStringLiteral("Specifications"));
     auto* spec = new QGridLayout(fraSpecs);
     auto* txtCode = named<QLineEdit>(QStringLiteral("txtCode"));
     txtCode->setMaxLength(5);  // the class code patients carry

@@ -8,20 +8,11 @@
 
 namespace {
 
-// The hospital settings row: the first row counts; a column without a value reads as empty.
-void readHospitalSettings(Connection& connection)
+void requireHospitalSettings(Connection& connection)
 {
-    Recordset rs = connection.open(sql(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo")));
-    if (rs.eof())
+    if (!ReadHospitalSettings(connection))
         throw DbError(-1, QStringLiteral("Quelcare"),
                       QStringLiteral("The hospital settings (PATIENT_DATA..tbHospitalInfo) hold no row."));
-    gCompany = rs.text(QStringLiteral("Company"));
-    gAddress1 = rs.text(QStringLiteral("Address1"));
-    gTitle = rs.text(QStringLiteral("Title"));
-    gTinNo = rs.text(QStringLiteral("TinNo"));
-    gMTSServerName = rs.text(QStringLiteral("MTSServerName"));
-    gClientName = rs.text(QStringLiteral("ClientName"));
-    rs.close();
 }
 
 void showStartFailure(const QString& cause)
@@ -30,6 +21,20 @@ void showStartFailure(const QString& cause)
 }
 
 } // namespace
+
+bool ReadHospitalSettings(Connection& connection)
+{
+    Recordset rs = connection.open(sql(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo")));
+    if (rs.eof())
+        return false;
+    gCompany = rs.text(QStringLiteral("Company"));
+    gAddress1 = rs.text(QStringLiteral("Address1"));
+    gTitle = rs.text(QStringLiteral("Title"));
+    gTinNo = rs.text(QStringLiteral("TinNo"));
+    gMTSServerName = rs.text(QStringLiteral("MTSServerName"));
+    gClientName = rs.text(QStringLiteral("ClientName"));
+    return true;
+}
 
 bool Main()
 {
@@ -42,7 +47,7 @@ bool Main()
         try {
             Connection& login = gCurrentUser->SQLCONNECTION();
             login.setDefaultDatabase(QStringLiteral("QEL"));
-            readHospitalSettings(login);
+            requireHospitalSettings(login);
 
             gPatientComponent = std::make_unique<PatientComponent>();
             gPatientSearch = std::make_unique<PatientSearch>();

@@ -7,6 +7,7 @@
 #include "platform/suite/PasswordHash.h"
 #include "server/demo/DemoUsers.h"
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +58,7 @@ void LoggedOnSession::logOn(std::shared_ptr<Connection> connection, const QStrin
     connection->setDefaultDatabase(QStringLiteral("QEL"));
     gConnection = gCurrentUser->sharedConnection();
     gEmployeeCode = gCurrentUser->employeecode();
-    Recordset settings = connection->open(sql(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo")));
-    if (!settings.eof()) {
-        gCompany = settings.text(QStringLiteral("Company"));
-        gAddress1 = settings.text(QStringLiteral("Address1"));
-        gTitle = settings.text(QStringLiteral("Title"));
-        gTinNo = settings.text(QStringLiteral("TinNo"));
-        gMTSServerName = settings.text(QStringLiteral("MTSServerName"));
-        gClientName = settings.text(QStringLiteral("ClientName"));
-    }
+    ReadHospitalSettings(*connection);
 }
 
 LoggedOnSession::~LoggedOnSession()
