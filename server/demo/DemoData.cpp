@@ -5,6 +5,7 @@
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoFunds.h"
+#include "DemoReports.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -690,12 +691,13 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     exec(db, "PRAGMA PATIENT_DATA.cache_size = -65536; PRAGMA BILLING.cache_size = -65536");
     exec(db, "SAVEPOINT demo_data");
     try {
-        const DemoSummary summary = Generator(db, options).run();
+        DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
+        DemoReports::create(connection, options, summary);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -254,3 +254,28 @@ CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
 -- The single-panel assessment form's own category number (0 to 14) of a
 -- record it saved; null for records of the assessment-and-referral window.
 ALTER TABLE tbQELAssessmentReferral ADD COLUMN CategoryNum varchar(5);
+
+-- ---- Report commands (date dialogs and the Reports menu) ----------------------
+
+-- A notice the ward took back before the unit cleared the patient.
+ALTER TABLE tbQELDischargeNotice ADD COLUMN RevokedDate datetime;
+ALTER TABLE tbQELDischargeNotice ADD COLUMN RevokedBy varchar(60);
+ALTER TABLE tbQELDischargeNotice ADD COLUMN RevokeReason varchar(250);
+
+-- Work table of sp_QEL_getERDailyCensus: the patients in the ER on the report day.
+CREATE TABLE IF NOT EXISTS tbQELERDailyCensus (
+    ReportDate     datetime,
+    IdNum          varchar(12),
+    HospNum        varchar(8),
+    PatientName    varchar(160),
+    Sex            char(1),
+    Age            int,
+    AdmDate        datetime,
+    DcrDate        datetime,
+    RoomID         varchar(10),
+    DoctorName     varchar(120),
+    PatientType    char(1),
+    ChiefComplaint varchar(250),
+    Disposition    varchar(30),
+    QELNum         varchar(15)
+);
