@@ -4,6 +4,7 @@
 #include "reports/frmReportDate2.h"
 #include "reports/frmReportDateRange.h"
 
+#include "platform/db/Workstation.h"
 #include "platform/suite/CurrentUser.h"
 #include "platform/ui/Forms.h"
 #include "reporting/ReportEngine.h"
@@ -335,4 +336,57 @@ TEST_F(ReportCommandsOnDemoData, EveryCommandClosesSilentlyOrRunsItsReportOverTh
         EXPECT_TRUE(QFile::exists(exported)) << exported.toStdString();
         messages.clear();
     }
+}
+
+TEST_F(ReportCommandsOnDemoData, AFailingPreparingStepShowsTheErrorAndOpensNoReport)
+{
+    clock.failing = QStringLiteral("sp_Adm_DailyDischarges");
+    answer(Dlg::Date, false);
+    EXPECT_FALSE(guarded([] { RunReportCommand(QStringLiteral("mnuListDischarges")); }));
+    EXPECT_EQ(gReport, nullptr);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.startsWith("Could not allocate space for object 'tbAdmDailyDischarges'."));
+    EXPECT_EQ(clock.executed.size(), 1);
+}
+
+TEST(PreparingProcedures, EachRunReplacesTheWorkTableWithThatDaysPatients)
+{
+    EmbeddedServer server;
+    Connection& db = server.db();
+    auto count = [&](const QString& statement, const QVariantList& values = {}) {
+        return db.open(sql(statement, values)).value(0).toInt();
+    };
+    const QDate today = EmbeddedServer::today();
+    const QString day = QStringLiteral("%1 00:00:00.000").arg(today.toString(Qt::ISODate));
+    const QString next = QStringLiteral("%1 00:00:00.000").arg(today.addDays(1).toString(Qt::ISODate));
+    const struct {
+        const char* procedure;
+        const char* workTable;
+        const char* sameDay;  // the day's patients counted straight from the admission tables
+    } cases[] = {
+        {"PATIENT_DATA..sp_Adm_DailyAdmission", "PATIENT_DATA..tbAdmDailyAdmission",
+         "select count(*) from PATIENT_DATA..tbPatient where AdmDate < ? and (DcrDate is null or DcrDate >= ?)"},
+        {"PATIENT_DATA..sp_Adm_DailyDischarges", "PATIENT_DATA..tbAdmDailyDischarges",
+         "select count(*) from PATIENT_DATA..tbPatient where DcrDate < ? and DcrDate >= ?"},
+        {"QEL..sp_QEL_getERDailyCensus", "QEL..tbQELERDailyCensus",
+         "select count(*) from PATIENT_DATA..tbOutPatient where OPDType = 'E' and AdmDate < ? "
+         "and (DcrDate is null or DcrDate >= ?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        const int expected = count(QString::fromLatin1(c.sameDay), {next, day});
+        ASSERT_GT(expected, 0);
+        for (const QDate& d : {today, today.addDays(-200), today}) {
+            db.execute(call(QString::fromLatin1(c.procedure), {Workstation::usDate(d)}));
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.workTable))), expected);
+    }
+
+    // The statistics of a period: admissions counted once per pay class, in the period only.
+    db.execute(call(QStringLiteral("Patient_data..sp_Adm_Statistics"), {QStringLiteral("06/01/2024"), QStringLiteral("06/15/2024")}));
+    db.execute(call(QStringLiteral("Patient_data..sp_Adm_Statistics"), {QStringLiteral("06/01/2024"), QStringLiteral("06/15/2024")}));
+    EXPECT_EQ(count(QStringLiteral("select sum(Total) from PATIENT_DATA..tbAdmStatistics where SortOrder = 1")),
+              count(QStringLiteral("select count(*) from PATIENT_DATA..tbPatient where AdmDate >= '2024-06-01' "
+                                   "and AdmDate < '2024-06-16'")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PATIENT_DATA..tbAdmStatistics where Pay + Service <> Total")), 0);
 }
