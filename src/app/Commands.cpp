@@ -13,6 +13,7 @@
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
 #include "platform/ui/Forms.h"
+#include "reports/ReportCommands.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
@@ -108,7 +109,7 @@ const std::vector<Row>& commandTable()
         {"mnuGlobalClassificationUpdate", [](mdiQEL&) { forms().get<frmGlobalClassificationUpdate>()->showModal(); }},
         {"mnuEditDiscount", [](mdiQEL&) { showRightsDialog(1); }},
 
-        // Reports: the report commands have no rows yet.
+        // Reports: the report commands' own table, attached below.
     };
     return rows;
 }
@@ -119,6 +120,11 @@ void AttachCommands(mdiQEL& frame)
 {
     for (const Row& row : commandTable())
         frame.attach(QString::fromLatin1(row.item), [&frame, run = row.run] { run(frame); });
+    // The Reports menu's report commands are rows of their own table, each naming its item.
+    for (const reportcommand::Command& command : reportcommand::commandsA()) {
+        if (command.item.startsWith(QLatin1String("mnu")))
+            frame.attach(command.item, [&command] { reportcommand::run(command); });
+    }
 }
 
 void AttachProtectedSteps(frmDeletePassword& dialog)

@@ -12,6 +12,7 @@
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "shell/mdiQEL.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
 #include "support/ModalDriver.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -389,4 +391,40 @@ TEST(PreparingProcedures, EachRunReplacesTheWorkTableWithThatDaysPatients)
               count(QStringLiteral("select count(*) from PATIENT_DATA..tbPatient where AdmDate >= '2024-06-01' "
                                    "and AdmDate < '2024-06-16'")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from PATIENT_DATA..tbAdmStatistics where Pay + Service <> Total")), 0);
+}
+
+TEST_F(ReportCommandsOnDemoData, TheReportsMenuRunsItsCommands)
+{
+    auto* frame = forms().get<mdiQEL>();
+    frame->show();
+    auto trigger = [&](const char* item) { frame->menuItem(QString::fromLatin1(item))->trigger(); };
+
+    answer(Dlg::Range, true);
+    trigger("mnuAssessment");
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_EQ(messages.count(), 0);
+
+    QStringList shown;
+    auto viewer = [&](ModalWindow& w) {
+        shown << w.caption() + QStringLiteral(": ") + QString::number(gReport->data().recordCount());
+        w.close();
+    };
+    answer(Dlg::Range, false);
+    driver.onNextModal(viewer);
+    trigger("mnuAssessment");
+    answer(Dlg::Worker, false);
+    driver.onNextModal(viewer);
+    trigger("mnuactivity");
+    EXPECT_EQ(driver.pending(), 0);
+    const int assessments = server.db()
+                                .open(sql("select count(*) from QEL..tbQELAssessmentReferral "
+                                          "where AssessDate >= '2024-06-01' and AssessDate < '2024-06-16'"))
+                                .value(0)
+                                .toInt();
+    ASSERT_GT(assessments, 0);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("List of Assessments: %1").arg(assessments));
+    EXPECT_TRUE(shown[1].startsWith("ACTIVITY COMPARISON TABLE: ")) << shown[1].toStdString();
+    EXPECT_NE(shown[1], "ACTIVITY COMPARISON TABLE: 0");
+    frame->unload();
 }

@@ -345,8 +345,8 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         {"mnuProgressNotes", "frmProgressNotes", {{"varHospnum", "00100002"}, {"varIDNum", "240102"}}},
         {"mnuIntakeSheet", "frmIntakeSurveySheet", {}},
         {"mnuDischargeNotice", "frmDischargeNotice", {}},
-        {"mnuAssessment", "mnuAssessment", {}},
-        {"mnuMAIFIP", "mnuMAIFIP", {}},
+        {"mnuPsychosocial", "mnuPsychosocial", {}},
+        {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
     };
     for (const auto& c : cases) {
         reached.clear();
