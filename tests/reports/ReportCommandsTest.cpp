@@ -218,17 +218,18 @@ protected:
         setAppPath({});
     }
 
-    // Answers the command's dialog as the test does; Close when cancel.
-    void answer(Dlg dialog, bool cancel)
+    // Answers the command's dialog as the test does (the period from the 1st
+    // of the month unless firstDates); Close when cancel.
+    void answer(Dlg dialog, bool cancel, bool firstDates = false)
     {
         if (dialog == Dlg::None)
             return;
-        driver.onNextModal([this, dialog, cancel](ModalWindow& w) {
+        driver.onNextModal([this, dialog, cancel, firstDates](ModalWindow& w) {
             if (cancel) {
                 w.click("cmdClose");
                 return;
             }
-            if (dialog == Dlg::Range || dialog == Dlg::Date2 || dialog == Dlg::Worker)
+            if (!firstDates && (dialog == Dlg::Range || dialog == Dlg::Date2 || dialog == Dlg::Worker))
                 w.setDate("dtStart", QDate(2024, 6, 1));
             if (dialog == Dlg::Worker)
                 w.click("cmdSearch");
@@ -427,4 +428,27 @@ TEST_F(ReportCommandsOnDemoData, TheReportsMenuRunsItsCommands)
     EXPECT_TRUE(shown[1].startsWith("ACTIVITY COMPARISON TABLE: ")) << shown[1].toStdString();
     EXPECT_NE(shown[1], "ACTIVITY COMPARISON TABLE: 0");
     frame->unload();
+}
+
+TEST_F(ReportCommandsOnDemoData, EveryVisibleItemShowsRowsAtTheDialogsFirstDates)
+{
+    const QStringList hidden = {"mnuListGrantees", "mnuDailyAssessment", "mnuNearlyExpired", "mnuAbsconReport",
+                                "mnuExpiredPatientER", "mnuERNorvale_SB", "mnuMonthlyPerformanceReport",
+                                "mnuMonthlyBillingStatement", "mnuInG", "mnuERG", "PrintGranteeList"};
+    int visible = 0;
+    for (const Row& row : expectedRows()) {
+        if (hidden.contains(QString::fromLatin1(row.item)))
+            continue;
+        SCOPED_TRACE(row.item);
+        ++visible;
+        answer(row.dialog, false, true);
+        int dataRows = 0;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            dataRows = gReport->data().recordCount();
+            viewer.close();
+        });
+        EXPECT_TRUE(guarded([&] { RunReportCommand(QString::fromLatin1(row.item)); }));
+        EXPECT_GT(dataRows, 0);
+    }
+    EXPECT_EQ(visible, 20);
 }
