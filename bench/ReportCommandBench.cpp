@@ -1,5 +1,6 @@
 // A real report command on the scale data: List of Assessments over periods
 // holding about 5,000 and 50,000 records, as the command opens it.
+#include "BenchSupport.h"
 #include "ScaleServer.h"
 
 #include "platform/db/Workstation.h"
@@ -15,18 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quelcare_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives as long as the process
-}
 
 // The period, ending on the data's today, that holds about `records` assessments.
 reportcommand::Answers periodHolding(int records)
