@@ -254,3 +254,33 @@ CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
 -- The single-panel assessment form's own category number (0 to 14) of a
 -- record it saved; null for records of the assessment-and-referral window.
 ALTER TABLE tbQELAssessmentReferral ADD COLUMN CategoryNum varchar(5);
+
+-- ---- Progress notes (progress-notes window) ------------------------------------
+
+-- The social worker's progress notes of an admission. A revoked note keeps
+-- its row with PNStatus 'R', who revoked it and PNDelDate.
+CREATE TABLE IF NOT EXISTS tbQELProgressNotes (
+    TransNum     integer PRIMARY KEY,
+    HospNum      varchar(8) NOT NULL,
+    IDNum        varchar(12) NOT NULL,
+    TransDate    datetime NOT NULL,        -- the note's own date and time
+    Informant    varchar(100),
+    Venue        varchar(100),
+    Purpose      varchar(4000),
+    ActionTaken  varchar(4000),
+    Result       varchar(4000),
+    Plan         varchar(4000),
+    UserID       varchar(10),              -- who saved it last
+    EntryDate    datetime,
+    PNStatus     char(1),                  -- R revoked
+    PNDelUserID  varchar(10),
+    PNDelDate    datetime
+);
+CREATE INDEX IF NOT EXISTS ixQELProgressNotes_Adm ON tbQELProgressNotes (HospNum, IDNum, TransDate);
+-- A note always belongs to a patient.
+CREATE TRIGGER IF NOT EXISTS trQELProgressNotes_Keys
+BEFORE INSERT ON tbQELProgressNotes
+WHEN trim(ifnull(NEW.HospNum, '')) = ''
+BEGIN
+    SELECT RAISE(ABORT, 'A progress note needs the patient''s hospital number.');
+END;
