@@ -249,6 +249,9 @@ void frmClearPatient::LoadNotice()
         }
     }
     ShowAssessmentSummary();
+    // Long values show from their start.
+    for (QLineEdit* edit : window()->findChildren<QLineEdit*>())
+        edit->setCursorPosition(0);
 }
 
 void frmClearPatient::ShowAssessmentSummary()

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QIcon statusIcon(const QColor& fill, bool tick)
@@ -74,7 +76,7 @@ void frmDischargeNotice::setupUi(QWidget* window)
     on(cmdClose, &QPushButton::clicked, this, &frmDischargeNotice::cmdClose_Click);
     on(list, &ReportListView::rowDoubleClicked, this, &frmDischargeNotice::cmdSelect_Click);
     setCancelButton(cmdClose);
-    window->resize(Twips::toPixels(10400), Twips::toPixels(5600));
+    window->resize(Twips::toPixels(12600), Twips::toPixels(5600));
 }
 
 void frmDischargeNotice::Form_Load()
@@ -104,6 +106,12 @@ void frmDischargeNotice::Form_Load()
         list->appendRows(std::move(rows));
         for (size_t r = 0; r < cleared.size(); ++r)
             list->setRowIcon(static_cast<int>(r), cleared[r] ? QStringLiteral("clear") : QStringLiteral("open"));
+        // Wide enough for every name and time: nothing is cut.
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const int least = list->columnWidth(c);
+            list->resizeColumnToContents(c);
+            list->setColumnWidth(c, std::max(least, list->columnWidth(c) + 8));
+        }
     }
     control<QLabel>(QStringLiteral("imgCleared"))->setPixmap(list->smallImage(QStringLiteral("clear")).pixmap(16, 16));
     control<QLabel>(QStringLiteral("imgNotCleared"))->setPixmap(list->smallImage(QStringLiteral("open")).pixmap(16, 16));

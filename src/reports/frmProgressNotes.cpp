@@ -20,6 +20,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kListFormat = QStringLiteral(
@@ -85,6 +87,7 @@ QWidget* frmProgressNotes::buildEntryArea()
     auto* date = named<QDateEdit>(QStringLiteral("dtpPNTransDate"));
     date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     date->setCalendarPopup(true);
+    date->setMinimumWidth(Twips::toPixels(1700));
     auto* time = named<QTimeEdit>(QStringLiteral("dtpPNTransTime"));
     time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     auto* when = new QHBoxLayout;
@@ -138,15 +141,15 @@ void frmProgressNotes::setupUi(QWidget* window)
     right->addWidget(grid, 1);
     right->addLayout(buttons);
     auto* body = new QHBoxLayout;
-    body->addWidget(buildEntryArea(), 1);
-    body->addLayout(right, 1);
+    body->addWidget(buildEntryArea(), 3);
+    body->addLayout(right, 4);
 
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(buildHeader());
     layout->addLayout(body, 1);
 
     on(grid, &FlexGrid::rowClicked, this, &frmProgressNotes::grdPNList_Click);
-    window->resize(Twips::toPixels(15000), Twips::toPixels(9000));
+    window->resize(Twips::toPixels(16500), Twips::toPixels(9000));
 }
 
 void frmProgressNotes::Form_Load()
@@ -202,6 +205,12 @@ void frmProgressNotes::LoadProgressNotesList()
     grid->setVisible(true);
     grid->bind(rs);
     grid->setColWidths(kListWidths);
+    // The date, worker and number show whole.
+    for (int c = kDateColumn; c <= kNumberColumn; ++c) {
+        const int least = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::max(least, grid->columnWidth(c) + 8));
+    }
     // A row counts as chosen only once clicked.
     grid->setRow(0);
 }
