@@ -288,8 +288,10 @@ void frmClearPatient::cmdSave_Click()
             call(QStringLiteral("QEL..sp_QEL_ClearPatientForDischarge"),
                  {box("txtAdmNo")->text(), gCurrentUser->employeecode(), remarks}));
     }
-    // Another workstation may have cleared the notice since this window read it.
-    if (cleared.eof()) {
+    // Another workstation may have cleared the notice since this window read it:
+    // the call then lists no notice. (A server procedure that lists nothing at
+    // all gives no such answer.)
+    if (cleared.isOpen() && cleared.eof()) {
         MsgBox(QStringLiteral("This notice was cleared by another user in the meantime; its clearance is shown now."),
                Msg::Information);
         LoadNotice();
