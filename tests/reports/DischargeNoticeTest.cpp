@@ -290,3 +290,29 @@ TEST(DischargeNoticeSummary, OtherInfoNamesEachFlagInOrder)
         EXPECT_EQ(OtherInfoText(c.cdf, c.pcso, c.special, QString::fromLatin1(c.nc)), QString::fromLatin1(c.text));
     }
 }
+
+TEST_F(DischargeNotices, AnAdmissionWithAnOldAndANewNoticeShowsAndClearsTheOpenOne)
+{
+    const QString idNum = openNotice();
+    exec(QStringLiteral("INSERT INTO tbQELDischargeNotice (IDNUM, HospNum, NoticeDate, DischargeNurse, ClearDate, UserId, "
+                        "ClearRemarks) SELECT IDNUM, HospNum, '2024-06-01 08:00:00', 'RN P. GALANG', "
+                        "'2024-06-01 09:00:00', 'E0104', 'FIRST NOTICE' FROM tbQELDischargeNotice WHERE IDNUM = ?"),
+         {idNum});
+    Recordset shown = db().open(call(QStringLiteral("QEL..sp_QEL_LoadDischargeNoticePatient"), {idNum}));
+    ASSERT_EQ(shown.recordCount(), 1);
+    EXPECT_TRUE(shown.isNull(QStringLiteral("ClearDate")));
+
+    Recordset cleared = db().open(call(QStringLiteral("QEL..sp_QEL_ClearPatientForDischarge"),
+                                       {idNum, QStringLiteral("E0101"), QStringLiteral("DONE")}));
+    EXPECT_EQ(cleared.recordCount(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(UserId || ':' || ClearRemarks, ', ') FROM "
+                                   "(SELECT * FROM tbQELDischargeNotice WHERE IDNUM = ? ORDER BY NoticeDate)"),
+                    {idNum}),
+              "E0104:FIRST NOTICE, E0101:DONE");
+    // Nothing open any more: a second clearance changes nothing.
+    cleared = db().open(call(QStringLiteral("QEL..sp_QEL_ClearPatientForDischarge"),
+                             {idNum, QStringLiteral("E0102"), QStringLiteral("AGAIN")}));
+    EXPECT_TRUE(cleared.isOpen());
+    EXPECT_EQ(cleared.recordCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbQELDischargeNotice WHERE ClearRemarks = 'AGAIN'")), "0");
+}
