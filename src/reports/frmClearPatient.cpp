@@ -95,6 +95,7 @@ QFormLayout* frameForm(QGroupBox* frame)
 {
     auto* form = new QFormLayout(frame);
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     return form;
 }
 
@@ -148,6 +149,7 @@ QWidget* frmClearPatient::buildSummaryFrame()
     auto* frame = new QGroupBox(QStringLiteral("QEL Data"));
     auto* layout = new QHBoxLayout(frame);
     auto* fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     lineBox(fields, "txtQELNum", "QEL Number :");
     lineBox(fields, "txtCategory", "Category :");
     limitTyping(multiLineBox(fields, "txtOtherInfo", "Other Info. :", false, 3));
@@ -159,7 +161,7 @@ QWidget* frmClearPatient::buildSummaryFrame()
     lblClassification->setFont(big);
     lblClassification->setStyleSheet(QStringLiteral("color: #d00000;"));
     lblClassification->setAlignment(Qt::AlignCenter);
-    lblClassification->setMinimumWidth(Twips::toPixels(1500));
+    lblClassification->setMinimumWidth(Twips::toPixels(1000));
     lblClassification->setVisible(false);
     layout->addWidget(lblClassification);
     return frame;
@@ -197,7 +199,7 @@ void frmClearPatient::setupUi(QWidget* window)
 
     on(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
     on(cmdIgnore, &QPushButton::clicked, this, &frmClearPatient::cmdIgnore_Click);
-    window->resize(Twips::toPixels(11500), Twips::toPixels(7600));
+    window->resize(Twips::toPixels(12800), Twips::toPixels(7600));
 }
 
 void frmClearPatient::Form_Load()

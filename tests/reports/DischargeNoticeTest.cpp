@@ -85,7 +85,7 @@ TEST_F(DischargeNotices, TheInboxListsEveryNoticeWithItsState)
         // The open notices come first.
         EXPECT_EQ(list->rowIcon(0), "open");
         EXPECT_EQ(list->rowIcon(list->rowCount() - 1), "clear");
-        const int row = static_cast<int>(list->listModel()->rows.size()) - 1;
+        const int row = list->rowCount() - 1;
         const QString idNum = list->text(row, 2);
         const QDateTime noticed = db().open(sql(QStringLiteral("SELECT NoticeDate FROM tbQELDischargeNotice "
                                                                "WHERE IDNUM = ?"), {idNum})).dateTime("NoticeDate");
