@@ -6,6 +6,7 @@
 #include "DemoClassHistory.h"
 #include "DemoFunds.h"
 #include "DemoReports.h"
+#include "DemoProgressNotes.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -698,6 +699,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
+        DemoProgressNotes::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -279,3 +279,32 @@ CREATE TABLE IF NOT EXISTS tbQELERDailyCensus (
     Disposition    varchar(30),
     QELNum         varchar(15)
 );
+-- ---- Progress notes (progress-notes window) ------------------------------------
+
+-- The social worker's progress notes of an admission. A revoked note keeps
+-- its row with PNStatus 'R', who revoked it and PNDelDate.
+CREATE TABLE IF NOT EXISTS tbQELProgressNotes (
+    TransNum     integer PRIMARY KEY,
+    HospNum      varchar(8) NOT NULL,
+    IDNum        varchar(12) NOT NULL,
+    TransDate    datetime NOT NULL,        -- the note's own date and time
+    Informant    varchar(100),
+    Venue        varchar(100),
+    Purpose      varchar(4000),
+    ActionTaken  varchar(4000),
+    Result       varchar(4000),
+    Plan         varchar(4000),
+    UserID       varchar(10),              -- who saved it last
+    EntryDate    datetime,
+    PNStatus     char(1),                  -- R revoked
+    PNDelUserID  varchar(10),
+    PNDelDate    datetime
+);
+CREATE INDEX IF NOT EXISTS ixQELProgressNotes_Adm ON tbQELProgressNotes (HospNum, IDNum, TransDate);
+-- A note always belongs to a patient.
+CREATE TRIGGER IF NOT EXISTS trQELProgressNotes_Keys
+BEFORE INSERT ON tbQELProgressNotes
+WHEN trim(ifnull(NEW.HospNum, '')) = ''
+BEGIN
+    SELECT RAISE(ABORT, 'A progress note needs the patient''s hospital number.');
+END;

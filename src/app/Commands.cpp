@@ -14,6 +14,8 @@
 #include "classification/frmSearchService.h"
 #include "platform/ui/Forms.h"
 #include "reports/ReportCommands.h"
+#include "reports/frmDischargeNotice.h"
+#include "reports/frmProgressNotes.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
@@ -46,9 +48,9 @@ std::function<void(mdiQEL&)> standIn(const char* window, std::function<QVariantM
     };
 }
 
-void showDischargeNotice(mdiQEL& frame)
+void showDischargeNotice(mdiQEL&)
 {
-    frame.notAvailable(QStringLiteral("frmDischargeNotice"));
+    ShowDischargeNotice();
 }
 
 const std::vector<Row>& commandTable()
@@ -86,10 +88,12 @@ const std::vector<Row>& commandTable()
         {"mnuViewPastAssesment", standIn("frmViewPastAssesment", [] {
              return QVariantMap{{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}};
          })},
-        {"mnuProgressNotes", standIn("frmProgressNotes", [] {
-             return QVariantMap{{QStringLiteral("varHospnum"), list()->HospNum()},
-                                {QStringLiteral("varIDNum"), list()->IDNUM()}};
-         })},
+        {"mnuProgressNotes", [](mdiQEL&) {
+             auto* notes = forms().get<frmProgressNotes>();
+             notes->varHospnum = list()->HospNum();
+             notes->varIDNum = list()->IDNUM();
+             notes->showModal();
+         }},
 
         // Viewing
         {"mnuComputeDiscount", standIn("frmComputeDiscount")},

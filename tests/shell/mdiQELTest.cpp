@@ -342,9 +342,7 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
         {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
-        {"mnuProgressNotes", "frmProgressNotes", {{"varHospnum", "00100002"}, {"varIDNum", "240102"}}},
         {"mnuIntakeSheet", "frmIntakeSurveySheet", {}},
-        {"mnuDischargeNotice", "frmDischargeNotice", {}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
         {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
     };
@@ -356,10 +354,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         EXPECT_EQ(reached[0].members, c.members) << c.item;
         EXPECT_EQ(messages.last().prompt, "This function is not available yet.");
     }
-    reached.clear();
-    mainWindow().click("btnDischargeNotice");
-    ASSERT_EQ(reached.size(), 1);
-    EXPECT_EQ(reached[0].target, "frmDischargeNotice");
     messages.clear();
 }
 

@@ -313,9 +313,12 @@ void WindowDriver::doubleClickRow(const QString& control, int row)
 void WindowDriver::mouseOnRow(const QString& control, int row, bool doubleClick)
 {
     QAbstractItemView* view = itemView(control);
-    const QModelIndex target = view->model()->index(row, 0);
+    QModelIndex target = view->model()->index(row, 0);
     if (!target.isValid())
         throw DriverError(describe(control, "has no such row"));
+    // A hidden first column is clicked through the first column shown.
+    for (int c = 0; c < view->model()->columnCount() && view->visualRect(target).isEmpty(); ++c)
+        target = view->model()->index(row, c);
     mouseOn(control, view, target, doubleClick);
 }
 
