@@ -619,10 +619,17 @@ void frmBuildFile::btnPrint_Click()
 {
     setStatus(QStringLiteral("Print Nuclear Exams"));
     hide();
-    // Back in view, no longer modal, however the report ends.
+    // Back in view, no longer modal, however the report ends. Hiding ended
+    // the modal wait; the window's modality changes only while it is hidden.
     struct ShowAgain {
         frmBuildFile* form;
-        ~ShowAgain() { form->show(); }
+        ~ShowAgain()
+        {
+            if (!form->isLoaded())
+                return;
+            form->frame()->setWindowModality(Qt::NonModal);
+            form->show();
+        }
     } showAgain{this};
     OpenReport(AppPath() + QStringLiteral("\\Reports\\DiscountExams.RPT"), {gCompany, gAddress1});
     ShowReport(false, QStringLiteral("List of procedures (With their corresponding QFS Discount)"), false);

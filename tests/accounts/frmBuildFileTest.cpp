@@ -1,9 +1,11 @@
 #include "accounts/frmBuildFile.h"
 
+#include "platform/db/Currency.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "reporting/ReportEngine.h"
 #include "shell/Globals.h"
+#include "shell/frmDeletePassword.h"
 #include "support/EmbeddedServer.h"
 #include "support/LoggedOnSession.h"
 #include "support/ModalDriver.h"
@@ -415,7 +417,7 @@ TEST_F(ItemDiscounts, PrintHidesTheWindowForTheListAndShowsItAgainModeless)
     EXPECT_TRUE(hidden);
     EXPECT_EQ(w.text("lblStatus"), "Print Nuclear Exams");
     EXPECT_TRUE(editor()->isVisible());
-    EXPECT_FALSE(editor()->isShownModally());
+    EXPECT_EQ(editor()->window()->windowModality(), Qt::NonModal);
 }
 
 TEST_F(ItemDiscounts, ExitLeavesAnEditUnsaved)
@@ -441,6 +443,77 @@ TEST_F(ItemDiscounts, TheNextItemNumberFollowsTheHighestCodeOfTheKey)
         EXPECT_EQ(editor()->NextItemNumber(), QString::fromLatin1(c.next)) << c.key;
     }
     gLastItemNumberKey.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The road a user takes: the rights dialog, then the window, on the demo server.
+TEST(ItemDiscountsRoad, ASocialWorkerWithRightASetsASpecifiedDiscount)
+{
+    EmbeddedServer server;
+    LoggedOnSession session(server.db());
+    Forms registry;
+    ScriptedMessages messages;
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        EXPECT_EQ(w.caption(), "Password");
+        w.type("txtPassword", "E0101" + LoggedOnSession::password());
+        w.key("txtPassword", Qt::Key_Return);
+    });
+    driver.onNextModal([&](ModalWindow& w) {
+        EXPECT_EQ(w.name(), "frmBuildFile");
+        w.type("txtDeptCode", "radio");
+        w.key("txtDeptCode", Qt::Key_Return);
+        w.doubleClickItem("grdDepartment", "XR");
+        w.clickItem("grdExams", "CHEST X-RAY PA");
+        w.click("btnEdit");
+        w.click("optQFSType(3)");
+        w.type("txtQFSRate", "15");
+        w.key("txtQFSRate", Qt::Key_Return);
+        w.click("btnSave");
+        EXPECT_EQ(messages.prompts(), QStringList{"Record Updated."});
+        w.clickItem("grdExams", "CHEST X-RAY PA");
+        EXPECT_TRUE(w.isChecked("optQFSType(3)"));
+        EXPECT_EQ(w.text("txtQFSRate"), "15");
+        w.click("btnPrint");
+        EXPECT_TRUE(w.window()->isVisible());
+        EXPECT_EQ(w.window()->windowModality(), Qt::NonModal);
+        w.click("btnExit");
+    });
+    driver.onNextModal([](ModalWindow& viewer) {
+        EXPECT_EQ(viewer.caption(), "List of procedures (With their corresponding QFS Discount)");
+        viewer.close();
+    });
+    auto* dialog = forms().get<frmDeletePassword>();
+    dialog->GetForm = 1;
+    dialog->showModal();
+    driver.waitForModals();
+    EXPECT_EQ(driver.handled().size(), 3);
+    Recordset rs = server.db().open(
+        sql("SELECT QFSType, QFSRate FROM BUILD_FILE..tbCoXrayExam WHERE XrayExamID = ?", {"XR0001"}));
+    EXPECT_EQ(rs.text("QFSType"), "3");
+    EXPECT_EQ(rs.currency("QFSRate"), Currency::fromRaw(1500));
+}
+
+TEST(ItemDiscountsRoad, AClerkIsRefused)
+{
+    EmbeddedServer server;
+    LoggedOnSession session(server.db(), "E0108");
+    Forms registry;
+    ScriptedMessages messages;
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        w.type("txtPassword", "E0108" + LoggedOnSession::password());
+        w.key("txtPassword", Qt::Key_Return);
+        w.escape();
+    });
+    auto* dialog = forms().get<frmDeletePassword>();
+    dialog->GetForm = 1;
+    dialog->showModal();
+    EXPECT_EQ(messages.prompts(), QStringList{"Password not valid!"});
+    EXPECT_FALSE(forms().get<frmBuildFile>()->isLoaded());
 }
 
 } // namespace
