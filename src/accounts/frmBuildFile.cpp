@@ -158,7 +158,7 @@ void frmBuildFile::setupUi(QWidget* window)
     layout->addWidget(title);
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
-    window->resize(twips(13500), twips(7800));
+    window->resize(twips(15000), twips(7800));
 
     onEvent<QKeyEvent>(txtDeptCode, QEvent::KeyPress, [this](QKeyEvent* e) {
         if (!isEnter(e))
@@ -196,7 +196,7 @@ QWidget* frmBuildFile::buildItemsFrame()
     // Its design size: no code column until a centre's items come.
     grid->setColumnCount(2);
     grid->setRowCount(1);
-    grid->setMinimumSize(twips(7000), twips(3500));
+    grid->setMinimumSize(twips(8400), twips(3500));
 
     auto* buttons = new QHBoxLayout;
     const char* const names[][2] = {
@@ -345,7 +345,8 @@ void frmBuildFile::FormatItemGrid()
     grid->clearRows();
     grid->setFormatString(QStringLiteral(" dumm | Exam Description | Exam Code | NucSectionID | Rate A | Rate B "
                                          "| Rate C| Rate D | Rate E | FixRate | Status "));
-    grid->setColWidths({0, 3500, 900, 0, 1200, 1200, 1200, 1200, 1200, 0, 1100});
+    // The code column is a little wider than it was drawn, so its caption shows whole.
+    grid->setColWidths({0, 3500, 1100, 0, 1200, 1200, 1200, 1200, 1200, 0, 1100});
 }
 
 void frmBuildFile::searchDepartment()

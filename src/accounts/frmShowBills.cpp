@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,8 +20,8 @@
 namespace {
 
 constexpr int kWindowWidth = 12000;  // twips
-constexpr int kWindowHeight = 8900;
-constexpr int kChargesTop = 4000;
+constexpr int kWindowHeight = 9400;
+constexpr int kChargesTop = 4300;
 constexpr int kChargesHeight = 3500;
 constexpr int kFirstSplit = 3000;
 constexpr int kDragMargin = 500;      // the bar while dragging
@@ -67,17 +68,20 @@ void frmShowBills::setupUi(QWidget* window)
     band->setStyleSheet(QStringLiteral("background: #1f3f73; color: white; padding-left: 8px;"));
     place(window, band, 0, 0, kWindowWidth, 520);
 
-    place(window, buildPatientFrame(), 120, 600, kWindowWidth - 240, 1400);
+    place(window, buildPatientFrame(), 120, 600, kWindowWidth - 240, 1800);
 
-    place(window, new QLabel(QStringLiteral("List of Hospitalization/ Consultation :")), 120, 2080, 5000, 260);
+    place(window, new QLabel(QStringLiteral("List of Hospitalization/ Consultation :")), 120, 2480, 5000, 260);
     auto* stays = named<FlexGrid>(QStringLiteral("MSHFlexGrid1"));
     stays->setEnabled(false);
-    place(window, stays, 120, 2360, kWindowWidth - 240, 1200);
+    place(window, stays, 120, 2760, kWindowWidth - 240, 1100);
 
     place(window, new QLabel(QStringLiteral("Patient Charges")), 120, kChargesTop - 320, 3000, 260);
     auto* tree = named<QTreeWidget>(QStringLiteral("tvTreeView"));
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
+    // Long centre names scroll rather than being cut.
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
     place(window, tree, 0, kChargesTop, kFirstSplit, kChargesHeight);
 
     auto* image = named<QFrame>(QStringLiteral("imgSplitter"));
@@ -95,9 +99,9 @@ void frmShowBills::setupUi(QWidget* window)
     place(window, bills, kFirstSplit + 80, kChargesTop, kWindowWidth - (kFirstSplit + 240), kChargesHeight);
 
     const int totalsTop = kChargesTop + kChargesHeight + 120;
-    place(window, new QLabel(QStringLiteral("Total Amount :")), 5600, totalsTop, 1800, 300);
+    place(window, new QLabel(QStringLiteral("Total Amount :")), 4800, totalsTop, 2500, 300);
     place(window, named<QLineEdit>(QStringLiteral("Text2")), 7400, totalsTop, 1800, 300)->setEnabled(false);
-    place(window, new QLabel(QStringLiteral("Total Amount(Revenue):")), 5600, totalsTop + 360, 1800, 300);
+    place(window, new QLabel(QStringLiteral("Total Amount(Revenue):")), 4800, totalsTop + 360, 2500, 300);
     place(window, named<QLineEdit>(QStringLiteral("Text1")), 7400, totalsTop + 360, 1800, 300)->setEnabled(false);
 
     auto* flat = named<QPushButton>(QStringLiteral("FlatBttn1"));
