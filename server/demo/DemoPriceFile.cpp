@@ -1,9 +1,5 @@
 #include "DemoPriceFile.h"
-
-#include "platform/db/DbError.h"
-#include "platform/db/embedded/EmbeddedConnection.h"
-
-#include <sqlite3.h>
+#include "DemoScript.h"
 
 namespace DemoPriceFile {
 
@@ -55,13 +51,7 @@ VALUES
 
 void create(EmbeddedConnection& connection)
 {
-    sqlite3* db = connection.handle();
-    char* message = nullptr;
-    if (sqlite3_exec(db, kItems, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
-    }
+    runDemoScript(connection, kItems);
 }
 
 } // namespace DemoPriceFile

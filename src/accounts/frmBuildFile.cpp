@@ -3,6 +3,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilters.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
@@ -492,16 +493,7 @@ bool frmBuildFile::txtSearch_KeyPress(QKeyEvent* event)
         grdExams()->setFocus();
         return true;
     }
-    const QString typed = event->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    QString filtered = typed.toUpper();
-    filtered.replace(QLatin1Char('\''), QChar(96));
-    if (filtered == typed)
-        return false;
-    box("txtSearch")->insert(filtered);
-    return true;
+    return typeUpperCase(box("txtSearch"), event, true);
 }
 
 bool frmBuildFile::txtDecription_KeyPress(QKeyEvent* event)
@@ -511,12 +503,7 @@ bool frmBuildFile::txtDecription_KeyPress(QKeyEvent* event)
         control<QPushButton>(QStringLiteral("btnSave"))->setEnabled(true);
         return true;
     }
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isLower()) {
-        box("txtDecription")->insert(typed.toUpper());
-        return true;
-    }
-    return false;
+    return typeUpperCase(box("txtDecription"), event, false);
 }
 
 // Rate boxes take digits and a few signs: any other character erases the one
