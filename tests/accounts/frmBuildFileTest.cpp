@@ -7,6 +7,7 @@
 #include "shell/Globals.h"
 #include "shell/frmDeletePassword.h"
 #include "support/EmbeddedServer.h"
+#include "support/FakeConnection.h"
 #include "support/LoggedOnSession.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
@@ -514,6 +515,61 @@ TEST(ItemDiscountsRoad, AClerkIsRefused)
     dialog->showModal();
     EXPECT_EQ(messages.prompts(), QStringList{"Password not valid!"});
     EXPECT_FALSE(forms().get<frmBuildFile>()->isLoaded());
+}
+
+} // namespace
+
+namespace {
+
+// What the window sends, over a scripted price file whose list repeats a code.
+class ItemDiscountsContract : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fake.answer("tbCoRevenueCode", rows({"RevenueId", "ItemName", "Rwith", "RecordStatus"},
+                                            {{"LB", "LABORATORY", "Y", "A"}}));
+        const QStringList columns{"dumm", "ExamDescription", "ExamCode", "NucSectionID", "RateA", "RateB",
+                                  "RateC", "RateD", "RateE", "FixRate", "Status"};
+        fake.answer("BUILD_FILE..sp_Bui_Find_Revenue_Center_Items_Active",
+                    rows(columns, {{"LB", "ALPHA", "A1", "LB", 10, 10, 10, 10, 10, 0.2, "A"},
+                                   {"LB", "BETA", "B1", "LB", 20, 20, 20, 20, 20, 0, "A"},
+                                   {"LB", "ALPHA AGAIN", "A1", "LB", 30, 30, 30, 30, 30, 0, "A"}}));
+        fake.answer("BUILD_FILE..sp_Bui_Show_Item_Details",
+                    rows({"LabExamID", "LabExam", "RateA", "RateB", "RateC", "RateD", "RateE", "QFSType", "QFSRate"},
+                         {{"A1", "ALPHA", 1500.5, 10, 10, 10, "12abc", " 2 ", 0.2}}));
+    }
+
+    FakeConnection fake;
+    LoggedOnSession session{fake};
+    Forms registry;
+    ScriptedMessages messages;
+};
+
+TEST_F(ItemDiscountsContract, TheCodeSearchKeepsTheLastMatchAndSaveSendsTypeAndRateAsText)
+{
+    editor()->show();
+    WindowDriver w(editor()->window());
+    w.type("txtDeptCode", "LB");
+    w.key("txtDeptCode", Qt::Key_Return);
+    w.doubleClickItem("grdDepartment", "LB");
+    ASSERT_EQ(fake.callsTo("sp_Bui_Find_Revenue_Center_Items_Active").at(0).values(), QVariantList{"LB"});
+
+    w.select("cmbSearch", "Code");
+    fake.clearCalls();
+    w.type("txtSearch", "A1");
+    auto* grid = w.find<FlexGrid>("grdExams");
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(fake.callsTo("sp_Bui_Show_Item_Details").last().values(), (QVariantList{"LB", "A1"}));
+    // rates as the plain numbers they start with
+    EXPECT_EQ(w.text("txtRateA"), "1500.5");
+    EXPECT_EQ(w.text("txtRateE"), "12");
+    EXPECT_EQ(w.text("txtQFSRate"), "20");
+
+    w.key("grdExams", Qt::Key_F7);
+    w.click("btnSave");
+    ASSERT_EQ(fake.callsTo("sp_Bui_UpdateQFSDiscount").size(), 1);
+    EXPECT_EQ(fake.callsTo("sp_Bui_UpdateQFSDiscount").at(0).values(), (QVariantList{"LB", "A1", "2", "0.2"}));
+    EXPECT_EQ(messages.prompts(), QStringList{"Record Updated."});
 }
 
 } // namespace
