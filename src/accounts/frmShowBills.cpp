@@ -223,8 +223,10 @@ void frmShowBills::FillRevenueTree(QTreeWidget* tree, const QString& query, cons
 
 void frmShowBills::tvTreeView_NodeClick(QTreeWidgetItem* node)
 {
-    // A centre's bill lines have no source yet: the view stays as it is.
-    Q_UNUSED(MidFrom(node->data(0, kKeyRole).toString(), QStringLiteral("2")));
+    // The centre's code (empty for the root). Its bill lines have no source,
+    // so the view stays as it is.
+    const QString centre = MidFrom(node->data(0, kKeyRole).toString(), QStringLiteral("2"));
+    Q_UNUSED(centre);
 }
 
 // ---- The splitter ------------------------------------------------------------------------
