@@ -7,6 +7,7 @@
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
+#include "DemoPriceFile.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -700,6 +701,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
+        DemoPriceFile::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -3,6 +3,8 @@
 // checks on the current patient, then the command attached here under the
 // item's name. A new window adds its row here; an item without a row says
 // "This function is not available yet."
+#include "accounts/frmBuildFile.h"
+#include "accounts/frmShowBills.h"
 #include "classification/frmARR.h"
 #include "classification/frmClassificationScheme.h"
 #include "classification/frmDeleteQELNum.h"
@@ -98,7 +100,7 @@ const std::vector<Row>& commandTable()
         // Viewing
         {"mnuComputeDiscount", standIn("frmComputeDiscount")},
         {"mnuComputeNC", standIn("frmComputeNC")},
-        {"mnuShowBill", standIn("frmShowBills")},
+        {"mnuShowBill", [](mdiQEL&) { forms().get<frmShowBills>()->showModal(); }},
         {"mnuCDF", standIn("frmViewPatientFund")},
         {"mnuDischargeNotice", showDischargeNotice},
         {"btnDischargeNotice", showDischargeNotice},
@@ -133,6 +135,7 @@ void AttachCommands(mdiQEL& frame)
 
 void AttachProtectedSteps(frmDeletePassword& dialog)
 {
-    // 1: the item-discount editor (not built yet); 2: no step, the caller reads DeleteOK.
+    // 2: no step, the caller reads DeleteOK.
+    dialog.attachStep(1, [] { forms().get<frmBuildFile>()->showModal(); });
     dialog.attachStep(3, [] { forms().get<frmDeleteQELNum>()->showModal(); });
 }

@@ -387,6 +387,7 @@ TEST_F(MainWindow, ProtectedStepsAndBuiltWindowsOpenFromTheirItems)
         {"mnuEditPatClass", "frmEditClass", 0},
         {"mnuEditQELNo", "frmEditQELNumber", 0},
         {"mnuGlobalClassificationUpdate", "frmGlobalClassificationUpdate", 0},
+        {"mnuShowBill", "frmShowBills", 0},
     };
     for (const Case& c : cases) {
         ModalDriver driver;

@@ -322,7 +322,17 @@ void WindowDriver::mouseOnRow(const QString& control, int row, bool doubleClick)
     mouseOn(control, view, target, doubleClick);
 }
 
+void WindowDriver::clickNode(const QString& tree, const QString& text)
+{
+    mouseOnNode(tree, text, false);
+}
+
 void WindowDriver::doubleClickNode(const QString& tree, const QString& text)
+{
+    mouseOnNode(tree, text, true);
+}
+
+void WindowDriver::mouseOnNode(const QString& tree, const QString& text, bool doubleClick)
 {
     auto* view = qobject_cast<QTreeView*>(usable(tree));
     if (!view || !view->model())
@@ -335,7 +345,7 @@ void WindowDriver::doubleClickNode(const QString& tree, const QString& text)
                                              .toUtf8().constData()));
     for (QModelIndex p = found.first().parent(); p.isValid(); p = p.parent())
         view->expand(p);
-    mouseOn(tree, view, found.first(), true);
+    mouseOn(tree, view, found.first(), doubleClick);
 }
 
 void WindowDriver::mouseOn(const QString& control, QAbstractItemView* view, const QModelIndex& target,
