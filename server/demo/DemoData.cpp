@@ -5,6 +5,7 @@
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoFunds.h"
+#include "DemoIntake.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -696,6 +697,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
+        DemoIntake::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -32,3 +32,11 @@ CREATE INDEX IF NOT EXISTS ixCoDoctor_Name ON tbCoDoctor (LastName, FirstName);
 -- The ledger group of a revenue code: C a charge, D a deduction (payments,
 -- discounts, sponsors' shares).
 ALTER TABLE tbCoRevenueCode ADD COLUMN LGRP char(1);
+
+-- ---- Unified intake sheet ------------------------------------------------------
+
+-- The catalogue of chief complaints coded on visits (fn_GetChiefComplaint).
+CREATE TABLE IF NOT EXISTS tbCoChiefComplaint (
+    ChiefComplaintID  int NOT NULL PRIMARY KEY,
+    Description       varchar(100) NOT NULL
+);
