@@ -230,7 +230,11 @@ QWidget* frmIntakeSurveySheet::buildHeaderFrame()
     addLine(grid, {{"txtInformantAddress", "Address"}, {"txtInformantContactNo", "Contact No."}});
 
     auto* txtCaseNo = static_cast<QLineEdit*>(first.at(1));
-    txtCaseNo->setMaxLength(10);
+    // Ten characters are typed at most; a longer stored number still shows whole.
+    onEvent<QKeyEvent>(txtCaseNo, QEvent::KeyPress, [txtCaseNo](QKeyEvent* e) {
+        const bool typing = !e->text().isEmpty() && e->text().at(0).isPrint();
+        return typing && txtCaseNo->text().size() - txtCaseNo->selectedText().size() >= 10;
+    });
     QPalette p = txtCaseNo->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     txtCaseNo->setPalette(p);
