@@ -122,10 +122,13 @@ QList<QWidget*> addRows(QGridLayout* grid, std::initializer_list<Entry> entries)
     QList<QWidget*> made;
     for (const Entry& e : entries) {
         const int row = grid->rowCount();
-        if (labelled(e.kind))
-            grid->addWidget(new QLabel(QString::fromUtf8(e.caption)), row, 0);
         made.append(makeControl(e));
-        grid->addWidget(made.last(), row, 1);
+        if (labelled(e.kind)) {
+            grid->addWidget(new QLabel(QString::fromUtf8(e.caption)), row, 0);
+            grid->addWidget(made.last(), row, 1);
+        } else {
+            grid->addWidget(made.last(), row, 0, 1, 2);
+        }
     }
     return made;
 }
@@ -285,6 +288,7 @@ QWidget* frmIntakeSurveySheet::buildIdentifyingTab()
     rest->addLayout(zip, zipRow, 1);
     addRows(rest, {{"txtTelNo", "Telephone No."}});
     leftGrid->addLayout(rest, leftGrid->rowCount(), 0, 1, 4);
+    leftGrid->setRowStretch(leftGrid->rowCount(), 1);
 
     auto* rightGrid = new QGridLayout;
     addRows(rightGrid, {{"txtEducation", "Education"}, {"txtOccupation", "Occupation"}, {"txtReligion", "Religion"},
@@ -399,6 +403,7 @@ QWidget* frmIntakeSurveySheet::buildOtherDataTab()
     addRows(problemGrid, {{"optIrregular", "Irregular Check-up", Kind::Option},
                           {"txtOtherProb", "Others: Please Specify"}});
     leftGrid->addWidget(fmeProblem, leftGrid->rowCount(), 0, 1, 2);
+    leftGrid->setRowStretch(leftGrid->rowCount(), 1);
 
     auto* rightGrid = new QGridLayout;
     addRows(rightGrid, {{"txtDiagnostic", "Diagnostic Impression", Kind::Memo},

@@ -14,6 +14,7 @@
 #include "shell/frmListPatient.h"
 
 #include <QLabel>
+#include <QTabWidget>
 
 namespace intaketest {
 
@@ -98,6 +99,9 @@ protected:
         list()->setHospNum(hospNum);
         list()->setIDNUM(idNum);
     }
+
+    // Brings a tab of the sheet to the front, as a click on it does.
+    static void showTab(WindowDriver& w, int index) { w.find<QTabWidget>("SSTab1")->setCurrentIndex(index); }
 
     // Opens the sheet for the list's current patient (without its modal loop).
     WindowDriver open()
