@@ -12,6 +12,7 @@
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
+#include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmListPatient.h"
@@ -81,7 +82,7 @@ const std::vector<Row>& commandTable()
                                 {QStringLiteral("HospNumber"), list()->HospNum()}};
          })},
         {"mnuServices", [](mdiQEL&) { forms().get<frmSearchService>()->showModal(); }},
-        {"mnuIntakeSheet", standIn("frmIntakeSurveySheet")},
+        {"mnuIntakeSheet", [](mdiQEL&) { forms().get<frmIntakeSurveySheet>()->showModal(); }},
         {"mnuViewPastAssesment", standIn("frmViewPastAssesment", [] {
              return QVariantMap{{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}};
          })},
