@@ -239,13 +239,17 @@ TEST_F(IntakeSheetLoad, SavedAmountsBirthPlaceAndNullColumns)
         "SeniorCitizen = NULL, OtherIncomeSourceAmount = NULL WHERE HospNum = ?",
         {v.hospNum});
     run("UPDATE PATIENT_DATA..tbMaster SET BirthPlace = NULL WHERE HospNum = ?", {v.hospNum});
+    // A box holding blanks counts as filled: the admission's treatment does not replace them.
+    run("UPDATE tbQELIntakeSheet SET Treatment = '  ' WHERE HospNum = ?", {v.hospNum});
+    run("UPDATE PATIENT_DATA..tbPatientHistory SET Procedures = 'Debridement' WHERE IdNum = ?", {v.idNum});
     WindowDriver w = open();
     for (const char* picker : {"DTDateInterviewed", "DTDateReferred", "txtExpiry"})
         EXPECT_EQ(w.text(QLatin1String(picker)), today()) << picker;
     EXPECT_FALSE(w.isChecked("chkSeniorCitizen"));
     EXPECT_EQ(w.text("txtIUSOtherSourceIncomeAmount"), "");
     EXPECT_EQ(w.text("txtBirthPlace"), "Saved birthplace");
-    EXPECT_EQ(w.text("txtTreatment"), "Wound dressing twice a day");  // the rest of the sheet still loaded
+    EXPECT_EQ(w.text("txtTreatment"), "  ");
+    EXPECT_EQ(w.text("txtGoalPlan"), "Secure a guarantee letter for the medicines");  // the rest still loaded
 }
 
 TEST_F(IntakeSheetLoad, AVisitTheSearchDoesNotFindStillTakesItsHistory)
