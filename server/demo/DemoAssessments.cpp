@@ -1,4 +1,5 @@
 #include "DemoAssessments.h"
+#include "DemoScript.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -7,17 +8,6 @@
 namespace DemoAssessments {
 
 namespace {
-
-void run(sqlite3* db, const char* statement)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, statement, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"),
-                      QStringLiteral("%1 (in: %2)").arg(why, QString::fromUtf8(statement).simplified().left(200)));
-    }
-}
 
 const char* const kLookups = R"SQL(
 INSERT OR IGNORE INTO main.tbQELReferringParty (Code, ReferringParty) VALUES
@@ -165,10 +155,10 @@ DROP TABLE temp.demo_arr;
 void create(EmbeddedConnection& connection)
 {
     sqlite3* db = connection.handle();
-    run(db, kLookups);
-    run(db, kVisits);
-    run(db, kRecords);
-    run(db, kSponsors);
+    runDemoScript(db, kLookups);
+    runDemoScript(db, kVisits);
+    runDemoScript(db, kRecords);
+    runDemoScript(db, kSponsors);
 }
 
 } // namespace DemoAssessments

@@ -1,8 +1,8 @@
 #include "DemoIntake.h"
+#include "DemoScript.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
-#include <sqlite3.h>
 
 namespace DemoIntake {
 
@@ -118,13 +118,7 @@ DROP TABLE temp.demo_sheet;
 
 void create(EmbeddedConnection& connection)
 {
-    sqlite3* db = connection.handle();
-    char* message = nullptr;
-    if (sqlite3_exec(db, kRecords, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
-    }
+    runDemoScript(connection.handle(), kRecords);
 }
 
 } // namespace DemoIntake

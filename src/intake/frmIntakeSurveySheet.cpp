@@ -722,15 +722,10 @@ void frmIntakeSurveySheet::cmdCancel_Click()
 
 void frmIntakeSurveySheet::cmdAll_Click()
 {
-    frmEmployeeListing* picker = forms().get<frmEmployeeListing>();
-    picker->showModal();
-    strWorkerCode = picker->WorkerCode;
-    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {strWorkerCode}));
-    if (rs.eof()) {
-        MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));
-        return;
-    }
-    setBoxText(QStringLiteral("txtQELW"), rs.text(QStringLiteral("EmployeeName")));
+    const WorkerChoice choice = PickWorker();
+    strWorkerCode = choice.code;
+    if (!choice.worker.eof())
+        setBoxText(QStringLiteral("txtQELW"), choice.worker.text(QStringLiteral("EmployeeName")));
 }
 
 bool frmIntakeSurveySheet::txtBirthdate_KeyPress(QKeyEvent* event)
