@@ -8,6 +8,7 @@
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
 #include "DemoPriceFile.h"
+#include "DemoIntake.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -702,6 +703,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
+        DemoIntake::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

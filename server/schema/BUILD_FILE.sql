@@ -76,3 +76,10 @@ CREATE TABLE IF NOT EXISTS tbCoOtherRevenue (
     RateA money, RateB money, RateC money, RateD money, RateE money,
     QFSType varchar(1), QFSRate decimal(5,4), RecordStatus char(1) DEFAULT 'A');
 CREATE INDEX IF NOT EXISTS ixCoOtherRevenue_Section ON tbCoOtherRevenue (OthersectionId, OtherRevenue);
+-- ---- Unified intake sheet ------------------------------------------------------
+
+-- The catalogue of chief complaints coded on visits (fn_GetChiefComplaint).
+CREATE TABLE IF NOT EXISTS tbCoChiefComplaint (
+    ChiefComplaintID  int NOT NULL PRIMARY KEY,
+    Description       varchar(100) NOT NULL
+);

@@ -14,6 +14,7 @@
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
+#include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
 #include "reports/ReportCommands.h"
 #include "reports/frmDischargeNotice.h"
@@ -86,7 +87,7 @@ const std::vector<Row>& commandTable()
                                 {QStringLiteral("HospNumber"), list()->HospNum()}};
          })},
         {"mnuServices", [](mdiQEL&) { forms().get<frmSearchService>()->showModal(); }},
-        {"mnuIntakeSheet", standIn("frmIntakeSurveySheet")},
+        {"mnuIntakeSheet", [](mdiQEL&) { forms().get<frmIntakeSurveySheet>()->showModal(); }},
         {"mnuViewPastAssesment", standIn("frmViewPastAssesment", [] {
              return QVariantMap{{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}};
          })},

@@ -330,6 +330,24 @@ TEST_F(MainWindow, TheIntakeSheetWithoutAPatientBringsTheListBack)
     EXPECT_TRUE(reached.isEmpty());
 }
 
+TEST_F(MainWindow, TheIntakeSheetOpensForTheListsPatientAndCloseSearchesAgain)
+{
+    pick("240102");
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        EXPECT_EQ(w.name(), "frmIntakeSurveySheet");
+        EXPECT_EQ(w.caption(), "Quelcares");
+        w.click("cmdCancel");
+    });
+    run("mnuIntakeSheet");
+    driver.waitForModals();
+    EXPECT_EQ(fake.callsTo(QStringLiteral("sp_SearchCategoryandClassification")).at(0).values(),
+              (QVariantList{"240102"}));
+    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(fake.callsTo(kIn).size(), 2);  // the first search, and the one after Close
+    EXPECT_TRUE(reached.isEmpty());
+}
+
 TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
 {
     pick("240102");
@@ -342,7 +360,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
         {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
-        {"mnuIntakeSheet", "frmIntakeSurveySheet", {}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
         {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
     };
