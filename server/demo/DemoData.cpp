@@ -9,6 +9,7 @@
 #include "DemoProgressNotes.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoStatements.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -701,6 +702,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
+        DemoStatements::create(connection, summary);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);

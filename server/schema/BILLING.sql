@@ -91,3 +91,42 @@ CREATE INDEX IF NOT EXISTS ixBilling_UserLogin_Employee ON tbBilling_UserLogin (
 -- A line charged on a hemodialysis request (1); null for any other line.
 ALTER TABLE tbBillDailyBill ADD COLUMN HemoRequest int;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN HemoRequest int;
+
+-- ---- Statements of account (Summarized SOA, Detailed SOA) -------------------------
+
+-- What Medicare (PHIC) pays on an admission, per revenue code: the charges
+-- claimed and the amount covered.
+CREATE TABLE IF NOT EXISTS tbBillPHICCoverage (
+    IdNum          varchar(12) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ClaimedAmount  money NOT NULL DEFAULT 0,
+    CoveredAmount  money NOT NULL DEFAULT 0,
+    PRIMARY KEY (IdNum, RevenueID)
+);
+
+-- The part of a statement line that an HMO or a company pays.
+CREATE TABLE IF NOT EXISTS tbBillHMOShare (
+    IdNum          varchar(12) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15),
+    Description    varchar(150),
+    AccountNum     varchar(15) NOT NULL,
+    Amount         money NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ixBillHMOShare_IdNum ON tbBillHMOShare (IdNum, RevenueID);
+
+-- The summarized statement's lines as sp_PARS_LoadSOA_PHIC_SPLIT prepares
+-- them, one set per admission and user, replaced at each run.
+CREATE TABLE IF NOT EXISTS tbPARSSOAPrepared (
+    IdNum          varchar(12) NOT NULL,
+    UserID         varchar(10) NOT NULL,
+    LineGroup      int NOT NULL,          -- 1 hospital charges, 2 doctors' fees, 3 discounts, 4 payments
+    GroupName      varchar(40) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    Department     varchar(100),
+    Amount         money NOT NULL DEFAULT 0,
+    PHIC           money NOT NULL DEFAULT 0,
+    HMO            money NOT NULL DEFAULT 0,
+    Balance        money NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ixPARSSOAPrepared ON tbPARSSOAPrepared (IdNum, UserID);

@@ -205,3 +205,31 @@ CREATE TABLE IF NOT EXISTS tbOutPatientHistory (
     ChiefComplaints    varchar(250),
     AdmImpression      varchar(250)
 );
+
+-- ---- Patient Datasheet -----------------------------------------------------------
+
+-- Work table of sp_Adm_PatientData: one admission's data sheet, replaced at each run.
+CREATE TABLE IF NOT EXISTS tbAdmPatientData (
+    IdNum          varchar(10) NOT NULL PRIMARY KEY,
+    HospNum        varchar(8),
+    PatientName    varchar(160),
+    Sex            char(1),
+    BirthDate      datetime,
+    Age            varchar(20),
+    CivilStatus    char(1),
+    Religion       varchar(50),
+    Occupation     varchar(60),
+    Address        varchar(300),
+    TelNo          varchar(30),
+    AdmDate        datetime,
+    DcrDate        datetime,
+    RoomID         varchar(10),
+    RoomClass      varchar(20),
+    DoctorName     varchar(120),
+    AdmType        varchar(20),
+    PatientClass   varchar(10),
+    AdmDiagnosis   varchar(250),
+    QELNum         varchar(15),
+    QELClassification varchar(5),
+    AdmittedBy     varchar(10)
+);

@@ -17,6 +17,7 @@
 #include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
 #include "reports/ReportCommands.h"
+#include "reports/StatementOfAccount.h"
 #include "reports/frmDischargeNotice.h"
 #include "reports/frmProgressNotes.h"
 #include "shell/frmDeletePassword.h"
@@ -102,6 +103,8 @@ const std::vector<Row>& commandTable()
         {"mnuComputeDiscount", standIn("frmComputeDiscount")},
         {"mnuComputeNC", standIn("frmComputeNC")},
         {"mnuShowBill", [](mdiQEL&) { forms().get<frmShowBills>()->showModal(); }},
+        {"mnuViewPatientBill", [](mdiQEL&) { DetailedSOA(); }},
+        {"mnuSummarizedSOA", [](mdiQEL&) { SummarizedSOA(); }},
         {"mnuCDF", standIn("frmViewPatientFund")},
         {"mnuDischargeNotice", showDischargeNotice},
         {"btnDischargeNotice", showDischargeNotice},
@@ -128,9 +131,11 @@ void AttachCommands(mdiQEL& frame)
     for (const Row& row : commandTable())
         frame.attach(QString::fromLatin1(row.item), [&frame, run = row.run] { run(frame); });
     // The Reports menu's report commands are rows of their own table, each naming its item.
-    for (const reportcommand::Command& command : reportcommand::commandsA()) {
-        if (command.item.startsWith(QLatin1String("mnu")))
-            frame.attach(command.item, [&command] { reportcommand::run(command); });
+    for (const QList<reportcommand::Command>* table : {&reportcommand::commandsA(), &reportcommand::commandsB()}) {
+        for (const reportcommand::Command& command : *table) {
+            if (command.item.startsWith(QLatin1String("mnu")))
+                frame.attach(command.item, [&command] { reportcommand::run(command); });
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
+#include "shell/frmListPatient.h"
 
 namespace reportcommand {
 
@@ -29,6 +30,10 @@ const Value UserName{ValueForm::UserName};
 const Value UserCode{ValueForm::UserCode};
 const Value Company{ValueForm::Company};
 const Value Address1{ValueForm::Address1};
+const Value HospNum{ValueForm::HospNum};
+const Value IDNum{ValueForm::IDNum};
+const Value HospNumTrimmed{ValueForm::HospNumTrimmed};
+const Value IDNumTrimmed{ValueForm::IDNumTrimmed};
 
 Value text(const char* t)
 {
@@ -120,6 +125,64 @@ QList<Command> buildCommandsA()
     };
 }
 
+QList<Command> buildCommandsB()
+{
+    const char* inIncome = "Daily Service Income Report - In Patient";
+    const char* erIncome = "Daily Service Income Report - ER Patient";
+    const char* outIncome = "Daily Service Income Report - Out Patient";
+    const QString daily = QStringLiteral("QELDailyDischargesReport.rpt");
+    const QString dailyNew = QStringLiteral("QELDailyDischargesReport_New.rpt");
+    const QString dailyOut = QStringLiteral("QELDailyDischargesReportOut.rpt");
+    const QString norvale = QStringLiteral("QEL_Report_Norvale.rpt");
+    const QString norvaleCard = QStringLiteral("QELDailyDischargesReport_Norvale.rpt");
+    const QString unpaid = QStringLiteral("Checking_QEL_Report.rpt");
+    const QString unpaidCaption = QStringLiteral("Payables/Refund Report - In Patient");
+    // The captions and headings that name another group are the reports' own.
+    return {
+        {"mnuPrintClassificationScheme", Dialog::None, {}, {}, "ClassificationScheme.rpt",
+         {Value{ValueForm::ClientHospital}, text("QUELCARE"), Value{ValueForm::ClientAddress}}, {},
+         "Classification Scheme"},
+        {"mnuPsychosocial", Dialog::Date2, {}, {}, "PsychosocialToolReport.rpt",
+         sixValuePack(S, E, 2, "Norvale Report - ER Patients"), {}, "MSWD Psychosocial Tool Report"},
+        {"mnuServiceIncomeReportInpatient", Dialog::Date2, {}, {}, daily, sixValuePack(S, E, 1, inIncome), {},
+         inIncome},
+        {"mnuServiceIncomeReportInpatient_new", Dialog::Date2, {}, {}, dailyNew, sixValuePack(S, E, 1, inIncome), {},
+         inIncome},
+        {"mnuServiceIncomeReportOutpatient", Dialog::Date2, {}, {}, dailyOut, sixValuePack(SDate, EDate, 3, outIncome),
+         {}, outIncome},
+        {"mnuServiceIncomeReportERPatient", Dialog::Date2, {}, {}, daily, sixValuePack(S, E, 2, erIncome), {},
+         erIncome},
+        {"mnuServiceIncomeReportERPatient_New", Dialog::Date2, {}, {}, dailyNew, sixValuePack(S, E, 2, erIncome), {},
+         inIncome},
+        {"mnuNorvaleIPD", Dialog::Date2, {}, {}, norvale, sixValuePack(S, E, 1, "Norvale Report - In Patients"), {},
+         "Norvale Residents Report - In Patients"},
+        {"mnuNorvaleIPD_SB", Dialog::Date2, {}, {}, norvaleCard,
+         sixValuePack(S, E, 1, "Norvale Report - In Patients w/ SB Card"), {}, inIncome},
+        {"mnuNorvaleOPD", Dialog::Date2, {}, {}, norvale, sixValuePack(S, E, 4, "Norvale Report - OPD Patients"), {},
+         "Norvale Residents Report - OPD Patients"},
+        {"mnuNorvaleOPD_SB", Dialog::Date2, {}, {}, norvaleCard,
+         sixValuePack(S, E, 4, "Norvale Report - OPD Patients w/SB Card"), {},
+         "Daily Service Income Report - OPD Patient"},
+        {"mnuNorvaleER", Dialog::Date2, {}, {}, norvale, sixValuePack(S, E, 2, "Norvale Report - ER Patients"), {},
+         "Norvale Residents Report - ER Patients"},
+        {"mnuPatientUnpaid_IPD", Dialog::Date2, {}, {}, unpaid, sixValuePack(S, E, 1, inIncome), {}, unpaidCaption},
+        {"mnuPatientUnpaid_OPD", Dialog::Date2, {}, {}, unpaid, sixValuePack(S, E, 3, inIncome), {}, unpaidCaption},
+        {"mnuPatientUnpaid_ER", Dialog::Date2, {}, {}, unpaid, sixValuePack(S, E, 2, inIncome), {}, unpaidCaption},
+        // Reached by no menu item; prints what the out-patient item prints.
+        {"PrintOutPatientServiceIncome", Dialog::Date2, {}, {}, dailyOut, sixValuePack(SDate, EDate, 3, outIncome),
+         {}, outIncome},
+
+        // The current patient's printouts; with nobody selected they print empty numbers.
+        {"mnuRePrintIntake", Dialog::Patient, {}, {}, "IntakeSheet-Final.rpt", {HospNumTrimmed, IDNumTrimmed}, {},
+         "Intake Sheet Data"},
+        {"mnuContractSlip", Dialog::Patient, {}, {}, "ContractSlip.rpt", {HospNum, IDNum}, {}, "Contract Slip"},
+        {"mnuViewPatientDatasheet", Dialog::Patient, "Patient_Data..sp_Adm_PatientData", {IDNum}, "DataSheet.rpt",
+         {Address1, IDNum}, {}, "In-Patient Data Sheet"},
+        {"mnuTransaction", Dialog::Patient, {}, {}, "ARRTransactionReport.rpt", {HospNumTrimmed}, {},
+         "Assessment Transaction Report"},
+    };
+}
+
 // The "mm/dd/yyyy" text of a dialog's date text; empty when it holds no date.
 QString usText(const QString& dialogText)
 {
@@ -139,6 +202,7 @@ std::optional<Answers> ask(Dialog dialog)
     Answers a;
     switch (dialog) {
     case Dialog::None:
+    case Dialog::Patient:
         return a;
     case Dialog::Date: {
         auto* d = forms().get<frmReportDate>();
@@ -182,11 +246,19 @@ const QList<Command>& commandsA()
     return table;
 }
 
+const QList<Command>& commandsB()
+{
+    static const QList<Command> table = buildCommandsB();
+    return table;
+}
+
 const Command* find(const QString& item)
 {
-    for (const Command& c : commandsA()) {
-        if (c.item == item)
-            return &c;
+    for (const QList<Command>* table : {&commandsA(), &commandsB()}) {
+        for (const Command& c : *table) {
+            if (c.item == item)
+                return &c;
+        }
     }
     return nullptr;
 }
@@ -211,6 +283,11 @@ QVariant form(const Value& value, const Answers& answers)
     case ValueForm::Address1: return gAddress1;
     case ValueForm::SystemName: return ClientTexts::current().systemName;
     case ValueForm::ClientAddress: return ClientTexts::current().address;
+    case ValueForm::ClientHospital: return ClientTexts::current().hospitalName;
+    case ValueForm::HospNum: return forms().get<frmListPatient>()->HospNum();
+    case ValueForm::IDNum: return forms().get<frmListPatient>()->IDNUM();
+    case ValueForm::HospNumTrimmed: return forms().get<frmListPatient>()->HospNum().trimmed();
+    case ValueForm::IDNumTrimmed: return forms().get<frmListPatient>()->IDNUM().trimmed();
     case ValueForm::Fixed: return value.fixed;
     }
     return {};

@@ -17,6 +17,7 @@ enum class Dialog {
     Range,       // frmReportDateRange
     Date2,       // frmReportDate2
     Date2Worker, // frmReportDate2 with its worker row
+    Patient,     // no dialog: the patient list's current patient
 };
 
 // One value of a list, formed when the command runs.
@@ -35,6 +36,11 @@ enum class ValueForm {
     Address1,   // gAddress1
     SystemName, // the deployment's fixed texts
     ClientAddress,
+    ClientHospital, // the client hospital's name in capitals
+    HospNum,        // the patient list's numbers as it holds them
+    IDNum,
+    HospNumTrimmed,
+    IDNumTrimmed,
     Fixed,      // the row's own text or whole number
 };
 
@@ -68,6 +74,9 @@ struct Answers {
 
 // The Reports menu's period and census commands.
 const QList<Command>& commandsA();
+// Service income, unpaid bills, residents' and psychosocial reports, the
+// classification scheme, and the printouts of the current patient.
+const QList<Command>& commandsB();
 // The row of an item; nullptr when no row has it.
 const Command* find(const QString& item);
 
@@ -81,5 +90,6 @@ void run(const Command& command);
 
 } // namespace reportcommand
 
-// Runs the command of a menu item (or "PrintGranteeList").
+// Runs the command of a menu item (or of "PrintGranteeList" and
+// "PrintOutPatientServiceIncome", which no item reaches).
 void RunReportCommand(const QString& item);

@@ -1,5 +1,6 @@
 #include "reports/ClientTexts.h"
 #include "reports/ReportCommands.h"
+#include "reports/StatementOfAccount.h"
 #include "reports/frmReportDate.h"
 #include "reports/frmReportDate2.h"
 #include "reports/frmReportDateRange.h"
@@ -12,6 +13,7 @@
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
@@ -40,6 +42,10 @@ public:
     {
         if (statement.text.contains(QLatin1String("GETDATE() AS Tdate"), Qt::CaseInsensitive))
             return rows({"Tdate"}, {{now()}});
+        opened.append(statement);
+        if (failing && statement.text.contains(*failing, Qt::CaseInsensitive))
+            throw DbError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                          QStringLiteral("Could not find stored procedure '%1'.").arg(*failing));
         return inner_.open(statement);
     }
     long execute(const Sql& statement) override
@@ -61,13 +67,14 @@ public:
     QString connectionString() const override { return inner_.connectionString(); }
 
     QList<Sql> executed;
+    QList<Sql> opened;
     std::optional<QString> failing;
 
 private:
     Connection& inner_;
 };
 
-enum class Dlg { None, Date, Range, Date2, Worker };
+enum class Dlg { None, Date, Range, Date2, Worker, Patient };
 
 struct Sub {
     QString name;
@@ -168,6 +175,66 @@ QList<Row> expectedRows()
     };
 }
 
+// The list's patient as the printouts' table sees it: the numbers with a
+// trailing blank, as a char column gives them.
+struct Patient {
+    QString hospNum;
+    QString idNum;
+};
+Patient gPatient;
+
+QList<Row> expectedRowsB()
+{
+    const QString inIncome = QStringLiteral("Daily Service Income Report - In Patient");
+    const QString erIncome = QStringLiteral("Daily Service Income Report - ER Patient");
+    const QString outIncome = QStringLiteral("Daily Service Income Report - Out Patient");
+    const QString unpaid = QStringLiteral("Payables/Refund Report - In Patient");
+    const QVariantList outDates = {QDate(2024, 6, 1), QDate(2024, 6, 15), 3, Company, Address, outIncome};
+    auto pack = [](int type, const char* heading) {
+        return QVariantList{S, E, type, Company, Address, QString::fromLatin1(heading)};
+    };
+    const QString hosp = gPatient.hospNum;
+    const QString id = gPatient.idNum;
+    return {
+        {"mnuPrintClassificationScheme", Dlg::None, {}, {}, "ClassificationScheme.rpt",
+         {QStringLiteral("NORVALE GENERAL HOSPITAL"), QStringLiteral("QUELCARE"), QStringLiteral("12 Test Street, Norvale")},
+         {}, "Classification Scheme"},
+        {"mnuPsychosocial", Dlg::Date2, {}, {}, "PsychosocialToolReport.rpt", pack(2, "Norvale Report - ER Patients"), {},
+         "MSWD Psychosocial Tool Report"},
+        {"mnuServiceIncomeReportInpatient", Dlg::Date2, {}, {}, "QELDailyDischargesReport.rpt",
+         pack(1, "Daily Service Income Report - In Patient"), {}, inIncome},
+        {"mnuServiceIncomeReportInpatient_new", Dlg::Date2, {}, {}, "QELDailyDischargesReport_New.rpt",
+         pack(1, "Daily Service Income Report - In Patient"), {}, inIncome},
+        {"mnuServiceIncomeReportOutpatient", Dlg::Date2, {}, {}, "QELDailyDischargesReportOut.rpt", outDates, {},
+         outIncome},
+        {"mnuServiceIncomeReportERPatient", Dlg::Date2, {}, {}, "QELDailyDischargesReport.rpt",
+         pack(2, "Daily Service Income Report - ER Patient"), {}, erIncome},
+        {"mnuServiceIncomeReportERPatient_New", Dlg::Date2, {}, {}, "QELDailyDischargesReport_New.rpt",
+         pack(2, "Daily Service Income Report - ER Patient"), {}, inIncome},
+        {"mnuNorvaleIPD", Dlg::Date2, {}, {}, "QEL_Report_Norvale.rpt", pack(1, "Norvale Report - In Patients"), {},
+         "Norvale Residents Report - In Patients"},
+        {"mnuNorvaleIPD_SB", Dlg::Date2, {}, {}, "QELDailyDischargesReport_Norvale.rpt",
+         pack(1, "Norvale Report - In Patients w/ SB Card"), {}, inIncome},
+        {"mnuNorvaleOPD", Dlg::Date2, {}, {}, "QEL_Report_Norvale.rpt", pack(4, "Norvale Report - OPD Patients"), {},
+         "Norvale Residents Report - OPD Patients"},
+        {"mnuNorvaleOPD_SB", Dlg::Date2, {}, {}, "QELDailyDischargesReport_Norvale.rpt",
+         pack(4, "Norvale Report - OPD Patients w/SB Card"), {}, "Daily Service Income Report - OPD Patient"},
+        {"mnuNorvaleER", Dlg::Date2, {}, {}, "QEL_Report_Norvale.rpt", pack(2, "Norvale Report - ER Patients"), {},
+         "Norvale Residents Report - ER Patients"},
+        {"mnuPatientUnpaid_IPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt", pack(1, "Daily Service Income Report - In Patient"), {}, unpaid},
+        {"mnuPatientUnpaid_OPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt", pack(3, "Daily Service Income Report - In Patient"), {}, unpaid},
+        {"mnuPatientUnpaid_ER", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt", pack(2, "Daily Service Income Report - In Patient"), {}, unpaid},
+        {"PrintOutPatientServiceIncome", Dlg::Date2, {}, {}, "QELDailyDischargesReportOut.rpt", outDates, {}, outIncome},
+        {"mnuRePrintIntake", Dlg::Patient, {}, {}, "IntakeSheet-Final.rpt", {hosp.trimmed(), id.trimmed()}, {},
+         "Intake Sheet Data"},
+        {"mnuContractSlip", Dlg::Patient, {}, {}, "ContractSlip.rpt", {hosp, id}, {}, "Contract Slip"},
+        {"mnuViewPatientDatasheet", Dlg::Patient, "Patient_Data..sp_Adm_PatientData", {id}, "DataSheet.rpt",
+         {Address, id}, {}, "In-Patient Data Sheet"},
+        {"mnuTransaction", Dlg::Patient, {}, {}, "ARRTransactionReport.rpt", {hosp.trimmed()}, {},
+         "Assessment Transaction Report"},
+    };
+}
+
 // The value a parameter field of the template holds: a date field reads a
 // "mm/dd/yyyy" text as a date, the others keep what they were given.
 void expectDelivered(const Report& report, const QVariantList& expected)
@@ -222,7 +289,7 @@ protected:
     // of the month unless firstDates); Close when cancel.
     void answer(Dlg dialog, bool cancel, bool firstDates = false)
     {
-        if (dialog == Dlg::None)
+        if (dialog == Dlg::None || dialog == Dlg::Patient)
             return;
         driver.onNextModal([this, dialog, cancel, firstDates](ModalWindow& w) {
             if (cancel) {
@@ -237,6 +304,19 @@ protected:
         });
         if (dialog == Dlg::Worker && !cancel)
             driver.onNextModal([](ModalWindow& picker) { picker.doubleClickItem("GridListWorkers", W); });
+    }
+
+    // An in-patient admission with an assessment and bill lines, as the list holds it.
+    void selectAssessedInPatient()
+    {
+        Recordset rs = server.db().open(sql(
+            "select P.IdNum, P.HospNum from PATIENT_DATA..tbPatient P "
+            "where exists (select 1 from QEL..tbQELAssessmentReferral A where A.HospNum = P.HospNum) "
+            "and exists (select 1 from BILLING..tbBillDailyBill B where B.IdNum = P.IdNum) order by P.IdNum limit 1"));
+        ASSERT_FALSE(rs.eof());
+        gPatient = {rs.text("HospNum") + QStringLiteral(" "), rs.text("IdNum") + QStringLiteral(" ")};
+        forms().get<frmListPatient>()->setHospNum(gPatient.hospNum);
+        forms().get<frmListPatient>()->setIDNUM(gPatient.idNum);
     }
 
     reportcommand::Answers answersOf(Dlg dialog)
@@ -269,14 +349,23 @@ protected:
 
 TEST_F(ReportCommandsOnDemoData, EveryCommandClosesSilentlyOrRunsItsReportOverTheDemoData)
 {
-    const QList<Row> rows = expectedRows();
-    ASSERT_EQ(reportcommand::commandsA().size(), rows.size());
+    selectAssessedInPatient();
+    const QList<Row> rows = expectedRows() + expectedRowsB();
+    ASSERT_EQ(reportcommand::commandsA().size() + reportcommand::commandsB().size(), rows.size());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item);
         const reportcommand::Command* command = reportcommand::find(QString::fromLatin1(row.item));
         ASSERT_NE(command, nullptr);
+        // A template another window brings may not be in the folder yet: the command then says which file.
+        if (!QFile::exists(QStringLiteral(QUELCARE_SOURCE_DIR "/Reports/") + row.file)) {
+            EXPECT_FALSE(guarded([&] { RunReportCommand(QString::fromLatin1(row.item)); }));
+            EXPECT_TRUE(messages.last().prompt.contains(row.file)) << messages.last().prompt.toStdString();
+            EXPECT_EQ(driver.pending(), 0);
+            messages.clear();
+            continue;
+        }
 
-        if (row.dialog != Dlg::None) {
+        if (row.dialog != Dlg::None && row.dialog != Dlg::Patient) {
             clock.executed.clear();
             answer(row.dialog, true);
             EXPECT_TRUE(guarded([&] { RunReportCommand(QString::fromLatin1(row.item)); }));
@@ -435,8 +524,16 @@ TEST_F(ReportCommandsOnDemoData, EveryVisibleItemShowsRowsAtTheDialogsFirstDates
     const QStringList hidden = {"mnuListGrantees", "mnuDailyAssessment", "mnuNearlyExpired", "mnuAbsconReport",
                                 "mnuExpiredPatientER", "mnuERNorvale_SB", "mnuMonthlyPerformanceReport",
                                 "mnuMonthlyBillingStatement", "mnuInG", "mnuERG", "PrintGranteeList"};
+    // Of the second table only these stand in visible menus; the patient's printouts have no dates.
+    const QStringList visibleB = {"mnuPsychosocial", "mnuPatientUnpaid_IPD", "mnuPatientUnpaid_OPD",
+                                  "mnuPatientUnpaid_ER"};
+    QList<Row> rows = expectedRows();
+    for (const Row& row : expectedRowsB()) {
+        if (visibleB.contains(QString::fromLatin1(row.item)))
+            rows.append(row);
+    }
     int visible = 0;
-    for (const Row& row : expectedRows()) {
+    for (const Row& row : rows) {
         if (hidden.contains(QString::fromLatin1(row.item)))
             continue;
         SCOPED_TRACE(row.item);
@@ -450,5 +547,292 @@ TEST_F(ReportCommandsOnDemoData, EveryVisibleItemShowsRowsAtTheDialogsFirstDates
         EXPECT_TRUE(guarded([&] { RunReportCommand(QString::fromLatin1(row.item)); }));
         EXPECT_GT(dataRows, 0);
     }
-    EXPECT_EQ(visible, 20);
+    EXPECT_EQ(visible, 24);
+}
+
+// ---- Statements of account ---------------------------------------------------------
+
+TEST(StatementPrintouts, EachBranchOpensItsTemplateWithItsValues)
+{
+    soa::Header h;
+    h.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+    h.Address1 = QStringLiteral("12 RIZAL ST.");
+    h.Address2 = QStringLiteral("QUEZON CITY");
+    h.AccountNum = QStringLiteral(" 00012345 ");
+    h.Company = QStringLiteral("PERSONAL");
+    h.AdmDate = QStringLiteral("06/03/2024");
+    h.DcrDate = QString();
+    h.AdmTime = QStringLiteral("13:05:00");
+    h.DcrTime = QStringLiteral("not a time");
+    h.OPDIdnum = QStringLiteral("0000456B");
+    const soa::Context who{UserCode, UserName, Address, QStringLiteral("ZEVA")};
+    const QString hosp = QStringLiteral("00012345");
+
+    const struct {
+        const char* name;
+        QString client;
+        QString idNum;
+        QString opdIdnum;
+        bool summarized;
+        QString file;
+        int count;
+        QStringList subreports;
+        QList<std::pair<int, QVariant>> at;  // 1-based positions
+    } cases[] = {
+        {"summarized", "ZEVA", "240101", "", true, "SOA_Summarized_Columns_PHIC_New_Split.RPT", 20,
+         {"BreakdownHMO.rpt", "PNSUMMARY.rpt", "ReportFooter"},
+         {{1, "240101"}, {2, "PERSONAL"}, {3, ""}, {4, UserCode}, {5, Address}, {7, "12 RIZAL ST., QUEZON CITY"},
+          {8, " 00012345 "}, {9, "PERSONAL"}, {10, hosp}, {11, "06/03/2024"}, {12, ""}, {15, "01:05:00 PM"},
+          {16, "not a time"}, {17, UserName}, {20, ""}}},
+        {"standard", "HOSPITAL", "240101", "0000456B", false, "StatementOfAccountPatientsLedgerByDepartment.RPT", 17,
+         {"HospitalBill", "MedicalFee"},
+         {{1, "240101"}, {2, Address}, {6, "PERSONAL"}, {7, hosp}, {12, "01:05:00 PM"}, {16, UserName}}},
+        {"zeva lower case", "zeva", "240101", "0000456B", false, "StatementOfAccountPatientsLedgerByDepartment.RPT", 17,
+         {"HospitalBill", "MedicalFee"}, {}},
+        {"zeva trailing blank", "ZEVA ", "240101", "0000456B", false,
+         "StatementOfAccountPatientsLedgerByDepartment.RPT", 17, {"HospitalBill", "MedicalFee"}, {}},
+        {"zeva consolidated", "ZEVA", "240101", "0000456B", false, "DetailedSOAForTobrenRefNumGroupedConsolidated.rpt",
+         16, {}, {{1, "240101"}, {2, "DELA CRUZ, JUAN"}, {7, "240101"}, {13, "13:05:00"}, {15, "0000456B"}, {16, ""}}},
+        {"zeva grouped", "ZEVA", "240101", "", false, "DetailedSOAForTobrenRefNumGrouped.rpt", 17, {},
+         {{2, "501"}, {14, "13:05:00"}, {16, false}, {17, ""}}},
+        {"zeva out-patient", "ZEVA", "0000456B", "", false, "DetailedSOAForTobrenRefNumGrouped_opd.rpt", 17, {},
+         {{2, "102"}, {16, false}, {17, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        soa::Header header = h;
+        header.OPDIdnum = c.opdIdnum;
+        soa::Context context = who;
+        context.clientName = c.client;
+        const soa::Printout p = c.summarized ? soa::SummarizedPrintout(hosp, c.idNum, header, context)
+                                             : soa::DetailedPrintout(hosp, c.idNum, header, context);
+        EXPECT_EQ(p.file, c.file);
+        ASSERT_EQ(p.values.size(), c.count);
+        QStringList names;
+        for (const soa::Subreport& sub : p.subreports) {
+            names << sub.name;
+            EXPECT_EQ(sub.values, QVariantList{c.idNum});
+        }
+        EXPECT_EQ(names, c.subreports);
+        for (const auto& [position, want] : c.at) {
+            SCOPED_TRACE(position);
+            EXPECT_EQ(p.values.at(position - 1).typeId(), want.typeId());
+            EXPECT_EQ(p.values.at(position - 1), want);
+        }
+        // Only the Boolean of the grouped templates is not a text.
+        for (int i = 0; i < p.values.size(); ++i) {
+            if (!(c.count == 17 && p.file.startsWith("DetailedSOA") && i == 15))
+                EXPECT_EQ(p.values.at(i).typeId(), QMetaType::QString) << i;
+        }
+    }
+    // Another account is shown as it stands.
+    EXPECT_EQ(soa::AccountLabel(QStringLiteral("00012345"), QStringLiteral(" HMO-MAXI ")), "HMO-MAXI");
+    EXPECT_EQ(soa::AmPmTime(QStringLiteral("00:30:15")), "12:30:15 AM");
+    EXPECT_EQ(soa::UsDate(QStringLiteral("2024-06-03 13:05:00.000")), "06/03/2024");
+}
+
+class Statements : public ReportCommandsOnDemoData {
+protected:
+    void select(const QString& hospNum, const QString& idNum)
+    {
+        forms().get<frmListPatient>()->setHospNum(hospNum);
+        forms().get<frmListPatient>()->setIDNUM(idNum);
+    }
+    // An admission of the demo data that an HMO pays part of, with Medicare coverage when asked.
+    std::pair<QString, QString> admission(const char* where)
+    {
+        Recordset rs = server.db().open(sql(QStringLiteral(
+            "select P.HospNum, P.IdNum from PATIENT_DATA..tbPatient P where %1 order by P.IdNum limit 1")
+                                                .arg(QLatin1String(where))));
+        EXPECT_FALSE(rs.eof()) << where;
+        return {rs.text("HospNum"), rs.text("IdNum")};
+    }
+    int count(const QString& statement, const QVariantList& values = {})
+    {
+        return server.db().open(sql(statement, values)).value(0).toInt();
+    }
+
+    struct Shown {
+        QString caption;
+        QString file;
+        QVariantList values;
+        QMap<QString, int> subreportRows;
+        int rows = -1;
+    };
+    // Runs a menu item of the main window; what the viewer showed, when it opened.
+    std::optional<Shown> run(const char* item, const QStringList& subreports = {})
+    {
+        std::optional<Shown> shown;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            Shown s;
+            s.caption = viewer.caption();
+            s.file = gReport->path().section(QLatin1Char('/'), -1);
+            for (int i = 0; i < 20; ++i)
+                s.values.append(gReport->parameterValue(i));
+            s.rows = gReport->data().recordCount();
+            for (const QString& name : subreports)
+                s.subreportRows.insert(name, gReport->subreport(name).data().recordCount());
+            viewer.click("cmExport");
+            viewer.close();
+            shown = s;
+        });
+        trigger(item);
+        return shown;
+    }
+    void trigger(const char* item) { forms().get<mdiQEL>()->menuItem(QString::fromLatin1(item))->trigger(); }
+};
+
+TEST_F(Statements, DetailedAndSummarizedStatementsOfAnInPatientShowWithTheirSubreports)
+{
+    const auto [hosp, id] = admission("exists (select 1 from BILLING..tbBillHMOShare H where H.IdNum = P.IdNum) "
+                                      "and exists (select 1 from BILLING..tbBillPHICCoverage C where C.IdNum = P.IdNum)");
+    select(hosp, id);
+    const std::optional<Shown> detailed = run("mnuViewPatientBill", {"HospitalBill", "MedicalFee"});
+    ASSERT_TRUE(detailed);
+    EXPECT_EQ(detailed->caption, "Statement Of Accounts");
+    EXPECT_EQ(detailed->file, "StatementOfAccountPatientsLedgerByDepartment.RPT");
+    EXPECT_EQ(detailed->values.at(0), id);
+    EXPECT_NE(detailed->values.at(2).toString(), "");  // the patient's name from the header
+    EXPECT_TRUE(detailed->values.at(5).toString().startsWith("HMO-")) << detailed->values.at(5).toString().toStdString();
+    EXPECT_GT(detailed->subreportRows.value("HospitalBill"), 0);
+    EXPECT_GT(detailed->subreportRows.value("MedicalFee"), 0);
+    EXPECT_TRUE(messages.last().prompt.startsWith("Report was successfully exported to "));
+    EXPECT_TRUE(clock.executed.isEmpty());  // the detailed statement prepares nothing
+
+    const std::optional<Shown> summarized = run("mnuSummarizedSOA", {"BreakdownHMO.rpt", "PNSUMMARY.rpt", "ReportFooter"});
+    ASSERT_TRUE(summarized);
+    EXPECT_EQ(summarized->file, "SOA_Summarized_Columns_PHIC_New_Split.RPT");
+    ASSERT_EQ(clock.executed.size(), 1);
+    EXPECT_EQ(clock.executed.at(0).text, "BILLING..sp_PARS_LoadSOA_PHIC_SPLIT");
+    EXPECT_EQ(clock.executed.at(0).values, (QVariantList{id, QString(), QStringLiteral("N"), UserCode}));
+    // The prepared lines are the admission's bill, with Medicare and the HMO taking their part.
+    const QString prepared = QStringLiteral("select count(*) from BILLING..tbPARSSOAPrepared where IdNum = ? and UserID = ?");
+    const int lines = count(prepared, {id, UserCode});
+    EXPECT_EQ(summarized->rows, lines);
+    EXPECT_GT(count(QStringLiteral("select count(*) from BILLING..tbPARSSOAPrepared where IdNum = ? and PHIC > 0 "
+                                   "and HMO > 0 and Balance = Amount - PHIC - HMO"), {id}), 0);
+    EXPECT_GT(summarized->subreportRows.value("BreakdownHMO.rpt"), 0);
+    EXPECT_GT(summarized->subreportRows.value("PNSUMMARY.rpt"), 0);
+    EXPECT_EQ(summarized->subreportRows.value("ReportFooter"), 1);
+    // A second print replaces the user's lines of that admission.
+    ASSERT_TRUE(run("mnuSummarizedSOA"));
+    EXPECT_EQ(count(prepared, {id, UserCode}), lines);
+}
+
+TEST_F(Statements, CashVisitsAndNoPatientAreRefusedBeforeAnythingRuns)
+{
+    const struct {
+        const char* item;
+        QString hosp;
+        QString id;
+        QString message;
+    } refused[] = {
+        {"mnuViewPatientBill", "00000001", "T0000123B", "Cannot generate SOA for Cash Patients."},
+        {"mnuSummarizedSOA", "00000001", "T0000123B", "Cannot generate SOA for Cash Patients."},
+        {"mnuSummarizedSOA", "", "T0000123B", "Cannot generate SOA for Cash Patients."},  // before the patient check
+        {"mnuViewPatientBill", " ", " T0000123B", "Cannot generate SOA for Cash Patients."},  // trimmed first
+        {"mnuViewPatientBill", "", "", "Please select a patient."},
+        {"mnuSummarizedSOA", "", "240101", "Please select a patient."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.item + (" " + c.id).toStdString());
+        select(c.hosp, c.id);
+        clock.executed.clear();
+        clock.opened.clear();
+        messages.clear();
+        trigger(c.item);
+        EXPECT_EQ(gReport, nullptr);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().prompt, c.message);
+        EXPECT_EQ(messages.last().title, c.message.startsWith("Please") ? "Message" : "");
+        EXPECT_TRUE(clock.executed.isEmpty());
+        EXPECT_TRUE(clock.opened.isEmpty());
+    }
+
+    // A small "t" is no cash visit; the summarized statement's untrimmed " T" is none either.
+    const QString cash = server.db()
+                             .open(sql("select IdNum from PATIENT_DATA..tbOutPatient where IdNum like 'T%' order by IdNum"))
+                             .text(0);
+    ASSERT_TRUE(cash.startsWith('T'));
+    const QString hosp = server.db()
+                             .open(sql("select HospNum from PATIENT_DATA..tbOutPatient where IdNum = ?", {cash}))
+                             .text(0);
+    select(hosp, QStringLiteral("t") + cash.mid(1));
+    EXPECT_TRUE(run("mnuViewPatientBill"));
+    select(hosp, QStringLiteral(" ") + cash);
+    const std::optional<Shown> untrimmed = run("mnuSummarizedSOA");
+    ASSERT_TRUE(untrimmed);
+    EXPECT_EQ(untrimmed->values.at(0), QStringLiteral(" ") + cash);
+    EXPECT_EQ(clock.executed.last().values.value(0), QStringLiteral(" ") + cash);
+}
+
+TEST_F(Statements, WithoutAHeaderRowTheStatementStillPrintsEmptyValues)
+{
+    select(QStringLiteral("99999999"), QStringLiteral("999999"));
+    const std::optional<Shown> shown = run("mnuSummarizedSOA");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->values.at(1), QString());  // no account: no label
+    EXPECT_EQ(shown->values.at(5), QString());
+    EXPECT_EQ(shown->values.at(6), QStringLiteral(", "));
+    EXPECT_EQ(clock.executed.size(), 1);  // the preparation runs all the same
+
+    gClientName = QStringLiteral("ZEVA");
+    const std::optional<Shown> zeva = run("mnuViewPatientBill");
+    ASSERT_TRUE(zeva);
+    EXPECT_EQ(zeva->file, "DetailedSOAForTobrenRefNumGrouped.rpt");  // no matching visit
+}
+
+TEST_F(Statements, TheZevaClientPrintsTheGroupedStatementOfTheAdmissionsKind)
+{
+    gClientName = QStringLiteral("ZEVA");
+    const struct {
+        const char* where;
+        const char* file;
+        int opdAt;  // 0-based position of the matching visit, -1 none
+    } cases[] = {
+        {"exists (select 1 from PATIENT_DATA..tbOutPatient O where O.HospNum = P.HospNum and O.OPDType = 'E' "
+         "and substr(O.AdmDate, 1, 10) = substr(P.AdmDate, 1, 10) and O.AdmDate <= P.AdmDate)",
+         "DetailedSOAForTobrenRefNumGroupedConsolidated.rpt", 14},
+        {"not exists (select 1 from PATIENT_DATA..tbOutPatient O where O.HospNum = P.HospNum and O.OPDType = 'E' "
+         "and substr(O.AdmDate, 1, 10) = substr(P.AdmDate, 1, 10))",
+         "DetailedSOAForTobrenRefNumGrouped.rpt", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto [hosp, id] = admission(c.where);
+        select(hosp, id);
+        const std::optional<Shown> shown = run("mnuViewPatientBill");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->file, QString::fromLatin1(c.file));
+        EXPECT_GT(shown->rows, 0);
+        if (c.opdAt >= 0)
+            EXPECT_TRUE(shown->values.at(c.opdAt).toString().endsWith('B'));
+        else
+            EXPECT_EQ(shown->values.at(1), QStringLiteral("501"));
+    }
+    const QString visit = server.db().open(sql("select IdNum || '|' || HospNum from PATIENT_DATA..tbOutPatient "
+                                               "where OPDType = 'E' and IdNum not like 'T%' order by IdNum")).text(0);
+    select(visit.section('|', 1), visit.section('|', 0, 0));
+    const std::optional<Shown> opd = run("mnuViewPatientBill");
+    ASSERT_TRUE(opd);
+    EXPECT_EQ(opd->file, "DetailedSOAForTobrenRefNumGrouped_opd.rpt");
+    EXPECT_EQ(opd->values.at(1), QStringLiteral("102"));
+    EXPECT_GT(opd->rows, 0);
+}
+
+TEST_F(Statements, AFailingHeaderOrPreparationShowsTheErrorAndNoStatement)
+{
+    const auto [hosp, id] = admission("1 = 1");
+    select(hosp, id);
+    for (const char* failing : {"sp_QEL_PatientInfoForSOA", "sp_PARS_LoadSOA_PHIC_SPLIT"}) {
+        SCOPED_TRACE(failing);
+        clock.failing = QString::fromLatin1(failing);
+        messages.clear();
+        trigger("mnuSummarizedSOA");
+        EXPECT_EQ(gReport, nullptr);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().prompt.contains(QString::fromLatin1(failing))
+                    || messages.last().prompt.startsWith("Could not allocate"))
+            << messages.last().prompt.toStdString();
+    }
 }

@@ -58,9 +58,10 @@ TEST(DemoData, LooksLikeTheHospitalsRecords)
     EXPECT_GT(sum.erVisits, 0);
     EXPECT_GT(sum.outPatientVisits, sum.erVisits);
 
-    // admission numbers are numeric, visit numbers end in "B"; every one belongs to a patient
+    // admission numbers are numeric, visit numbers end in "B" (a cash visit's starts with "T"); every one belongs to a patient
     EXPECT_EQ(number(db, "select count(*) from PATIENT_DATA..tbPatient where IdNum glob '*[^0-9]*'"), 0);
-    EXPECT_EQ(number(db, "select count(*) from PATIENT_DATA..tbOutPatient where IdNum not glob '[0-9]*B'"), 0);
+    EXPECT_EQ(number(db, "select count(*) from PATIENT_DATA..tbOutPatient where IdNum not glob '[0-9]*B' and IdNum not glob 'T[0-9]*B'"), 0);
+    EXPECT_GT(number(db, "select count(*) from PATIENT_DATA..tbOutPatient where IdNum glob 'T*'"), 0);
     EXPECT_EQ(number(db, "select count(*) from (select HospNum from PATIENT_DATA..tbPatient union all "
                          "select HospNum from PATIENT_DATA..tbOutPatient) v "
                          "where not exists (select 1 from PATIENT_DATA..tbMaster m where m.HospNum = v.HospNum)"), 0);

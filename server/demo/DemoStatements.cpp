@@ -1,0 +1,77 @@
+#include "DemoStatements.h"
+
+#include "DemoData.h"
+#include "DemoScript.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+namespace DemoStatements {
+
+namespace {
+
+const char* const kStatements = R"SQL(
+INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
+  ('HMO-MAXI', 'MAXICARE HEALTHCARE CORP.', 'A'),
+  ('HMO-INTL', 'INTELLICARE (ASALUS CORP.)', 'A'),
+  ('HMO-MEDI', 'MEDICARD PHILIPPINES', 'A');
+
+-- Medicare pays a quarter of the room and of the drugs and supplies of every third admission.
+INSERT OR IGNORE INTO BILLING.tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount)
+SELECT B.IdNum, B.RevenueID, SUM(B.Amount), ROUND(SUM(B.Amount) * 0.25, 2)
+FROM BILLING.tbBillDailyBill B
+WHERE CAST(B.IdNum AS INTEGER) % 3 = 0 AND B.RevenueID NOT IN ('MD', 'QF', 'PP', 'CP', 'SS') AND B.Amount > 0
+GROUP BY B.IdNum, B.RevenueID;
+
+-- An HMO carries the bill of every seventh admission that no sponsor holds, and pays a fifth of each line.
+INSERT OR IGNORE INTO BILLING.tbparsmaster (IDNum, HospNum, AccountNum, ismultiple)
+SELECT P.IdNum, P.HospNum,
+       CASE CAST(P.IdNum AS INTEGER) % 3 WHEN 0 THEN 'HMO-MAXI' WHEN 1 THEN 'HMO-INTL' ELSE 'HMO-MEDI' END, 0
+FROM PATIENT_DATA.tbPatient P
+WHERE CAST(P.IdNum AS INTEGER) % 7 = 2
+  AND NOT EXISTS (SELECT 1 FROM BILLING.tbparsmaster M WHERE M.IDNum = P.IdNum);
+INSERT INTO BILLING.tbBillHMOShare (IdNum, RevenueID, ItemID, Description, AccountNum, Amount)
+SELECT B.IdNum, B.RevenueID, B.ItemID, B.Description, M.AccountNum, ROUND(B.Amount * 0.2, 2)
+FROM BILLING.tbBillDailyBill B
+JOIN BILLING.tbparsmaster M ON M.IDNum = B.IdNum AND M.AccountNum LIKE 'HMO-%'
+WHERE B.RevenueID NOT IN ('QF', 'PP', 'CP', 'SS') AND B.Amount > 0;
+
+-- Cash visits: the last finished clinic visits of a few patients, seen again
+-- the same day at the cashier's window, paid on the spot.
+CREATE TEMP TABLE demo_cash AS
+SELECT 'T' || IdNum AS IdNum, IdNum AS Source FROM PATIENT_DATA.tbOutPatient
+WHERE OPDType = 'O' AND DcrDate IS NOT NULL
+ORDER BY AdmDate DESC, IdNum LIMIT 4;
+INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, OPDType, DepartmentID, RoomID,
+    DoctorID, PatientType, ChiefComplaint, AdmDiagnosis)
+SELECT C.IdNum, O.HospNum, O.AdmDate, O.DcrDate, O.BillingDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'P',
+       O.ChiefComplaint, O.AdmDiagnosis
+FROM demo_cash C JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = C.Source;
+INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
+    DrCr, RefNum, LocationID, UserID)
+SELECT C.IdNum, B.HospNum, B.TransDate, B.RevenueID, B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
+       CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'C' || B.RefNum END, 'CASH', B.UserID
+FROM demo_cash C JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = C.Source;
+DROP TABLE temp.demo_cash;
+)SQL";
+
+int count(EmbeddedConnection& db, const char* statement)
+{
+    Recordset rs = db.open(sql(QString::fromLatin1(statement)));
+    return rs.eof() ? 0 : rs.value(0).toInt();
+}
+
+} // namespace
+
+void create(EmbeddedConnection& connection, DemoSummary& summary)
+{
+    const char* visits = "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE IdNum LIKE 'T%'";
+    const char* lines = "SELECT count(*) FROM BILLING..tbBillOPDailyOut WHERE IdNum LIKE 'T%'";
+    const int visitsBefore = count(connection, visits);
+    const int linesBefore = count(connection, lines);
+    runDemoScript(connection, kStatements);
+    summary.outPatientVisits += count(connection, visits) - visitsBefore;
+    summary.billLines += count(connection, lines) - linesBefore;
+}
+
+} // namespace DemoStatements
