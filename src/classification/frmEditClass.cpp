@@ -310,15 +310,8 @@ void frmEditClass::ShowClassHistory()
         grid->bind(rs);
         // A bound grid heads its columns with the result's names.
         grid->setTextMatrix(0, 0, QString());
-        for (int f = 0; f < rs.fieldCount(); ++f) {
-            const int col = grid->fixedCols() + f;
-            grid->setTextMatrix(0, col, rs.fieldName(f));
-            // The widths were set for a smaller font: never cut a value short.
-            const int width = grid->columnWidth(col);
-            grid->resizeColumnToContents(col);
-            if (grid->columnWidth(col) < width)
-                grid->setColumnWidth(col, width);
-        }
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            grid->setTextMatrix(0, grid->fixedCols() + f, rs.fieldName(f));
         // The entry a deletion takes.
         grid->setRow(grid->rows() - 1);
     }

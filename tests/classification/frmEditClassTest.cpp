@@ -328,9 +328,7 @@ TEST_F(EditClassContract, HistoryWidensTheWindowAndBackNarrowsIt)
     EXPECT_EQ(grid->textMatrix(0, 0), "Transdate ");
     EXPECT_EQ(grid->textMatrix(0, 1), " Class ");
     EXPECT_EQ(grid->textMatrix(0, 3), " UserName ");
-    const int widths[] = {50, 1800, 500, 800, 1800};
-    for (int c = 0; c < 5; ++c)
-        EXPECT_EQ(grid->columnWidth(c), twips(widths[c])) << c;
+    EXPECT_EQ(grid->textMatrix(0, 4), "");  // past the captions: headed blank, not numbered
     editor()->unload();
 }
 

@@ -1,5 +1,7 @@
 #include "FlexGrid.h"
 
+#include "ColumnWidths.h"
+
 #include "platform/db/Recordset.h"
 
 #include <QHeaderView>
@@ -17,6 +19,20 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int) { emit rowClicked(r + 1); });
     connect(this, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int) { emit rowDoubleClicked(r + 1); });
+    // A column beyond the format string's captions is headed blank, not numbered.
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int c = first; c <= last; ++c) {
+            if (!horizontalHeaderItem(c))
+                setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+        }
+    });
+}
+
+void FlexGrid::fitColumn(int col, int firstRow, int lastRow)
+{
+    ColumnWidths::fitHeader(horizontalHeader(), col);
+    if (firstRow <= lastRow)
+        ColumnWidths::fitRows(this, horizontalHeader(), col, firstRow, lastRow, showGrid() ? 1 : 0);
 }
 
 void FlexGrid::setFormatString(const QString& format)
@@ -24,6 +40,8 @@ void FlexGrid::setFormatString(const QString& format)
     const QStringList captions = format.split(QLatin1Char('|'));
     setColumnCount(static_cast<int>(captions.size()));
     setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < columnCount(); ++c)
+        ColumnWidths::fitHeader(horizontalHeader(), c);
 }
 
 void FlexGrid::setColWidths(const QList<int>& widthsInTwips)
@@ -39,7 +57,8 @@ void FlexGrid::setColWidth(int col, int widthInTwips)
         return;
     }
     setColumnHidden(col, false);
-    setColumnWidth(col, twips(widthInTwips));
+    setColumnWidth(col, ColumnWidths::fromTwips(this, widthInTwips));
+    fitColumn(col, 0, rowCount() - 1);
 }
 
 void FlexGrid::setRows(int rowsWithHeader)
@@ -66,6 +85,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
             setHorizontalHeaderItem(col, h);
         }
         h->setText(text);
+        fitColumn(col, 0, -1);
         return;
     }
     QTableWidgetItem* it = item(row - 1, col);
@@ -74,6 +94,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
         setItem(row - 1, col, it);
     }
     it->setText(text);
+    fitColumn(col, row - 1, row - 1);
 }
 
 int FlexGrid::row() const
@@ -103,6 +124,8 @@ void FlexGrid::bind(const Recordset& rs)
         for (int f = 0; f < fields; ++f)
             setItem(r, fixedCols_ + f, new QTableWidgetItem(Recordset::toText(data[r].value(f))));
     }
+    for (int c = 0; c < columnCount(); ++c)
+        fitColumn(c, 0, n - 1);
     setUpdatesEnabled(true);
     if (n > 0)
         setCurrentCell(0, fixedCols_);

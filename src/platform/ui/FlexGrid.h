@@ -6,7 +6,8 @@
 
 class Recordset;
 
-// Window measures in twips, as pixels.
+// Window measures in twips, as pixels. Column widths go through
+// setColWidth(), which scales them by the grid's font (ColumnWidths).
 inline int twips(int t) { return Twips::toPixels(t); }
 
 // A read-only grid addressed the way the system's windows address theirs:
@@ -55,5 +56,8 @@ signals:
     void rowDoubleClicked(int row);
 
 private:
+    // Widens the column to its header and to the values of the rows given (from 0).
+    void fitColumn(int col, int firstRow, int lastRow);
+
     int fixedCols_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "ReportListView.h"
 
+#include "ColumnWidths.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -190,6 +192,19 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    // Columns widen to what arrives in them (ColumnWidths).
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int c = 0; c < model_->columnCount(); ++c)
+            ColumnWidths::fitRows(this, header(), c, first, last);
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int c = from.column(); c <= to.column(); ++c)
+            ColumnWidths::fitRows(this, header(), c, from.row(), to.row());
+    });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
+        for (int c = first; c <= last; ++c)
+            ColumnWidths::fitHeader(header(), c);
+    });
 }
 
 void ReportListView::clearColumns()
@@ -203,6 +218,7 @@ int ReportListView::addColumn(const QString& header, int widthPixels, Qt::Alignm
     const int column = model_->columnCount() - 1;
     if (widthPixels >= 0)
         setColumnWidth(column, widthPixels);
+    ColumnWidths::fitHeader(QTreeView::header(), column);
     return column;
 }
 

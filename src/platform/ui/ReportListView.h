@@ -52,8 +52,8 @@ public:
 // between chunks.
 //
 //   auto* list = named<ReportListView>("lvwSearchPatient");
-//   list->addColumn(" Adm. No.", Twips::toPixels(1000));
-//   list->addColumn(" Hosp.No.", Twips::toPixels(1050));
+//   list->addColumn(" Adm. No.", ColumnWidths::fromTwips(list, 1000));
+//   list->addColumn(" Hosp.No.", ColumnWidths::fromTwips(list, 1050));
 //   list->appendRows({{"240001", "00100001"}, {"240002", "00100002"}});
 //   list->selectRow(0);
 //   on(list, &ReportListView::rowClicked, this, &frmX::lvw_Click);
@@ -73,7 +73,8 @@ class ReportListView : public QTreeView {
 public:
     explicit ReportListView(QWidget* parent = nullptr);
 
-    // Columns. A width below 0 leaves the default width.
+    // Columns. A width below 0 leaves the default width. A column is never
+    // narrower than its header and widens to the rows added (ColumnWidths).
     void clearColumns();
     int addColumn(const QString& header, int widthPixels = -1, Qt::Alignment alignment = Qt::AlignLeft);
     int columnCount() const;
