@@ -320,6 +320,7 @@ void frmListPatient::Form_Load()
     list->clearColumns();
     for (const ColumnDef& c : kColumns)
         list->addColumn(QString::fromLatin1(c.header), ColumnWidths::fromTwips(list, c.width));
+    list->setColumnFreeText(8);  // the address
     list->setEnabled(false);
 
     if (!IDNUM_.isEmpty() || !HospNum_.isEmpty() || !PatientName_.isEmpty()) {

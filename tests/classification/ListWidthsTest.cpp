@@ -3,6 +3,7 @@
 // font in use. Long free text (addresses, remarks) may end in an ellipsis.
 #include "classification/frmAssessmentList.h"
 #include "classification/frmEditClass.h"
+#include "classification/frmEditQELNumber.h"
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/ARRSteps.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 
 namespace {
@@ -152,6 +154,12 @@ TEST_F(ListWidths, TheClassificationWindowsShowHeadersAndValuesWhole)
         auto* grid = w.find<FlexGrid>("grdClassHistory");
         ASSERT_GT(grid->rowCount(), 0);
         expectWhole(grid);
+        // and the window is wide enough to show every column
+        QApplication::processEvents();
+        int columns = 0;
+        for (int c = 0; c < grid->cols(); ++c)
+            columns += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+        EXPECT_LE(columns, grid->viewport()->width());
         editor->unload();
 
         list->setIDNUM(QStringLiteral("NO-SUCH-VISIT"));
@@ -165,6 +173,24 @@ TEST_F(ListWidths, TheClassificationWindowsShowHeadersAndValuesWhole)
             EXPECT_FALSE(grid->textMatrix(0, c).trimmed() == QString::number(c + 1)) << "numbered header " << c;
         editor->unload();
     }
+}
+
+TEST_F(ListWidths, TheCaseNumberWindowShowsTheLongestNameWhole)
+{
+    Recordset longest = server.db().open(sql("select HospNum, LastName || ', ' || FirstName || ' ' || MiddleName "
+                                             "from PATIENT_DATA..tbMaster order by length(LastName || FirstName "
+                                             "|| MiddleName) desc limit 1"));
+    ASSERT_FALSE(longest.eof());
+    frmListPatient* list = forms().get<frmListPatient>();
+    list->setHospNum(longest.text(0));
+    list->setPatientName(longest.text(1));
+    forms().get<frmEditQELNumber>()->show();
+    WindowDriver w(forms().get<frmEditQELNumber>()->window());
+    QApplication::processEvents();
+    auto* name = w.find<QLineEdit>("txtName");
+    EXPECT_EQ(name->text(), longest.text(1));
+    EXPECT_GT(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_EQ(name->cursorPosition(), 0);
 }
 
 } // namespace

@@ -303,7 +303,7 @@ TEST_F(EditClassContract, HistoryWidensTheWindowAndBackNarrowsIt)
     const int narrow = editor()->window()->width();
     w.click("cmdPrev");
     EXPECT_TRUE(w.isVisible("grdClassHistory"));
-    EXPECT_EQ(editor()->window()->width(), twips(9870));
+    EXPECT_GE(editor()->window()->width(), twips(9870));  // wider when the entries need it
     EXPECT_EQ(fake.callsTo(QStringLiteral("QEL..sp_QEL_GetPatClassHistory")).at(0).values(), QVariantList{"240002"});
     auto* grid = editor()->control<FlexGrid>(QStringLiteral("grdClassHistory"));
     ASSERT_EQ(grid->rows(), 4);

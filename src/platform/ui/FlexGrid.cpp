@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
@@ -31,7 +32,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 void FlexGrid::fitColumn(int col, int firstRow, int lastRow)
 {
     ColumnWidths::fitHeader(horizontalHeader(), col);
-    if (firstRow <= lastRow)
+    if (firstRow <= lastRow && !freeTextCols_.contains(col))
         ColumnWidths::fitRows(this, horizontalHeader(), col, firstRow, lastRow, showGrid() ? 1 : 0);
 }
 
@@ -59,6 +60,16 @@ void FlexGrid::setColWidth(int col, int widthInTwips)
     setColumnHidden(col, false);
     setColumnWidth(col, ColumnWidths::fromTwips(this, widthInTwips));
     fitColumn(col, 0, rowCount() - 1);
+}
+
+int FlexGrid::widthShortOfColumns() const
+{
+    int needed = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            needed += columnWidth(c);
+    }
+    return qMax(0, needed - width());
 }
 
 void FlexGrid::setRows(int rowsWithHeader)

@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 
+#include <QSet>
 #include <QTableWidget>
 
 class Recordset;
@@ -27,9 +28,15 @@ public:
     void setFormatString(const QString& format);
     void setColWidths(const QList<int>& widthsInTwips);
     void setColWidth(int col, int widthInTwips);
+    // A column of long free text (remarks) keeps its width and ends in an
+    // ellipsis rather than widen to its values.
+    void setColFreeText(int col) { freeTextCols_.insert(col); }
     // Columns in front of the bound result columns (0 or 1).
     void setFixedCols(int n) { fixedCols_ = n; }
     int fixedCols() const { return fixedCols_; }
+
+    // Pixels the grid lacks to show every shown column whole (0 when none).
+    int widthShortOfColumns() const;
 
     // Data rows + the header row, as the original counted them.
     int rows() const { return rowCount() + 1; }
@@ -60,4 +67,5 @@ private:
     void fitColumn(int col, int firstRow, int lastRow);
 
     int fixedCols_ = 0;
+    QSet<int> freeTextCols_;
 };

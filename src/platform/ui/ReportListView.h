@@ -25,6 +25,7 @@ public:
         QString header;
         Qt::Alignment alignment = Qt::AlignLeft;
         QString image;  // key into the header images; empty: none
+        bool freeText = false;  // keeps its width: long text ends in an ellipsis
     };
 
     std::vector<QStringList> rows;
@@ -79,6 +80,9 @@ public:
     int addColumn(const QString& header, int widthPixels = -1, Qt::Alignment alignment = Qt::AlignLeft);
     int columnCount() const;
     QString columnHeader(int column) const;
+    // A column of long free text (an address) keeps its width rather than
+    // widen to its values.
+    void setColumnFreeText(int column);
 
     // Rows.
     void clear();
