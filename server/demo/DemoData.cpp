@@ -5,6 +5,8 @@
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoFunds.h"
+#include "DemoCaseNumbers.h"
+#include "DemoClock.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -696,6 +698,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
+        DemoCaseNumbers::create(connection, options);
+        DemoClock::settle(connection, options);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;
