@@ -3,12 +3,11 @@
 #include "Twips.h"
 
 #include <QAbstractItemView>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QWidget>
 
 #include <cmath>
-#include <vector>
 
 namespace ColumnWidths {
 
@@ -33,7 +32,8 @@ void fitHeader(QHeaderView* header, int column)
         header->resizeSection(column, needed);
 }
 
-void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int firstRow, int lastRow, int gridLine)
+void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int firstRow, int lastRow,
+             const RowTexts& texts)
 {
     const QAbstractItemModel* model = view->model();
     if (!model || column < 0 || column >= header->count() || header->isSectionHidden(column))
@@ -42,29 +42,41 @@ void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int first
     lastRow = std::min(lastRow, model->rowCount() - 1);
     if (firstRow > lastRow)
         return;
+    const auto lengthAt = [&](int r) -> qsizetype {
+        return texts.length ? texts.length(r) : model->index(r, column).data(Qt::DisplayRole).toString().size();
+    };
 
     // Text width follows length closely enough to measure only the longest few.
     constexpr qsizetype kSlack = 2;
-    constexpr size_t kMeasured = 6;
-    std::vector<qsizetype> lengths(static_cast<size_t>(lastRow - firstRow + 1));
+    constexpr int kMeasured = 12;
     qsizetype longest = 0;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const qsizetype n = model->index(r, column).data(Qt::DisplayRole).toString().size();
-        lengths[static_cast<size_t>(r - firstRow)] = n;
-        longest = std::max(longest, n);
-    }
-    if (longest == 0)
+    for (int r = firstRow; r <= lastRow; ++r)
+        longest = std::max(longest, lengthAt(r));
+    const qsizetype before = texts.longestMeasured ? *texts.longestMeasured : 0;
+    // Rows no longer than those fitted before are taken to fit as well.
+    if (longest == 0 || longest <= before)
         return;
+    const qsizetype threshold = longest - kSlack;
 
-    const int cap = static_cast<int>(std::lround(letterWidth(view->fontMetrics()) * kMaxFittedLetters));
-    int needed = 0;
-    size_t measured = 0;
+    // One cell is measured as the view paints it; the others by their text, with its margins.
+    const QFontMetrics metrics = view->fontMetrics();
+    const int cap = static_cast<int>(std::lround(letterWidth(metrics) * kMaxFittedLetters));
+    int margin = -1;
+    int widestText = 0;
+    int measured = 0;
     for (int r = firstRow; r <= lastRow && measured < kMeasured; ++r) {
-        if (lengths[static_cast<size_t>(r - firstRow)] < longest - kSlack)
+        if (lengthAt(r) < threshold)
             continue;
-        needed = std::max(needed, view->sizeHintForIndex(model->index(r, column)).width() + gridLine);
+        const QModelIndex at = model->index(r, column);
+        const int text = metrics.horizontalAdvance(at.data(Qt::DisplayRole).toString());
+        if (margin < 0)
+            margin = view->sizeHintForIndex(at).width() - text;
+        widestText = std::max(widestText, text);
         ++measured;
     }
+    int needed = widestText + std::max(margin, 0) + texts.gridLine;
+    if (texts.longestMeasured)
+        *texts.longestMeasured = std::max(before, longest);
     needed = std::min(needed, std::max(cap, header->sectionSize(column)));
     if (needed > header->sectionSize(column))
         header->resizeSection(column, needed);

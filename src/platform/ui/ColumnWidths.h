@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QList>
+#include <QtGlobal>
+
+#include <functional>
 
 class QAbstractItemView;
 class QFontMetrics;
@@ -31,8 +33,19 @@ int fromTwips(const QWidget* widget, double twips);
 
 // Widens a visible column so that its header shows whole.
 void fitHeader(QHeaderView* header, int column);
+// What fitRows needs to know of one column: the pixel a grid line takes from
+// each cell, the length of a row's text when the caller has it at hand (else
+// the model is asked), and the longest text measured so far, which the caller
+// keeps per column so that rows no longer than it are not measured again.
+struct RowTexts {
+    int gridLine = 0;
+    std::function<qsizetype(int row)> length;
+    qsizetype* longestMeasured = nullptr;
+};
+
 // Widens a visible column of the view to the widest of the given rows' values
-// (up to the cap). `gridLine` is the pixel a grid line takes from each cell.
-void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int firstRow, int lastRow, int gridLine = 0);
+// (up to the cap).
+void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int firstRow, int lastRow,
+             const RowTexts& texts = {});
 
 } // namespace ColumnWidths

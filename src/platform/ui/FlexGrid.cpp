@@ -33,7 +33,7 @@ void FlexGrid::fitColumn(int col, int firstRow, int lastRow)
 {
     ColumnWidths::fitHeader(horizontalHeader(), col);
     if (firstRow <= lastRow && !freeTextCols_.contains(col))
-        ColumnWidths::fitRows(this, horizontalHeader(), col, firstRow, lastRow, showGrid() ? 1 : 0);
+        ColumnWidths::fitRows(this, horizontalHeader(), col, firstRow, lastRow, {showGrid() ? 1 : 0, {}, nullptr});
 }
 
 void FlexGrid::setFormatString(const QString& format)

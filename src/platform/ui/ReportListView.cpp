@@ -218,16 +218,12 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
     // Columns widen to what arrives in them (ColumnWidths).
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            if (!model_->columns[c].freeText)
-                ColumnWidths::fitRows(this, header(), c, first, last);
-        }
+        for (int c = 0; c < model_->columnCount(); ++c)
+            fitColumn(c, first, last);
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        for (int c = from.column(); c <= to.column(); ++c) {
-            if (!model_->columns.value(c).freeText)
-                ColumnWidths::fitRows(this, header(), c, from.row(), to.row());
-        }
+        for (int c = from.column(); c <= to.column(); ++c)
+            fitColumn(c, from.row(), to.row());
     });
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
         for (int c = first; c <= last; ++c)
@@ -258,6 +254,19 @@ int ReportListView::columnCount() const
 QString ReportListView::columnHeader(int column) const
 {
     return model_->columns.value(column).header;
+}
+
+void ReportListView::fitColumn(int column, int firstRow, int lastRow)
+{
+    if (column < 0 || column >= model_->columns.size() || model_->columns[column].freeText)
+        return;
+    const auto& rows = model_->rows;
+    const auto length = [&rows, column](int r) -> qsizetype {
+        const QStringList& cells = rows[static_cast<size_t>(r)];
+        return column < cells.size() ? cells.at(column).size() : 0;
+    };
+    ColumnWidths::fitRows(this, header(), column, firstRow, lastRow,
+                          {0, length, &model_->columns[column].longestFitted});
 }
 
 void ReportListView::setColumnFreeText(int column)

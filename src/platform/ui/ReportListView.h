@@ -26,6 +26,7 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft;
         QString image;  // key into the header images; empty: none
         bool freeText = false;  // keeps its width: long text ends in an ellipsis
+        qsizetype longestFitted = 0;  // the longest text its width was fitted to
     };
 
     std::vector<QStringList> rows;
@@ -146,6 +147,8 @@ signals:
 
 private:
     void resortIfSorted();
+    // Widens the column to the rows given (ColumnWidths), unless it holds free text.
+    void fitColumn(int column, int firstRow, int lastRow);
 
     ReportListModel* model_;
     int sortKey_ = 0;
