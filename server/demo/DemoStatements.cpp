@@ -53,6 +53,39 @@ SELECT C.IdNum, B.HospNum, B.TransDate, B.RevenueID, B.ItemID, B.Description, B.
        CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'C' || B.RefNum END, 'CASH', B.UserID
 FROM demo_cash C JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = C.Source;
 DROP TABLE temp.demo_cash;
+
+-- The psychosocial assessment of the day's last emergency-room patients.
+INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
+    ParentCategoryID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus, AssessDate)
+SELECT O.HospNum, O.IdNum, M.QELNum, IFNULL(M.QELClassification, 'C1'), 'EMERGENCY CASE', '08', '04',
+       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate, M.QELDiscountExpiry, 'E0102', 'E0102',
+       'A', 'N', O.AdmDate
+FROM PATIENT_DATA.tbOutPatient O
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = O.HospNum
+WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
+  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)
+ORDER BY O.AdmDate DESC, O.IdNum LIMIT 2;
+
+-- A clinic visit of the day for two of the residents' city's card holders.
+CREATE TEMP TABLE demo_resident AS
+SELECT '880000' || (ROW_NUMBER() OVER (ORDER BY M.HospNum)) || 'B' AS IdNum, M.HospNum,
+       (SELECT IdNum FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'O' AND IdNum NOT LIKE 'T%' AND DcrDate IS NOT NULL
+        ORDER BY AdmDate DESC, IdNum LIMIT 1) AS Source
+FROM PATIENT_DATA.tbMaster M
+WHERE M.CityMunicipality = (SELECT ResidentsCity FROM PATIENT_DATA.tbHospitalInfo LIMIT 1)
+  AND IFNULL(M.QELNum, '') <> ''
+ORDER BY M.HospNum LIMIT 2;
+INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, OPDType, DepartmentID, RoomID,
+    DoctorID, PatientType, ChiefComplaint, AdmDiagnosis)
+SELECT R.IdNum, R.HospNum, O.AdmDate, O.DcrDate, O.BillingDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'S',
+       O.ChiefComplaint, O.AdmDiagnosis
+FROM demo_resident R JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = R.Source;
+INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
+    DrCr, RefNum, LocationID, UserID)
+SELECT R.IdNum, R.HospNum, B.TransDate, B.RevenueID, B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
+       CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'R' || B.RefNum END, B.LocationID, B.UserID
+FROM demo_resident R JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = R.Source;
+DROP TABLE temp.demo_resident;
 )SQL";
 
 int count(EmbeddedConnection& db, const char* statement)
@@ -65,8 +98,8 @@ int count(EmbeddedConnection& db, const char* statement)
 
 void create(EmbeddedConnection& connection, DemoSummary& summary)
 {
-    const char* visits = "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE IdNum LIKE 'T%'";
-    const char* lines = "SELECT count(*) FROM BILLING..tbBillOPDailyOut WHERE IdNum LIKE 'T%'";
+    const char* visits = "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'O'";
+    const char* lines = "SELECT count(*) FROM BILLING..tbBillOPDailyOut";
     const int visitsBefore = count(connection, visits);
     const int linesBefore = count(connection, lines);
     runDemoScript(connection, kStatements);

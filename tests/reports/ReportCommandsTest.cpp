@@ -633,6 +633,16 @@ TEST(StatementPrintouts, EachBranchOpensItsTemplateWithItsValues)
 
 class Statements : public ReportCommandsOnDemoData {
 protected:
+    void SetUp() override
+    {
+        ReportCommandsOnDemoData::SetUp();
+        forms().get<mdiQEL>()->show();  // the list loads with it, before a patient is chosen
+    }
+    void TearDown() override
+    {
+        forms().get<mdiQEL>()->unload();
+        ReportCommandsOnDemoData::TearDown();
+    }
     void select(const QString& hospNum, const QString& idNum)
     {
         forms().get<frmListPatient>()->setHospNum(hospNum);
@@ -660,7 +670,7 @@ protected:
         int rows = -1;
     };
     // Runs a menu item of the main window; what the viewer showed, when it opened.
-    std::optional<Shown> run(const char* item, const QStringList& subreports = {})
+    std::optional<Shown> run(const char* item, const QStringList& subreports = {}, bool exportIt = false)
     {
         std::optional<Shown> shown;
         driver.onNextModal([&](ModalWindow& viewer) {
@@ -672,7 +682,8 @@ protected:
             s.rows = gReport->data().recordCount();
             for (const QString& name : subreports)
                 s.subreportRows.insert(name, gReport->subreport(name).data().recordCount());
-            viewer.click("cmExport");
+            if (exportIt)
+                viewer.click("cmExport");
             viewer.close();
             shown = s;
         });
@@ -687,7 +698,7 @@ TEST_F(Statements, DetailedAndSummarizedStatementsOfAnInPatientShowWithTheirSubr
     const auto [hosp, id] = admission("exists (select 1 from BILLING..tbBillHMOShare H where H.IdNum = P.IdNum) "
                                       "and exists (select 1 from BILLING..tbBillPHICCoverage C where C.IdNum = P.IdNum)");
     select(hosp, id);
-    const std::optional<Shown> detailed = run("mnuViewPatientBill", {"HospitalBill", "MedicalFee"});
+    const std::optional<Shown> detailed = run("mnuViewPatientBill", {"HospitalBill", "MedicalFee"}, true);
     ASSERT_TRUE(detailed);
     EXPECT_EQ(detailed->caption, "Statement Of Accounts");
     EXPECT_EQ(detailed->file, "StatementOfAccountPatientsLedgerByDepartment.RPT");
@@ -744,7 +755,12 @@ TEST_F(Statements, CashVisitsAndNoPatientAreRefusedBeforeAnythingRuns)
         EXPECT_EQ(gReport, nullptr);
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().prompt, c.message);
-        EXPECT_EQ(messages.last().title, c.message.startsWith("Please") ? "Message" : "");
+        if (c.message.startsWith(QLatin1String("Please"))) {
+            EXPECT_EQ(messages.last().style, Msg::Information);
+            EXPECT_EQ(messages.last().title, QStringLiteral("Message"));
+        } else {
+            EXPECT_EQ(messages.last().style, Msg::OKOnly);  // no icon, no title of its own
+        }
         EXPECT_TRUE(clock.executed.isEmpty());
         EXPECT_TRUE(clock.opened.isEmpty());
     }
@@ -835,4 +851,29 @@ TEST_F(Statements, AFailingHeaderOrPreparationShowsTheErrorAndNoStatement)
                     || messages.last().prompt.startsWith("Could not allocate"))
             << messages.last().prompt.toStdString();
     }
+}
+
+TEST_F(Statements, ThePrintoutsOfAnInPatientPickedInTheList)
+{
+    const auto [hosp, id] = admission("exists (select 1 from QEL..tbQELAssessmentReferral A where A.HospNum = P.HospNum)");
+    WindowDriver patients(forms().get<frmListPatient>()->window());
+    patients.type("txtHospNum", hosp);
+    patients.key("txtHospNum", Qt::Key_Return);
+    patients.clickItem("lvwSearchPatient", id);
+    ASSERT_EQ(forms().get<frmListPatient>()->IDNUM().trimmed(), id);
+
+    const std::optional<Shown> sheet = run("mnuViewPatientDatasheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->caption, "In-Patient Data Sheet");
+    EXPECT_EQ(sheet->rows, 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PATIENT_DATA..tbAdmPatientData where IdNum = ? and HospNum = ?"),
+                    {id, hosp}),
+              1);
+    const std::optional<Shown> slip = run("mnuContractSlip");
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->caption, "Contract Slip");
+    EXPECT_EQ(slip->rows, 1);
+    const std::optional<Shown> transactions = run("mnuTransaction");
+    ASSERT_TRUE(transactions);
+    EXPECT_GT(transactions->rows, 0);
 }
