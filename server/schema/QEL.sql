@@ -254,3 +254,61 @@ CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
 -- The single-panel assessment form's own category number (0 to 14) of a
 -- record it saved; null for records of the assessment-and-referral window.
 ALTER TABLE tbQELAssessmentReferral ADD COLUMN CategoryNum varchar(5);
+
+-- ---- Discount computation (frmComputeDiscount) ----------------------------------
+
+-- The assessment tool's assessments, one row per interview. IsSpecial and NC
+-- follow the special arrangement of the admission's latest
+-- assessment-and-referral record; the discount computation reads them here.
+CREATE TABLE IF NOT EXISTS tbQELAssessment (
+    HospNum               varchar(8) NOT NULL,
+    IdNum                 varchar(12) NOT NULL,
+    AssessDate            datetime NOT NULL,
+    txtSWAssesment        varchar(4000),
+    txtSWRecommendations  varchar(4000),
+    IsSpecial             bit NOT NULL DEFAULT 0,
+    NC                    money,
+    PRIMARY KEY (HospNum, IdNum, AssessDate)
+);
+CREATE INDEX IF NOT EXISTS ixQELAssessment_IdNum ON tbQELAssessment (IdNum);
+CREATE TRIGGER IF NOT EXISTS trQELAssessment_Arrangement
+AFTER INSERT ON tbQELAssessment
+WHEN EXISTS (SELECT 1 FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IdNum)
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = (SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IdNum
+                     ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1),
+        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IdNum
+              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    WHERE IdNum = NEW.IdNum;
+END;
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementAdded
+AFTER INSERT ON tbQELAssessmentReferral
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = ifnull((SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IDNum
+                            ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), 0),
+        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IDNum
+              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    WHERE IdNum = NEW.IDNum;
+END;
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementChanged
+AFTER UPDATE ON tbQELAssessmentReferral
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = ifnull((SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = tbQELAssessment.IdNum
+                            ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), 0),
+        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = tbQELAssessment.IdNum
+              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    WHERE IdNum IN (OLD.IDNum, NEW.IDNum);
+END;
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementRemoved
+AFTER DELETE ON tbQELAssessmentReferral
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = ifnull((SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = OLD.IDNum
+                            ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), 0),
+        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = OLD.IDNum
+              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    WHERE IdNum = OLD.IDNum;
+END;
