@@ -4,6 +4,7 @@
 
 #include "discounts/frmComputeDiscount.h"
 #include "shell/frmListPatient.h"
+#include "shell/mdiQEL.h"
 
 #include <QLineEdit>
 
@@ -33,11 +34,11 @@ protected:
              {hospNum, idNum, kCase, special ? 1 : 0, nc});
     }
     // An interview of the assessment tool; its special flag follows the record.
-    void interview(const QString& idNum)
+    void interview(const QString& idNum, const QDateTime& when = QDateTime(QDate(2024, 6, 11), QTime(10, 0)))
     {
         exec(QStringLiteral("INSERT INTO QEL..tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment) "
-                            "VALUES (?, ?, GETDATE(), 'Seen.')"),
-             {kHosp, idNum});
+                            "VALUES (?, ?, ?, 'Seen.')"),
+             {kHosp, idNum, when});
     }
     void charge(const QString& idNum, const QString& revenue, double amount)
     {
@@ -470,4 +471,52 @@ TEST_F(ComputeDiscountTest, SharesThatWouldDivideByZeroAreNotSentAndTheUserIsTol
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("The charges without doctors' fees add up to zero")));
     EXPECT_TRUE(sent("sp_Billing_Update_Discount_DummyDiscountTable").isEmpty());
     EXPECT_EQ(sent("sp_Billing_Load_DummyDiscountTable").last(), (QVariantList{"QF", "1", 1}));
+}
+
+TEST_F(ComputeDiscountTest, TheWindowKeepsItsPatientAndClosingHandsBackAFreshList)
+{
+    charge(kAdm, QStringLiteral("LB"), 100);
+    ScriptedMessages messages;
+    forms().get<mdiQEL>()->show();
+    frmListPatient* list = forms().get<frmListPatient>();
+    WindowDriver w = open();
+    ASSERT_TRUE(list->isLoaded());
+
+    // The command again, with another patient in the list: the same window, same patient.
+    list->setIDNUM(QStringLiteral("240001"));
+    forms().get<frmComputeDiscount>()->show();
+    EXPECT_EQ(w.text("txtIdNum"), kAdm);
+    EXPECT_EQ(connection_.callsTo(QStringLiteral("sp_QEL_GetPatientInfo")).size(), 1);
+
+    w.click("cmdExit");
+    EXPECT_FALSE(forms().get<frmComputeDiscount>()->isLoaded());
+    EXPECT_TRUE(list->isLoaded());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->IDNUM(), QString());
+    EXPECT_EQ(list->HospNum(), QString());
+}
+
+TEST_F(ComputeDiscountTest, TheToolsSpecialFlagFollowsTheLatestRecordOfTheAdmission)
+{
+    interview(kAdm);
+    const auto special = [&] {
+        Recordset rs = server_.db().open(
+            sql(QStringLiteral("SELECT IsSpecial, ISNULL(NC, 0) FROM QEL..tbQELAssessment WHERE IdNum = ?"), {kAdm}));
+        return QStringLiteral("%1/%2").arg(rs.text(0), rs.text(1));
+    };
+    EXPECT_EQ(special(), QStringLiteral("0/0"));
+    exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET AssessDate = '2024-01-01' WHERE IDNum = ?"), {kAdm});
+    assess(kAdm, true, 700);
+    EXPECT_EQ(special(), QStringLiteral("1/700"));
+    exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET NC = 650 WHERE IsSpecial = 1"));
+    EXPECT_EQ(special(), QStringLiteral("1/650"));
+    exec(QStringLiteral("DELETE FROM QEL..tbQELAssessmentReferral WHERE IsSpecial = 1"));
+    EXPECT_EQ(special(), QStringLiteral("0/0"));
+    // A new interview takes the arrangement of the record there is.
+    assess(kAdm, true, 300);
+    interview(kAdm, QDateTime(QDate(2024, 6, 12), QTime(10, 0)));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessment WHERE IdNum = ? AND IsSpecial = 1 "
+                                   "AND NC = 300"),
+                    {kAdm}),
+              2);
 }
