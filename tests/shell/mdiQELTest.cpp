@@ -363,6 +363,23 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
     messages.clear();
 }
 
+TEST_F(MainWindow, AnAttachedCommandRunsOnlyAfterTheFramesCheck)
+{
+    pick("240101");  // billed: the record's check refuses
+    int runs = 0;
+    frame()->attach(QStringLiteral("mnuARR"), [&runs] { ++runs; });
+    ScriptedMessages messages;
+    run("mnuARR");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(messages.last().prompt, "Patient was already cleared in Billing Department.");
+
+    listWindow().clickItem("lvwSearchPatient", "240102");
+    run("mnuARR");
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(reached.isEmpty());
+    messages.clear();
+}
+
 TEST_F(MainWindow, ProtectedStepsAndBuiltWindowsOpenFromTheirItems)
 {
     pick("240102");
