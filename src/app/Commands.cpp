@@ -12,6 +12,7 @@
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
+#include "discounts/frmComputeDiscount.h"
 #include "platform/ui/Forms.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmListPatient.h"
@@ -91,7 +92,7 @@ const std::vector<Row>& commandTable()
          })},
 
         // Viewing
-        {"mnuComputeDiscount", standIn("frmComputeDiscount")},
+        {"mnuComputeDiscount", [](mdiQEL&) { forms().get<frmComputeDiscount>()->show(); }},
         {"mnuComputeNC", standIn("frmComputeNC")},
         {"mnuShowBill", standIn("frmShowBills")},
         {"mnuCDF", standIn("frmViewPatientFund")},
