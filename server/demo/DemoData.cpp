@@ -4,6 +4,7 @@
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
+#include "DemoDiscounts.h"
 #include "DemoFunds.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
@@ -690,11 +691,12 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     exec(db, "PRAGMA PATIENT_DATA.cache_size = -65536; PRAGMA BILLING.cache_size = -65536");
     exec(db, "SAVEPOINT demo_data");
     try {
-        const DemoSummary summary = Generator(db, options).run();
+        DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
+        summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
