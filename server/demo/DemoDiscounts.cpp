@@ -59,7 +59,9 @@ FROM PATIENT_DATA.tbOutPatient O
 JOIN PATIENT_DATA.tbPatient P ON P.HospNum = O.HospNum
 JOIN demo_latest L ON L.IDNum = P.IdNum
 WHERE O.DcrDate IS NOT NULL AND O.AdmDate < P.AdmDate
-ORDER BY O.OPDType = 'E' DESC, P.DcrDate IS NULL DESC, L.IsSpecial, P.IdNum DESC LIMIT 1;
+  AND P.IdNum NOT IN (SELECT IdNum FROM BILLING.tbBillPHICCoverage GROUP BY IdNum
+                      HAVING SUM(ClaimedAmount) = SUM(CoveredAmount))
+ORDER BY L.IsSpecial, O.OPDType = 'E' DESC, P.DcrDate IS NULL DESC, P.IdNum DESC LIMIT 1;
 UPDATE PATIENT_DATA.tbOutPatient SET OPDType = 'E', DepartmentID = 'ER'
 WHERE IdNum = (SELECT VisitNum FROM demo_matching);
 UPDATE PATIENT_DATA.tbOutPatient

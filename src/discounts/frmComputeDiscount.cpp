@@ -132,12 +132,16 @@ void frmComputeDiscount::setupUi(QWidget* window)
         header->addWidget(edit, row, col * 2 + 1);
         return edit;
     };
-    box("txtPatientName", "Patient Name :", 0, 0);
+    QLineEdit* txtPatientName = box("txtPatientName", "Patient Name :", 0, 0);
     box("txtHospNum", "Hospital No. :", 1, 0);
     box("txtIdNum", "Adm. No. :", 2, 0);
     box("txtQELnum", "QEL No. :", 1, 1);
     box("txtRoomID", "Room No. :", 2, 1);
     QLineEdit* txtCode = box("txtCode", "Classification :", 0, 1);
+    header->setColumnStretch(1, 3);
+    header->setColumnStretch(3, 2);
+    txtPatientName->setMinimumWidth(twips(3400));
+    txtCode->setMinimumWidth(twips(2000));
     QFont big = txtCode->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.6);

@@ -30,7 +30,7 @@ TEST_F(DiscountDemo, HasAnAdmissionForEveryRoadOfTheComputation)
     EXPECT_GT(number("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RevenueID = 'QF' AND DiscountCharges > 0"), 0);
 
     // An admission with its matching ER visit.
-    Recordset admissions = db().open(sql(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL")));
+    Recordset admissions = db().open(sql(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient")));
     int matched = 0;
     for (; !admissions.eof(); admissions.moveNext()) {
         Recordset rs = db().open(call(QStringLiteral("BILLING..sp_Billing_Search_Matching_OPDNumber_At_TbPatient"),
