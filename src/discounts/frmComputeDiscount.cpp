@@ -1,13 +1,13 @@
 #include "frmComputeDiscount.h"
 
 #include "platform/db/Workstation.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 #include "shell/frmListPatient.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,56 +24,9 @@ namespace {
 constexpr int kNormalHeight = 6060;    // twips
 constexpr int kEnlargedHeight = 7290;  // shows the NC panel
 
-bool flagOf(const Recordset& rs, const char* column)
-{
-    const QVariant v = rs.value(QLatin1String(column));
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString text = v.toString().trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    return rs.number(QLatin1String(column)) != 0;
-}
-
 Currency amountOf(const QString& text)
 {
     return Currency::parse(text).value_or(Currency());
-}
-
-// Spreads a total over weighted lines in whole cents; the last line takes
-// what rounding left over, so that the lines add up to the total exactly.
-QList<Currency> spread(Currency total, const QList<Currency>& weights)
-{
-    __int128 sum = 0;
-    for (Currency w : weights)
-        sum += w.raw();
-    QList<Currency> shares;
-    Currency given;
-    for (int i = 0; i < weights.size(); ++i) {
-        if (i == weights.size() - 1) {
-            shares.append(total - given);
-            break;
-        }
-        __int128 num = static_cast<__int128>(total.raw()) * weights[i].raw();
-        __int128 den = sum * 100;  // to whole cents
-        if (den < 0) {
-            num = -num;
-            den = -den;
-        }
-        const bool negative = num < 0;
-        if (negative)
-            num = -num;
-        __int128 q = num / den;
-        const __int128 r = num % den;
-        if (2 * r > den || (2 * r == den && (q & 1)))
-            ++q;
-        const Currency share = Currency::fromRaw(static_cast<qint64>(negative ? -q : q) * 100);
-        shares.append(share);
-        given += share;
-    }
-    return shares;
 }
 
 // The class rate of a revenue code's department; doctors' fees are discounted whole.
@@ -95,22 +48,6 @@ Group groupOf(const QString& code)
     if (procedures.contains(code))
         return Group::Procedures;
     return Group::Other;
-}
-
-// Closes the wait cursor however the computation ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-QString describe(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->description();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -309,7 +246,7 @@ void frmComputeDiscount::LoadDiscountPatient()
 void frmComputeDiscount::LoadAssessmentRow()
 {
     Recordset rs = db().open(sql(QStringLiteral("SELECT * FROM QEL..tbQELAssessment WHERE IdNum = ?"), {idNum()}));
-    if (!rs.eof() && flagOf(rs, "IsSpecial")) {
+    if (!rs.eof() && rs.flag(QStringLiteral("IsSpecial"))) {
         cmd("cmdIsSpecial")->show();
         curAssessmentNC = rs.currency("NC");
     }
@@ -374,7 +311,7 @@ bool frmComputeDiscount::ComputeBillDiscount(bool deleteSavedFirst)
         const bool inPatient = Workstation::current().isNumeric(admission);
         const int fillMode = !inPatient ? 7 : strOPD.isEmpty() ? 3 : 4;
         c.execute(call(QStringLiteral("Billing..sp_Billing_Get_ActualCharges_ForDiscount"),
-                       {admission, fillMode == 4 ? strOPD : QString(), fillMode, 1}));
+                       {admission, fillMode == 4 ? strOPD : QStringLiteral(""), fillMode, 1}));
 
         sendMedicareShares(c, admission);
 
@@ -393,7 +330,7 @@ bool frmComputeDiscount::ComputeBillDiscount(bool deleteSavedFirst)
                             {strRevenueID, QString::number(*loadMode), 1}));
         transaction.commit();
     } catch (const std::exception& e) {
-        showErrorNotice(QStringLiteral("The discount was not computed; billing keeps what it had.\n") + describe(e));
+        showErrorNotice(QStringLiteral("The discount was not computed; billing keeps what it had.\n") + describeError(e));
         return false;
     }
 
@@ -408,6 +345,7 @@ bool frmComputeDiscount::ComputeBillDiscount(bool deleteSavedFirst)
     }
     ApplyClassRateView();
     ShowTotalLabels();
+    txt("txtQFSSpecial")->setText((curActualTotal - curAssessmentNC).toString());
     return true;
 }
 
@@ -435,7 +373,7 @@ void frmComputeDiscount::sendMedicareShares(Connection& c, const QString& admiss
                Msg::Information, QStringLiteral("Information"));
         return;
     }
-    const QList<Currency> shares = spread(medicareTotal, amounts);
+    const QList<Currency> shares = Currency::spread(medicareTotal, amounts);
     for (int i = 0; i < shares.size(); ++i)
         c.execute(call(QStringLiteral("Billing..sp_Billing_Update_DummyDiscountTable"),
                        {QVariant::fromValue(shares[i]), codes[i]}));
@@ -447,7 +385,7 @@ std::optional<int> frmComputeDiscount::splitSpecialArrangement(Connection& c, co
     Recordset arrangement =
         c.open(call(QStringLiteral("Billing..sp_Billing_Get_QEL_SpecialArrangementRemarks"), {admission}));
     if (arrangement.eof() || arrangement.isNull("IsSpecial") || arrangement.isNull("NC")
-        || !flagOf(arrangement, "IsSpecial") || arrangement.currency("NC").isZero())
+        || !arrangement.flag(QStringLiteral("IsSpecial")) || arrangement.currency("NC").isZero())
         return 1;
     const Currency nc = arrangement.currency("NC");
 
@@ -482,7 +420,7 @@ std::optional<int> frmComputeDiscount::splitSpecialArrangement(Connection& c, co
                Msg::Information, QStringLiteral("Information"));
         return 1;
     }
-    const QList<Currency> split = spread(b - nc, weights);
+    const QList<Currency> split = Currency::spread(b - nc, weights);
     for (int i = 0, next = 0; i < codes.size(); ++i) {
         const Currency discount = codes[i] == QLatin1String("MD") ? actual[i] : split[next++];
         c.execute(call(QStringLiteral("Billing..sp_Billing_Update_Discount_DummyDiscountTable"),
@@ -513,7 +451,7 @@ void frmComputeDiscount::ShowLines(const Recordset& rs)
 void frmComputeDiscount::ApplyClassRateView()
 {
     Recordset rs = db().open(sql(QStringLiteral("SELECT * FROM QEL..tbQELAssessment WHERE IdNum = ?"), {idNum()}));
-    if (rs.eof() || !flagOf(rs, "IsSpecial"))
+    if (rs.eof() || !rs.flag(QStringLiteral("IsSpecial")))
         return;
     // Shows what the class rates give; billing keeps the computed discount.
     FlexGrid* grid = mshDiscount();
@@ -555,7 +493,6 @@ void frmComputeDiscount::ShowTotalLabels()
     lbl("lblTotalCovered")->setText(ws.formatAmount(curDiscountTotal));
     // "To Pay" leaves Medicare out, as the unit has always read it.
     lbl("lblQFS")->setText(ws.formatAmount(curActualTotal - curDiscountTotal));
-    txt("txtQFSSpecial")->setText((curActualTotal - curAssessmentNC).toString());
     control<QGroupBox>(QStringLiteral("frameCovered"))->setEnabled(true);
 }
 
