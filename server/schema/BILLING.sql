@@ -117,6 +117,15 @@ CREATE TABLE IF NOT EXISTS tbDummyDiscountAdmission (
     Medicines    decimal(9,4)
 );
 
+-- The charge lines of both bills: payments, the unit's discounts and the
+-- sponsors' shares left out.
+CREATE VIEW IF NOT EXISTS vwBillCharges AS
+SELECT IdNum, RevenueID, Amount, 1 AS InPatient FROM tbBillDailyBill
+WHERE RevenueID NOT IN ('PP', 'QF', 'CP', 'SS')
+UNION ALL
+SELECT IdNum, RevenueID, Amount, 0 FROM tbBillOPDailyOut
+WHERE RevenueID NOT IN ('PP', 'QF', 'CP', 'SS');
+
 -- What Medicare (PHIC) pays on an admission, per revenue code: the charges
 -- claimed and the amount covered.
 CREATE TABLE IF NOT EXISTS tbBillPHICCoverage (

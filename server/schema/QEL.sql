@@ -271,44 +271,42 @@ CREATE TABLE IF NOT EXISTS tbQELAssessment (
     PRIMARY KEY (HospNum, IdNum, AssessDate)
 );
 CREATE INDEX IF NOT EXISTS ixQELAssessment_IdNum ON tbQELAssessment (IdNum);
+-- The special arrangement of each admission: its latest record's.
+CREATE VIEW IF NOT EXISTS vwQELAdmissionArrangement AS
+SELECT X.IDNum, X.IsSpecial, X.NC FROM tbQELAssessmentReferral X
+WHERE X.ARRNum = (SELECT Y.ARRNum FROM tbQELAssessmentReferral Y WHERE Y.IDNum = X.IDNum
+                  ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);
 CREATE TRIGGER IF NOT EXISTS trQELAssessment_Arrangement
 AFTER INSERT ON tbQELAssessment
-WHEN EXISTS (SELECT 1 FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IdNum)
+WHEN EXISTS (SELECT 1 FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IdNum)
 BEGIN
     UPDATE tbQELAssessment
-    SET IsSpecial = (SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IdNum
-                     ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1),
-        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IdNum
-              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    SET IsSpecial = (SELECT ifnull(A.IsSpecial, 0) FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IdNum),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IdNum)
     WHERE IdNum = NEW.IdNum;
 END;
 CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementAdded
 AFTER INSERT ON tbQELAssessmentReferral
 BEGIN
     UPDATE tbQELAssessment
-    SET IsSpecial = ifnull((SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IDNum
-                            ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), 0),
-        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = NEW.IDNum
-              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    SET IsSpecial = ifnull((SELECT A.IsSpecial FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IDNum), 0),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IDNum)
     WHERE IdNum = NEW.IDNum;
 END;
 CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementChanged
 AFTER UPDATE ON tbQELAssessmentReferral
 BEGIN
     UPDATE tbQELAssessment
-    SET IsSpecial = ifnull((SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = tbQELAssessment.IdNum
-                            ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), 0),
-        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = tbQELAssessment.IdNum
-              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    SET IsSpecial = ifnull((SELECT A.IsSpecial FROM vwQELAdmissionArrangement A
+                            WHERE A.IDNum = tbQELAssessment.IdNum), 0),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = tbQELAssessment.IdNum)
     WHERE IdNum IN (OLD.IDNum, NEW.IDNum);
 END;
 CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementRemoved
 AFTER DELETE ON tbQELAssessmentReferral
 BEGIN
     UPDATE tbQELAssessment
-    SET IsSpecial = ifnull((SELECT X.IsSpecial FROM tbQELAssessmentReferral X WHERE X.IDNum = OLD.IDNum
-                            ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), 0),
-        NC = (SELECT X.NC FROM tbQELAssessmentReferral X WHERE X.IDNum = OLD.IDNum
-              ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1)
+    SET IsSpecial = ifnull((SELECT A.IsSpecial FROM vwQELAdmissionArrangement A WHERE A.IDNum = OLD.IDNum), 0),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = OLD.IDNum)
     WHERE IdNum = OLD.IDNum;
 END;

@@ -6,13 +6,9 @@
 -- PARAMETERS: @IdNum varchar(12), @RevenueID varchar(5) = 'QF'
 WITH C AS (
     SELECT ISNULL(SUM(B.Amount), 0) AS Charges
-    FROM (
-        SELECT RevenueID, Amount FROM BILLING..tbBillDailyBill WHERE IdNum = LTRIM(RTRIM(@IdNum))
-        UNION ALL
-        SELECT RevenueID, Amount FROM BILLING..tbBillOPDailyOut WHERE IdNum = LTRIM(RTRIM(@IdNum))
-    ) B
+    FROM BILLING..vwBillCharges B
     LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = B.RevenueID
-    WHERE B.RevenueID NOT IN ('PP', 'QF', 'CP', 'SS') AND ISNULL(R.LGRP, 'C') <> 'D'
+    WHERE B.IdNum = LTRIM(RTRIM(@IdNum)) AND ISNULL(R.LGRP, 'C') <> 'D'
 )
 SELECT ISNULL(L.ItemID, L.RevenueID) AS RevenueID, ISNULL(L.Description, '') AS Department,
        ISNULL(L.DiscountCharges, CASE WHEN L.ItemID IS NULL THEN (SELECT Charges FROM C) ELSE 0 END)

@@ -9,15 +9,12 @@ DELETE FROM BILLING..tbDummyDiscountTable;
 DELETE FROM BILLING..tbDummyDiscountAdmission;
 INSERT INTO BILLING..tbDummyDiscountTable (RevenueID, ActualCharges, Medicare, Discount)
 SELECT B.RevenueID, SUM(B.Amount), 0, 0
-FROM (
-    SELECT RevenueID, Amount FROM BILLING..tbBillDailyBill
-    WHERE @Mode IN (3, 4) AND IdNum = LTRIM(RTRIM(@IdNum))
-    UNION ALL
-    SELECT RevenueID, Amount FROM BILLING..tbBillOPDailyOut
-    WHERE (@Mode = 4 AND IdNum = LTRIM(RTRIM(@OPD))) OR (@Mode = 7 AND IdNum = LTRIM(RTRIM(@IdNum)))
-) B
+FROM BILLING..vwBillCharges B
 LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = B.RevenueID
-WHERE B.RevenueID NOT IN ('PP', 'QF', 'CP', 'SS') AND ISNULL(R.LGRP, 'C') <> 'D'
+WHERE ((B.InPatient = 1 AND @Mode IN (3, 4) AND B.IdNum = LTRIM(RTRIM(@IdNum)))
+       OR (B.InPatient = 0 AND ((@Mode = 4 AND B.IdNum = LTRIM(RTRIM(@OPD)))
+                                OR (@Mode = 7 AND B.IdNum = LTRIM(RTRIM(@IdNum))))))
+  AND ISNULL(R.LGRP, 'C') <> 'D'
 GROUP BY B.RevenueID
 HAVING SUM(B.Amount) <> 0;
 WITH A AS (

@@ -5,14 +5,11 @@
 -- PARAMETERS: @IdNum varchar(12), @OPD varchar(12) = '', @Mode int = 6
 SELECT MAX(ISNULL((
     SELECT SUM(B.Amount)
-    FROM (
-        SELECT RevenueID, Amount FROM BILLING..tbBillDailyBill
-        WHERE @Mode IN (6, 7) AND IdNum = LTRIM(RTRIM(@IdNum))
-        UNION ALL
-        SELECT RevenueID, Amount FROM BILLING..tbBillOPDailyOut
-        WHERE (@Mode = 7 AND IdNum = LTRIM(RTRIM(@OPD))) OR (@Mode = 10 AND IdNum = LTRIM(RTRIM(@IdNum)))
-    ) B
+    FROM BILLING..vwBillCharges B
     LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = B.RevenueID
-    WHERE B.RevenueID NOT IN ('PP', 'QF', 'CP', 'SS', 'MD') AND ISNULL(R.LGRP, 'C') <> 'D'), 0)
+    WHERE ((B.InPatient = 1 AND @Mode IN (6, 7) AND B.IdNum = LTRIM(RTRIM(@IdNum)))
+           OR (B.InPatient = 0 AND ((@Mode = 7 AND B.IdNum = LTRIM(RTRIM(@OPD)))
+                                    OR (@Mode = 10 AND B.IdNum = LTRIM(RTRIM(@IdNum))))))
+      AND B.RevenueID <> 'MD' AND ISNULL(R.LGRP, 'C') <> 'D'), 0)
   - ISNULL((SELECT SUM(CoveredAmount) FROM BILLING..tbBillPHICCoverage
             WHERE IdNum = LTRIM(RTRIM(@IdNum)) AND RevenueID <> 'MD'), 0), 0) AS [Actual Charges];
