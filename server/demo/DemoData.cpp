@@ -6,6 +6,10 @@
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
 #include "DemoFunds.h"
+#include "DemoReports.h"
+#include "DemoProgressNotes.h"
+#include "DemoPriceFile.h"
+#include "DemoIntake.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -698,6 +702,10 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoClassHistory::create(connection, options);
         summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
+        DemoReports::create(connection, options, summary);
+        DemoProgressNotes::create(connection);
+        DemoPriceFile::create(connection);
+        DemoIntake::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// Keeps the hourglass up for its scope, however the work in it ends.
+// The hourglass for the scope of a step; the pointer comes back however the
+// step ends.
 class BusyCursor {
 public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
