@@ -61,7 +61,7 @@ JOIN demo_latest L ON L.IDNum = P.IdNum
 WHERE O.DcrDate IS NOT NULL AND O.AdmDate < P.AdmDate
   AND P.IdNum NOT IN (SELECT IdNum FROM BILLING.tbBillPHICCoverage GROUP BY IdNum
                       HAVING SUM(ClaimedAmount) = SUM(CoveredAmount))
-ORDER BY L.IsSpecial, O.OPDType = 'E' DESC, P.DcrDate IS NULL DESC, P.IdNum DESC LIMIT 1;
+ORDER BY L.IsSpecial, O.OPDType = 'E' DESC, P.AdmDate, P.IdNum LIMIT 1;
 UPDATE PATIENT_DATA.tbOutPatient SET OPDType = 'E', DepartmentID = 'ER'
 WHERE IdNum = (SELECT VisitNum FROM demo_matching);
 UPDATE PATIENT_DATA.tbOutPatient
