@@ -27,7 +27,6 @@ void raiseFirstError(const Connection& c)
         throw DbError(c.errors().first());
 }
 
-
 } // namespace
 
 void frmAssessment::btnSavePrint_Click()

@@ -297,11 +297,13 @@ void frmComputeDiscount::CloseDiscountWindow()
 
 bool frmComputeDiscount::ComputeBillDiscount(bool deleteSavedFirst)
 {
-    BusyCursor busy;
     const QString admission = idNum();
     Connection& c = db();
     std::optional<Recordset> lines;
+    bool zeroBill = false;
+    notes_.clear();
     try {
+        BusyCursor busy;
         Transaction transaction(c);
         if (deleteSavedFirst)
             c.execute(call(QStringLiteral("Billing..sp_Billing_Delete_Existing_ComputedDiscount_All"),
@@ -316,22 +318,27 @@ bool frmComputeDiscount::ComputeBillDiscount(bool deleteSavedFirst)
         sendMedicareShares(c, admission);
 
         const std::optional<int> loadMode = splitSpecialArrangement(c, admission, strOPD);
-        if (!loadMode) {
-            // No discount is due: whatever was on screen is no longer in billing.
-            transaction.commit();
-            if (mshDiscount()->rowCount() > 0) {
-                ResetDiscountGrid();
-                curActualTotal = curMedicareTotal = curDiscountTotal = Currency();
-            }
-            return true;
-        }
-
-        lines = c.open(call(QStringLiteral("BILLING..sp_Billing_Load_DummyDiscountTable"),
-                            {strRevenueID, QString::number(*loadMode), 1}));
+        if (loadMode)
+            lines = c.open(call(QStringLiteral("BILLING..sp_Billing_Load_DummyDiscountTable"),
+                                {strRevenueID, QString::number(*loadMode), 1}));
+        zeroBill = !loadMode;
         transaction.commit();
     } catch (const std::exception& e) {
         showErrorNotice(QStringLiteral("The discount was not computed; billing keeps what it had.\n") + describeError(e));
         return false;
+    }
+    // Told once billing is no longer held up.
+    for (const QString& note : std::as_const(notes_))
+        MsgBox(note, Msg::Information, QStringLiteral("Information"));
+
+    if (zeroBill) {
+        // No discount is due: what a recompute showed before is no longer in billing.
+        if (mshDiscount()->rowCount() > 0) {
+            ResetDiscountGrid();
+            lbl("lblQFS")->clear();
+            curActualTotal = curMedicareTotal = curDiscountTotal = Currency();
+        }
+        return true;
     }
 
     curActualTotal = curMedicareTotal = curDiscountTotal = Currency();
@@ -367,10 +374,9 @@ void frmComputeDiscount::sendMedicareShares(Connection& c, const QString& admiss
         itemSum += amounts.last();
     }
     if (itemSum.isZero()) {
-        MsgBox(QStringLiteral("The Medicare items of this admission add up to zero (0), so the Medicare total of %1 "
-                              "cannot be spread over the departments; no Medicare share was set.")
-                   .arg(Workstation::current().formatAmount(medicareTotal)),
-               Msg::Information, QStringLiteral("Information"));
+        notes_.append(QStringLiteral("The Medicare items of this admission add up to zero (0), so the Medicare total "
+                                     "of %1 cannot be spread over the departments; no Medicare share was set.")
+                          .arg(Workstation::current().formatAmount(medicareTotal)));
         return;
     }
     const QList<Currency> shares = Currency::spread(medicareTotal, amounts);
@@ -399,8 +405,7 @@ std::optional<int> frmComputeDiscount::splitSpecialArrangement(Connection& c, co
                                  {admission, opd, billMode}));
     const Currency b = bill.eof() ? Currency() : bill.currency("Actual Charges");
     if (b.isZero()) {
-        MsgBox(QStringLiteral("Total Hospital Bill is zero (0) therefore no more discount is needed."),
-               Msg::Information, QStringLiteral("Information"));
+        notes_.append(QStringLiteral("Total Hospital Bill is zero (0) therefore no more discount is needed."));
         return std::nullopt;
     }
 
@@ -415,9 +420,8 @@ std::optional<int> frmComputeDiscount::splitSpecialArrangement(Connection& c, co
             weights.append(actual.last());
     }
     if (!weights.isEmpty() && w.isZero()) {
-        MsgBox(QStringLiteral("The charges without doctors' fees add up to zero (0), so the special arrangement "
-                              "cannot be spread over the departments; the class discount is computed instead."),
-               Msg::Information, QStringLiteral("Information"));
+        notes_.append(QStringLiteral("The charges without doctors' fees add up to zero (0), so the special arrangement "
+                                     "cannot be spread over the departments; the class discount is computed instead."));
         return 1;
     }
     const QList<Currency> split = Currency::spread(b - nc, weights);

@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 
 #include <QString>
+#include <QStringList>
 
 class Connection;
 class FlexGrid;
@@ -74,4 +75,6 @@ private:
     Currency curMedicareTotal;
     Currency curDiscountTotal;
     bool handBackToList_ = true;
+    // What a computation has to tell the user, shown once it has committed.
+    QStringList notes_;
 };

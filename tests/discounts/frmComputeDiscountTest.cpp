@@ -313,6 +313,7 @@ TEST_F(ComputeDiscountTest, AZeroBillStopsTheComputationAndARecomputeClearsTheSc
     EXPECT_TRUE(billLines().isEmpty());
     EXPECT_EQ(w.rowCount("mshDiscount"), 0);
     EXPECT_EQ(w.text("lblTotalCovered"), QString());
+    EXPECT_EQ(w.text("lblQFS"), QString());
     // The work table keeps the charges and the Medicare share.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbDummyDiscountTable WHERE RevenueID = 'LB' "
                                    "AND ActualCharges = 400 AND Medicare = 400")),
