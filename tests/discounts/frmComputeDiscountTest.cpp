@@ -521,3 +521,43 @@ TEST_F(ComputeDiscountTest, TheToolsSpecialFlagFollowsTheLatestRecordOfTheAdmiss
                     {kAdm}),
               2);
 }
+
+TEST_F(ComputeDiscountTest, FromTheMenuForAClassifiedPatientWhileTheListStaysInUse)
+{
+    charge(kAdm, QStringLiteral("RA"), 1000);
+    // An unclassified in-patient beside her.
+    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) "
+                        "VALUES ('09000002', 'DIZON', 'PEDRO', 'M')"));
+    addAdmission(QStringLiteral("250002"), QStringLiteral("09000002"), QStringLiteral("P"));
+    ScriptedMessages messages;
+    forms().get<mdiQEL>()->show();
+    frmListPatient* list = forms().get<frmListPatient>();
+    WindowDriver l(list->window());
+    const auto pick = [&](const QString& hospNum, const QString& idNum) {
+        l.type("txtHospNum", hospNum);
+        l.click(Form::indexedName(QStringLiteral("optPatientType"), 0));
+        l.clickItem("lvwSearchPatient", idNum);
+        ASSERT_EQ(list->IDNUM(), idNum);
+    };
+    const auto command = [] { forms().get<mdiQEL>()->menuItem(QStringLiteral("mnuComputeDiscount"))->trigger(); };
+
+    pick(QStringLiteral("09000002"), QStringLiteral("250002"));
+    command();
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("You have not yet entered a classification for the patient."));
+    EXPECT_FALSE(forms().get<frmComputeDiscount>()->isLoaded());
+
+    pick(kHosp, kAdm);
+    command();
+    ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+    WindowDriver w(forms().get<frmComputeDiscount>()->window());
+    EXPECT_EQ(w.text("lblTotalCovered"), QStringLiteral("250.00"));
+
+    // Back in the list the user picks somebody else; the window keeps its patient.
+    pick(QStringLiteral("09000002"), QStringLiteral("250002"));
+    EXPECT_EQ(w.text("txtIdNum"), kAdm);
+    messages.reply(Msg::Yes);
+    w.click("cmdRecompute");
+    EXPECT_EQ(sent("sp_Billing_Delete_Existing_ComputedDiscount_All"), (QList<QVariantList>{{kAdm, kAdm, "QF"}}));
+    EXPECT_EQ(billLines().size(), 1);
+    messages.clear();
+}
