@@ -4,6 +4,7 @@
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
+#include "DemoDiscounts.h"
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
@@ -701,6 +702,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
+        summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);

@@ -14,6 +14,7 @@
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
+#include "discounts/frmComputeDiscount.h"
 #include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
 #include "reports/ReportCommands.h"
@@ -99,7 +100,7 @@ const std::vector<Row>& commandTable()
          }},
 
         // Viewing
-        {"mnuComputeDiscount", standIn("frmComputeDiscount")},
+        {"mnuComputeDiscount", [](mdiQEL&) { forms().get<frmComputeDiscount>()->show(); }},
         {"mnuComputeNC", standIn("frmComputeNC")},
         {"mnuShowBill", [](mdiQEL&) { forms().get<frmShowBills>()->showModal(); }},
         {"mnuCDF", standIn("frmViewPatientFund")},
