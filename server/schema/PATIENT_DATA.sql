@@ -115,3 +115,38 @@ CREATE TRIGGER IF NOT EXISTS trERMaster_Update INSTEAD OF UPDATE OF PatientClass
 BEGIN
     UPDATE tbOutPatient SET PatientType = NEW.PatientClassification WHERE IdNum = OLD.IdNum;
 END;
+
+-- ---- Unified intake sheet: patient search and visit history ----------------------
+
+-- Master data the patient search hands the intake sheet. Address keeps
+-- house, street and barangay together; Barangay is the barangay alone.
+ALTER TABLE tbMaster ADD COLUMN Barangay varchar(60);
+ALTER TABLE tbMaster ADD COLUMN Employer varchar(100);
+ALTER TABLE tbMaster ADD COLUMN EmployerAddress varchar(150);
+ALTER TABLE tbMaster ADD COLUMN SSSGSIS varchar(30);
+ALTER TABLE tbMaster ADD COLUMN PatientStatus varchar(30);
+
+-- An admission's remarks and who referred the patient to the hospital.
+ALTER TABLE tbPatient ADD COLUMN Remarks varchar(250);
+ALTER TABLE tbPatient ADD COLUMN ReferringDoctor varchar(100);
+
+-- The admitting history of an in-patient admission.
+CREATE TABLE IF NOT EXISTS tbPatientHistory (
+    IdNum               varchar(10) NOT NULL PRIMARY KEY,
+    ChiefComplaint      varchar(250),
+    AdmittingDiagnosis  varchar(250),
+    Procedures          varchar(250),
+    AdmittingImpression varchar(250)
+);
+
+-- The history of an out-patient or ER visit: up to three coded complaints
+-- (BUILD_FILE..tbCoChiefComplaint) and free-text ones.
+CREATE TABLE IF NOT EXISTS tbOutPatientHistory (
+    IDNum              varchar(12) NOT NULL PRIMARY KEY,
+    AdmDiagnosis       varchar(250),
+    ChiefComplaintID1  int,
+    ChiefComplaintID2  int,
+    ChiefComplaintID3  int,
+    ChiefComplaints    varchar(250),
+    AdmImpression      varchar(250)
+);
