@@ -4,6 +4,8 @@
 // item's name. A new window adds its row here; an item without a row says
 // "This function is not available yet."
 #include "accounts/frmTransferAccount.h"
+#include "accounts/frmBuildFile.h"
+#include "accounts/frmShowBills.h"
 #include "classification/frmARR.h"
 #include "classification/frmClassificationScheme.h"
 #include "classification/frmDeleteQELNum.h"
@@ -13,7 +15,11 @@
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
+#include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
+#include "reports/ReportCommands.h"
+#include "reports/frmDischargeNotice.h"
+#include "reports/frmProgressNotes.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
@@ -46,9 +52,9 @@ std::function<void(mdiQEL&)> standIn(const char* window, std::function<QVariantM
     };
 }
 
-void showDischargeNotice(mdiQEL& frame)
+void showDischargeNotice(mdiQEL&)
 {
-    frame.notAvailable(QStringLiteral("frmDischargeNotice"));
+    ShowDischargeNotice();
 }
 
 const std::vector<Row>& commandTable()
@@ -84,19 +90,21 @@ const std::vector<Row>& commandTable()
                                 {QStringLiteral("HospNumber"), list()->HospNum()}};
          })},
         {"mnuServices", [](mdiQEL&) { forms().get<frmSearchService>()->showModal(); }},
-        {"mnuIntakeSheet", standIn("frmIntakeSurveySheet")},
+        {"mnuIntakeSheet", [](mdiQEL&) { forms().get<frmIntakeSurveySheet>()->showModal(); }},
         {"mnuViewPastAssesment", standIn("frmViewPastAssesment", [] {
              return QVariantMap{{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}};
          })},
-        {"mnuProgressNotes", standIn("frmProgressNotes", [] {
-             return QVariantMap{{QStringLiteral("varHospnum"), list()->HospNum()},
-                                {QStringLiteral("varIDNum"), list()->IDNUM()}};
-         })},
+        {"mnuProgressNotes", [](mdiQEL&) {
+             auto* notes = forms().get<frmProgressNotes>();
+             notes->varHospnum = list()->HospNum();
+             notes->varIDNum = list()->IDNUM();
+             notes->showModal();
+         }},
 
         // Viewing
         {"mnuComputeDiscount", standIn("frmComputeDiscount")},
         {"mnuComputeNC", standIn("frmComputeNC")},
-        {"mnuShowBill", standIn("frmShowBills")},
+        {"mnuShowBill", [](mdiQEL&) { forms().get<frmShowBills>()->showModal(); }},
         {"mnuCDF", standIn("frmViewPatientFund")},
         {"mnuDischargeNotice", showDischargeNotice},
         {"btnDischargeNotice", showDischargeNotice},
@@ -111,7 +119,7 @@ const std::vector<Row>& commandTable()
         {"mnuGlobalClassificationUpdate", [](mdiQEL&) { forms().get<frmGlobalClassificationUpdate>()->showModal(); }},
         {"mnuEditDiscount", [](mdiQEL&) { showRightsDialog(1); }},
 
-        // Reports: the report commands have no rows yet.
+        // Reports: the report commands' own table, attached below.
     };
     return rows;
 }
@@ -122,10 +130,16 @@ void AttachCommands(mdiQEL& frame)
 {
     for (const Row& row : commandTable())
         frame.attach(QString::fromLatin1(row.item), [&frame, run = row.run] { run(frame); });
+    // The Reports menu's report commands are rows of their own table, each naming its item.
+    for (const reportcommand::Command& command : reportcommand::commandsA()) {
+        if (command.item.startsWith(QLatin1String("mnu")))
+            frame.attach(command.item, [&command] { reportcommand::run(command); });
+    }
 }
 
 void AttachProtectedSteps(frmDeletePassword& dialog)
 {
-    // 1: the item-discount editor (not built yet); 2: no step, the caller reads DeleteOK.
+    // 2: no step, the caller reads DeleteOK.
+    dialog.attachStep(1, [] { forms().get<frmBuildFile>()->showModal(); });
     dialog.attachStep(3, [] { forms().get<frmDeleteQELNum>()->showModal(); });
 }
