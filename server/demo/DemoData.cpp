@@ -9,6 +9,7 @@
 #include "DemoProgressNotes.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoPartition.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -704,6 +705,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoPartition::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -252,7 +252,8 @@ void frmTransferAccount::connectSlot(int index)
     // Only digits and the decimal point are typed into a hospital share.
     onEvent<QKeyEvent>(hospital, QEvent::KeyPress, [](QKeyEvent* e) {
         const QString t = e->text();
-        return t.size() == 1 && t.at(0).unicode() >= 32 && !QStringLiteral("1234567890.").contains(t.at(0));
+        return t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127
+               && !QStringLiteral("1234567890.").contains(t.at(0));
     });
 }
 
@@ -285,9 +286,18 @@ bool frmTransferAccount::clickRefused()
 void frmTransferAccount::refocus(QLineEdit* target)
 {
     QPointer<QLineEdit> guard(target);
-    QTimer::singleShot(0, target, [guard] {
-        if (guard && guard->isEnabled())
-            guard->setFocus(Qt::OtherFocusReason);
+    QPointer<QTabWidget> tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    QTimer::singleShot(0, target, [guard, tabs] {
+        if (!guard || !guard->isEnabled())
+            return;
+        // A box on another partition's tab brings its tab forward first.
+        if (tabs) {
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (tabs->widget(t)->isAncestorOf(guard))
+                    tabs->setCurrentIndex(t);
+            }
+        }
+        guard->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -599,7 +609,9 @@ int targetRow(FlexGrid* grid, const QString& code)
         if (CleanUpper(grid->textMatrix(r, ColCode)) == CleanUpper(code))
             return r;
     }
-    if (!grid->textMatrix(grid->row(), ColDescription).isEmpty())
+    // With no cell chosen the grid's current row is its first data row.
+    const int current = grid->rows() > 1 ? std::max(grid->row(), 1) : 0;
+    if (!grid->textMatrix(current, ColDescription).isEmpty())
         grid->setRows(grid->rows() + 1);
     return grid->rows() - 1;
 }

@@ -17,10 +17,12 @@ Moved AS (
     WHERE IDNum = LTRIM(RTRIM(@IDNum)) GROUP BY DoctorID
 ),
 PrimaryAccount AS (
-    SELECT AccountNum FROM BILLING..tbParsPartition WHERE IDNum = LTRIM(RTRIM(@IDNum)) AND IsPrimary = 1
-    UNION ALL
-    SELECT MIN(AccountNum) FROM BILLING..tbparsmaster WHERE IDNum = LTRIM(RTRIM(@IDNum))
-    AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsPartition WHERE IDNum = LTRIM(RTRIM(@IDNum)) AND IsPrimary = 1)
+    SELECT AccountNum FROM (
+        SELECT AccountNum FROM BILLING..tbParsPartition WHERE IDNum = LTRIM(RTRIM(@IDNum)) AND IsPrimary = 1
+        UNION ALL
+        SELECT MIN(AccountNum) FROM BILLING..tbparsmaster WHERE IDNum = LTRIM(RTRIM(@IDNum))
+        AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsPartition WHERE IDNum = LTRIM(RTRIM(@IDNum)) AND IsPrimary = 1))
+    WHERE AccountNum IS NOT NULL
 )
 SELECT F.DoctorID AS Code, F.Description, F.Amount - IFNULL(M.Amount, 0) AS Amount, '' AS FromAccount
 FROM Fees F LEFT JOIN Moved M ON M.DoctorID = F.DoctorID
