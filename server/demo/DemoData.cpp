@@ -12,6 +12,7 @@
 #include "DemoIntake.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
+#include "DemoPartition.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -710,6 +711,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoIntake::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
+        DemoPartition::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

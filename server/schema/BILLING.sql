@@ -142,3 +142,54 @@ ALTER TABLE tbBillDailyBill ADD COLUMN DiscountCharges money;
 ALTER TABLE tbBillDailyBill ADD COLUMN DiscountMedicare money;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN DiscountCharges money;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN DiscountMedicare money;
+
+-- ---- Account partition -------------------------------------------------------
+
+-- An admission's (or visit's) bill divided among accounts: the primary row
+-- (IsPrimary 1) keeps what is not partitioned; Slot is the partition's place
+-- in the window (0, 1, 2, 4, 5; 3 the primary).
+CREATE TABLE IF NOT EXISTS tbParsPartition (
+    IDNum          varchar(12) NOT NULL,
+    Slot           int NOT NULL,
+    IsPrimary      bit NOT NULL DEFAULT 0,
+    AccountNum     varchar(15) NOT NULL,
+    Amount         money,
+    HospBill       money,
+    ProfFee        money,
+    UserID         varchar(10),
+    TransDate      datetime,
+    PRIMARY KEY (IDNum, Slot)
+);
+
+-- Doctors' fee lines moved from the primary account to a partition account:
+-- one line per admission, doctor and account.
+CREATE TABLE IF NOT EXISTS tbParsProfFee (
+    IDNum          varchar(12) NOT NULL,
+    DoctorID       varchar(15) NOT NULL,
+    AccountNum     varchar(15) NOT NULL,
+    PrimaryAccount varchar(15),
+    Amount         money NOT NULL,
+    UserID         varchar(10),
+    TransDate      datetime,
+    PRIMARY KEY (IDNum, DoctorID, AccountNum)
+);
+
+-- What each account of a partitioned admission owes; a line once invoiced
+-- carries its invoice number.
+CREATE TABLE IF NOT EXISTS tbparsledger (
+    LedgerID       integer PRIMARY KEY,
+    IDNum          varchar(12) NOT NULL,
+    AccountNum     varchar(15) NOT NULL,
+    Amount         money NOT NULL,
+    InvoiceNum     varchar(20),
+    TransDate      datetime
+);
+CREATE INDEX IF NOT EXISTS ixparsledger_IDNum ON tbparsledger (IDNum);
+
+-- Per-user switches of the billing windows (FormType "2": account partition).
+CREATE TABLE IF NOT EXISTS tbFinancialUserSettings (
+    UserID         varchar(10) NOT NULL,
+    FormType       varchar(2) NOT NULL,
+    ResetPartation bit,
+    PRIMARY KEY (UserID, FormType)
+);

@@ -359,7 +359,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         const char* target;
         QVariantMap members;
     } cases[] = {
-        {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
         {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
