@@ -16,7 +16,7 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
   ('HMO-INTL', 'INTELLICARE (ASALUS CORP.)', 'A'),
   ('HMO-MEDI', 'MEDICARD PHILIPPINES', 'A');
 
--- Medicare pays a quarter of the room and of the drugs and supplies of every third admission.
+-- Medicare pays a quarter of the hospital charges of every third admission.
 INSERT OR IGNORE INTO BILLING.tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount)
 SELECT B.IdNum, B.RevenueID, SUM(B.Amount), ROUND(SUM(B.Amount) * 0.25, 2)
 FROM BILLING.tbBillDailyBill B

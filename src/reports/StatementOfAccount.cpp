@@ -18,8 +18,6 @@ namespace soa {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Statement Of Accounts");
-
 std::optional<QTime> readTime(const QString& text)
 {
     const QString t = text.trimmed();
