@@ -13,7 +13,7 @@ namespace {
 const char* const kStatements = R"SQL(
 INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
   ('HMO-MAXI', 'MAXICARE HEALTHCARE CORP.', 'A'),
-  ('HMO-INTL', 'INTELLICARE (ASALUS CORP.)', 'A'),
+  ('HMO-INTL', 'INTELLICARE', 'A'),
   ('HMO-MEDI', 'MEDICARD PHILIPPINES', 'A');
 
 -- Medicare pays a quarter of the hospital charges of every third admission.
@@ -54,10 +54,13 @@ SELECT C.IdNum, B.HospNum, B.TransDate, B.RevenueID, B.ItemID, B.Description, B.
 FROM demo_cash C JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = C.Source;
 DROP TABLE temp.demo_cash;
 
--- The psychosocial assessment of the day's last emergency-room patients.
-INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
+-- The psychosocial assessment of the day's last emergency-room patients,
+-- numbered before the unit's other records so that the latest stays the latest.
+INSERT INTO main.tbQELAssessmentReferral (ARRNum, HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
     ParentCategoryID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus, AssessDate)
-SELECT O.HospNum, O.IdNum, M.QELNum, IFNULL(M.QELClassification, 'C1'), 'EMERGENCY CASE', '08', '04',
+SELECT (SELECT IFNULL(MIN(ARRNum), 1) FROM main.tbQELAssessmentReferral)
+           - ROW_NUMBER() OVER (ORDER BY O.AdmDate DESC, O.IdNum),
+       O.HospNum, O.IdNum, M.QELNum, IFNULL(M.QELClassification, 'C1'), 'EMERGENCY CASE', '08', '04',
        'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate, M.QELDiscountExpiry, 'E0102', 'E0102',
        'A', 'N', O.AdmDate
 FROM PATIENT_DATA.tbOutPatient O
