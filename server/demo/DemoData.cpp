@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoAssessmentTool.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoFunds.h"
@@ -704,6 +705,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoAssessmentTool::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;
