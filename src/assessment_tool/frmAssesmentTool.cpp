@@ -337,7 +337,7 @@ QWidget* frmAssesmentTool::buildButtonColumn()
         button->setEnabled(b.enabled);
         layout->addWidget(button);
         const int index = b.index;
-        on(button, &QPushButton::clicked, this, [this, index] { cmdATButton_Click(index); });
+        on(button, &QPushButton::clicked, [this, index] { cmdATButton_Click(index); });
     }
     layout->addStretch(1);
     return column;
@@ -487,6 +487,9 @@ void frmAssesmentTool::fillLookup(QComboBox* box, const QString& statement, cons
         box->setEditText(QString());
         for (; !rs.eof(); rs.moveNext())
             box->addItem(rs.text(column));
+        // Filling the list chooses nothing.
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
     } catch (const DbError&) {
     }
 }

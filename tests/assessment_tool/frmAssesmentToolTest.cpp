@@ -211,8 +211,8 @@ TEST_F(ToolWindow, SavePrintShowsTheModesTemplatesOneAfterAnother)
     // Stand-ins for every template, each naming itself.
     QTemporaryDir appDir;
     ASSERT_TRUE(QDir(appDir.path()).mkpath("Reports"));
-    for (const QString& mode : {"A", "B", "C"}) {
-        for (const QString& file : frmAssesmentTool::ReportTemplates(mode)) {
+    for (const char* mode : {"A", "B", "C"}) {
+        for (const QString& file : frmAssesmentTool::ReportTemplates(QLatin1String(mode))) {
             QFile f(appDir.filePath("Reports/" + file));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n")
@@ -243,7 +243,7 @@ TEST_F(ToolWindow, SavePrintShowsTheModesTemplatesOneAfterAnother)
         QStringList shown;
         ModalDriver driver;
         for (int i = 0; i < c.files.size(); ++i) {
-            driver.onNextModal([&](ModalWindow& viewer) {
+            driver.onNextModal([&, i](ModalWindow& viewer) {
                 EXPECT_EQ(viewer.caption(), QLatin1String(c.caption));
                 ASSERT_TRUE(gReport);
                 shown << QFileInfo(gReport->path()).fileName();
@@ -258,7 +258,7 @@ TEST_F(ToolWindow, SavePrintShowsTheModesTemplatesOneAfterAnother)
         driver.waitForModals();
         EXPECT_EQ(shown, c.files);
         // The save ran first and said so once.
-        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
         EXPECT_TRUE(tool()->isLoaded());
         tool()->unload();
     }

@@ -130,7 +130,7 @@ TEST_F(PastAssessments, APatientWithoutMasterRowIsRefused)
 TEST_F(PastAssessments, CancelClosesAndTheListSearchesAgain)
 {
     list()->show();
-    WindowDriver(list()->window()).type("txtHospNum", "09100001");
+    WindowDriver(list()->window()).type("txtHospNum", "00000000");  // a search that finds no one
     list()->setHospNum(QStringLiteral("09100001"));
     WindowDriver w = openList("09100001");
     w.click("cmdCancel");
