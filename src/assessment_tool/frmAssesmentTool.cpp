@@ -162,6 +162,8 @@ QWidget* frmAssesmentTool::buildHeaderFrame()
     auto* unused = named<QLineEdit>(QStringLiteral("txtReferralType1"));
     unused->setVisible(false);
     grid->addWidget(unused, 3, col++);
+    for (auto* box : frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        box->setMinimumWidth(Twips::toPixels(1600));
     return frame;
 }
 
