@@ -3,6 +3,7 @@
 // the print's templates in order.
 #include "AssessmentToolTestSupport.h"
 
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
@@ -32,21 +33,16 @@ QStringList headerOf(FlexGrid* grid)
     return captions;
 }
 
-// Widths in twips, 0 for a hidden column.
-QList<int> widthsOf(FlexGrid* grid)
+// Each column hidden where its width is 0, else at least its width in twips
+// (the shared rule widens a column to its caption).
+void expectWidths(FlexGrid* grid, const QList<int>& twips)
 {
-    QList<int> widths;
-    for (int c = 0; c < grid->cols(); ++c)
-        widths << (grid->isColumnHidden(c) ? 0 : grid->columnWidth(c));
-    return widths;
-}
-
-QList<int> pixels(const QList<int>& twips)
-{
-    QList<int> out;
-    for (int t : twips)
-        out << (t ? Twips::toPixels(t) : 0);
-    return out;
+    ASSERT_EQ(grid->cols(), twips.size());
+    for (int c = 0; c < twips.size(); ++c) {
+        EXPECT_EQ(grid->isColumnHidden(c), twips[c] == 0) << "column " << c;
+        if (twips[c])
+            EXPECT_GE(grid->columnWidth(c), ColumnWidths::fromTwips(grid, twips[c])) << "column " << c;
+    }
 }
 
 } // namespace
@@ -84,7 +80,7 @@ TEST_F(ToolWindow, EachModeShowsItsCaptionTabsAndFrames)
         EXPECT_EQ(headerOf(family),
                   (QStringList{"#", " Name ", " Age ", " Date of Birth ", " Civil Status ", " Relationship to Patient ",
                                " Education Attainment ", " Occupation ", " Monthly Income ", " Living with Child "}));
-        EXPECT_EQ(widthsOf(family), pixels({0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, c.livingWithChild}));
+        expectWidths(family, {0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, c.livingWithChild});
         EXPECT_EQ(family->rows(), 2);
         // The entry box waits over the first name cell.
         auto* entry = w.find<QLineEdit>("txtFamEntry");
@@ -104,8 +100,10 @@ TEST_F(ToolWindow, ChildGridsAndDatesAreLaidOut)
         {2000, 5425, 5425, 2000, 0, 0, 0, 0, 0, 0, 0, 0},
         {1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 0},
     };
-    for (int g = 0; g < 5; ++g)
-        EXPECT_EQ(widthsOf(w.find<FlexGrid>(Form::indexedName("mshATChild", g))), pixels(expected[g])) << g;
+    for (int g = 0; g < 5; ++g) {
+        SCOPED_TRACE(g);
+        expectWidths(w.find<FlexGrid>(Form::indexedName("mshATChild", g)), expected[g]);
+    }
     for (int d = 0; d < 3; ++d)
         EXPECT_EQ(w.find<QDateEdit>(Form::indexedName("dtATChild", d))->text(),
                   QDate::currentDate().toString("MM/dd/yyyy"));
