@@ -470,15 +470,4 @@ CREATE TABLE IF NOT EXISTS tbQELReferralSourceType (
     Status            char(1) NOT NULL DEFAULT 'A'
 );
 
--- One assessment-tool interview of an admission or visit.
-CREATE TABLE IF NOT EXISTS tbQELAssessment (
-    HospNum               varchar(8) NOT NULL,
-    IdNum                 varchar(12) NOT NULL,
-    AssessDate            datetime NOT NULL,
-    txtSWAssesment        varchar(4000),
-    txtSWRecommendations  varchar(4000),
-    IsSpecial             bit NOT NULL DEFAULT 0,
-    NC                    money,
-    PRIMARY KEY (HospNum, IdNum, AssessDate)
-);
-CREATE INDEX IF NOT EXISTS ixQELAssessment_IdNum ON tbQELAssessment (IdNum);
+-- The interviews themselves are rows of tbQELAssessment, above.
