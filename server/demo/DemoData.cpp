@@ -7,6 +7,7 @@
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
+#include "DemoStatementShares.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
 #include "DemoCaseNumbers.h"
@@ -706,6 +707,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
         exec(db, "RELEASE demo_data");

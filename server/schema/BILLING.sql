@@ -91,3 +91,55 @@ CREATE INDEX IF NOT EXISTS ixBilling_UserLogin_Employee ON tbBilling_UserLogin (
 -- A line charged on a hemodialysis request (1); null for any other line.
 ALTER TABLE tbBillDailyBill ADD COLUMN HemoRequest int;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN HemoRequest int;
+
+-- ---- Statement of account breakdown (frmSOABreakDown) ----------------------------
+
+-- The medicare group of a revenue code on a statement: 1 room and board, 2 drugs
+-- and medicines, 3 laboratory, x-ray and others, 4 operating room. A code with
+-- no row is shown under "CHARGES".
+CREATE TABLE IF NOT EXISTS tbBillRevenueMedicare (
+    RevenueID     varchar(5) NOT NULL PRIMARY KEY,
+    MedicareType  varchar(2) NOT NULL
+);
+
+-- What PHIC covers of an admission per medicare type; type 5 holds the doctors'
+-- fees, one row per doctor (ItemID). EstimatedPHIC is the figure before the
+-- claim is filed.
+CREATE TABLE IF NOT EXISTS tbBillPHICCoverage (
+    IdNum          varchar(10) NOT NULL,
+    MedicareType   varchar(2) NOT NULL,
+    ItemID         varchar(15) NOT NULL DEFAULT '',
+    PHIC           money NOT NULL DEFAULT 0,
+    EstimatedPHIC  money,
+    PRIMARY KEY (IdNum, MedicareType, ItemID)
+);
+
+-- Payments and discounts posted against one statement line (a doctor's fee or
+-- a charged item) of an admission.
+CREATE TABLE IF NOT EXISTS tbBillLineAdjustment (
+    IdNum          varchar(10) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15) NOT NULL,
+    Payment        money NOT NULL DEFAULT 0,
+    Discount       money NOT NULL DEFAULT 0,
+    PRIMARY KEY (IdNum, RevenueID, ItemID)
+);
+
+-- The HMO or company share of each statement line, as last saved.
+CREATE TABLE IF NOT EXISTS tbBillHMOShare (
+    ShareID        integer PRIMARY KEY,
+    IdNum          varchar(10) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15),
+    Description    varchar(150),
+    Amount         money,
+    PHIC           money,
+    HMO            money,
+    Excess         money,
+    Discount       money,
+    DrCr           char(1),
+    LGRP           char(1),
+    Payment        money,
+    MedicareType   varchar(2)
+);
+CREATE INDEX IF NOT EXISTS ixBillHMOShare_IdNum ON tbBillHMOShare (IdNum, RevenueID, ItemID);

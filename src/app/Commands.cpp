@@ -4,6 +4,7 @@
 // item's name. A new window adds its row here; an item without a row says
 // "This function is not available yet."
 #include "accounts/frmBuildFile.h"
+#include "accounts/frmSOABreakDown.h"
 #include "accounts/frmShowBills.h"
 #include "classification/frmARR.h"
 #include "classification/frmClassificationScheme.h"
@@ -82,10 +83,12 @@ const std::vector<Row>& commandTable()
              return QVariantMap{{QStringLiteral("AdmissionNumber"), list()->IDNUM()},
                                 {QStringLiteral("HospNum"), list()->HospNum()}};
          })},
-        {"mnuSOABreakdown", standIn("frmSOABreakDown", [] {
-             return QVariantMap{{QStringLiteral("AdmissionNumber"), list()->IDNUM()},
-                                {QStringLiteral("HospNumber"), list()->HospNum()}};
-         })},
+        {"mnuSOABreakdown", [](mdiQEL&) {
+             auto* soa = forms().get<frmSOABreakDown>();
+             soa->AdmissionNumber = list()->IDNUM();
+             soa->HospNumber = list()->HospNum();
+             soa->showModal();
+         }},
         {"mnuServices", [](mdiQEL&) { forms().get<frmSearchService>()->showModal(); }},
         {"mnuIntakeSheet", [](mdiQEL&) { forms().get<frmIntakeSurveySheet>()->showModal(); }},
         {"mnuViewPastAssesment", standIn("frmViewPastAssesment", [] {

@@ -358,7 +358,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         QVariantMap members;
     } cases[] = {
         {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
-        {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
         {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
