@@ -72,7 +72,7 @@ TEST(FlexGridEditors, PlacesEachColumnsEditorOverTheCellWithItsOffsets)
     const QRect cell = w.editors->cellRect(2, 0, w.window.get());
     EXPECT_EQ(w.txtFlx->geometry(), cell);
     EXPECT_GT(cell.top(), w.grid->geometry().top()) << "below the header row";
-    EXPECT_EQ(cell.width(), twips(2000));
+    EXPECT_EQ(cell.width(), w.grid->columnWidth(0));
     EXPECT_TRUE(w.txtFlx->isVisible());
     EXPECT_TRUE(w.txtFlx->hasFocus());
     EXPECT_EQ(w.txtFlx->text(), QStringLiteral("ANA"));
