@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // Charges grid columns.
@@ -331,20 +333,17 @@ void frmSOABreakDown::chkMedEstimated_Click()
 
 // ---- Save and Cancel ---------------------------------------------------------------
 
-bool frmSOABreakDown::SaveHospitalChargeShares()
+namespace {
+
+// One share call per line that has a revenue code and an amount; false when a call failed.
+bool saveLines(ctlGrid* g, int amountCol, const std::function<QVariantList(int row)>& argumentsOf)
 {
     BusyCursor busy;
-    ctlGrid* g = grdHospCharges();
     try {
         for (int row = 1; row < g->Rows(); ++row) {
-            auto cell = [&](int col) { return g->GetText(row, col); };
-            auto money = [&](int col) { return plain2(ToCurrency(cell(col))); };
-            if (CleanUpper(cell(cRevenue)).isEmpty() || CleanUpper(money(cAmount)).isEmpty())
+            if (CleanUpper(g->GetText(row, 0)).isEmpty() || CleanUpper(g->GetText(row, amountCol)).isEmpty())
                 continue;
-            db().execute(call(QStringLiteral("BILLING..sp_BILLING_SaveHMO"),
-                              {AdmissionNumber, cell(cRevenue), cell(cItem), cell(cDescription), money(cAmount),
-                               money(cPHIC), money(cHMO), money(cExcess), money(cDiscount), cell(cDrCr),
-                               cell(cLGRP), QStringLiteral("0"), cell(cType)}));
+            db().execute(call(QStringLiteral("BILLING..sp_BILLING_SaveHMO"), argumentsOf(row)));
         }
         return true;
     } catch (const DbError&) {
@@ -352,24 +351,30 @@ bool frmSOABreakDown::SaveHospitalChargeShares()
     }
 }
 
+} // namespace
+
+bool frmSOABreakDown::SaveHospitalChargeShares()
+{
+    ctlGrid* g = grdHospCharges();
+    // Money goes as read by ToCurrency, so an item's amount is never empty.
+    return saveLines(g, cRevenue, [&](int row) {
+        auto cell = [&](int col) { return g->GetText(row, col); };
+        auto money = [&](int col) { return plain2(ToCurrency(cell(col))); };
+        return QVariantList{AdmissionNumber, cell(cRevenue), cell(cItem), cell(cDescription), money(cAmount),
+                            money(cPHIC), money(cHMO), money(cExcess), money(cDiscount), cell(cDrCr),
+                            cell(cLGRP), QStringLiteral("0"), cell(cType)};
+    });
+}
+
 bool frmSOABreakDown::SaveProfessionalFeeShares()
 {
-    BusyCursor busy;
     ctlGrid* g = grdProfFee();
-    try {
-        for (int row = 1; row < g->Rows(); ++row) {
-            auto cell = [&](int col) { return g->GetText(row, col); };
-            if (CleanUpper(cell(fRevenue)).isEmpty() || CleanUpper(cell(fAmount)).isEmpty())
-                continue;
-            db().execute(call(QStringLiteral("BILLING..sp_BILLING_SaveHMO"),
-                              {AdmissionNumber, cell(fRevenue), cell(fItem), cell(fDescription), cell(fAmount),
-                               cell(fPHIC), plain2(ToCurrency(cell(fHMO))), cell(fExcess), cell(fDiscount),
-                               cell(fDrCr), cell(fLGRP), cell(fPayment)}));
-        }
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
+    return saveLines(g, fAmount, [&](int row) {
+        auto cell = [&](int col) { return g->GetText(row, col); };
+        return QVariantList{AdmissionNumber, cell(fRevenue), cell(fItem), cell(fDescription), cell(fAmount),
+                            cell(fPHIC), plain2(ToCurrency(cell(fHMO))), cell(fExcess), cell(fDiscount),
+                            cell(fDrCr), cell(fLGRP), cell(fPayment)};
+    });
 }
 
 void frmSOABreakDown::optOptions_Click(int Index)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/Currency.h"
 #include "platform/ui/Form.h"
 
 #include <QString>

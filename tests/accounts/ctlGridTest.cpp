@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,35 @@ TEST(ctlGrid, EditorClosesWithoutCommitWhenTheFocusLeavesOrALockedColumnIsOpened
     h.open(2, 3);
     EXPECT_FALSE(h.entry->isVisible());
     EXPECT_EQ(focusEntries, 1) << "raised on a locked column too";
+}
+
+TEST(ctlGrid, ScrollingDropsTheEntryAndAClickOnTheGridCommitsItFirst)
+{
+    Host h;
+    h.spendFirstCommit();
+    h.grid->setRows(60);
+    h.open(2, 1);
+    h.keys(QStringLiteral("SCROLLED"));
+    h.grid->grid()->verticalScrollBar()->setValue(10);
+    EXPECT_FALSE(h.entry->isVisible());
+    EXPECT_EQ(h.grid->GetText(2, 1), QString());
+    h.grid->grid()->verticalScrollBar()->setValue(0);
+
+    // A click on another cell validates the entry before the editor moves there.
+    h.open(2, 1);
+    h.keys(QStringLiteral("CLICKED"));
+    FlexGrid* view = h.grid->grid();
+    const QPoint at = view->visualRect(view->model()->index(3, 2)).center();
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        view->setFocus(Qt::MouseFocusReason);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    EXPECT_EQ(h.grid->GetText(2, 1), QStringLiteral("CLICKED"));
+    EXPECT_EQ(h.afterValidates, 1);
+    EXPECT_EQ(h.editorCell(), (std::pair{4, 2}));
+    EXPECT_EQ(h.grid->TextEntry(), QString());
 }
 
 TEST(ctlGrid, BrowseButtonSitsAtTheRightOfABrowseColumn)
