@@ -4,6 +4,7 @@
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
+#include "DemoDiscounts.h"
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
@@ -12,6 +13,7 @@
 #include "DemoIntake.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
+#include "DemoPartition.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -702,6 +704,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
+        summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
@@ -710,6 +713,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
+        DemoPartition::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

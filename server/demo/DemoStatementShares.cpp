@@ -14,18 +14,8 @@ INSERT OR IGNORE INTO BILLING.tbBillRevenueMedicare (RevenueID, MedicareType) VA
     ('RA', '1'), ('PH', '2'), ('CS', '2'), ('LB', '3'), ('XR', '3'), ('US', '3'), ('OX', '3'),
     ('OR', '4'), ('DR', '4');
 
-INSERT OR REPLACE INTO BILLING.tbBillPHICCoverage (IdNum, MedicareType, ItemID, PHIC, EstimatedPHIC)
-SELECT B.IdNum, M.MedicareType, '', ROUND(SUM(B.Amount) * 0.25, 0), ROUND(SUM(B.Amount) * 0.3, 0)
-FROM BILLING.tbBillDailyBill B
-JOIN BILLING.tbBillRevenueMedicare M ON M.RevenueID = B.RevenueID
-WHERE B.DrCr = 'D' AND CAST(B.IdNum AS integer) % 3 <> 0
-GROUP BY B.IdNum, M.MedicareType;
-
-INSERT OR REPLACE INTO BILLING.tbBillPHICCoverage (IdNum, MedicareType, ItemID, PHIC, EstimatedPHIC)
-SELECT B.IdNum, '5', B.ItemID, ROUND(SUM(B.Amount) * 0.2, 0), ROUND(SUM(B.Amount) * 0.25, 0)
-FROM BILLING.tbBillDailyBill B
-WHERE B.RevenueID = 'MD' AND B.DrCr = 'D' AND B.ItemID IS NOT NULL AND CAST(B.IdNum AS integer) % 3 <> 0
-GROUP BY B.IdNum, B.ItemID;
+-- PHIC's estimates run a tenth above what the filed claims cover.
+UPDATE BILLING.tbBillPHICCoverage SET EstimatedAmount = ROUND(CoveredAmount * 1.1, 0);
 
 INSERT OR REPLACE INTO BILLING.tbBillLineAdjustment (IdNum, RevenueID, ItemID, Payment, Discount)
 SELECT B.IdNum, B.RevenueID, B.ItemID,

@@ -19,8 +19,10 @@ FROM (
     LEFT JOIN BILLING..tbBillLineAdjustment A ON A.IdNum = @IdNum AND A.RevenueID = L.RevenueID AND A.ItemID = L.ItemID
     LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = L.RevenueID
     UNION ALL
-    SELECT P.MedicareType, '1', P.PHIC, NULL, NULL, 0, 0, 0, NULL, NULL, NULL
+    SELECT M.MedicareType, '1', SUM(P.CoveredAmount), NULL, NULL, 0, 0, 0, NULL, NULL, NULL
     FROM BILLING..tbBillPHICCoverage P
-    WHERE P.IdNum = @IdNum AND P.MedicareType <> '5'
+    JOIN BILLING..tbBillRevenueMedicare M ON M.RevenueID = P.RevenueID
+    WHERE P.IdNum = @IdNum
+    GROUP BY M.MedicareType
 ) S
 ORDER BY MedicareType IS NULL, MedicareType, TransType DESC, Description, ItemID;
