@@ -9,6 +9,7 @@
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
+#include "DemoStatementShares.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
 #include "DemoCaseNumbers.h"
@@ -711,6 +712,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoAssessmentTool::create(connection);
+        DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
         DemoPartition::create(connection);

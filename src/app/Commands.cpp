@@ -5,6 +5,7 @@
 // "This function is not available yet."
 #include "accounts/frmTransferAccount.h"
 #include "accounts/frmBuildFile.h"
+#include "accounts/frmSOABreakDown.h"
 #include "accounts/frmShowBills.h"
 #include "assessment_tool/frmAssesmentTool.h"
 #include "assessment_tool/frmViewPastAssesment.h"
@@ -83,10 +84,12 @@ const std::vector<Row>& commandTable()
              partition->HospNum = list()->HospNum();
              partition->showModal();
          }},
-        {"mnuSOABreakdown", standIn("frmSOABreakDown", [] {
-             return QVariantMap{{QStringLiteral("AdmissionNumber"), list()->IDNUM()},
-                                {QStringLiteral("HospNumber"), list()->HospNum()}};
-         })},
+        {"mnuSOABreakdown", [](mdiQEL&) {
+             auto* soa = forms().get<frmSOABreakDown>();
+             soa->AdmissionNumber = list()->IDNUM();
+             soa->HospNumber = list()->HospNum();
+             soa->showModal();
+         }},
         {"mnuServices", [](mdiQEL&) { forms().get<frmSearchService>()->showModal(); }},
         {"mnuIntakeSheet", [](mdiQEL&) { forms().get<frmIntakeSurveySheet>()->showModal(); }},
         {"mnuViewPastAssesment", [](mdiQEL&) {

@@ -397,7 +397,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         const char* target;
         QVariantMap members;
     } cases[] = {
-        {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
         {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
     };
