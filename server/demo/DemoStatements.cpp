@@ -30,8 +30,8 @@ SELECT P.IdNum, P.HospNum,
 FROM PATIENT_DATA.tbPatient P
 WHERE CAST(P.IdNum AS INTEGER) % 7 = 2
   AND NOT EXISTS (SELECT 1 FROM BILLING.tbparsmaster M WHERE M.IDNum = P.IdNum);
-INSERT INTO BILLING.tbBillHMOShare (IdNum, RevenueID, ItemID, Description, AccountNum, Amount)
-SELECT B.IdNum, B.RevenueID, B.ItemID, B.Description, M.AccountNum, ROUND(B.Amount * 0.2, 2)
+INSERT INTO BILLING.tbBillHMOShare (IdNum, RevenueID, ItemID, Description, Amount, HMO, DrCr)
+SELECT B.IdNum, B.RevenueID, B.ItemID, B.Description, B.Amount, ROUND(B.Amount * 0.2, 2), B.DrCr
 FROM BILLING.tbBillDailyBill B
 JOIN BILLING.tbparsmaster M ON M.IDNum = B.IdNum AND M.AccountNum LIKE 'HMO-%'
 WHERE B.RevenueID NOT IN ('QF', 'PP', 'CP', 'SS') AND B.Amount > 0;

@@ -16,7 +16,7 @@ FROM (
            L.RevenueID, SUM(L.Amount) AS Amount,
            ISNULL((SELECT SUM(C.CoveredAmount) FROM BILLING..tbBillPHICCoverage C
                    WHERE C.IdNum = LTRIM(RTRIM(@IDNum)) AND C.RevenueID = L.RevenueID), 0) AS PHIC,
-           ISNULL((SELECT SUM(H.Amount) FROM BILLING..tbBillHMOShare H
+           ISNULL((SELECT SUM(H.HMO) FROM BILLING..tbBillHMOShare H
                    WHERE H.IdNum = LTRIM(RTRIM(@IDNum)) AND H.RevenueID = L.RevenueID), 0) AS HMO
     FROM (
         SELECT RevenueID, CASE WHEN DrCr = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount FROM BILLING..tbBillDailyBill WHERE IdNum = LTRIM(RTRIM(@IDNum))
