@@ -696,7 +696,10 @@ protected:
 TEST_F(Statements, DetailedAndSummarizedStatementsOfAnInPatientShowWithTheirSubreports)
 {
     const auto [hosp, id] = admission("exists (select 1 from BILLING..tbBillHMOShare H where H.IdNum = P.IdNum) "
-                                      "and exists (select 1 from BILLING..tbBillPHICCoverage C where C.IdNum = P.IdNum)");
+                                      "and exists (select 1 from BILLING..tbBillPHICCoverage C where C.IdNum = P.IdNum) "
+                                      "and exists (select 1 from BILLING..tbparsmaster M where M.IDNum = P.IdNum) "
+                                      "and not exists (select 1 from BILLING..tbparsmaster M where M.IDNum = P.IdNum "
+                                      "and M.AccountNum not like 'HMO-%')");
     select(hosp, id);
     const std::optional<Shown> detailed = run("mnuViewPatientBill", {"HospitalBill", "MedicalFee"}, true);
     ASSERT_TRUE(detailed);
