@@ -393,3 +393,12 @@ CREATE TABLE IF NOT EXISTS tbQELIntakeSheet (
     PRIMARY KEY (HospNum, IDNum)
 );
 CREATE INDEX IF NOT EXISTS ixQELIntakeSheet_IDNum ON tbQELIntakeSheet (IDNum);
+
+-- ---- Case numbers handed out (QEL_GetNewQELNumber, intake sheet save) ----------
+
+-- The last case number handed out in each year. A number is taken inside the
+-- caller's transaction, so a save that rolls back gives its number back.
+CREATE TABLE IF NOT EXISTS tbQELCaseNumberCounter (
+    CaseYear    int NOT NULL PRIMARY KEY,
+    LastNumber  int NOT NULL
+);
