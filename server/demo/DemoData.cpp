@@ -9,6 +9,8 @@
 #include "DemoProgressNotes.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoCaseNumbers.h"
+#include "DemoClock.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -704,6 +706,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoCaseNumbers::create(connection, options);
+        DemoClock::settle(connection, options);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

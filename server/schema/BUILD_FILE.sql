@@ -76,6 +76,7 @@ CREATE TABLE IF NOT EXISTS tbCoOtherRevenue (
     RateA money, RateB money, RateC money, RateD money, RateE money,
     QFSType varchar(1), QFSRate decimal(5,4), RecordStatus char(1) DEFAULT 'A');
 CREATE INDEX IF NOT EXISTS ixCoOtherRevenue_Section ON tbCoOtherRevenue (OthersectionId, OtherRevenue);
+
 -- ---- Unified intake sheet ------------------------------------------------------
 
 -- The catalogue of chief complaints coded on visits (fn_GetChiefComplaint).

@@ -171,6 +171,8 @@ CREATE TABLE IF NOT EXISTS tbAdmStatistics (
     Pay            int,
     Service        int,
     Total          int
+);
+
 -- ---- Unified intake sheet: patient search and visit history ----------------------
 
 -- Master data the patient search hands the intake sheet. Address keeps

@@ -279,6 +279,7 @@ CREATE TABLE IF NOT EXISTS tbQELERDailyCensus (
     Disposition    varchar(30),
     QELNum         varchar(15)
 );
+
 -- ---- Progress notes (progress-notes window) ------------------------------------
 
 -- The social worker's progress notes of an admission. A revoked note keeps
@@ -308,6 +309,7 @@ WHEN trim(ifnull(NEW.HospNum, '')) = ''
 BEGIN
     SELECT RAISE(ABORT, 'A progress note needs the patient''s hospital number.');
 END;
+
 -- ---- Unified intake sheet (frmIntakeSurveySheet) ----------------------------------
 
 -- One saved intake sheet per patient and admission or visit. The identifying

@@ -52,7 +52,7 @@ protected:
     Visit savedSheet(int which)
     {
         static const char* const where[] = {
-            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient)",
+            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient) AND SeniorCitizen = 0",
             "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E')",
             "SeniorCitizen = 1"};
         const QVariantList r = row(QStringLiteral("SELECT HospNum, IDNum FROM tbQELIntakeSheet WHERE ")

@@ -431,6 +431,7 @@ TEST_F(MainWindow, TheListingButtonBringsTheListBackWithItsBoxes)
     WindowDriver w = listWindow();
     w.type("txtLastname", "santos");
     w.click("cmdSearch");
+    w.clickItem("lvwSearchPatient", "240101");
     ASSERT_EQ(list()->IDNUM(), "240101");
     QWidget* oldFrame = frame()->window();
     fake.clearCalls();
