@@ -1,4 +1,5 @@
 // What the intake sheet's Save sends and shows, on a scripted connection.
+#include "IntakeTestSupport.h"
 #include "support/FakeConnection.h"
 #include "support/LoggedOnSession.h"
 #include "support/ModalDriver.h"
@@ -103,13 +104,16 @@ protected:
 TEST_F(IntakeSaveContract, TheThreeStatementsCarryEveryValueInOrder)
 {
     WindowDriver w = openForEdit();
-    for (const QString& box : kBoxes)
+    for (const QString& box : kBoxes) {
+        intaketest::showTabOf(w, box);
         w.type(box, typed(box));
+    }
     w.type("txtCaseNo", "2024000001");
     w.find<QDateEdit>("DTDateInterviewed")->setDate(QDate(2024, 6, 14));
     w.find<QDateEdit>("txtExpiry")->setDate(QDate(2024, 12, 31));
     w.find<QDateEdit>("DTDateReferred")->setDate(QDate(2024, 6, 1));
     w.check("chkSeniorCitizen");
+    intaketest::showTabOf(w, "chkDifficultyProb");
     w.check("chkDifficultyProb");
     w.find<QCheckBox>("chkRefusalProb")->setTristate(true);
     w.find<QCheckBox>("chkRefusalProb")->setCheckState(Qt::PartiallyChecked);  // grey gives 0
@@ -200,6 +204,7 @@ TEST_F(IntakeSaveContract, AnEmptyBoxCreatesOneNumberThatBothStatementsCarry)
     w.click("cmdSave");
     EXPECT_TRUE(fake.callsTo(kNewNumber).isEmpty());
     EXPECT_EQ(sent(kOwner), (QVariantList{"2024000042", kHosp}));
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Record of BAUTISTA,  Saved."));
     EXPECT_TRUE(w.isEnabled("txtLastname"));
 }
 

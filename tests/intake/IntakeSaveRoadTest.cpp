@@ -49,9 +49,12 @@ TEST_F(IntakeSaveRoad, ANewPatientsSheetGetsANumberComesBackAndPrints)
     EXPECT_EQ(w.text("txtCaseNo"), "");
     const QString last = w.text("txtLastname");
     const QString first = w.text("txtFirstname");
-    w.type("txtReferredBy", "Dr. O'Brien");
-    w.type("txtTreatment", "Dialysis twice a week");
-    w.type("txtIUSOtherSourceIncomeAmount", "1500");
+    for (const auto& [box, text] : {std::pair{"txtReferredBy", "Dr. O'Brien"}, {"txtTreatment", "Dialysis twice a week"},
+                                    {"txtIUSOtherSourceIncomeAmount", "1500"}}) {
+        showTabOf(w, box);
+        w.type(box, text);
+    }
+    showTabOf(w, "chkFinancialProb");
     w.check("chkFinancialProb");
     w.check("chkSeniorCitizen");
     w.click("cmdSave");
@@ -95,12 +98,13 @@ TEST_F(IntakeSaveRoad, ANewPatientsSheetGetsANumberComesBackAndPrints)
 TEST_F(IntakeSaveRoad, ANumberOfAnotherPatientIsRefusedAndNothingIsWritten)
 {
     const Visit v = newPatient();
-    const QVariantList other = row("SELECT QELNum, LastName FROM PATIENT_DATA..tbMaster "
+    const QVariantList other = row("SELECT HospNum, LastName FROM PATIENT_DATA..tbMaster "
                                    "WHERE ISNULL(QELNum, '') <> '' AND HospNum <> ? ORDER BY HospNum",
                                    {v.hospNum});
     ASSERT_FALSE(other.isEmpty());
+    run("UPDATE PATIENT_DATA..tbMaster SET QELNum = '2024999999' WHERE HospNum = ?", {other[0]});
     WindowDriver w = openForEdit(v);
-    w.type("txtCaseNo", other[0].toString());
+    w.type("txtCaseNo", "2024999999");
     w.click("cmdSave");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().prompt.startsWith("The CaseNumber already exists and is owned by " + other[1].toString()));
