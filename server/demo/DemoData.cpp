@@ -4,6 +4,7 @@
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
+#include "DemoDiscounts.h"
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
@@ -11,6 +12,7 @@
 #include "DemoIntake.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
+#include "DemoPartition.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -701,6 +703,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
+        summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
@@ -708,6 +711,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoIntake::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
+        DemoPartition::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;
