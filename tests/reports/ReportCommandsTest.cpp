@@ -306,12 +306,13 @@ protected:
             driver.onNextModal([](ModalWindow& picker) { picker.doubleClickItem("GridListWorkers", W); });
     }
 
-    // An in-patient admission with an assessment and bill lines, as the list holds it.
+    // An in-patient admission with an assessment, an intake sheet and bill lines, as the list holds it.
     void selectAssessedInPatient()
     {
         Recordset rs = server.db().open(sql(
             "select P.IdNum, P.HospNum from PATIENT_DATA..tbPatient P "
             "where exists (select 1 from QEL..tbQELAssessmentReferral A where A.HospNum = P.HospNum) "
+            "and exists (select 1 from QEL..tbQELIntakeSheet S where S.HospNum = P.HospNum and S.IDNum = P.IdNum) "
             "and exists (select 1 from BILLING..tbBillDailyBill B where B.IdNum = P.IdNum) order by P.IdNum limit 1"));
         ASSERT_FALSE(rs.eof());
         gPatient = {rs.text("HospNum") + QStringLiteral(" "), rs.text("IdNum") + QStringLiteral(" ")};
