@@ -667,9 +667,13 @@ struct EmbeddedConnection::Impl {
 
     DbError fileError(const QString& file) const
     {
-        return DbError(sqlite3_extended_errcode(db()), kSource,
-                       QStringLiteral("The database file %1 cannot be opened: %2")
-                           .arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
+        const int code = sqlite3_extended_errcode(db());
+        const int primary = code & 0xff;
+        const QString text = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT
+                                 ? QStringLiteral("The database file %1 is damaged: %2")
+                                 : QStringLiteral("The database file %1 cannot be opened: %2");
+        return DbError(code, kSource,
+                       text.arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
     }
 
     void attach(const QString& database, const QString& file)
@@ -765,7 +769,10 @@ struct EmbeddedConnection::Impl {
             if (sqlite3_exec(db(), s.text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
                 const QString why = QString::fromUtf8(message);
                 sqlite3_free(message);
-                throw DbError(sqlite3_extended_errcode(db()), kSource,
+                const int code = sqlite3_extended_errcode(db());
+                if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+                    throw DbError(code, kSource, QStringLiteral("The database file of %1 is damaged: %2").arg(database, why));
+                throw DbError(code, kSource,
                               QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(where, why, s.text.simplified()));
             }
         }
