@@ -78,6 +78,10 @@ void frmEditQELNumber::cmdUpdate_Click()
 {
     const QString hospNum = box("txtHospNo")->text().trimmed();
     const QString newNumber = box("txtNewQELNo")->text().trimmed();
+    if (hospNum.isEmpty()) {
+        MsgBox(QStringLiteral("No patient is chosen: choose one in the patient list first."), Msg::Exclamation, kMessage);
+        return;
+    }
     if (newNumber.isEmpty()) {
         MsgBox(QStringLiteral("Please enter the new QEL Number."), Msg::Exclamation, kMessage);
         box("txtNewQELNo")->setFocus();
