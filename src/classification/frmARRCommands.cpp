@@ -80,6 +80,9 @@ void frmARR::cmdSearch_Click()
 {
     auto* workers = forms().get<frmEmployeeListing>();
     workers->showModal();
+    // closed without a choice: the worker stays as it was
+    if (!workers->Chosen)
+        return;
     const QString code = workers->WorkerCode;
     Recordset rs = gCurrentUser->SQLCONNECTION().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {code}));
     if (rs.eof()) {

@@ -109,6 +109,7 @@ void frmEmployeeListing::setupUi(QWidget* window)
 
 void frmEmployeeListing::Form_Load()
 {
+    Chosen = false;
     FlexGrid* grid = GridListWorkers();
     grid->clearRows();
     grid->setFormatString(QStringLiteral(" |EmployeeID|Employee Name"));
@@ -143,5 +144,6 @@ void frmEmployeeListing::cmdSelect_Click()
     if (grid->row() == 0)
         return;
     WorkerCode = grid->textMatrix(grid->row(), 1);
+    Chosen = true;
     unload();
 }

@@ -10,15 +10,16 @@ class QLineEdit;
 //
 //   auto* picker = forms().get<frmEmployeeListing>();
 //   picker->showModal();
-//   use(picker->WorkerCode);
+//   if (picker->Chosen)
+//       use(picker->WorkerCode);
 //
 // WorkerCode holds the last code chosen in the whole run: closing without a
-// choice leaves the earlier one, so a caller cannot tell a new choice from an
-// old one.
+// choice leaves the earlier one, so Chosen tells a choice of this opening.
 class frmEmployeeListing : public Form {
     Q_OBJECT
 public:
     QString WorkerCode;
+    bool Chosen = false;
 
 protected:
     void setupUi(QWidget* window) override;
