@@ -47,6 +47,20 @@ void keepNumeric(QLineEdit* box)
     }
 }
 
+std::optional<Currency> counterpartOf(QLineEdit* box)
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return Currency();
+    const std::optional<Currency> amount = Currency::parse(text);
+    if (!amount) {
+        MsgBox(QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(text),
+               Msg::Exclamation, QStringLiteral("Message"));
+        box->setFocus();
+    }
+    return amount;
+}
+
 void showPreviousAssessments(const QString& hospNum)
 {
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPreviousAssessment"), {hospNum}));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/Currency.h"
+
 #include <QString>
+
+#include <optional>
 
 class QAbstractButton;
 class QLineEdit;
@@ -18,6 +22,10 @@ void tickPcsoType(const QString& type, QAbstractButton* e, QAbstractButton* g, Q
 // Takes characters off the end of the box, one message for each, until what
 // is left is numeric or empty.
 void keepNumeric(QLineEdit* box);
+
+// The amount of the counterpart box, 0 when it is empty; none when its text is
+// no amount (the user has been told, and the box has the focus).
+std::optional<Currency> counterpartOf(QLineEdit* box);
 
 // Lists the patient's earlier assessments in their own window; nothing when
 // there are none.

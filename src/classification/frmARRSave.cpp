@@ -146,9 +146,11 @@ void frmARR::SaveAssessment()
         return;
     }
 
+    const std::optional<Currency> amount = arr::counterpartOf(txtNC());
+    if (!amount)
+        return;
+    const Currency counterpart = *amount;
     setBusy(true);
-    const QString nc = txtNC()->text().trimmed();
-    const Currency counterpart = nc.isEmpty() ? Currency() : Currency::parse(nc).value_or(Currency());
     if (strWorkerCode.isEmpty())
         strWorkerCode = strConfirmedWorkerCode;
     const QString classCode = arr::currentKey(cboClassification());

@@ -77,6 +77,9 @@ void frmAssessment::btnSavePrint_Click()
                         dtExpirationDate()->date(), QVariant(), gEmployeeCode, pcsoFlag, sponsorFlag,
                         specialFlag, QVariant(), pcsoType};
 
+    if (!arr::counterpartOf(txtNC()))
+        return;
+
     Connection& c = db();
     try {
         BusyCursor busy;
@@ -102,9 +105,8 @@ void frmAssessment::saveInTransaction(const QVariantList& fixedValues)
     QVariantList values = fixedValues;
     Connection& c = db();
 
-    const QString counterpartText = txtNC()->text().isEmpty() ? QStringLiteral("0.00") : txtNC()->text();
-    const std::optional<Currency> counterpart = Currency::parse(counterpartText);
-    if (!counterpart)
+    const std::optional<Currency> counterpart = arr::counterpartOf(txtNC());
+    if (!counterpart)  // refused before the save began; kept as the last guard
         throw DbError(13, QStringLiteral("Quelcare"), QStringLiteral("Type mismatch"));
     values[14] = counterpart->toString();
 

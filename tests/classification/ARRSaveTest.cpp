@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -393,4 +394,21 @@ TEST_F(ARRSaveTest, AServiceRemovedByDoubleClickIsNotSaved)
     // The code the catalogue does not know stays as it was.
     EXPECT_EQ(saved().at(21), QStringLiteral("8.8.8|1.3.4|"));
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+}
+
+TEST_F(ARRSaveTest, ACounterpartThatIsNoAmountIsRefusedNotSavedAsNothing)
+{
+    // figures, but beyond any amount the record can hold
+    const QString huge = QStringLiteral("99999999999999999999");
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    {
+        QSignalBlocker quiet(w.find<QLineEdit>("txtNC"));
+        w.find<QLineEdit>("txtNC")->setText(huge);
+    }
+    w.click("cmdSave");
+    EXPECT_EQ(saves(), 0);
+    EXPECT_EQ(messages.last().prompt,
+              QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(huge));
+    EXPECT_TRUE(arr()->isLoaded());
 }
