@@ -398,7 +398,10 @@ void frmARR::setupUi(QWidget* window)
 void frmARR::onClick(QPushButton* button, void (frmARR::*handler)())
 {
     on(button, &QPushButton::clicked, [this, handler] {
-        if (!runPendingValidation())
+        const bool closingUnloaded = handler == &frmARR::cmdClose_Click && !loaded_;
+        if (closingUnloaded)
+            pendingValidation_ = nullptr;
+        else if (!runPendingValidation())
             return;
         (this->*handler)();
     });
@@ -456,6 +459,7 @@ void frmARR::resetWindowValues()
 void frmARR::Form_Load()
 {
     resetWindowValues();
+    loaded_ = false;
     loading_ = true;
     struct Done {
         bool& flag;
@@ -494,6 +498,7 @@ void frmARR::Form_Load()
 
     mskIntake()->setText(Workstation::usDate(GetServerDate().date()));
     mskRange1()->setText(Workstation::usDate(GetServerDate().date()));
+    loaded_ = true;
 }
 
 void frmARR::LoadClassifications()

@@ -297,3 +297,17 @@ TEST_F(ARRCommandsTest, TheCloseButtons)
     EXPECT_EQ(saves(), 0);
     EXPECT_EQ(messages.count(), 0);
 }
+
+TEST_F(ARRCommandsTest, AWindowWhoseLoadFailedClosesWithoutTheDateCheck)
+{
+    ScriptedMessages messages;
+    connection_.failOn(QStringLiteral("tbQELReferringParty"), QStringLiteral("Invalid object name 'tbQELReferringParty'."));
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("Invalid object name")));
+    EXPECT_FALSE(QDate::fromString(w.text("mskRange1"), QStringLiteral("MM/dd/yyyy")).isValid());
+    w.find<QLineEdit>("mskRange1")->setFocus();
+    messages.clear();
+    w.click("cmdClose");
+    EXPECT_FALSE(arr()->isLoaded());
+    EXPECT_EQ(messages.count(), 0);
+}
