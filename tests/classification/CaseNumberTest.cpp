@@ -163,11 +163,8 @@ TEST_F(CaseNumbers, ReclassificationIsAllOrNothing)
 {
     const QString recordCount = QStringLiteral("SELECT count(*) FROM tbQELAssessmentReferral WHERE ClassCode = ?");
     const QString c1Records = value(recordCount, {"C1"});
-    const QString c2Records = value(recordCount, {"C2"});
-    ASSERT_NE(c1Records.toInt() + c2Records.toInt(), 0);
-    exec(QStringLiteral("UPDATE tbQELClassificationScheme SET Code = 'TMP' WHERE Code = 'C1'"));
-    exec(QStringLiteral("UPDATE tbQELClassificationScheme SET Code = 'C1' WHERE Code = 'C2'"));
-    exec(QStringLiteral("UPDATE tbQELClassificationScheme SET Code = 'C2' WHERE Code = 'TMP'"));
+    ASSERT_NE(c1Records, "0");
+    exec(QStringLiteral("UPDATE tbQELClassificationScheme SET Code = 'CX' WHERE Code = 'C1'"));
     // the patient master refuses every change: the second procedure fails
     exec(QStringLiteral("CREATE TRIGGER PATIENT_DATA.trgMasterLocked BEFORE UPDATE ON tbMaster "
                         "BEGIN SELECT RAISE(ABORT, 'the patient master is locked'); END"));
@@ -180,7 +177,7 @@ TEST_F(CaseNumbers, ReclassificationIsAllOrNothing)
     EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("the patient master is locked")));
     // the records kept their codes, as the patients did
     EXPECT_EQ(value(recordCount, {"C1"}), c1Records);
-    EXPECT_EQ(value(recordCount, {"C2"}), c2Records);
+    EXPECT_EQ(value(recordCount, {"CX"}), "0");
     EXPECT_FALSE(db().inTransaction());
 }
 
