@@ -18,6 +18,34 @@ std::unique_ptr<Connection> openConnection(const QString& connectionString)
     return OdbcConnection::open(cs);
 }
 
+TransactionNesting::Step TransactionNesting::begin()
+{
+    if (depth_++ > 0)
+        return Step::None;
+    doomed_ = false;
+    return Step::Begin;
+}
+
+TransactionNesting::Step TransactionNesting::commit()
+{
+    if (--depth_ > 0)
+        return Step::None;
+    const bool doomed = doomed_;
+    doomed_ = false;
+    return doomed ? Step::RollbackAndFail : Step::Commit;
+}
+
+TransactionNesting::Step TransactionNesting::rollback()
+{
+    if (--depth_ > 0) {
+        // undone with the whole, when the outermost ends
+        doomed_ = true;
+        return Step::None;
+    }
+    doomed_ = false;
+    return Step::Rollback;
+}
+
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
     connection_.beginTrans();

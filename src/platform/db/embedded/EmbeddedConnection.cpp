@@ -331,7 +331,7 @@ struct EmbeddedConnection::Impl {
     EmbeddedConnection* self;
     QHash<QString, sqlite3_stmt*> statements;  // by SQLite text; an entry in use is taken out
     QHash<QString, std::shared_ptr<const tsql::Translation>> translations;
-    int transactionDepth = 0;
+    TransactionNesting nesting;
     int callDepth = 0;
 
     struct Outcome {
@@ -469,7 +469,7 @@ struct EmbeddedConnection::Impl {
     void rollbackTo(const QString& name)
     {
         if (sqlite3_get_autocommit(db())) {
-            transactionDepth = 0;  // SQLite ended the whole transaction itself
+            nesting.reset();  // SQLite ended the whole transaction itself
             return;
         }
         try {
@@ -867,9 +867,14 @@ long EmbeddedConnection::execute(const Sql& statement)
 void EmbeddedConnection::beginTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        d_->exec(depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT qel_trans_%1").arg(depth));
-        ++d_->transactionDepth;
+        if (d_->nesting.begin() == TransactionNesting::Step::Begin) {
+            try {
+                d_->exec(QStringLiteral("BEGIN"));
+            } catch (...) {
+                d_->nesting.reset();
+                throw;
+            }
+        }
         return 0;
     });
 }
@@ -877,13 +882,20 @@ void EmbeddedConnection::beginTrans()
 void EmbeddedConnection::commitTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        if (depth == 0 || sqlite3_get_autocommit(db_)) {
-            d_->transactionDepth = 0;
+        if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
+            d_->nesting.reset();
             throw DbError(3902, kSource, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         }
-        d_->exec(depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qel_trans_%1").arg(depth - 1));
-        --d_->transactionDepth;
+        switch (d_->nesting.commit()) {
+        case TransactionNesting::Step::Commit:
+            d_->exec(QStringLiteral("COMMIT"));
+            break;
+        case TransactionNesting::Step::RollbackAndFail:
+            d_->exec(QStringLiteral("ROLLBACK"));
+            throw DbError(3902, kSource, QStringLiteral("The transaction was rolled back: a step inside it failed. Nothing was saved."));
+        default:
+            break;
+        }
         return 0;
     });
 }
@@ -891,26 +903,19 @@ void EmbeddedConnection::commitTrans()
 void EmbeddedConnection::rollbackTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        if (depth == 0 || sqlite3_get_autocommit(db_)) {
-            d_->transactionDepth = 0;
+        if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
+            d_->nesting.reset();
             throw DbError(3903, kSource, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         }
-        if (depth == 1) {
+        if (d_->nesting.rollback() == TransactionNesting::Step::Rollback)
             d_->exec(QStringLiteral("ROLLBACK"));
-        } else {
-            const QString name = QStringLiteral("qel_trans_%1").arg(depth - 1);
-            d_->exec(QStringLiteral("ROLLBACK TO ") + name);
-            d_->exec(QStringLiteral("RELEASE ") + name);
-        }
-        --d_->transactionDepth;
         return 0;
     });
 }
 
 bool EmbeddedConnection::inTransaction() const
 {
-    return db_ && (d_->transactionDepth > 0 || !sqlite3_get_autocommit(db_));
+    return db_ && (d_->nesting.depth() > 0 || !sqlite3_get_autocommit(db_));
 }
 
 QString EmbeddedConnection::defaultDatabase() const
@@ -940,7 +945,7 @@ void EmbeddedConnection::close()
     d_->clearStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    d_->transactionDepth = 0;
+    d_->nesting.reset();
 }
 
 QString EmbeddedConnection::connectionString() const

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../NestingCases.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -211,7 +213,6 @@ TEST_F(OdbcConnectionTest, TransactionsRollBackAndCommit)
 
     db_->beginTrans();
     db_->execute(sql("INSERT INTO people (id) VALUES (?)", {2}));
-    EXPECT_THROW(db_->beginTrans(), DbError);
     db_->commitTrans();
     EXPECT_EQ(count(), 1);
     EXPECT_THROW(db_->commitTrans(), DbError);
@@ -231,6 +232,12 @@ TEST_F(OdbcConnectionTest, TransactionsRollBackAndCommit)
     // and a second connection sees what was committed
     auto other = OdbcConnection::open(connectString());
     EXPECT_EQ(other->open(sql("SELECT id FROM people")).value(0).toInt(), 2);
+}
+
+TEST_F(OdbcConnectionTest, NestedTransactionsJoinTheOutermost)
+{
+    expectNestedTransactionsJoinTheOutermost(
+        *db_, [&](int n) { db_->execute(sql("INSERT INTO people (id) VALUES (?)", {n})); }, [&] { return count(); });
 }
 
 TEST_F(OdbcConnectionTest, FailingStatementThrowsFillsTheListAndKeepsTheConnection)
