@@ -26,7 +26,7 @@ bool isProcedureName(const QString& name);
 std::optional<QString> procedureCallText(const QString& procedure, qsizetype argCount, bool noCount);
 
 // A value as the driver binds it: an invalid QVariant becomes a text NULL,
-// Currency a double, a null QString the empty text (as typed boxes give it).
+// Currency its exact decimal text, a null QString the empty text (as typed boxes give it).
 QVariant toBindValue(const QVariant& value);
 
 // An exact decimal as the driver renders it ("-12.3456", ".5"), rounded to

@@ -163,6 +163,20 @@ TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
     EXPECT_EQ(nulls.value(0).toInt(), 1);
 }
 
+TEST_F(OdbcConnectionTest, MoneyTravelsAsExactDecimalsNeverAsABinaryFloat)
+{
+    db_->execute(sql("CREATE TABLE m (k INTEGER, amount VARCHAR(30))"));
+    // the largest amount has no exact double: as one it would arrive rounded to 922337203685478
+    const qint64 rawMax = Q_INT64_C(9223372036854775807);
+    db_->execute(sql("INSERT INTO m VALUES (?, ?)", {1, QVariant::fromValue(Currency::fromRaw(rawMax))}));
+    db_->execute(sql("INSERT INTO m VALUES (?, ?)", {2, QVariant::fromValue(Currency::fromRaw(3) + Currency::fromRaw(2999))}));
+    Recordset rs = db_->open(sql("SELECT amount FROM m ORDER BY k"));
+    EXPECT_EQ(rs.text("amount"), QStringLiteral("922337203685477.5807"));
+    rs.moveNext();
+    EXPECT_EQ(rs.text("amount"), QStringLiteral("0.3002"));
+    EXPECT_EQ(odbc::toBindValue(QVariant::fromValue(Currency::fromRaw(rawMax))).metaType(), QMetaType::fromType<QString>());
+}
+
 TEST_F(OdbcConnectionTest, ColumnNamesAndTypesAsTheSourceGivesThem)
 {
     db_->execute(sql("INSERT INTO people VALUES (?, ?, ?)", {7, "Ann", 2.5}));
