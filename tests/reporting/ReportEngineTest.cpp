@@ -388,13 +388,18 @@ TEST_F(ReportEngineTest, ExportWritesTheWorkbookNamedByTheServerClock)
 
     EXPECT_TRUE(writtenBeforeMessage);
     ASSERT_EQ(messages.count(), 2);
-    for (const ShownBox& box : messages.shown()) {
-        EXPECT_EQ(box.prompt, "Report was successfully exported to " + file);
+    // the second export of the minute does not overwrite the first
+    const QString second = exported() + "/List of Assessments-03-05-2024-1407-2.xls";
+    const QStringList files{file, second};
+    for (int i = 0; i < 2; ++i) {
+        const ShownBox box = messages.shown().at(i);
+        EXPECT_EQ(box.prompt, "Report was successfully exported to " + files[i]);
         EXPECT_EQ(box.title, "Information");
         EXPECT_EQ(box.icon(), Msg::Information);
         EXPECT_EQ(box.buttons(), Msg::OKOnly);
     }
-    EXPECT_EQ(filesIn(exported()), QStringList{"List of Assessments-03-05-2024-1407.xls"});
+    EXPECT_EQ(filesIn(exported()),
+              (QStringList{"List of Assessments-03-05-2024-1407-2.xls", "List of Assessments-03-05-2024-1407.xls"}));
     EXPECT_EQ(fake->callsTo("select GETDATE() AS Tdate").size(), 2);
     EXPECT_EQ(gServerDate, sentinel);
     EXPECT_FALSE(gReport);
