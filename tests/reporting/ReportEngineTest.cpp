@@ -237,7 +237,10 @@ TEST_F(ReportEngineTest, ValuesReachTheParameterFieldsByPosition)
 
 TEST_F(ReportEngineTest, SubreportTakesItsOwnValuesAndTheMainReportsLogOn)
 {
-    fake->answer("sp_QEL_ReprintARR", rows({"LastName", "FirstName", "HospNum"}, {{"DELA CRUZ", "Juan", "0012345"}}));
+    fake->answer("sp_QEL_ReprintARR", rows({"LastName", "FirstName", "MiddleName", "HospNum", "IDNum", "BirthDate",
+                                            "Address", "Classification", "Assessment"},
+                                           {{"DELA CRUZ", "Juan", QVariant(), "0012345", QVariant(), QVariant(), QVariant(),
+                                             QVariant(), QVariant()}}));
     fake->answer("tbQELFamily", rows({"Name", "Relation", "Age", "Income"}, {{"Maria Dela Cruz", "Wife", 40, 8000.0}}));
 
     OpenReport(reportPath("SampleForm.rpt"), {"0012345", "778899", "Ana Cruz", "LIC-0042", ""});

@@ -1,11 +1,14 @@
 #include "ReportLayout.h"
 
+#include "ReportError.h"
+
 #include "ReportData.h"
 #include "ReportFormat.h"
 #include "XlsWriter.h"
 
 #include "platform/db/Workstation.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -272,8 +275,15 @@ BoundExpr bind(const ReportExpr& e, const Scope& sc, const Recordset* rs)
             p.value = sc.d->runAt;
             if (p.format.isEmpty())
                 p.format = is("PrintDate") ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("h:mm AM/PM");
+        } else if (rs && rs->fieldCount() > 0) {
+            // a misspelt name would print blanks on paper: say which name, and what the data has
+            throw ReportError(ReportError::NoSuchField,
+                              QStringLiteral("The report template %1 names the field \"%2\", which its data does not have "
+                                             "(its columns: %3).")
+                                  .arg(QDir::toNativeSeparators(sc.t->path), name,
+                                       rs->fieldNames().join(QStringLiteral(", "))));
         } else {
-            // A field with no value shows empty.
+            // no data to ask (a page header, a procedure that returned no result): it shows empty
             p.kind = BoundExpr::Part::Value;
         }
         b.parts.append(p);
@@ -581,7 +591,14 @@ struct ReportLayout::Impl {
             p.align.append(a);
         }
         for (const ReportGroup& g : s.groups) {
-            p.groupColumn.append(rs ? rs->fieldIndex(g.field) : -1);
+            const int groupColumn = rs ? rs->fieldIndex(g.field) : -1;
+            if (groupColumn < 0 && rs && rs->fieldCount() > 0)
+                throw ReportError(ReportError::NoSuchField,
+                                  QStringLiteral("The report template %1 groups by the field \"%2\", which its data does not "
+                                                 "have (its columns: %3).")
+                                      .arg(QDir::toNativeSeparators(sc.t->path), g.field,
+                                           rs->fieldNames().join(QStringLiteral(", "))));
+            p.groupColumn.append(groupColumn);
             p.groupHeader.append(bind(g.header, sc, rs));
             p.groupFooter.append(bind(g.footer, sc, rs));
         }
