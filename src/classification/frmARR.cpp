@@ -1,5 +1,7 @@
 #include "frmARR.h"
 
+#include "platform/ui/TextLimit.h"
+
 #include "ARRLists.h"
 #include "ARRSteps.h"
 
@@ -131,6 +133,7 @@ void frmARR::setupUi(QWidget* window)
     cboactive->setInsertPolicy(QComboBox::NoInsert);
     auto* chkActive = named<QCheckBox>(QStringLiteral("chkActive"), QStringLiteral("&Active"));
     auto* txtQELNum = locked("txtQELNum");
+    limitText(txtQELNum, 15);  // case numbers: varchar(15)
     auto* txtIdNum = locked("txtIdNum");
     auto* txtRoomID = locked("txtRoomID");
     auto* cboClassification = named<QComboBox>(QStringLiteral("cboClassification"));
@@ -217,6 +220,7 @@ void frmARR::setupUi(QWidget* window)
     auto* tagFrame = new QGroupBox(QStringLiteral("Tagging/Remarks/Counterpart"));
     auto* txtRemarks = named<QPlainTextEdit>(QStringLiteral("txtRemarks"));
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    limitText(txtRemarks, 4000);  // Remarks: varchar(4000)
     auto* txtNC = named<QLineEdit>(QStringLiteral("txtNC"));
     auto* txtQELW = locked("txtQELW");
     auto* cmdSearch = named<QPushButton>(QStringLiteral("cmdSearch"));

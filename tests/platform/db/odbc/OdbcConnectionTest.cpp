@@ -177,6 +177,14 @@ TEST_F(OdbcConnectionTest, MoneyTravelsAsExactDecimalsNeverAsABinaryFloat)
     EXPECT_EQ(odbc::toBindValue(QVariant::fromValue(Currency::fromRaw(rawMax))).metaType(), QMetaType::fromType<QString>());
 }
 
+TEST_F(OdbcConnectionTest, TextAsLongAsTheLongestBoxTravelsWhole)
+{
+    db_->execute(sql("CREATE TABLE r (k INTEGER, remarks VARCHAR(4000))"));
+    const QString remarks = QString(3999, QChar(u'\u00f1')) + QLatin1Char('.');
+    db_->execute(sql("INSERT INTO r VALUES (?, ?)", {1, remarks}));
+    EXPECT_EQ(db_->open(sql("SELECT remarks FROM r")).text("remarks"), remarks);
+}
+
 TEST_F(OdbcConnectionTest, ColumnNamesAndTypesAsTheSourceGivesThem)
 {
     db_->execute(sql("INSERT INTO people VALUES (?, ?, ?)", {7, "Ann", 2.5}));
