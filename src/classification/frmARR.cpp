@@ -43,7 +43,7 @@ const char* const kCategoryOptions[15] = {
     "Surgical", "Transplant", "Urology/Vascular/GS", "Out-Patient", "Hemodialysis", "Post Transplant",
     "ER", "Nephrology", "Pedia Nephro."};
 
-// &H00F8E3DE& of the original: blue F8, green E3, red DE.
+// The pale blue of the key boxes.
 const QColor kKeyBoxColour(0xDE, 0xE3, 0xF8);
 
 QLabel* label(const QString& text)

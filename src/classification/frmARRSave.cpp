@@ -36,12 +36,6 @@ bool beyondTwoYears(const QDate& expiry)
     return expiry.year() > QDate::currentDate().year() + 2;
 }
 
-void raiseFirstError(Connection& c)
-{
-    if (!c.errors().isEmpty())
-        throw DbError(c.errors().first());
-}
-
 } // namespace
 
 // ---- Save -------------------------------------------------------------------------

@@ -19,13 +19,6 @@
 
 namespace {
 
-// A provider may finish a statement and still leave an error for the caller.
-void raiseFirstError(const Connection& c)
-{
-    if (!c.errors().isEmpty())
-        throw DbError(c.errors().first());
-}
-
 QString descriptionOf(const std::exception& e)
 {
     if (const auto* dbError = dynamic_cast<const DbError*>(&e))

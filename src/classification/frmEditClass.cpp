@@ -35,13 +35,6 @@ constexpr int kWide = 9870;    // twips: both panels
 constexpr int colDate = 1;
 constexpr int colClass = 2;
 
-Connection& loginConnection()
-{
-    if (!gCurrentUser)
-        throw DbError(-1, QStringLiteral("Quelcare"), QStringLiteral("Nobody is logged on."));
-    return gCurrentUser->SQLCONNECTION();
-}
-
 QString employeeCode()
 {
     if (!gCurrentUser)

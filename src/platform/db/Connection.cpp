@@ -9,6 +9,12 @@ void Connection::fail(const DbErrorItem& item)
     throw DbError(item);
 }
 
+void raiseFirstError(const Connection& connection)
+{
+    if (!connection.errors().isEmpty())
+        throw DbError(connection.errors().first());
+}
+
 std::unique_ptr<Connection> openConnection(const QString& connectionString)
 {
     const QString cs = connectionString.trimmed();

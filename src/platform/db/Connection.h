@@ -75,6 +75,10 @@ private:
     bool doomed_ = false;
 };
 
+// A warning or error the provider left after a statement that ran counts as
+// its failure: throws the first one.
+void raiseFirstError(const Connection& connection);
+
 // Opens a connection from a connection string:
 //   "Embedded=<folder>"  the embedded server's database files in that folder
 //                        (created from the schema when missing);

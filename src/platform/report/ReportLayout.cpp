@@ -892,6 +892,27 @@ struct ReportLayout::Impl {
         c.hline(left, left + bodyWidth, y + 1.5, 1);
     }
 
+    // What a group or table footer shows, the same on paper and in a workbook.
+    struct Footer {
+        const Aggregate* totals = nullptr;
+        QString label;
+        int firstTotal = 0;  // the first column that holds a total; the label spans those before it
+    };
+    Footer footerOf(const Placed& p, const Band& b, const EvalContext& ctx) const
+    {
+        const bool table = b.kind == Band::TableFooter;
+        Footer f;
+        f.totals = &p.aggregates[table ? 0 : b.index];
+        EvalContext fc = ctx;
+        fc.count = f.totals->count;
+        f.label = table ? p.totalLabel.text(p.rs, f.totals->firstRow, fc)
+                        : p.groupFooter[b.level].text(p.rs, f.totals->firstRow, fc);
+        f.firstTotal = static_cast<int>(p.cells.size());
+        for (const ReportTotal& tot : p.s->totals)
+            f.firstTotal = std::min(f.firstTotal, tot.column);
+        return f;
+    }
+
     QString totalText(const Placed& p, const Aggregate& a, int k) const
     {
         const ReportTotal& tot = p.s->totals[k];
@@ -964,14 +985,10 @@ struct ReportLayout::Impl {
         case Band::GroupFooter:
         case Band::TableFooter: {
             const bool table = b.kind == Band::TableFooter;
-            const Aggregate& a = p.aggregates[table ? 0 : b.index];
-            EvalContext fc = ctx;
-            fc.count = a.count;
-            const QString label = table ? p.totalLabel.text(p.rs, a.firstRow, fc)
-                                        : p.groupFooter[b.level].text(p.rs, a.firstRow, fc);
-            int firstTotal = static_cast<int>(p.cells.size());
-            for (const ReportTotal& tot : p.s->totals)
-                firstTotal = std::min(firstTotal, tot.column);
+            const Footer footer = footerOf(p, b, ctx);
+            const Aggregate& a = *footer.totals;
+            const QString& label = footer.label;
+            const int firstTotal = footer.firstTotal;
             const double labelRight = firstTotal < p.x.size() ? p.x[firstTotal] : left + p.tableWidth;
             if (table) {
                 c.hline(left, left + p.tableWidth, y + 1, 1);
@@ -1208,18 +1225,10 @@ struct ReportLayout::Impl {
                 break;
             case Band::GroupFooter:
             case Band::TableFooter: {
-                const bool table = b.kind == Band::TableFooter;
-                const Aggregate& a = p.aggregates[table ? 0 : b.index];
-                EvalContext fc = ctx;
-                fc.count = a.count;
-                int firstTotal = static_cast<int>(p.cells.size());
-                for (const ReportTotal& tot : p.s->totals)
-                    firstTotal = std::min(firstTotal, tot.column);
-                if (firstTotal > 0) {
-                    text(0, table ? p.totalLabel.text(p.rs, a.firstRow, fc)
-                                  : p.groupFooter[b.level].text(p.rs, a.firstRow, fc),
-                         s.boldStyle);
-                }
+                const Footer footer = footerOf(p, b, ctx);
+                const Aggregate& a = *footer.totals;
+                if (footer.firstTotal > 0)
+                    text(0, footer.label, s.boldStyle);
                 for (int k = 0; k < p.s->totals.size(); ++k) {
                     const ReportTotal& tot = p.s->totals[k];
                     const QString& format = p.s->tableColumns[tot.column].format;

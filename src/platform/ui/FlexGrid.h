@@ -30,7 +30,7 @@ public:
     void setFixedCols(int n) { fixedCols_ = n; }
     int fixedCols() const { return fixedCols_; }
 
-    // Data rows + the header row, as the original counted them.
+    // Data rows + the header row.
     int rows() const { return rowCount() + 1; }
     void setRows(int rowsWithHeader);
     int cols() const { return columnCount(); }
