@@ -47,6 +47,19 @@ void keepNumeric(QLineEdit* box)
     }
 }
 
+SaveFlags saveFlagsOf(const QAbstractButton* chkPCSO, const QAbstractButton* e, const QAbstractButton* g,
+                      const QAbstractButton* c, const QAbstractButton* chkSponsor, const QAbstractButton* chkSpecial)
+{
+    SaveFlags f;
+    if (chkPCSO->isChecked()) {
+        f.pcso = QStringLiteral("1");
+        f.pcsoType = pcsoTypeOf(e, g, c);
+    }
+    f.sponsor = chkSponsor->isChecked() ? QStringLiteral("1") : QString();
+    f.special = chkSpecial->isChecked() ? QStringLiteral("1") : QString();
+    return f;
+}
+
 std::optional<Currency> counterpartOf(QLineEdit* box)
 {
     const QString text = box->text().trimmed();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Currency.h"
 
+#include <QAbstractButton>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,28 @@ namespace arr {
 QString pcsoTypeOf(const QAbstractButton* e, const QAbstractButton* g, const QAbstractButton* c);
 // Ticks the option of a stored sponsor type; any other type ticks nothing.
 void tickPcsoType(const QString& type, QAbstractButton* e, QAbstractButton* g, QAbstractButton* c);
+
+// The flags both saves send: "1" or empty, and the sponsor type when the
+// sponsor box is ticked.
+struct SaveFlags {
+    QString pcso;
+    QString pcsoType;
+    QString sponsor;
+    QString special;
+};
+SaveFlags saveFlagsOf(const QAbstractButton* chkPCSO, const QAbstractButton* e, const QAbstractButton* g,
+                      const QAbstractButton* c, const QAbstractButton* chkSponsor, const QAbstractButton* chkSpecial);
+
+// The index of the first ticked option of count, -1 when none is.
+template<class Option>
+int checkedIndex(Option option, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (option(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
 
 // Takes characters off the end of the box, one message for each, until what
 // is left is numeric or empty.

@@ -108,21 +108,16 @@ void frmARR::SaveAssessment()
         return;
 
     QString categoryName;
-    for (int i = 0; i < 15; ++i) {
-        if (optCategory(i)->isChecked()) {
-            if (i < 12)
-                categoryName = QLatin1String(kCategoryNames[i]);
-            break;
-        }
-    }
+    const int category = arr::checkedIndex([this](int i) { return optCategory(i); }, 15);
+    if (category >= 0 && category < 12)
+        categoryName = QLatin1String(kCategoryNames[category]);
 
-    QString pcsoFlag, pcsoType;
-    if (chkPCSO()->isChecked()) {
-        pcsoFlag = QStringLiteral("1");
-        pcsoType = arr::pcsoTypeOf(optPCSO(0), optPCSO(1), optPCSO(2));
-    }
-    const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
-    const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
+    const arr::SaveFlags flags =
+        arr::saveFlagsOf(chkPCSO(), optPCSO(0), optPCSO(1), optPCSO(2), chkSponsor(), chkSpecial());
+    const QString& pcsoFlag = flags.pcso;
+    const QString& pcsoType = flags.pcsoType;
+    const QString& sponsorFlag = flags.sponsor;
+    const QString& specialFlag = flags.special;
 
     const QString parentCategoryId = arr::keyOf(arr::lastTicked(lstParentCategory()));
     QString categoryId;

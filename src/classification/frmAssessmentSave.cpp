@@ -49,20 +49,16 @@ void frmAssessment::btnSavePrint_Click()
 
     QString categoryName = QStringLiteral("Not-Specified");
     QString categoryNumber;
-    for (int i = 0; i < kCategoryCount; ++i) {
-        if (optCategory(i)->isChecked()) {
-            categoryName = QString::fromLatin1(kCategories[i].savedName);
-            categoryNumber = QString::number(i);
-            break;
-        }
+    if (const int i = arr::checkedIndex([this](int k) { return optCategory(k); }, kCategoryCount); i >= 0) {
+        categoryName = QString::fromLatin1(kCategories[i].savedName);
+        categoryNumber = QString::number(i);
     }
-    QString pcsoFlag, pcsoType;
-    if (chkPCSO()->isChecked()) {
-        pcsoFlag = QStringLiteral("1");
-        pcsoType = arr::pcsoTypeOf(optPCSO(0), optPCSO(1), optPCSO(2));
-    }
-    const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
-    const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
+    const arr::SaveFlags flags =
+        arr::saveFlagsOf(chkPCSO(), optPCSO(0), optPCSO(1), optPCSO(2), chkSponsor(), chkSpecial());
+    const QString& pcsoFlag = flags.pcso;
+    const QString& pcsoType = flags.pcsoType;
+    const QString& sponsorFlag = flags.sponsor;
+    const QString& specialFlag = flags.special;
 
     // Positions 15, 10 and 4 are filled inside the transaction.
     QVariantList values{strHospNum, strIDNum, txtQELNum()->text().trimmed(), QVariant(), categoryName,
