@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -42,4 +44,18 @@ inline int readRows(sqlite3_stmt* st, int columns)
     sqlite3_reset(st);
     benchmark::DoNotOptimize(bytes);
     return rows;
+}
+
+// The reports paint with fonts: a GUI application, offscreen unless the
+// environment names a platform.
+inline void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quelcare_bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);  // lives as long as the process
 }

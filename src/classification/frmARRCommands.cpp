@@ -78,21 +78,14 @@ void frmARR::cmdAddActivity_Click()
 
 void frmARR::cmdSearch_Click()
 {
-    auto* workers = forms().get<frmEmployeeListing>();
-    workers->showModal();
-    // closed without a choice: the worker stays as it was
-    if (!workers->Chosen)
+    // a picker closed without a choice leaves the worker as it was
+    const WorkerChoice choice = PickWorker(true);
+    // The code stays as it was: an unknown worker is never saved.
+    if (!choice.chosen || choice.worker.eof())
         return;
-    const QString code = workers->WorkerCode;
-    Recordset rs = gCurrentUser->SQLCONNECTION().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {code}));
-    if (rs.eof()) {
-        // The code stays as it was: an unknown worker is never saved.
-        MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));
-        return;
-    }
-    strWorkerCode = code;
-    txtQELW()->setText(rs.text(QStringLiteral("EmployeeName")));
-    strWorkerLicence = rs.text(QStringLiteral("lisencenumber"));
+    strWorkerCode = choice.code;
+    txtQELW()->setText(choice.worker.text(QStringLiteral("EmployeeName")));
+    strWorkerLicence = choice.worker.text(QStringLiteral("lisencenumber"));
     strConfirmedWorkerCode = strWorkerCode;
 }
 

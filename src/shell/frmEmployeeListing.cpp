@@ -3,6 +3,7 @@
 #include "Globals.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -146,4 +147,17 @@ void frmEmployeeListing::cmdSelect_Click()
     WorkerCode = grid->textMatrix(grid->row(), 1);
     Chosen = true;
     unload();
+}
+
+WorkerChoice PickWorker(bool onlyANewChoice)
+{
+    auto* picker = forms().get<frmEmployeeListing>();
+    picker->showModal();
+    WorkerChoice choice{picker->WorkerCode, {}, picker->Chosen};
+    if (onlyANewChoice && !choice.chosen)
+        return choice;
+    choice.worker = db().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {choice.code}));
+    if (choice.worker.eof())
+        MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));
+    return choice;
 }

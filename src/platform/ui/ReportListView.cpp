@@ -29,6 +29,12 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const
         return rows[static_cast<size_t>(index.row())].value(index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columns.value(index.column()).alignment | Qt::AlignVCenter);
+    case Qt::DecorationRole: {
+        if (index.column() != 0 || static_cast<size_t>(index.row()) >= rowIcons.size())
+            return QVariant();
+        const auto found = smallImages.constFind(rowIcons[static_cast<size_t>(index.row())]);
+        return found == smallImages.constEnd() ? QVariant() : QVariant(*found);
+    }
     default:
         return QVariant();
     }
@@ -79,6 +85,7 @@ void ReportListModel::clearRows()
         return;
     beginResetModel();
     rows.clear();
+    rowIcons.clear();
     endResetModel();
 }
 
@@ -89,6 +96,7 @@ void ReportListModel::appendRows(std::vector<QStringList>&& more)
     const int first = static_cast<int>(rows.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(more.size()) - 1);
     rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    rowIcons.resize(rows.size());
     endInsertRows();
 }
 
@@ -97,6 +105,7 @@ int ReportListModel::insertRow(int at, QStringList row)
     at = std::clamp(at, 0, static_cast<int>(rows.size()));
     beginInsertRows(QModelIndex(), at, at);
     rows.insert(rows.begin() + at, std::move(row));
+    rowIcons.insert(rowIcons.begin() + at, QString());
     endInsertRows();
     return at;
 }
@@ -111,6 +120,16 @@ void ReportListModel::setText(int row, int column, const QString& text)
     cells[column] = text;
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void ReportListModel::setRowIcon(int row, const QString& key)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    rowIcons.resize(rows.size());
+    rowIcons[static_cast<size_t>(row)] = key;
+    const QModelIndex at = index(row, 0);
+    emit dataChanged(at, at, {Qt::DecorationRole});
 }
 
 void ReportListModel::headerChanged(int column)
@@ -150,13 +169,18 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     });
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());
+    std::vector<QString> sortedIcons;
+    sortedIcons.reserve(rows.size());
+    rowIcons.resize(rows.size());
     std::vector<int> newRowOf(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int old = order_[static_cast<size_t>(k)];
         newRowOf[static_cast<size_t>(old)] = k;
         sorted.push_back(std::move(rows[static_cast<size_t>(old)]));
+        sortedIcons.push_back(std::move(rowIcons[static_cast<size_t>(old)]));
     }
     rows = std::move(sorted);
+    rowIcons = std::move(sortedIcons);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -302,6 +326,25 @@ void ReportListView::resortIfSorted()
 {
     if (sorted_)
         model_->sortBy(sortKey_, sortOrder_);
+}
+
+void ReportListView::setSmallImages(const QHash<QString, QIcon>& images)
+{
+    model_->smallImages = images;
+    if (model_->rowCount() > 0)
+        emit model_->dataChanged(model_->index(0, 0), model_->index(model_->rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void ReportListView::setRowIcon(int row, const QString& key)
+{
+    model_->setRowIcon(row, key);
+}
+
+QString ReportListView::rowIcon(int row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= model_->rowIcons.size())
+        return QString();
+    return model_->rowIcons[static_cast<size_t>(row)];
 }
 
 void ReportListView::setHeaderImages(const QHash<QString, QIcon>& images)

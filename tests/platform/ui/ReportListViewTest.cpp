@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QPixmap>
+
 namespace {
 
 QStringList firstColumn(const ReportListView& v)
@@ -44,6 +47,32 @@ TEST(ReportListView, SortingKeepsTheSelectedRowAndPlacesNewRows)
     EXPECT_EQ(v.rowCount(), 0);
     EXPECT_EQ(v.selectedRow(), -1);
     EXPECT_EQ(v.columnCount(), 2);
+}
+
+TEST(ReportListView, RowIconsComeFromTheImageListAndFollowTheirRows)
+{
+    ReportListView v;
+    v.addColumn("Name", 100);
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    v.setSmallImages({{"open", QIcon(red)}});
+    v.appendRows(QList<QStringList>{{"santos"}, {"Bautista"}});
+    v.setRowIcon(0, "open");
+    v.setRowIcon(1, "clear");  // a key the image list lacks shows nothing
+    auto decoration = [&](int row) { return v.model()->index(row, 0).data(Qt::DecorationRole); };
+    EXPECT_TRUE(decoration(0).isValid());
+    EXPECT_FALSE(decoration(1).isValid());
+
+    v.setSorted(true);
+    EXPECT_EQ(v.text(0), "Bautista");
+    EXPECT_EQ(v.rowIcon(0), "clear");
+    EXPECT_EQ(v.rowIcon(1), "open");
+    EXPECT_TRUE(decoration(1).isValid());
+    EXPECT_EQ(v.addRow("Abad"), 0);
+    EXPECT_EQ(v.rowIcon(0), "");
+    EXPECT_EQ(v.rowIcon(2), "open");
+    v.clear();
+    EXPECT_EQ(v.rowIcon(0), "");
 }
 
 } // namespace
