@@ -114,10 +114,6 @@ void frmARR::SaveAssessment()
 
     const arr::SaveFlags flags =
         arr::saveFlagsOf(chkPCSO(), optPCSO(0), optPCSO(1), optPCSO(2), chkSponsor(), chkSpecial());
-    const QString& pcsoFlag = flags.pcso;
-    const QString& pcsoType = flags.pcsoType;
-    const QString& sponsorFlag = flags.sponsor;
-    const QString& specialFlag = flags.special;
 
     const QString parentCategoryId = arr::keyOf(arr::lastTicked(lstParentCategory()));
     QString categoryId;
@@ -149,8 +145,8 @@ void frmARR::SaveAssessment()
         Transaction transaction(c);
         c.execute(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"),
                        {HospNum, IDNUM, txtQELNum()->text().trimmed(), classCode, categoryName, categoryId,
-                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, pcsoFlag,
-                        sponsorFlag, specialFlag, QVariant::fromValue(counterpart), pcsoType, parentCategoryId,
+                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, flags.pcso,
+                        flags.sponsor, flags.special, QVariant::fromValue(counterpart), flags.pcsoType, parentCategoryId,
                         categoryId, referringParty, active, caseStatus, strServiceCodes}));
         raiseFirstError(c);
         if (!chkSpecial()->isChecked()) {

@@ -47,16 +47,12 @@ void frmAssessment::btnSavePrint_Click()
     }
     const arr::SaveFlags flags =
         arr::saveFlagsOf(chkPCSO(), optPCSO(0), optPCSO(1), optPCSO(2), chkSponsor(), chkSpecial());
-    const QString& pcsoFlag = flags.pcso;
-    const QString& pcsoType = flags.pcsoType;
-    const QString& sponsorFlag = flags.sponsor;
-    const QString& specialFlag = flags.special;
 
     // Positions 15, 10 and 4 are filled inside the transaction.
     QVariantList values{strHospNum, strIDNum, txtQELNum()->text().trimmed(), QVariant(), categoryName,
                         categoryNumber, txtRemarks()->toPlainText(), gServerDate.date(),
-                        dtExpirationDate()->date(), QVariant(), gEmployeeCode, pcsoFlag, sponsorFlag,
-                        specialFlag, QVariant(), pcsoType};
+                        dtExpirationDate()->date(), QVariant(), gEmployeeCode, flags.pcso, flags.sponsor,
+                        flags.special, QVariant(), flags.pcsoType};
 
     if (!arr::counterpartOf(txtNC()))
         return;

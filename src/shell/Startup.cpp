@@ -98,16 +98,7 @@ bool Main()
 {
     startFailed() = false;
     bool shown = false;
-    QString cause;
-    try {
-        shown = runMain();
-    } catch (const DbError& e) {
-        cause = e.description();
-    } catch (const std::exception& e) {
-        cause = QString::fromUtf8(e.what());
-    } catch (...) {
-        cause = QStringLiteral("An unexpected error occurred.");
-    }
+    const QString cause = failureOf([&] { shown = runMain(); });
     if (!cause.isEmpty()) {
         startFailed() = true;
         shown = false;
