@@ -18,17 +18,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-namespace {
-
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* dbError = dynamic_cast<const DbError*>(&e))
-        return dbError->description();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 void frmAssessment::btnSavePrint_Click()
 {
     if (txtClassification()->text().isEmpty()) {
@@ -71,7 +60,7 @@ void frmAssessment::btnSavePrint_Click()
                 // the connection is gone; the server drops the transaction with it
             }
         }
-        MsgBox(QStringLiteral("Data Not Successfully Saved.") + descriptionOf(e), Msg::Critical, QStringLiteral("Message"));
+        MsgBox(QStringLiteral("Data Not Successfully Saved.") + describeError(e), Msg::Critical, QStringLiteral("Message"));
         return;
     }
     printSaved();
@@ -158,13 +147,13 @@ void frmAssessment::printSaved()
         OpenReport(AppPath() + QStringLiteral("\\Reports\\ARR.rpt"), parameters);
     } catch (const std::exception& e) {
         unload();
-        ShowErrorNotice(notice + descriptionOf(e));
+        ShowErrorNotice(notice + describeError(e));
         return;
     }
     unload();
     try {
         ShowReport(false, QStringLiteral("Assessment and Referal report"), false);
     } catch (const std::exception& e) {
-        ShowErrorNotice(notice + descriptionOf(e));
+        ShowErrorNotice(notice + describeError(e));
     }
 }

@@ -45,6 +45,7 @@ private:
     bool SaveClassHistoryDeletion(const QString& reason, QString* cause = nullptr);
     // 4815 twips shows the left panel only, 9870 both.
     void setWindowWidth(int widthInTwips);
+    void fitHistoryPanel();
     void showDeleteMenu();
 
     void optClass_Click(int index);

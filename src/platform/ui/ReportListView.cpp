@@ -1,5 +1,7 @@
 #include "ReportListView.h"
 
+#include "ColumnWidths.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -214,6 +216,19 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    // Columns widen to what arrives in them (ColumnWidths).
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int c = 0; c < model_->columnCount(); ++c)
+            fitColumn(c, first, last);
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int c = from.column(); c <= to.column(); ++c)
+            fitColumn(c, from.row(), to.row());
+    });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
+        for (int c = first; c <= last; ++c)
+            ColumnWidths::fitHeader(header(), c);
+    });
 }
 
 void ReportListView::clearColumns()
@@ -227,6 +242,7 @@ int ReportListView::addColumn(const QString& header, int widthPixels, Qt::Alignm
     const int column = model_->columnCount() - 1;
     if (widthPixels >= 0)
         setColumnWidth(column, widthPixels);
+    ColumnWidths::fitHeader(QTreeView::header(), column);
     return column;
 }
 
@@ -238,6 +254,25 @@ int ReportListView::columnCount() const
 QString ReportListView::columnHeader(int column) const
 {
     return model_->columns.value(column).header;
+}
+
+void ReportListView::fitColumn(int column, int firstRow, int lastRow)
+{
+    if (column < 0 || column >= model_->columns.size() || model_->columns[column].freeText)
+        return;
+    const auto& rows = model_->rows;
+    const auto length = [&rows, column](int r) -> qsizetype {
+        const QStringList& cells = rows[static_cast<size_t>(r)];
+        return column < cells.size() ? cells.at(column).size() : 0;
+    };
+    ColumnWidths::fitRows(this, header(), column, firstRow, lastRow,
+                          {0, length, &model_->columns[column].longestFitted});
+}
+
+void ReportListView::setColumnFreeText(int column)
+{
+    if (column >= 0 && column < model_->columns.size())
+        model_->columns[column].freeText = true;
 }
 
 void ReportListView::clear()

@@ -25,6 +25,8 @@ public:
         QString header;
         Qt::Alignment alignment = Qt::AlignLeft;
         QString image;  // key into the header images; empty: none
+        bool freeText = false;  // keeps its width: long text ends in an ellipsis
+        qsizetype longestFitted = 0;  // the longest text its width was fitted to
     };
 
     std::vector<QStringList> rows;
@@ -56,8 +58,8 @@ public:
 // between chunks.
 //
 //   auto* list = named<ReportListView>("lvwSearchPatient");
-//   list->addColumn(" Adm. No.", Twips::toPixels(1000));
-//   list->addColumn(" Hosp.No.", Twips::toPixels(1050));
+//   list->addColumn(" Adm. No.", ColumnWidths::fromTwips(list, 1000));
+//   list->addColumn(" Hosp.No.", ColumnWidths::fromTwips(list, 1050));
 //   list->appendRows({{"240001", "00100001"}, {"240002", "00100002"}});
 //   list->selectRow(0);
 //   on(list, &ReportListView::rowClicked, this, &frmX::lvw_Click);
@@ -81,11 +83,15 @@ class ReportListView : public QTreeView {
 public:
     explicit ReportListView(QWidget* parent = nullptr);
 
-    // Columns. A width below 0 leaves the default width.
+    // Columns. A width below 0 leaves the default width. A column is never
+    // narrower than its header and widens to the rows added (ColumnWidths).
     void clearColumns();
     int addColumn(const QString& header, int widthPixels = -1, Qt::Alignment alignment = Qt::AlignLeft);
     int columnCount() const;
     QString columnHeader(int column) const;
+    // A column of long free text (an address) keeps its width rather than
+    // widen to its values.
+    void setColumnFreeText(int column);
 
     // Rows.
     void clear();
@@ -141,6 +147,8 @@ signals:
 
 private:
     void resortIfSorted();
+    // Widens the column to the rows given (ColumnWidths), unless it holds free text.
+    void fitColumn(int column, int firstRow, int lastRow);
 
     ReportListModel* model_;
     int sortKey_ = 0;
