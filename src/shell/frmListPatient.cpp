@@ -35,8 +35,8 @@
 
 namespace {
 
-const QColor kLinkColour(0xC0, 0xC0, 0xFF);   // &H00FFC0C0&
-const QColor kLinkHover(0xFF, 0xFF, 0x00);    // &H0000FFFF&
+const QColor kLinkColour(0xC0, 0xC0, 0xFF);   // pale blue
+const QColor kLinkHover(0xFF, 0xFF, 0x00);    // yellow
 const QColor kPanelColour(0x00, 0x00, 0x80);  // the dark blue search panel
 constexpr int kSplitterWidth = 80;            // twips
 constexpr int kBottomMargin = 100;            // twips under the list's frame

@@ -331,7 +331,7 @@ struct EmbeddedConnection::Impl {
     EmbeddedConnection* self;
     QHash<QString, sqlite3_stmt*> statements;  // by SQLite text; an entry in use is taken out
     QHash<QString, std::shared_ptr<const tsql::Translation>> translations;
-    int transactionDepth = 0;
+    TransactionNesting nesting;
     int callDepth = 0;
 
     struct Outcome {
@@ -470,7 +470,7 @@ struct EmbeddedConnection::Impl {
     void rollbackTo(const QString& name)
     {
         if (sqlite3_get_autocommit(db())) {
-            transactionDepth = 0;  // SQLite ended the whole transaction itself
+            nesting.reset();  // SQLite ended the whole transaction itself
             return;
         }
         try {
@@ -678,9 +678,13 @@ struct EmbeddedConnection::Impl {
 
     DbError fileError(const QString& file) const
     {
-        return DbError(sqlite3_extended_errcode(db()), kSource,
-                       QStringLiteral("The database file %1 cannot be opened: %2")
-                           .arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
+        const int code = sqlite3_extended_errcode(db());
+        const int primary = code & 0xff;
+        const QString text = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT
+                                 ? QStringLiteral("The database file %1 is damaged: %2")
+                                 : QStringLiteral("The database file %1 cannot be opened: %2");
+        return DbError(code, kSource,
+                       text.arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
     }
 
     void attach(const QString& database, const QString& file)
@@ -776,7 +780,10 @@ struct EmbeddedConnection::Impl {
             if (sqlite3_exec(db(), s.text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
                 const QString why = QString::fromUtf8(message);
                 sqlite3_free(message);
-                throw DbError(sqlite3_extended_errcode(db()), kSource,
+                const int code = sqlite3_extended_errcode(db());
+                if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+                    throw DbError(code, kSource, QStringLiteral("The database file of %1 is damaged: %2").arg(database, why));
+                throw DbError(code, kSource,
                               QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(where, why, s.text.simplified()));
             }
         }
@@ -881,9 +888,14 @@ QVariantList EmbeddedConnection::executeOutputs(const Sql& procedureCall, const 
 void EmbeddedConnection::beginTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        d_->exec(depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT qel_trans_%1").arg(depth));
-        ++d_->transactionDepth;
+        if (d_->nesting.begin() == TransactionNesting::Step::Begin) {
+            try {
+                d_->exec(QStringLiteral("BEGIN"));
+            } catch (...) {
+                d_->nesting.reset();
+                throw;
+            }
+        }
         return 0;
     });
 }
@@ -891,13 +903,20 @@ void EmbeddedConnection::beginTrans()
 void EmbeddedConnection::commitTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        if (depth == 0 || sqlite3_get_autocommit(db_)) {
-            d_->transactionDepth = 0;
+        if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
+            d_->nesting.reset();
             throw DbError(3902, kSource, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         }
-        d_->exec(depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qel_trans_%1").arg(depth - 1));
-        --d_->transactionDepth;
+        switch (d_->nesting.commit()) {
+        case TransactionNesting::Step::Commit:
+            d_->exec(QStringLiteral("COMMIT"));
+            break;
+        case TransactionNesting::Step::RollbackAndFail:
+            d_->exec(QStringLiteral("ROLLBACK"));
+            throw DbError(3902, kSource, QStringLiteral("The transaction was rolled back: a step inside it failed. Nothing was saved."));
+        default:
+            break;
+        }
         return 0;
     });
 }
@@ -905,26 +924,19 @@ void EmbeddedConnection::commitTrans()
 void EmbeddedConnection::rollbackTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        if (depth == 0 || sqlite3_get_autocommit(db_)) {
-            d_->transactionDepth = 0;
+        if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
+            d_->nesting.reset();
             throw DbError(3903, kSource, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         }
-        if (depth == 1) {
+        if (d_->nesting.rollback() == TransactionNesting::Step::Rollback)
             d_->exec(QStringLiteral("ROLLBACK"));
-        } else {
-            const QString name = QStringLiteral("qel_trans_%1").arg(depth - 1);
-            d_->exec(QStringLiteral("ROLLBACK TO ") + name);
-            d_->exec(QStringLiteral("RELEASE ") + name);
-        }
-        --d_->transactionDepth;
         return 0;
     });
 }
 
 bool EmbeddedConnection::inTransaction() const
 {
-    return db_ && (d_->transactionDepth > 0 || !sqlite3_get_autocommit(db_));
+    return db_ && (d_->nesting.depth() > 0 || !sqlite3_get_autocommit(db_));
 }
 
 QString EmbeddedConnection::defaultDatabase() const
@@ -954,7 +966,7 @@ void EmbeddedConnection::close()
     d_->clearStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    d_->transactionDepth = 0;
+    d_->nesting.reset();
 }
 
 QString EmbeddedConnection::connectionString() const
