@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "DateWriter.h"
 
 #include <QDateTime>
 #include <QList>
@@ -9,9 +10,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 // A client-side result: every row is fetched when it is opened. A cursor walks
 // the rows as the callers expect (EOF, MoveNext); fields are found by name
 // without regard to case.
+//
+// A result the embedded server reads keeps its rows as the engine gave them
+// (numbers, UTF-8 bytes, date fields) and makes a QVariant or a text only when
+// a value is read: a large search pays for the values shown, not for all of
+// them. Copies share the rows and outlive the connection.
 class Recordset {
 public:
     Recordset() = default;
@@ -20,7 +30,7 @@ public:
     bool isOpen() const { return open_; }
     void close();
 
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recordCount() const;
     bool eof() const { return pos_ >= recordCount(); }
     bool bof() const { return pos_ < 0 || recordCount() == 0; }
     int position() const { return pos_; }  // 0-based; recordCount() when past the end
@@ -48,18 +58,54 @@ public:
     Currency currency(const QString& name) const;  // null or non-numeric reads as 0
     QDateTime dateTime(const QString& name) const; // invalid when null or unreadable
 
-    const QList<QVariantList>& rows() const { return rows_; }
+    // Any row's value, without moving the cursor; the same rules as value()
+    // and text(). textAt() goes from the stored bytes to the text directly.
+    QVariant valueAt(int row, int column) const;
+    QString textAt(int row, int column) const;
+    // The fields of a date-and-time value; nothing for a null or a value
+    // that is not a date.
+    std::optional<DateTimeParts> dateAt(int row, int column) const;
+
+    // Every row as values (built on the first call for a packed result).
+    const QList<QVariantList>& rows() const;
 
     // Text form of a value as the client shows it by default.
     static QString toText(const QVariant& v);
     static QDateTime toDateTime(const QVariant& v);
 
 private:
+    friend class RecordsetBuilder;
+    struct Data;
+
     int requireIndex(const QString& name) const;
+    void requireCell(int row, int column) const;
 
     QStringList columns_;
     QList<QMetaType> types_;
-    QList<QVariantList> rows_;
+    std::shared_ptr<const Data> data_;
     int pos_ = 0;
     bool open_ = false;
+};
+
+// Fills a packed Recordset cell by cell, row by row, as a backend reads its
+// result. A typed null reads as a null of its column's declared type.
+class RecordsetBuilder {
+public:
+    explicit RecordsetBuilder(int columns);
+    ~RecordsetBuilder();
+
+    void null(bool typed);
+    void integer(qint64 v, bool asInt);  // asInt: an int value, else a 64-bit one
+    void real(double v);
+    void text(const char* utf8, qsizetype bytes);
+    void blob(const void* bytes, qsizetype size);
+    void dateTime(const DateTimeParts& p);  // p valid
+    void value(const QVariant& v);
+    void endRow();
+
+    // Column types left invalid take the type of the column's first non-null value.
+    Recordset finish(QStringList columns, QList<QMetaType> declaredTypes);
+
+private:
+    std::shared_ptr<Recordset::Data> data_;
 };

@@ -166,6 +166,51 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void ReportListModel::mergeRows(std::vector<QStringList>&& more, int column, Qt::SortOrder order)
+{
+    if (more.empty())
+        return;
+    std::stable_sort(more.begin(), more.end(), [&](const QStringList& a, const QStringList& b) {
+        return inOrder(a.value(column), b.value(column), order);
+    });
+    // Where each new row goes among the old ones: after every old row of an equal key.
+    const size_t k = more.size();
+    std::vector<size_t> before(k);
+    auto from = rows.begin();
+    for (size_t j = 0; j < k; ++j) {
+        const QString key = more[j].value(column);
+        from = std::upper_bound(from, rows.end(), key, [&](const QString& kk, const QStringList& row) {
+            return inOrder(kk, row.value(column), order);
+        });
+        before[j] = static_cast<size_t>(from - rows.begin());
+    }
+    const size_t n = rows.size();
+    if (before.front() == n) {  // all after the last row: a plain append
+        appendRows(std::move(more));
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    rows.resize(n + k);
+    // Fill from the back; an old row moves up by the number of new rows put before it.
+    size_t i = n, j = k, w = n + k;
+    while (j > 0) {
+        if (i > before[j - 1])
+            rows[--w] = std::move(rows[--i]);
+        else
+            rows[--w] = std::move(more[--j]);
+    }
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& at : persistent) {
+        const size_t old = static_cast<size_t>(at.row());
+        const auto shift = std::upper_bound(before.begin(), before.end(), old) - before.begin();
+        moved.append(index(at.row() + static_cast<int>(shift), at.column()));
+    }
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 // ---- view -------------------------------------------------------------------
 
 ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new ReportListModel(this))
@@ -219,6 +264,7 @@ QString ReportListView::columnHeader(int column) const
 void ReportListView::clear()
 {
     model_->clearRows();
+    inSortOrder_ = true;
 }
 
 int ReportListView::rowCount() const
@@ -237,6 +283,10 @@ int ReportListView::addRow(const QString& itemText)
 
 void ReportListView::appendRows(std::vector<QStringList> rows)
 {
+    if (sorted_ && inSortOrder_) {
+        model_->mergeRows(std::move(rows), sortKey_, sortOrder_);
+        return;
+    }
     model_->appendRows(std::move(rows));
     resortIfSorted();
 }
@@ -248,6 +298,8 @@ void ReportListView::appendRows(const QList<QStringList>& rows)
 
 void ReportListView::setText(int row, int column, const QString& text)
 {
+    if (column == sortKey_)
+        inSortOrder_ = false;
     model_->setText(row, column, text);
 }
 
@@ -284,11 +336,16 @@ void ReportListView::selectRow(int row)
 
 void ReportListView::setSortKey(int column)
 {
-    sortKey_ = std::max(column, 0);
+    column = std::max(column, 0);
+    if (column != sortKey_)
+        inSortOrder_ = false;
+    sortKey_ = column;
 }
 
 void ReportListView::setSortOrder(Qt::SortOrder order)
 {
+    if (order != sortOrder_)
+        inSortOrder_ = false;
     sortOrder_ = order;
 }
 
@@ -300,8 +357,10 @@ void ReportListView::setSorted(bool sorted)
 
 void ReportListView::resortIfSorted()
 {
-    if (sorted_)
-        model_->sortBy(sortKey_, sortOrder_);
+    if (!sorted_)
+        return;
+    model_->sortBy(sortKey_, sortOrder_);
+    inSortOrder_ = true;
 }
 
 void ReportListView::setHeaderImages(const QHash<QString, QIcon>& images)

@@ -41,6 +41,10 @@ public:
     // Orders the rows by one column's text, ignoring case; equal texts keep
     // their order. Selection and current row follow their rows.
     void sortBy(int column, Qt::SortOrder order);
+    // Adds rows where a stable sort by the column would put them, as if they
+    // had been appended and the whole list sorted again: the work grows with
+    // the rows moved, not with a sort of the whole list.
+    void mergeRows(std::vector<QStringList>&& more, int column, Qt::SortOrder order);
     // Where a row with this key text goes in rows sorted so.
     int sortedPosition(const QString& key, int column, Qt::SortOrder order) const;
 };
@@ -131,4 +135,5 @@ private:
     int sortKey_ = 0;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool sorted_ = false;
+    bool inSortOrder_ = true;  // rows stand sorted by the current key and order
 };
