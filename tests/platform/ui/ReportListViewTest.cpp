@@ -46,4 +46,61 @@ TEST(ReportListView, SortingKeepsTheSelectedRowAndPlacesNewRows)
     EXPECT_EQ(v.columnCount(), 2);
 }
 
+// Rows arriving in chunks into a sorted list stand where one stable sort of
+// all of them would put them, whatever the order they come in.
+TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
+{
+    std::vector<QStringList> all;
+    quint32 seed = 7;
+    for (int r = 0; r < 1200; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        // few distinct keys, mixed case: many equal keys to keep in arrival order
+        const QString key = QString::fromLatin1((seed >> 16) % 2 ? "name%1" : "NAME%1").arg((seed >> 8) % 40);
+        all.push_back({QString::number(r), key});
+    }
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+        ReportListView v;
+        v.addColumn("Seq", 50);
+        v.addColumn("Name", 100);
+        v.appendRows(std::vector<QStringList>(all.begin(), all.begin() + 100));
+        v.selectRow(42);  // the row "42"
+        v.setSortKey(1);
+        v.setSortOrder(order);
+        v.setSorted(true);
+        for (size_t at = 100; at < all.size(); at += 250)
+            v.appendRows(std::vector<QStringList>(all.begin() + at, all.begin() + std::min(at + 250, all.size())));
+
+        std::vector<QStringList> expected = all;
+        std::stable_sort(expected.begin(), expected.end(), [&](const QStringList& a, const QStringList& b) {
+            const int c = a[1].compare(b[1], Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        ASSERT_EQ(v.rowCount(), static_cast<int>(expected.size()));
+        for (int r = 0; r < v.rowCount(); ++r)
+            ASSERT_EQ(v.rowTexts(r), expected[static_cast<size_t>(r)]) << "row " << r;
+        EXPECT_EQ(v.text(v.selectedRow()), "42");
+    }
+}
+
+// A sort key edited, or a key or order changed without sorting again: the
+// next rows added sort the whole list by the key and order now set.
+TEST(ReportListView, AddingRowsAfterTheOrderWasDisturbedSortsTheWholeList)
+{
+    ReportListView v;
+    v.addColumn("Name", 100);
+    v.appendRows(QList<QStringList>{{"b"}, {"d"}, {"f"}});
+    v.setSorted(true);
+    v.setText(0, 0, "z");  // stays in place until the next sort
+    EXPECT_EQ(firstColumn(v), (QStringList{"z", "d", "f"}));
+    v.appendRows(QList<QStringList>{{"a"}, {"e"}});
+    EXPECT_EQ(firstColumn(v), (QStringList{"a", "d", "e", "f", "z"}));
+
+    v.setSortOrder(Qt::DescendingOrder);
+    v.appendRows(QList<QStringList>{{"c"}});
+    EXPECT_EQ(firstColumn(v), (QStringList{"z", "f", "e", "d", "c", "a"}));
+    v.appendRows(QList<QStringList>{{"b"}, {"y"}});
+    EXPECT_EQ(firstColumn(v), (QStringList{"z", "y", "f", "e", "d", "c", "b", "a"}));
+}
+
 } // namespace
