@@ -299,4 +299,28 @@ void Pair_SortedFill(benchmark::State& state)
 }
 BENCHMARK(Pair_SortedFill)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
+// The list window's fill of about 40,000 stays (a result at hand, so the
+// search itself does not count) into the list sorted by last name, as after
+// a click on its header, beside the same fill unsorted.
+void Pair_SortedWindowFill(benchmark::State& state)
+{
+    auto prefetched = std::make_shared<FixedResultConnection>();
+    for (const char* prefix : {"S", "M", "B", "C", "A"}) {
+        prefetched->result = scaleServer().open(call(QStringLiteral("QEL..sp_QEL_LoadAllServicePatient"),
+                                                     {QString(), QString::fromLatin1(prefix), QString()}));
+        if (prefetched->result.recordCount() >= 40000)
+            break;
+    }
+    ListWindow window(prefetched);
+    ReportListView* list = window.list()->lvwSearchPatient();
+    auto fill = [&](bool sorted) {
+        list->setSortKey(3);
+        list->setSorted(sorted);
+        window.search("2", "X");
+    };
+    runPair(state, [&] { fill(false); }, [&] { fill(true); });
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(Pair_SortedWindowFill)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -4,9 +4,13 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <utility>
 
 // ---- model ------------------------------------------------------------------
 
@@ -126,13 +130,62 @@ bool inOrder(const QString& a, const QString& b, Qt::SortOrder order)
     return order == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
+const QString& keyOf(const QStringList& row, int column)
+{
+    static const QString none;
+    return column < row.size() ? row[column] : none;
+}
+
+// The order a stable sort by one column's text, ignoring case, gives the rows.
+// The keys are folded once into one buffer, so that a comparison is a plain
+// one; a key with a surrogate pair is left to QString's own comparison.
+std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
+{
+    std::vector<int> out(rows.size());
+    std::iota(out.begin(), out.end(), 0);
+    // One buffer of folded keys, each code unit high byte first so that a
+    // byte comparison orders them as QString does; key r runs from
+    // offsets[r] to offsets[r + 1].
+    std::vector<quint32> offsets(rows.size() + 1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        offsets[r + 1] = offsets[r] + 2 * static_cast<quint32>(keyOf(rows[r], column).size());
+    std::string folded(offsets.back(), '\0');
+    char* to = folded.data();
+    for (const QStringList& row : rows) {
+        for (const QChar c : keyOf(row, column)) {
+            char16_t u = c.unicode();
+            if (u < 0x80) {
+                if (u >= u'A' && u <= u'Z')
+                    u = static_cast<char16_t>(u + 32);
+            } else if (c.isSurrogate()) {
+                std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+                    return inOrder(keyOf(rows[size_t(a)], column), keyOf(rows[size_t(b)], column), order);
+                });
+                return out;
+            } else {
+                u = static_cast<char16_t>(QChar::toCaseFolded(char32_t(u)));
+            }
+            *to++ = static_cast<char>(u >> 8);
+            *to++ = static_cast<char>(u & 0xFF);
+        }
+    }
+    auto key = [&](int row) {
+        return std::string_view(folded.data() + offsets[size_t(row)], offsets[size_t(row) + 1] - offsets[size_t(row)]);
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return key(a) < key(b); });
+    else
+        std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return key(b) < key(a); });
+    return out;
+}
+
 } // namespace
 
 int ReportListModel::sortedPosition(const QString& key, int column, Qt::SortOrder order) const
 {
     // After every row of an equal key, as a stable sort would place it.
     const auto at = std::upper_bound(rows.begin(), rows.end(), key, [&](const QString& k, const QStringList& row) {
-        return inOrder(k, row.value(column), order);
+        return inOrder(k, keyOf(row, column), order);
     });
     return static_cast<int>(at - rows.begin());
 }
@@ -143,11 +196,7 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     if (n < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> order_(static_cast<size_t>(n));
-    std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return inOrder(rows[static_cast<size_t>(a)].value(column), rows[static_cast<size_t>(b)].value(column), order);
-    });
+    const std::vector<int> order_ = stableOrder(rows, column, order);
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());
     std::vector<int> newRowOf(static_cast<size_t>(n));
@@ -166,39 +215,45 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ReportListModel::mergeRows(std::vector<QStringList>&& more, int column, Qt::SortOrder order)
+void ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order)
 {
     if (more.empty())
         return;
-    std::stable_sort(more.begin(), more.end(), [&](const QStringList& a, const QStringList& b) {
-        return inOrder(a.value(column), b.value(column), order);
-    });
-    // Where each new row goes among the old ones: after every old row of an equal key.
-    const size_t k = more.size();
-    std::vector<size_t> before(k);
-    auto from = rows.begin();
-    for (size_t j = 0; j < k; ++j) {
-        const QString key = more[j].value(column);
-        from = std::upper_bound(from, rows.end(), key, [&](const QString& kk, const QStringList& row) {
-            return inOrder(kk, row.value(column), order);
-        });
-        before[j] = static_cast<size_t>(from - rows.begin());
-    }
+    const std::vector<int> sorted = stableOrder(more, column, order);
+    auto nth = [&](size_t j) -> QStringList& { return more[size_t(sorted[j])]; };
     const size_t n = rows.size();
-    if (before.front() == n) {  // all after the last row: a plain append
-        appendRows(std::move(more));
+    const size_t k = more.size();
+    if (n == 0 || !inOrder(keyOf(nth(0), column), keyOf(rows.back(), column), order)) {
+        // all after the last row
+        beginInsertRows(QModelIndex(), static_cast<int>(n), static_cast<int>(n + k) - 1);
+        rows.reserve(n + k);
+        for (size_t j = 0; j < k; ++j)
+            rows.push_back(std::move(nth(j)));
+        endInsertRows();
+        more.clear();
         return;
+    }
+    // Where each new row goes among the old ones: after every old row of an equal key.
+    std::vector<size_t> before(k);
+    size_t i = 0;
+    for (size_t j = 0; j < k; ++j) {
+        const QString& key = keyOf(nth(j), column);
+        while (i < n && !inOrder(key, keyOf(rows[i], column), order))
+            ++i;
+        before[j] = i;
     }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     rows.resize(n + k);
     // Fill from the back; an old row moves up by the number of new rows put before it.
-    size_t i = n, j = k, w = n + k;
+    size_t w = n + k, j = k;
+    i = n;
     while (j > 0) {
         if (i > before[j - 1])
             rows[--w] = std::move(rows[--i]);
         else
-            rows[--w] = std::move(more[--j]);
+            rows[--w] = std::move(nth(--j));
     }
+    more.clear();
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(persistent.size());
@@ -232,9 +287,17 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(h, &QHeaderView::sectionClicked, this, &ReportListView::columnClicked);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    // Rows still waiting take their places first, so the row given is the one read.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const QPersistentModelIndex at(i);
+        mergePending();
+        emit rowClicked(at.row());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        const QPersistentModelIndex at(i);
+        mergePending();
+        emit rowDoubleClicked(at.row());
+    });
 }
 
 void ReportListView::clearColumns()
@@ -263,17 +326,20 @@ QString ReportListView::columnHeader(int column) const
 
 void ReportListView::clear()
 {
+    pending_.clear();
     model_->clearRows();
     inSortOrder_ = true;
 }
 
 int ReportListView::rowCount() const
 {
+    mergePending();
     return model_->rowCount();
 }
 
 int ReportListView::addRow(const QString& itemText)
 {
+    mergePending();
     int at = model_->rowCount();
     // A row sorted by a sub-item has no key yet: it goes where an empty key goes.
     if (sorted_)
@@ -284,11 +350,24 @@ int ReportListView::addRow(const QString& itemText)
 void ReportListView::appendRows(std::vector<QStringList> rows)
 {
     if (sorted_ && inSortOrder_) {
-        model_->mergeRows(std::move(rows), sortKey_, sortOrder_);
+        pending_.insert(pending_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        if (!mergeScheduled_) {
+            mergeScheduled_ = true;
+            QTimer::singleShot(0, this, [this] {
+                mergeScheduled_ = false;
+                mergePending();
+            });
+        }
         return;
     }
+    mergePending();
     model_->appendRows(std::move(rows));
     resortIfSorted();
+}
+
+void ReportListView::mergePending() const
+{
+    model_->mergeRows(pending_, sortKey_, sortOrder_);
 }
 
 void ReportListView::appendRows(const QList<QStringList>& rows)
@@ -298,6 +377,7 @@ void ReportListView::appendRows(const QList<QStringList>& rows)
 
 void ReportListView::setText(int row, int column, const QString& text)
 {
+    mergePending();
     if (column == sortKey_)
         inSortOrder_ = false;
     model_->setText(row, column, text);
@@ -305,6 +385,7 @@ void ReportListView::setText(int row, int column, const QString& text)
 
 QString ReportListView::text(int row, int column) const
 {
+    mergePending();
     if (row < 0 || row >= model_->rowCount())
         return QString();
     return model_->rows[static_cast<size_t>(row)].value(column);
@@ -312,6 +393,7 @@ QString ReportListView::text(int row, int column) const
 
 QStringList ReportListView::rowTexts(int row) const
 {
+    mergePending();
     if (row < 0 || row >= model_->rowCount())
         return {};
     return model_->rows[static_cast<size_t>(row)];
@@ -319,12 +401,14 @@ QStringList ReportListView::rowTexts(int row) const
 
 int ReportListView::selectedRow() const
 {
+    mergePending();
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void ReportListView::selectRow(int row)
 {
+    mergePending();
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearSelection();
         return;
@@ -336,6 +420,7 @@ void ReportListView::selectRow(int row)
 
 void ReportListView::setSortKey(int column)
 {
+    mergePending();
     column = std::max(column, 0);
     if (column != sortKey_)
         inSortOrder_ = false;
@@ -344,6 +429,7 @@ void ReportListView::setSortKey(int column)
 
 void ReportListView::setSortOrder(Qt::SortOrder order)
 {
+    mergePending();
     if (order != sortOrder_)
         inSortOrder_ = false;
     sortOrder_ = order;
@@ -351,6 +437,7 @@ void ReportListView::setSortOrder(Qt::SortOrder order)
 
 void ReportListView::setSorted(bool sorted)
 {
+    mergePending();
     sorted_ = sorted;
     resortIfSorted();
 }
