@@ -4,42 +4,23 @@
 #include "Workstation.h"
 
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 struct Recordset::Data {
-    enum Kind : quint8 { NullUntyped, NullTyped, Int32, Int64, Real, Text, Date, Blob, Variant };
-    struct Cell {
-        union {
-            qint64 i;
-            double d;
-            quint64 u;  // offset into bytes, index into extras, or packed date fields
-        };
-        quint32 length;
-        Kind kind;
-    };
+    using Cell = RecordsetCell;
 
     int width = 0;
     int rowCount = 0;
     bool packed = true;
     QList<QMetaType> types;
-    std::vector<Cell> cells;
-    std::vector<char> bytes;
+    RecordsetStore store;
     std::vector<QVariant> extras;
     mutable QList<QVariantList> variantRows;
     mutable bool haveVariantRows = false;
 
-    const Cell& cell(int row, int column) const { return cells[static_cast<size_t>(row) * width + column]; }
-    const char* bytesOf(const Cell& c) const { return bytes.data() + c.u; }
-
-    static quint64 pack(const DateTimeParts& p)
-    {
-        return (quint64(p.year) << 36) | (quint64(p.month) << 32) | (quint64(p.day) << 27) | (quint64(p.hour) << 22)
-               | (quint64(p.minute) << 16) | (quint64(p.second) << 10) | quint64(p.msec);
-    }
-    static DateTimeParts unpack(quint64 v)
-    {
-        return DateTimeParts{int(v >> 36), int((v >> 32) & 0xF), int((v >> 27) & 0x1F), int((v >> 22) & 0x1F),
-                             int((v >> 16) & 0x3F), int((v >> 10) & 0x3F), int(v & 0x3FF)};
-    }
+    const Cell& cell(int row, int column) const { return store.cell(static_cast<size_t>(row) * width + column); }
+    const char* bytesOf(const Cell& c) const { return store.bytesAt(c.u); }
 
     QVariant value(int row, int column) const
     {
@@ -47,15 +28,15 @@ struct Recordset::Data {
             return variantRows[row].value(column);
         const Cell& c = cell(row, column);
         switch (c.kind) {
-        case NullUntyped: return QVariant();
-        case NullTyped: return QVariant(types.value(column));
-        case Int32: return QVariant(static_cast<int>(c.i));
-        case Int64: return QVariant(static_cast<qlonglong>(c.i));
-        case Real: return QVariant(c.d);
-        case Text: return QString::fromUtf8(bytesOf(c), c.length);
-        case Date: return unpack(c.u).toDateTime();
-        case Blob: return QByteArray(bytesOf(c), c.length);
-        case Variant: return extras[c.u];
+        case Cell::NullUntyped: return QVariant();
+        case Cell::NullTyped: return QVariant(types.value(column));
+        case Cell::Int32: return QVariant(static_cast<int>(c.i));
+        case Cell::Int64: return QVariant(static_cast<qlonglong>(c.i));
+        case Cell::Real: return QVariant(c.d);
+        case Cell::Text: return QString::fromUtf8(bytesOf(c), c.length);
+        case Cell::Date: return Cell::unpack(c.u).toDateTime();
+        case Cell::Blob: return QByteArray(bytesOf(c), c.length);
+        case Cell::Variant: return extras[c.u];
         }
         return QVariant();
     }
@@ -63,14 +44,14 @@ struct Recordset::Data {
     QMetaType typeOf(const Cell& c) const
     {
         switch (c.kind) {
-        case NullUntyped: case NullTyped: return QMetaType();
-        case Int32: return QMetaType::fromType<int>();
-        case Int64: return QMetaType::fromType<qlonglong>();
-        case Real: return QMetaType::fromType<double>();
-        case Text: return QMetaType::fromType<QString>();
-        case Date: return QMetaType::fromType<QDateTime>();
-        case Blob: return QMetaType::fromType<QByteArray>();
-        case Variant: return extras[c.u].metaType();
+        case Cell::NullUntyped: case Cell::NullTyped: return QMetaType();
+        case Cell::Int32: return QMetaType::fromType<int>();
+        case Cell::Int64: return QMetaType::fromType<qlonglong>();
+        case Cell::Real: return QMetaType::fromType<double>();
+        case Cell::Text: return QMetaType::fromType<QString>();
+        case Cell::Date: return QMetaType::fromType<QDateTime>();
+        case Cell::Blob: return QMetaType::fromType<QByteArray>();
+        case Cell::Variant: return extras[c.u].metaType();
         }
         return QMetaType();
     }
@@ -180,12 +161,12 @@ QString Recordset::textAt(int row, int column) const
         return toText(d.variantRows[row].value(column));
     const Data::Cell& c = d.cell(row, column);
     switch (c.kind) {
-    case Data::NullUntyped: case Data::NullTyped: return QString();
-    case Data::Int32: case Data::Int64: return QString::number(c.i);
-    case Data::Real: return Workstation::current().plainNumber(c.d);
-    case Data::Text: case Data::Blob: return QString::fromUtf8(d.bytesOf(c), c.length);
-    case Data::Date: return Workstation::current().generalDate(Data::unpack(c.u));
-    case Data::Variant: return toText(d.extras[c.u]);
+    case RecordsetCell::NullUntyped: case RecordsetCell::NullTyped: return QString();
+    case RecordsetCell::Int32: case RecordsetCell::Int64: return QString::number(c.i);
+    case RecordsetCell::Real: return Workstation::current().plainNumber(c.d);
+    case RecordsetCell::Text: case RecordsetCell::Blob: return QString::fromUtf8(d.bytesOf(c), c.length);
+    case RecordsetCell::Date: return Workstation::current().generalDate(RecordsetCell::unpack(c.u));
+    case RecordsetCell::Variant: return toText(d.extras[c.u]);
     }
     return QString();
 }
@@ -194,8 +175,8 @@ std::optional<DateTimeParts> Recordset::dateAt(int row, int column) const
 {
     requireCell(row, column);
     const Data& d = *data_;
-    if (d.packed && d.cell(row, column).kind == Data::Date)
-        return Data::unpack(d.cell(row, column).u);
+    if (d.packed && d.cell(row, column).kind == RecordsetCell::Date)
+        return RecordsetCell::unpack(d.cell(row, column).u);
     const QVariant v = d.value(row, column);
     if (v.isNull())
         return std::nullopt;
@@ -322,90 +303,128 @@ QDateTime Recordset::toDateTime(const QVariant& v)
 
 // ---- builder -------------------------------------------------------------------
 
-RecordsetBuilder::RecordsetBuilder(int columns) : data_(std::make_shared<Recordset::Data>())
-{
-    data_->width = columns;
-}
-
-RecordsetBuilder::~RecordsetBuilder() = default;
-
-void RecordsetBuilder::null(bool typed)
-{
-    Recordset::Data::Cell c{};
-    c.kind = typed ? Recordset::Data::NullTyped : Recordset::Data::NullUntyped;
-    data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::integer(qint64 v, bool asInt)
-{
-    Recordset::Data::Cell c{};
-    c.i = v;
-    c.kind = asInt ? Recordset::Data::Int32 : Recordset::Data::Int64;
-    data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::real(double v)
-{
-    Recordset::Data::Cell c{};
-    c.d = v;
-    c.kind = Recordset::Data::Real;
-    data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::text(const char* utf8, qsizetype bytes)
-{
-    std::vector<char>& buffer = data_->bytes;
-    Recordset::Data::Cell c{};
-    c.u = buffer.size();
-    c.length = static_cast<quint32>(bytes);
-    c.kind = Recordset::Data::Text;
-    buffer.insert(buffer.end(), utf8, utf8 + bytes);
-    data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::blob(const void* bytes, qsizetype size)
-{
-    text(static_cast<const char*>(bytes), size);
-    data_->cells.back().kind = Recordset::Data::Blob;
-}
-
-void RecordsetBuilder::dateTime(const DateTimeParts& p)
-{
-    Recordset::Data::Cell c{};
-    c.u = Recordset::Data::pack(p);
-    c.kind = Recordset::Data::Date;
-    data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::value(const QVariant& v)
-{
-    Recordset::Data::Cell c{};
-    c.u = data_->extras.size();
-    c.kind = Recordset::Data::Variant;
-    data_->extras.push_back(v);
-    data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::endRow()
-{
-    ++data_->rowCount;
-}
-
 Recordset RecordsetBuilder::finish(QStringList columns, QList<QMetaType> declaredTypes)
 {
-    Recordset::Data& d = *data_;
+    auto d = std::make_shared<Recordset::Data>();
+    d->width = width_;
+    d->rowCount = rows_;
+    d->store = std::move(store_);
+    d->extras = std::move(extras_);
     while (declaredTypes.size() < columns.size())
         declaredTypes.append(QMetaType());
-    for (int c = 0; c < d.width && c < declaredTypes.size(); ++c) {
-        for (int r = 0; !declaredTypes[c].isValid() && r < d.rowCount; ++r)
-            declaredTypes[c] = d.typeOf(d.cell(r, c));
+    for (int c = 0; c < d->width && c < declaredTypes.size(); ++c) {
+        for (int r = 0; !declaredTypes[c].isValid() && r < d->rowCount; ++r)
+            declaredTypes[c] = d->typeOf(d->cell(r, c));
     }
-    d.types = declaredTypes;
+    d->types = declaredTypes;
     Recordset rs;
     rs.columns_ = std::move(columns);
     rs.types_ = std::move(declaredTypes);
     rs.open_ = true;
-    rs.data_ = std::move(data_);
-    data_ = std::make_shared<Recordset::Data>();
+    rs.data_ = std::move(d);
+    rows_ = 0;
     return rs;
+}
+
+// ---- storage -------------------------------------------------------------------
+
+namespace {
+
+struct BlockPool {
+    static constexpr size_t kKept = 512;  // 8 MB at most waits for the next result
+    std::mutex lock;
+    std::vector<void*> free;
+};
+
+BlockPool& blockPool()
+{
+    static auto* pool = new BlockPool;  // never destroyed: results may outlive static objects
+    return *pool;
+}
+
+} // namespace
+
+void* RecordsetStore::takeBlock()
+{
+    BlockPool& pool = blockPool();
+    {
+        std::lock_guard guard(pool.lock);
+        if (!pool.free.empty()) {
+            void* block = pool.free.back();
+            pool.free.pop_back();
+            return block;
+        }
+    }
+    return ::operator new(kBlockBytes);
+}
+
+void RecordsetStore::giveBlock(void* block)
+{
+    BlockPool& pool = blockPool();
+    {
+        std::lock_guard guard(pool.lock);
+        if (pool.free.size() < BlockPool::kKept) {
+            pool.free.push_back(block);
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+quint64 RecordsetStore::addBytesToNewBlock(const char* data, size_t size)
+{
+    if (size > kBlockBytes) {
+        // a value of its own; the next small one starts a fresh pooled block
+        char* own = new char[size];
+        std::memcpy(own, data, size);
+        byteBlocks_.push_back(Bytes{own, false});
+        used_ = kBlockBytes;
+        return quint64(byteBlocks_.size() - 1) << 32;
+    }
+    byteBlocks_.push_back(Bytes{static_cast<char*>(takeBlock()), true});
+    used_ = 0;
+    return addBytes(data, size);
+}
+
+void RecordsetStore::release()
+{
+    for (RecordsetCell* block : cellBlocks_)
+        giveBlock(block);
+    for (const Bytes& b : byteBlocks_) {
+        if (b.pooled)
+            giveBlock(b.data);
+        else
+            delete[] b.data;
+    }
+    cellBlocks_.clear();
+    byteBlocks_.clear();
+    cellCount_ = 0;
+    used_ = kBlockBytes;
+}
+
+RecordsetStore::~RecordsetStore()
+{
+    release();
+}
+
+RecordsetStore::RecordsetStore(RecordsetStore&& other) noexcept
+    : cellBlocks_(std::move(other.cellBlocks_)), cellCount_(std::exchange(other.cellCount_, 0)),
+      byteBlocks_(std::move(other.byteBlocks_)), used_(std::exchange(other.used_, kBlockBytes))
+{
+    other.cellBlocks_.clear();
+    other.byteBlocks_.clear();
+}
+
+RecordsetStore& RecordsetStore::operator=(RecordsetStore&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        cellBlocks_ = std::move(other.cellBlocks_);
+        cellCount_ = std::exchange(other.cellCount_, 0);
+        byteBlocks_ = std::move(other.byteBlocks_);
+        used_ = std::exchange(other.used_, kBlockBytes);
+        other.cellBlocks_.clear();
+        other.byteBlocks_.clear();
+    }
+    return *this;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/ReportListView.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,16 +52,19 @@ TEST(ReportListView, SortingKeepsTheSelectedRowAndPlacesNewRows)
 // all of them would put them, whatever the order they come in.
 TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
 {
-    std::vector<QStringList> all;
-    quint32 seed = 7;
-    for (int r = 0; r < 1200; ++r) {
-        seed = seed * 1103515245u + 12345u;
-        // few distinct keys, mixed case: many equal keys to keep in arrival order
-        const QString key = QString::fromLatin1((seed >> 16) % 2 ? "name%1" : "NAME%1").arg((seed >> 8) % 40);
-        all.push_back({QString::number(r), key});
-    }
+    // few distinct keys in mixed case, letters beyond ASCII, an empty key;
+    // the second set has a character outside the basic plane too
+    const QStringList plain{"name", "NAME", "Ñame", "ñAME", "émile", "ÉMILE", "zoë", "", "Zz", "straße", "STRASSE"};
+    const QStringList wide = plain + QStringList{QString::fromUtf8("\xF0\x9D\x92\x9C")};
+    for (const QStringList& keys : {plain, wide})
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+        SCOPED_TRACE(QStringLiteral("%1 keys, %2").arg(keys.size()).arg(order == Qt::AscendingOrder ? "ascending" : "descending").toStdString());
+        std::vector<QStringList> all;
+        quint32 seed = 7;
+        for (int r = 0; r < 1200; ++r) {
+            seed = seed * 1103515245u + 12345u;
+            all.push_back({QString::number(r), keys[static_cast<int>((seed >> 8) % keys.size())] + QString::number((seed >> 20) % 3)});
+        }
         ReportListView v;
         v.addColumn("Seq", 50);
         v.addColumn("Name", 100);
@@ -68,8 +73,13 @@ TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
         v.setSortKey(1);
         v.setSortOrder(order);
         v.setSorted(true);
-        for (size_t at = 100; at < all.size(); at += 250)
+        for (size_t at = 100; at < all.size(); at += 250) {
             v.appendRows(std::vector<QStringList>(all.begin() + at, all.begin() + std::min(at + 250, all.size())));
+            if (at == 350)
+                QCoreApplication::processEvents();  // the event loop merges what waits
+            if (at == 850)
+                v.rowCount();  // and so does reading the list
+        }
 
         std::vector<QStringList> expected = all;
         std::stable_sort(expected.begin(), expected.end(), [&](const QStringList& a, const QStringList& b) {
