@@ -1,6 +1,7 @@
 #include "DateWriter.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 DateTimeParts DateTimeParts::of(const QDateTime& dt)
 {
@@ -34,7 +35,8 @@ int runLength(const QString& s, qsizetype at)
     return n;
 }
 
-void appendNumber(QString& out, int v, int width)
+// Writes v with at least `width` digits; v is at most 9999.
+char16_t* writeNumber(char16_t* to, int v, int width)
 {
     char16_t digits[8];
     int n = 0;
@@ -43,9 +45,10 @@ void appendNumber(QString& out, int v, int width)
         v /= 10;
     } while (v > 0 && n < 8);
     for (int pad = n; pad < width; ++pad)
-        out.append(QChar(u'0'));
+        *to++ = u'0';
     while (n > 0)
-        out.append(QChar(digits[--n]));
+        *to++ = digits[--n];
+    return to;
 }
 
 } // namespace
@@ -126,26 +129,35 @@ void DateWriter::append(QString& out, const DateTimeParts& p) const
     }
     const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
     const int hour = twelveHour_ ? hour12 : p.hour;
+    // every field writes four characters at most
+    QVarLengthArray<char16_t, 64> buffer(tokens_.size() * 4);
+    char16_t* to = buffer.data();
     for (const Token& t : tokens_) {
         switch (t.field) {
-        case Field::Literal: out.append(t.literal); break;
-        case Field::Day: appendNumber(out, p.day, 1); break;
-        case Field::Day2: appendNumber(out, p.day, 2); break;
-        case Field::Month: appendNumber(out, p.month, 1); break;
-        case Field::Month2: appendNumber(out, p.month, 2); break;
-        case Field::Year2: appendNumber(out, p.year % 100, 2); break;
-        case Field::Year4: appendNumber(out, p.year, 4); break;
-        case Field::Hour: appendNumber(out, hour, 1); break;
-        case Field::Hour2: appendNumber(out, hour, 2); break;
-        case Field::Hour24: appendNumber(out, p.hour, 1); break;
-        case Field::Hour24_2: appendNumber(out, p.hour, 2); break;
-        case Field::Minute: appendNumber(out, p.minute, 1); break;
-        case Field::Minute2: appendNumber(out, p.minute, 2); break;
-        case Field::Second: appendNumber(out, p.second, 1); break;
-        case Field::Second2: appendNumber(out, p.second, 2); break;
-        case Field::Msec3: appendNumber(out, p.msec, 3); break;
-        case Field::AmPm: out.append(p.hour < 12 ? u"AM" : u"PM"); break;
-        case Field::ampm: out.append(p.hour < 12 ? u"am" : u"pm"); break;
+        case Field::Literal: *to++ = t.literal.unicode(); break;
+        case Field::Day: to = writeNumber(to, p.day, 1); break;
+        case Field::Day2: to = writeNumber(to, p.day, 2); break;
+        case Field::Month: to = writeNumber(to, p.month, 1); break;
+        case Field::Month2: to = writeNumber(to, p.month, 2); break;
+        case Field::Year2: to = writeNumber(to, p.year % 100, 2); break;
+        case Field::Year4: to = writeNumber(to, p.year, 4); break;
+        case Field::Hour: to = writeNumber(to, hour, 1); break;
+        case Field::Hour2: to = writeNumber(to, hour, 2); break;
+        case Field::Hour24: to = writeNumber(to, p.hour, 1); break;
+        case Field::Hour24_2: to = writeNumber(to, p.hour, 2); break;
+        case Field::Minute: to = writeNumber(to, p.minute, 1); break;
+        case Field::Minute2: to = writeNumber(to, p.minute, 2); break;
+        case Field::Second: to = writeNumber(to, p.second, 1); break;
+        case Field::Second2: to = writeNumber(to, p.second, 2); break;
+        case Field::Msec3: to = writeNumber(to, p.msec, 3); break;
+        case Field::AmPm:
+        case Field::ampm: {
+            const bool upper = t.field == Field::AmPm;
+            *to++ = p.hour < 12 ? (upper ? u'A' : u'a') : (upper ? u'P' : u'p');
+            *to++ = upper ? u'M' : u'm';
+            break;
+        }
         }
     }
+    out.append(reinterpret_cast<const QChar*>(buffer.data()), to - buffer.data());
 }

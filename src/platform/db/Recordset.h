@@ -66,7 +66,7 @@ public:
 
     size_t cellCount() const { return cellCount_; }
     const RecordsetCell& cell(size_t i) const { return cellBlocks_[i / kCellsPerBlock][i % kCellsPerBlock]; }
-    void push(const RecordsetCell& c)
+    Q_ALWAYS_INLINE void push(const RecordsetCell& c)
     {
         if (cellCount_ % kCellsPerBlock == 0)
             cellBlocks_.push_back(static_cast<RecordsetCell*>(takeBlock()));

@@ -150,16 +150,20 @@ QVariant readValue(sqlite3_stmt* st, int c, ColumnKind kind)
 // The canonical server text of a date ("yyyy-mm-dd hh:mm:ss.mmm") as its fields.
 std::optional<DateTimeParts> canonicalParts(const char* s, int n)
 {
-    if (!serverdate::isCanonical(s, n))
+    if (n != 23 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':' || s[19] != '.')
         return std::nullopt;
-    auto num = [s](int at, int len) {
+    bool digits = true;
+    auto num = [s, &digits](int at, int len) {
         int v = 0;
-        for (int i = 0; i < len; ++i)
-            v = v * 10 + (s[at + i] - '0');
+        for (int i = 0; i < len; ++i) {
+            const unsigned d = static_cast<unsigned char>(s[at + i]) - '0';
+            digits = digits && d <= 9;
+            v = v * 10 + static_cast<int>(d);
+        }
         return v;
     };
     const DateTimeParts p{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2), num(20, 3)};
-    if (!p.isValid())
+    if (!digits || !p.isValid())
         return std::nullopt;
     return p;
 }
