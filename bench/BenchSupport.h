@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -88,4 +90,18 @@ void runPair(benchmark::State& state, Baseline&& baseline, Measured&& measured)
     state.counters["baseline_ms"] = median(a) * 1e3;
     state.counters["measured_ms"] = median(b) * 1e3;
     state.counters["ratio"] = median(ratios);
+}
+
+// The reports paint with fonts: a GUI application, offscreen unless the
+// environment names a platform.
+inline void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quelcare_bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);  // lives as long as the process
 }

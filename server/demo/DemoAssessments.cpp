@@ -1,23 +1,9 @@
 #include "DemoAssessments.h"
-
-#include "platform/db/embedded/EmbeddedConnection.h"
-
-#include <sqlite3.h>
+#include "DemoScript.h"
 
 namespace DemoAssessments {
 
 namespace {
-
-void run(sqlite3* db, const char* statement)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, statement, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"),
-                      QStringLiteral("%1 (in: %2)").arg(why, QString::fromUtf8(statement).simplified().left(200)));
-    }
-}
 
 const char* const kLookups = R"SQL(
 INSERT OR IGNORE INTO main.tbQELReferringParty (Code, ReferringParty) VALUES
@@ -164,11 +150,10 @@ DROP TABLE temp.demo_arr;
 
 void create(EmbeddedConnection& connection)
 {
-    sqlite3* db = connection.handle();
-    run(db, kLookups);
-    run(db, kVisits);
-    run(db, kRecords);
-    run(db, kSponsors);
+    runDemoScript(connection, kLookups);
+    runDemoScript(connection, kVisits);
+    runDemoScript(connection, kRecords);
+    runDemoScript(connection, kSponsors);
 }
 
 } // namespace DemoAssessments

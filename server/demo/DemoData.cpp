@@ -5,6 +5,10 @@
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoFunds.h"
+#include "DemoReports.h"
+#include "DemoProgressNotes.h"
+#include "DemoPriceFile.h"
+#include "DemoIntake.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -690,12 +694,16 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     exec(db, "PRAGMA PATIENT_DATA.cache_size = -65536; PRAGMA BILLING.cache_size = -65536");
     exec(db, "SAVEPOINT demo_data");
     try {
-        const DemoSummary summary = Generator(db, options).run();
+        DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         DemoFunds::create(connection);
+        DemoReports::create(connection, options, summary);
+        DemoProgressNotes::create(connection);
+        DemoPriceFile::create(connection);
+        DemoIntake::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

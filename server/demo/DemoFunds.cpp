@@ -1,8 +1,5 @@
 #include "DemoFunds.h"
-
-#include "platform/db/embedded/EmbeddedConnection.h"
-
-#include <sqlite3.h>
+#include "DemoScript.h"
 
 namespace DemoFunds {
 
@@ -48,13 +45,7 @@ GROUP BY P.HospNum, P.IdNum, Q.RefNum, P.RoomID;
 
 void create(EmbeddedConnection& connection)
 {
-    sqlite3* db = connection.handle();
-    char* message = nullptr;
-    if (sqlite3_exec(db, kFunds, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
-    }
+    runDemoScript(connection, kFunds);
 }
 
 } // namespace DemoFunds

@@ -115,3 +115,95 @@ CREATE TRIGGER IF NOT EXISTS trERMaster_Update INSTEAD OF UPDATE OF PatientClass
 BEGIN
     UPDATE tbOutPatient SET PatientType = NEW.PatientClassification WHERE IdNum = OLD.IdNum;
 END;
+
+-- ---- Report commands (date dialogs and the Reports menu) ----------------------
+
+-- How an emergency-room visit ended: 1 sent home, 2 admitted, 3 transferred,
+-- 4 absconded, 5 expired; null while the patient is in the ER.
+ALTER TABLE tbOutPatient ADD COLUMN Disposition varchar(2);
+-- The city whose residents the residents' reports list.
+ALTER TABLE tbHospitalInfo ADD COLUMN ResidentsCity varchar(60);
+
+-- Work table of sp_Adm_DailyAdmission: the patients in the hospital on the
+-- report day, the day's new admissions marked. Each run replaces the last.
+CREATE TABLE IF NOT EXISTS tbAdmDailyAdmission (
+    ReportDate     datetime,
+    IdNum          varchar(10),
+    HospNum        varchar(8),
+    PatientName    varchar(160),
+    Sex            char(1),
+    Age            int,
+    AdmDate        datetime,
+    RoomID         varchar(10),
+    StationID      varchar(10),
+    DoctorName     varchar(120),
+    PatientClass   char(1),
+    AdmType        char(1),
+    AdmDiagnosis   varchar(250),
+    QELNum         varchar(15),
+    QELClassification varchar(5),
+    NewAdmission   int
+);
+
+-- Work table of sp_Adm_DailyDischarges: the admissions discharged on the report day.
+CREATE TABLE IF NOT EXISTS tbAdmDailyDischarges (
+    ReportDate     datetime,
+    IdNum          varchar(10),
+    HospNum        varchar(8),
+    PatientName    varchar(160),
+    AdmDate        datetime,
+    DcrDate        datetime,
+    RoomID         varchar(10),
+    DoctorName     varchar(120),
+    PatientClass   char(1),
+    QELNum         varchar(15),
+    QELClassification varchar(5),
+    StayDays       int
+);
+
+-- Work table of sp_Adm_Statistics: the in-patient counts of a period, by section and line.
+CREATE TABLE IF NOT EXISTS tbAdmStatistics (
+    StartDate      datetime,
+    EndDate        datetime,
+    SortOrder      int,
+    Section        varchar(60),
+    Item           varchar(100),
+    Pay            int,
+    Service        int,
+    Total          int
+);
+
+-- ---- Unified intake sheet: patient search and visit history ----------------------
+
+-- Master data the patient search hands the intake sheet. Address keeps
+-- house, street and barangay together; Barangay is the barangay alone.
+ALTER TABLE tbMaster ADD COLUMN Barangay varchar(60);
+ALTER TABLE tbMaster ADD COLUMN Employer varchar(100);
+ALTER TABLE tbMaster ADD COLUMN EmployerAddress varchar(150);
+ALTER TABLE tbMaster ADD COLUMN SSSGSIS varchar(30);
+ALTER TABLE tbMaster ADD COLUMN PatientStatus varchar(30);
+
+-- An admission's remarks and who referred the patient to the hospital.
+ALTER TABLE tbPatient ADD COLUMN Remarks varchar(250);
+ALTER TABLE tbPatient ADD COLUMN ReferringDoctor varchar(100);
+
+-- The admitting history of an in-patient admission.
+CREATE TABLE IF NOT EXISTS tbPatientHistory (
+    IdNum               varchar(10) NOT NULL PRIMARY KEY,
+    ChiefComplaint      varchar(250),
+    AdmittingDiagnosis  varchar(250),
+    Procedures          varchar(250),
+    AdmittingImpression varchar(250)
+);
+
+-- The history of an out-patient or ER visit: up to three coded complaints
+-- (BUILD_FILE..tbCoChiefComplaint) and free-text ones.
+CREATE TABLE IF NOT EXISTS tbOutPatientHistory (
+    IDNum              varchar(12) NOT NULL PRIMARY KEY,
+    AdmDiagnosis       varchar(250),
+    ChiefComplaintID1  int,
+    ChiefComplaintID2  int,
+    ChiefComplaintID3  int,
+    ChiefComplaints    varchar(250),
+    AdmImpression      varchar(250)
+);

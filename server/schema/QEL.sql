@@ -254,3 +254,144 @@ CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
 -- The single-panel assessment form's own category number (0 to 14) of a
 -- record it saved; null for records of the assessment-and-referral window.
 ALTER TABLE tbQELAssessmentReferral ADD COLUMN CategoryNum varchar(5);
+
+-- ---- Report commands (date dialogs and the Reports menu) ----------------------
+
+-- A notice the ward took back before the unit cleared the patient.
+ALTER TABLE tbQELDischargeNotice ADD COLUMN RevokedDate datetime;
+ALTER TABLE tbQELDischargeNotice ADD COLUMN RevokedBy varchar(60);
+ALTER TABLE tbQELDischargeNotice ADD COLUMN RevokeReason varchar(250);
+
+-- Work table of sp_QEL_getERDailyCensus: the patients in the ER on the report day.
+CREATE TABLE IF NOT EXISTS tbQELERDailyCensus (
+    ReportDate     datetime,
+    IdNum          varchar(12),
+    HospNum        varchar(8),
+    PatientName    varchar(160),
+    Sex            char(1),
+    Age            int,
+    AdmDate        datetime,
+    DcrDate        datetime,
+    RoomID         varchar(10),
+    DoctorName     varchar(120),
+    PatientType    char(1),
+    ChiefComplaint varchar(250),
+    Disposition    varchar(30),
+    QELNum         varchar(15)
+);
+
+-- ---- Progress notes (progress-notes window) ------------------------------------
+
+-- The social worker's progress notes of an admission. A revoked note keeps
+-- its row with PNStatus 'R', who revoked it and PNDelDate.
+CREATE TABLE IF NOT EXISTS tbQELProgressNotes (
+    TransNum     integer PRIMARY KEY,
+    HospNum      varchar(8) NOT NULL,
+    IDNum        varchar(12) NOT NULL,
+    TransDate    datetime NOT NULL,        -- the note's own date and time
+    Informant    varchar(100),
+    Venue        varchar(100),
+    Purpose      varchar(4000),
+    ActionTaken  varchar(4000),
+    Result       varchar(4000),
+    Plan         varchar(4000),
+    UserID       varchar(10),              -- who saved it last
+    EntryDate    datetime,
+    PNStatus     char(1),                  -- R revoked
+    PNDelUserID  varchar(10),
+    PNDelDate    datetime
+);
+CREATE INDEX IF NOT EXISTS ixQELProgressNotes_Adm ON tbQELProgressNotes (HospNum, IDNum, TransDate);
+-- A note always belongs to a patient.
+CREATE TRIGGER IF NOT EXISTS trQELProgressNotes_Keys
+BEFORE INSERT ON tbQELProgressNotes
+WHEN trim(ifnull(NEW.HospNum, '')) = ''
+BEGIN
+    SELECT RAISE(ABORT, 'A progress note needs the patient''s hospital number.');
+END;
+
+-- ---- Unified intake sheet (frmIntakeSurveySheet) ----------------------------------
+
+-- One saved intake sheet per patient and admission or visit. The identifying
+-- data, referral and medical data, problems presented and the case record
+-- are each written by their own save procedure; the load reads them together.
+-- The problem flags hold 1/0 or, on older sheets, the problem's own text.
+CREATE TABLE IF NOT EXISTS tbQELIntakeSheet (
+    HospNum                     varchar(8) NOT NULL,
+    IDNum                       varchar(12) NOT NULL,
+    -- identifying and personal data
+    InterviewDate               datetime,
+    Code                        varchar(5),      -- class code
+    Category                    varchar(100),
+    Salary                      varchar(30),
+    Education                   varchar(60),
+    Ward                        varchar(20),
+    LastName                    varchar(50),
+    FirstName                   varchar(50),
+    MiddleName                  varchar(50),
+    Sex                         varchar(6),
+    BirthDate                   varchar(10),
+    CivilStatus                 varchar(20),
+    Occupation                  varchar(60),
+    Age                         varchar(10),
+    TelNo                       varchar(30),
+    BirthPlace                  varchar(100),
+    Religion                    varchar(50),
+    Employer                    varchar(100),
+    AdmissionDate               varchar(20),
+    ExpiryDate                  datetime,
+    Address                     varchar(300),
+    QELNumber                   varchar(10),
+    SeniorCitizen               int,
+    EmployerAddress             varchar(150),
+    SSSGSISNum                  varchar(30),
+    OtherSourceofIncomeDetails  varchar(100),
+    OtherIncomeSourceAmount     money,
+    -- referral, documents, medical and other significant data
+    ReferredBy                  varchar(100),
+    DateReferred                datetime,
+    ReferralAddress             varchar(150),
+    DSWDSCSR                    varchar(50),
+    AOCert                      varchar(50),
+    CertOfEmployment            varchar(50),
+    TreasurerMayorOffice        varchar(50),
+    BrgyClearance               varchar(50),
+    Others                      varchar(100),
+    ChiefComplaint              varchar(500),
+    Diagnosis                   varchar(500),
+    Treatment                   varchar(500),
+    OtherMDInfo                 varchar(500),
+    Resources                   varchar(500),
+    Expenses                    varchar(500),
+    FinancialProb               varchar(50),
+    Difficulty                  varchar(50),
+    Aggressiveness              varchar(50),
+    Refusal                     varchar(50),
+    IrregularCheckUp            varchar(50),
+    OtherProblem                varchar(500),
+    HelpingGoals                varchar(1000),
+    ActionTaken                 varchar(1000),
+    Philhealth                  varchar(30),
+    InfoSource                  varchar(100),
+    WorkStatus                  varchar(30),
+    DiagnosticImpress           varchar(1000),
+    ReferringParty              varchar(100),
+    -- problems presented and the worker's assessment
+    chkHealthCondition          bit,
+    chkFoodNutrition            bit,
+    chkEmployment               bit,
+    chkEconomicRes              bit,
+    chkHousing                  bit,
+    chkOthersProblem            bit,
+    txtTextSpecified            varchar(500),
+    txtSWAssesment              varchar(2000),
+    -- the case record
+    QELW                        varchar(100),    -- the social worker's name
+    UserID                      varchar(10),
+    RefPartyID                  varchar(5),
+    CaseStatus                  varchar(5),
+    CategoryID                  varchar(5),
+    ActiveStatus                char(1),         -- Y, N
+    PRIMARY KEY (HospNum, IDNum)
+);
+CREATE INDEX IF NOT EXISTS ixQELIntakeSheet_IDNum ON tbQELIntakeSheet (IDNum);

@@ -78,18 +78,13 @@ void frmARR::cmdAddActivity_Click()
 
 void frmARR::cmdSearch_Click()
 {
-    auto* workers = forms().get<frmEmployeeListing>();
-    workers->showModal();
-    const QString code = workers->WorkerCode;
-    Recordset rs = gCurrentUser->SQLCONNECTION().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {code}));
-    if (rs.eof()) {
-        // The code stays as it was: an unknown worker is never saved.
-        MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));
+    const WorkerChoice choice = PickWorker();
+    // The code stays as it was: an unknown worker is never saved.
+    if (choice.worker.eof())
         return;
-    }
-    strWorkerCode = code;
-    txtQELW()->setText(rs.text(QStringLiteral("EmployeeName")));
-    strWorkerLicence = rs.text(QStringLiteral("lisencenumber"));
+    strWorkerCode = choice.code;
+    txtQELW()->setText(choice.worker.text(QStringLiteral("EmployeeName")));
+    strWorkerLicence = choice.worker.text(QStringLiteral("lisencenumber"));
     strConfirmedWorkerCode = strWorkerCode;
 }
 

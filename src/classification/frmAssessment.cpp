@@ -400,18 +400,14 @@ void frmAssessment::cmdCDF_Click()
 
 void frmAssessment::cmdSearch_Click()
 {
-    auto* workers = forms().get<frmEmployeeListing>();
-    workers->showModal();
-    strWorkerCode = workers->WorkerCode;
-    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {strWorkerCode}));
-    if (rs.eof()) {
-        // The code just taken stays: the next save sends it.
-        MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));
+    const WorkerChoice choice = PickWorker();
+    // The code just taken stays even when unknown: the next save sends it.
+    strWorkerCode = choice.code;
+    if (choice.worker.eof())
         return;
-    }
-    txtQELW()->setText(rs.text(QStringLiteral("EmployeeName")));
+    txtQELW()->setText(choice.worker.text(QStringLiteral("EmployeeName")));
     strWorkerName = txtQELW()->text();
-    strWorkerLicence = rs.text(QStringLiteral("lisencenumber"));
+    strWorkerLicence = choice.worker.text(QStringLiteral("lisencenumber"));
     strRecordWorkerCode = strWorkerCode;
 }
 

@@ -4,6 +4,7 @@
 #include "SaveQfs.h"
 
 #include "platform/db/Workstation.h"
+#include "platform/ui/BusyCursor.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
@@ -32,15 +33,6 @@ QString descriptionOf(const std::exception& e)
         return dbError->description();
     return QString::fromUtf8(e.what());
 }
-
-// Keeps the hourglass up for its scope.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 

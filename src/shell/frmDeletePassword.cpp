@@ -2,7 +2,6 @@
 
 #include "Globals.h"
 
-#include "classification/frmDeleteQELNum.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 
@@ -14,26 +13,6 @@
 #include <QScreen>
 
 namespace {
-
-void notAvailableYet()
-{
-    MsgBox(QStringLiteral("This function is not available yet."), Msg::Information);
-}
-
-// What follows a valid entry for each GetForm value. The windows of steps 1
-// and 3 wire themselves here, one line each:
-//   case 1: return [] { forms().get<frmBuildFile>()->showModal(); };
-//   case 3: return [] { forms().get<frmDeleteQELNum>()->showModal(); };
-frmDeletePassword::NextStep builtInNextStep(int getForm)
-{
-    switch (getForm) {
-    case 1:  // the item-discount editor
-        return notAvailableYet;
-    case 3: return [] { forms().get<frmDeleteQELNum>()->showModal(); };
-    default:
-        return {};
-    }
-}
 
 // The box was drawn in a symbol font, whose character 183 is the bullet.
 constexpr char16_t kBullet = 0x2022;
@@ -129,9 +108,20 @@ void frmDeletePassword::cmdEnter_Click()
     runNextStep();
 }
 
+void frmDeletePassword::attachStep(int getForm, NextStep step)
+{
+    attachedSteps_.insert(getForm, std::move(step));
+}
+
 void frmDeletePassword::runNextStep()
 {
-    const NextStep step = nextSteps_.contains(GetForm) ? nextSteps_.value(GetForm) : builtInNextStep(GetForm);
+    if (!attached_) {
+        attached_ = true;
+        AttachProtectedSteps(*this);
+    }
+    const NextStep step = nextSteps_.contains(GetForm) ? nextSteps_.value(GetForm) : attachedSteps_.value(GetForm);
     if (step)
         step();
+    else if (GetForm == 1 || GetForm == 3)
+        MsgBox(QStringLiteral("This function is not available yet."), Msg::Information);
 }

@@ -29,10 +29,13 @@ public:
     bool DeleteOK = false;
 
     using NextStep = std::function<void()>;
-    // The built-in steps are in builtInNextStep() (frmDeletePassword.cpp),
-    // where a protected step's window is wired by one line. This replaces the
-    // step of one GetForm value for this window object; an empty step puts
-    // the built-in one back.
+    // The steps that open a window are attached from above the shell
+    // (AttachProtectedSteps, src/app/Commands.cpp), the first time a valid
+    // entry needs one; steps 1 and 3 with nothing attached say the function
+    // is not available yet.
+    void attachStep(int getForm, NextStep step);
+    // Replaces the step of one GetForm value for this window object (tests);
+    // an empty step puts the attached one back.
     void setNextStep(int getForm, NextStep step);
 
 protected:
@@ -48,4 +51,9 @@ private:
     void runNextStep();
 
     QHash<int, NextStep> nextSteps_;
+    QHash<int, NextStep> attachedSteps_;
+    bool attached_ = false;
 };
+
+// Attaches the protected steps' windows; defined beside the program's start.
+void AttachProtectedSteps(frmDeletePassword& dialog);

@@ -3,6 +3,7 @@
 #include "Globals.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -144,4 +145,15 @@ void frmEmployeeListing::cmdSelect_Click()
         return;
     WorkerCode = grid->textMatrix(grid->row(), 1);
     unload();
+}
+
+WorkerChoice PickWorker()
+{
+    auto* picker = forms().get<frmEmployeeListing>();
+    picker->showModal();
+    WorkerChoice choice{picker->WorkerCode, {}};
+    choice.worker = db().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {choice.code}));
+    if (choice.worker.eof())
+        MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));
+    return choice;
 }

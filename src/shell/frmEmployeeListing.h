@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
 class FlexGrid;
@@ -35,3 +36,13 @@ private:
     void GridListWorkers_DblClick() { cmdSelect_Click(); }
     void cmdClose_Click() { unload(); }
 };
+
+// The worker picker as the record windows use it: shows the picker, then
+// looks up the code it holds (the last one chosen when it was closed without
+// a choice). When no worker has that code it says "Employee No Longer
+// Exists." and the worker's row is empty (at EOF).
+struct WorkerChoice {
+    QString code;
+    Recordset worker;  // EmployeeName, lisencenumber, ...
+};
+WorkerChoice PickWorker();

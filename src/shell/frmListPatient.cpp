@@ -5,6 +5,7 @@
 
 #include "platform/db/Workstation.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyFilters.h"
 #include "platform/ui/ReportListView.h"
 #include "platform/ui/Twips.h"
 
@@ -389,19 +390,7 @@ bool frmListPatient::searchBox_KeyPress(QLineEdit* box, QKeyEvent* event)
                         txtIdNum()->text().trimmed());
         return true;
     }
-    // Typed characters go in upper case, a single quote as a back quote.
-    // Pasted text is not typed: it goes in as it is, and reaches the server
-    // as a value like any other.
-    const QString typed = event->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    QString filtered = typed.toUpper();
-    filtered.replace(QLatin1Char('\''), QChar(96));
-    if (filtered == typed)
-        return false;
-    box->insert(filtered);
-    return true;
+    return typeUpperCase(box, event, true);
 }
 
 void frmListPatient::LoadPatientList(const QString& hospNum, const QString& lastName, const QString& idNum)

@@ -2,16 +2,7 @@
 
 #include "Globals.h"
 #include "Startup.h"
-#include "frmDeletePassword.h"
 #include "frmListPatient.h"
-#include "classification/frmARR.h"
-#include "classification/frmClassificationScheme.h"
-#include "classification/frmEditClass.h"
-#include "classification/frmEditQELNumber.h"
-#include "classification/frmGlobalClassificationUpdate.h"
-#include "classification/frmReprintARR.h"
-#include "classification/frmOPDRates.h"
-#include "classification/frmSearchService.h"
 
 #include "platform/db/Workstation.h"
 #include "platform/ui/Forms.h"
@@ -246,8 +237,9 @@ void mdiQEL::setupUi(QWidget* window)
     status->addPermanentWidget(clock);
     frame->setStatusBar(status);
 
+    commands_.clear();
+    AttachCommands(*this);
     buildMenus(frame);
-    wireCommands();
 
     auto* tmrShowDateTime = named<QTimer>(QStringLiteral("tmrShowDateTime"), frame);
     tmrShowDateTime->setInterval(60);
@@ -328,6 +320,7 @@ void mdiQEL::buildMenus(QMainWindow* frame)
                 open.append(m);
             } else {
                 action = parent->addAction(QString::fromLatin1(e.caption));
+                on(action, &QAction::triggered, [this, name] { runCommand(name); });
             }
         }
         action->setObjectName(name);
@@ -360,130 +353,29 @@ void mdiQEL::popUpMenu(const QString& name, const QPoint& globalPos)
 
 // ---- What every menu item does ------------------------------------------------
 //
-// A window or report of a later part of the system stands in here until it is
-// built: its line says standIn(...) or report(...). Wiring it replaces that
-// line with command(item, ...) doing the real thing, for example
-//   command("mnuEditPatClass", [] { forms().get<frmEditClass>()->showModal(); });
-// The commands that check something first have their own function below; the
-// stand-in is their last step.
+// The commands come from AttachCommands (src/app/Commands.cpp); each item runs
+// the frame's own checks for it first.
 
-namespace {
-// The protected steps pass the rights dialog first; it opens the next step itself.
-void showRightsDialog(qint16 nextStep)
+void mdiQEL::attach(const QString& item, Command run)
 {
-    auto* dialog = forms().get<frmDeletePassword>();
-    dialog->GetForm = nextStep;
-    dialog->showModal();
-}
-} // namespace
-
-void mdiQEL::wireCommands()
-{
-    // File
-    command("mnuARR", [this] { mnuARR_Click(); });
-    command("mnuAssesmentTool", [this] { mnuAssesmentTool_Click(); });
-    command("mnuEditPatClass", [] { forms().get<frmEditClass>()->showModal(); });
-    command("mnuPartitionAccount", [this] {
-        notAvailable(QStringLiteral("frmTransferAccount"),
-                     {{QStringLiteral("AdmissionNumber"), list()->IDNUM()}, {QStringLiteral("HospNum"), list()->HospNum()}});
-    });
-    command("mnuSOABreakdown", [this] {
-        notAvailable(QStringLiteral("frmSOABreakDown"),
-                     {{QStringLiteral("AdmissionNumber"), list()->IDNUM()}, {QStringLiteral("HospNumber"), list()->HospNum()}});
-    });
-    command("mnuServices", [] { forms().get<frmSearchService>()->showModal(); });
-    command("mnuIntakeSheet", [this] { mnuIntakeSheet_Click(); });
-    command("mnuViewPastAssesment", [this] {
-        notAvailable(QStringLiteral("frmViewPastAssesment"), {{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}});
-    });
-    command("mnuProgressNotes", [this] {
-        notAvailable(QStringLiteral("frmProgressNotes"),
-                     {{QStringLiteral("varHospnum"), list()->HospNum()}, {QStringLiteral("varIDNum"), list()->IDNUM()}});
-    });
-
-    // Viewing
-    command("mnuComputeDiscount", [this] { mnuComputeDiscount_Click(); });
-    report("mnuViewPatientBill");
-    report("mnuSummarizedSOA");
-    standIn("mnuComputeNC", "frmComputeNC");
-    standIn("mnuShowBill", "frmShowBills");
-    standIn("mnuCDF", "frmViewPatientFund");
-    standIn("mnuDischargeNotice", "frmDischargeNotice");
-    report("mnuViewPatientDatasheet");
-
-    // File Maintenance
-    report("mnuRePrintIntake");
-    command("mnuRePrintARR", [] { RePrintARR(); });
-    command("mnuEditQELNo", [] { forms().get<frmEditQELNumber>()->showModal(); });
-    command("mnuDeleQELNum", [] { showRightsDialog(3); });
-    command("mnuClassificationScheme", [] { forms().get<frmClassificationScheme>()->showModal(); });
-    command("mnuOPSRates", [] { forms().get<frmOPDRates>()->showModal(); });
-    command("mnuGlobalClassificationUpdate", [] { forms().get<frmGlobalClassificationUpdate>()->showModal(); });
-    report("mnuContractSlip");
-    command("mnuEditDiscount", [] { showRightsDialog(1); });
-
-    // Reports
-    report("mnuListGrantees");
-    report("mnuAssessment");
-    report("mnuDailyAssessment");
-    report("mnuNearlyExpired");
-    report("mnuPrintClassificationScheme");
-    report("mnuTransaction");
-    report("mnuPsychosocial");
-    report("mnuListAdmissions");
-    report("mnuListDischarges");
-    report("mnuCensus");
-    report("mnuDailyERCensus");
-    report("mnuERAdmission");
-    report("mnuDischarges");
-    report("mnuAbsconReport");
-    report("mnuExpiredPatientER");
-    report("mnuAdmCensusService");
-    report("mnuERCensusService");
-    report("mnuDischargeNoticeReport");
-    report("mnuDischargeNoticeRevoked");
-    report("mnuServiceIncomeReportInpatient");
-    report("mnuServiceIncomeReportInpatient_new");
-    report("mnuServiceIncomeReportOutpatient");
-    report("mnuServiceIncomeReportERPatient");
-    report("mnuServiceIncomeReportERPatient_New");
-    report("mnuNorvaleIPD");
-    report("mnuNorvaleIPD_SB");
-    report("mnuNorvaleOPD");
-    report("mnuNorvaleOPD_SB");
-    report("mnuNorvaleER");
-    report("mnuERNorvale_SB");
-    report("mnuERCensus");
-    report("mnuERDischarges");
-    report("mnuMonthlyPerformanceReport");
-    report("mnuMonthlyBillingStatement");
-    report("mnuMonthlyStatReportInPatient");
-    report("mnuMonthlyStatReportOutPatient");
-    report("mnuPatientUnpaid_IPD");
-    report("mnuPatientUnpaid_OPD");
-    report("mnuPatientUnpaid_ER");
-    report("mnuIn");
-    report("mnuInG");
-    report("mnuOut");
-    report("mnuER");
-    report("mnuERG");
-    report("mnuactivity");
-    report("mnuMAIFIP");
+    commands_.insert(item, std::move(run));
 }
 
-void mdiQEL::command(const char* item, std::function<void()> run)
+void mdiQEL::runCommand(const QString& item)
 {
-    on(menuItem(QString::fromLatin1(item)), &QAction::triggered, std::move(run));
-}
-
-void mdiQEL::standIn(const char* item, const char* window)
-{
-    command(item, [this, window] { notAvailable(QString::fromLatin1(window)); });
-}
-
-void mdiQEL::report(const char* item)
-{
-    command(item, [this, item] { notAvailable(QString::fromLatin1(item)); });
+    using Check = bool (mdiQEL::*)();
+    static const QHash<QString, Check> checks = {
+        {QStringLiteral("mnuARR"), &mdiQEL::mnuARR_Check},
+        {QStringLiteral("mnuIntakeSheet"), &mdiQEL::mnuIntakeSheet_Check},
+        {QStringLiteral("mnuComputeDiscount"), &mdiQEL::mnuComputeDiscount_Check},
+    };
+    if (const Check check = checks.value(item); check && !(this->*check)())
+        return;
+    const Command run = commands_.value(item);
+    if (run)
+        run();
+    else
+        notAvailable(item);
 }
 
 void mdiQEL::notAvailable(const QString& target, const QVariantMap& members)
@@ -533,7 +425,7 @@ void mdiQEL::btnReports_Click()
 
 void mdiQEL::btnDischargeNotice_Click()
 {
-    notAvailable(QStringLiteral("frmDischargeNotice"));
+    runCommand(QStringLiteral("btnDischargeNotice"));
 }
 
 void mdiQEL::btnListing_Click()
@@ -565,22 +457,35 @@ void mdiQEL::btnClose_Click()
     ChangeActiveUser();
 }
 
-// ---- Commands that check first --------------------------------------------------
+// ---- The checks that need only the patient list ---------------------------------
 
-void mdiQEL::mnuARR_Click()
+bool mdiQEL::mnuARR_Check()
 {
-    if (!list()->Billdate().isEmpty()) {
-        MsgBox(QStringLiteral("Patient was already cleared in Billing Department."), Msg::Information,
-               QStringLiteral("Message"));
-        return;
-    }
-    auto* arr = forms().get<frmARR>();
-    arr->HospNum = list()->HospNum();
-    arr->IDNUM = list()->IDNUM();
-    arr->showModal();
+    if (list()->Billdate().isEmpty())
+        return true;
+    MsgBox(QStringLiteral("Patient was already cleared in Billing Department."), Msg::Information,
+           QStringLiteral("Message"));
+    return false;
 }
 
-void mdiQEL::mnuAssesmentTool_Click()
+bool mdiQEL::mnuIntakeSheet_Check()
+{
+    if (!list()->HospNum().isEmpty())
+        return true;
+    list()->show();
+    return false;
+}
+
+bool mdiQEL::mnuComputeDiscount_Check()
+{
+    if (!list()->QELID().isEmpty())
+        return true;
+    MsgBox(QStringLiteral("You have not yet entered a classification for the patient."), Msg::Information,
+           QStringLiteral("MEssage"));
+    return false;
+}
+
+std::optional<QString> CurrentPatientAge()
 {
     const QString hospNum = list()->HospNum();
     Recordset rs = gCurrentUser->SQLCONNECTION().open(
@@ -589,35 +494,9 @@ void mdiQEL::mnuAssesmentTool_Click()
             {hospNum}));
     if (rs.eof()) {
         MsgBox(QStringLiteral("Select patient from the list first."));
-        return;
+        return std::nullopt;
     }
-    const QString age = rs.text(QStringLiteral("Age"));
-    rs.close();
-    notAvailable(QStringLiteral("frmAssesmentTool"),
-                 {{QStringLiteral("varMode"), AssessmentAgeGroup(age)},
-                  {QStringLiteral("varAge"), age},
-                  {QStringLiteral("varHospnum"), list()->HospNum()},
-                  {QStringLiteral("varIDNum"), list()->IDNUM()},
-                  {QStringLiteral("blnEditButtonValue"), false}});
-}
-
-void mdiQEL::mnuIntakeSheet_Click()
-{
-    if (list()->HospNum().isEmpty()) {
-        list()->show();
-        return;
-    }
-    notAvailable(QStringLiteral("frmIntakeSurveySheet"));
-}
-
-void mdiQEL::mnuComputeDiscount_Click()
-{
-    if (list()->QELID().isEmpty()) {
-        MsgBox(QStringLiteral("You have not yet entered a classification for the patient."), Msg::Information,
-               QStringLiteral("MEssage"));
-        return;
-    }
-    notAvailable(QStringLiteral("frmComputeDiscount"));
+    return rs.text(QStringLiteral("Age"));
 }
 
 // ---- The discharge-notice announcement (never started) ---------------------------
@@ -642,5 +521,5 @@ void mdiQEL::tmrDischargeNotice_Timer()
 void mdiQEL::Agent1_Click(const QString& CharacterID, int, int, int, int)
 {
     if (CharacterID == QLatin1String("Merlin"))
-        notAvailable(QStringLiteral("frmDischargeNotice"));
+        runCommand(QStringLiteral("Agent1"));
 }

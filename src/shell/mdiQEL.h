@@ -3,10 +3,12 @@
 #include "platform/ui/Form.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPoint>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -30,13 +32,26 @@ public:
 // every command reads the current patient from the list when it runs.
 //
 // Each menu item is a QAction named as the item ("mnuARR"); a sub-menu's
-// QMenu and its QAction carry the sub-menu's name. What the items do is
-// listed in one place, wireCommands() in mdiQEL.cpp.
+// QMenu and its QAction carry the sub-menu's name. The frame knows no
+// subsystem: what an item opens is attached to it by name from above the
+// shell (AttachCommands, in src/app/Commands.cpp). The frame keeps the checks
+// that need only the patient list and runs the attached command after them;
+// an item with nothing attached says the function is not available yet.
 class mdiQEL : public Form {
     Q_OBJECT
 public:
+    using Command = std::function<void()>;
+
     // The agent character; nothing assigns it.
     AgentCharacter* Merlin = nullptr;
+
+    // Attaches what a menu item does ("mnuARR"). Besides the menu items, the
+    // toolbar's "btnDischargeNotice" and the agent's "Agent1" character click
+    // take commands the same way.
+    void attach(const QString& item, Command run);
+    // Tells the user a command reached a window or report this build does
+    // not have (and emits commandNotAvailable with the members it would set).
+    void notAvailable(const QString& target, const QVariantMap& members = {});
 
     // The menu item of that name; loads the window.
     QAction* menuItem(const QString& name);
@@ -65,14 +80,8 @@ protected:
 private:
     void buildToolbar(QWidget* toolbar);
     void buildMenus(class QMainWindow* frame);
-    void wireCommands();
-    // Connects a menu item to what it does.
-    void command(const char* item, std::function<void()> run);
-    // A menu item whose window is not built yet.
-    void standIn(const char* item, const char* window);
-    // A menu item that runs a report command not built yet.
-    void report(const char* item);
-    void notAvailable(const QString& target, const QVariantMap& members = {});
+    // Runs an item's checks, then its attached command.
+    void runCommand(const QString& item);
 
     void btnDataEntry_Click();
     void btnViewing_Click();
@@ -82,10 +91,10 @@ private:
     void btnListing_Click();
     void btnClose_Click();
 
-    void mnuARR_Click();
-    void mnuAssesmentTool_Click();
-    void mnuIntakeSheet_Click();
-    void mnuComputeDiscount_Click();
+    // The checks made before the attached command runs; false stops it.
+    bool mnuARR_Check();
+    bool mnuIntakeSheet_Check();
+    bool mnuComputeDiscount_Check();
 
     void tmrShowDateTime_Timer();
     void tmrDischargeNotice_Timer();
@@ -93,7 +102,17 @@ private:
     void Agent1_Click(const QString& CharacterID, int Button, int Shift, int x, int y);
 
     std::function<QDateTime()> clock_;
+    QHash<QString, Command> commands_;
 };
+
+// Attaches every command of the main window; defined above the shell, beside
+// the program's start (src/app/Commands.cpp), and run each time the frame is built.
+void AttachCommands(mdiQEL& frame);
+
+// The current patient's age as the server computes it from the birth date,
+// for the assessment tool's age group. Without a patient the server knows it
+// says "Select patient from the list first." and answers nothing.
+std::optional<QString> CurrentPatientAge();
 
 // The assessment tool's age group for the age text the server computed:
 // "A" child or adolescent (below 18, or an age that is not a number),

@@ -169,16 +169,9 @@ TEST_F(RightsDialog, TheBoxStartsEmptyAndShowsBullets)
     }
 }
 
-TEST_F(RightsDialog, StepOneIsNotAvailableYet)
+TEST_F(RightsDialog, StepsWithoutAWindowOpenNothing)
 {
     LoggedOnSession user(*server);
-    for (qint16 getForm : {1}) {
-        EXPECT_FALSE(enter(getForm, "E0101" + pw));
-        EXPECT_EQ(messages.prompts(), QStringList{"This function is not available yet."});
-        EXPECT_EQ(messages.last().icon(), Msg::Information);
-        EXPECT_TRUE(dialog()->DeleteOK);
-        messages.clear();
-    }
     for (qint16 getForm : {0, 2, 4}) {
         EXPECT_FALSE(enter(getForm, "E0101" + pw));
         EXPECT_EQ(messages.count(), 0);

@@ -330,6 +330,24 @@ TEST_F(MainWindow, TheIntakeSheetWithoutAPatientBringsTheListBack)
     EXPECT_TRUE(reached.isEmpty());
 }
 
+TEST_F(MainWindow, TheIntakeSheetOpensForTheListsPatientAndCloseSearchesAgain)
+{
+    pick("240102");
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        EXPECT_EQ(w.name(), "frmIntakeSurveySheet");
+        EXPECT_EQ(w.caption(), "Quelcares");
+        w.click("cmdCancel");
+    });
+    run("mnuIntakeSheet");
+    driver.waitForModals();
+    EXPECT_EQ(fake.callsTo(QStringLiteral("sp_SearchCategoryandClassification")).at(0).values(),
+              (QVariantList{"240102"}));
+    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(fake.callsTo(kIn).size(), 2);  // the first search, and the one after Close
+    EXPECT_TRUE(reached.isEmpty());
+}
+
 TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
 {
     pick("240102");
@@ -342,11 +360,8 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
         {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
-        {"mnuProgressNotes", "frmProgressNotes", {{"varHospnum", "00100002"}, {"varIDNum", "240102"}}},
-        {"mnuIntakeSheet", "frmIntakeSurveySheet", {}},
-        {"mnuDischargeNotice", "frmDischargeNotice", {}},
-        {"mnuAssessment", "mnuAssessment", {}},
-        {"mnuMAIFIP", "mnuMAIFIP", {}},
+        {"mnuPsychosocial", "mnuPsychosocial", {}},
+        {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
     };
     for (const auto& c : cases) {
         reached.clear();
@@ -356,10 +371,23 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         EXPECT_EQ(reached[0].members, c.members) << c.item;
         EXPECT_EQ(messages.last().prompt, "This function is not available yet.");
     }
-    reached.clear();
-    mainWindow().click("btnDischargeNotice");
-    ASSERT_EQ(reached.size(), 1);
-    EXPECT_EQ(reached[0].target, "frmDischargeNotice");
+    messages.clear();
+}
+
+TEST_F(MainWindow, AnAttachedCommandRunsOnlyAfterTheFramesCheck)
+{
+    pick("240101");  // billed: the record's check refuses
+    int runs = 0;
+    frame()->attach(QStringLiteral("mnuARR"), [&runs] { ++runs; });
+    ScriptedMessages messages;
+    run("mnuARR");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(messages.last().prompt, "Patient was already cleared in Billing Department.");
+
+    listWindow().clickItem("lvwSearchPatient", "240102");
+    run("mnuARR");
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(reached.isEmpty());
     messages.clear();
 }
 
@@ -376,6 +404,7 @@ TEST_F(MainWindow, ProtectedStepsAndBuiltWindowsOpenFromTheirItems)
         {"mnuEditPatClass", "frmEditClass", 0},
         {"mnuEditQELNo", "frmEditQELNumber", 0},
         {"mnuGlobalClassificationUpdate", "frmGlobalClassificationUpdate", 0},
+        {"mnuShowBill", "frmShowBills", 0},
     };
     for (const Case& c : cases) {
         ModalDriver driver;

@@ -59,6 +59,9 @@ void LoggedOnSession::logOn(std::shared_ptr<Connection> connection, const QStrin
     gConnection = gCurrentUser->sharedConnection();
     gEmployeeCode = gCurrentUser->employeecode();
     ReadHospitalSettings(*connection);
+    gPatientSearch = std::make_unique<PatientSearch>();
+    gPatientSearch->setConnection(connection);
+    gSearchAdmission = gPatientSearch->Admission();
 }
 
 LoggedOnSession::~LoggedOnSession()

@@ -10,8 +10,9 @@ class FakeConnection;
 
 // The login state that Main() leaves behind, for tests of windows: a user
 // logged on through the suite's login component to the test's connection,
-// gConnection the same connection (default database QEL), gEmployeeCode and
-// the hospital settings set. Its end forgets the whole login state again.
+// gConnection the same connection (default database QEL), gEmployeeCode,
+// the hospital settings and the patient search (over the same connection) set.
+// Its end forgets the whole login state again.
 // Declare the window registry after it, so that the windows go first:
 //
 //   EmbeddedServer server;

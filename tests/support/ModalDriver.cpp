@@ -313,13 +313,26 @@ void WindowDriver::doubleClickRow(const QString& control, int row)
 void WindowDriver::mouseOnRow(const QString& control, int row, bool doubleClick)
 {
     QAbstractItemView* view = itemView(control);
-    const QModelIndex target = view->model()->index(row, 0);
+    QModelIndex target = view->model()->index(row, 0);
     if (!target.isValid())
         throw DriverError(describe(control, "has no such row"));
+    // A hidden first column is clicked through the first column shown.
+    for (int c = 0; c < view->model()->columnCount() && view->visualRect(target).isEmpty(); ++c)
+        target = view->model()->index(row, c);
     mouseOn(control, view, target, doubleClick);
 }
 
+void WindowDriver::clickNode(const QString& tree, const QString& text)
+{
+    mouseOnNode(tree, text, false);
+}
+
 void WindowDriver::doubleClickNode(const QString& tree, const QString& text)
+{
+    mouseOnNode(tree, text, true);
+}
+
+void WindowDriver::mouseOnNode(const QString& tree, const QString& text, bool doubleClick)
 {
     auto* view = qobject_cast<QTreeView*>(usable(tree));
     if (!view || !view->model())
@@ -332,7 +345,7 @@ void WindowDriver::doubleClickNode(const QString& tree, const QString& text)
                                              .toUtf8().constData()));
     for (QModelIndex p = found.first().parent(); p.isValid(); p = p.parent())
         view->expand(p);
-    mouseOn(tree, view, found.first(), true);
+    mouseOn(tree, view, found.first(), doubleClick);
 }
 
 void WindowDriver::mouseOn(const QString& control, QAbstractItemView* view, const QModelIndex& target,

@@ -62,8 +62,9 @@ public:
     // Clicks or double-clicks a row of a list or table by its position.
     void clickRow(const QString& control, int row);
     void doubleClickRow(const QString& control, int row);
-    // Double-clicks the one node showing the text at any depth of a tree; its
-    // parents are opened first, as a user clicking their arrows would.
+    // Clicks or double-clicks the one node showing the text at any depth of a
+    // tree; its parents are opened first, as a user clicking their arrows would.
+    void clickNode(const QString& tree, const QString& text);
     void doubleClickNode(const QString& tree, const QString& text);
     // Ticks or clears a checkable entry of a list.
     void checkItem(const QString& control, const QString& entry, bool on = true);
@@ -94,6 +95,7 @@ private:
     QAbstractItemView* itemView(const QString& control) const;
     void mouseOnItem(const QString& control, const QString& text, bool doubleClick);
     void mouseOnRow(const QString& control, int row, bool doubleClick);
+    void mouseOnNode(const QString& tree, const QString& text, bool doubleClick);
     void mouseOn(const QString& control, QAbstractItemView* view, const QModelIndex& target, bool doubleClick);
 
     QPointer<QWidget> window_;

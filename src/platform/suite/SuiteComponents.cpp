@@ -2,6 +2,8 @@
 
 #include "SuiteConnections.h"
 
+#include <QHash>
+
 Connection& SuiteComponent::connection() const
 {
     if (!connection_)
@@ -27,4 +29,103 @@ bool PatientSearch::InitConnection(const QString& connectionString, QString& ser
 {
     Q_UNUSED(serverName);
     return connect(connectionString);
+}
+
+namespace {
+
+// The master record's civil-status letters as the suite's codes.
+QString civilStatusCode(const QString& stored)
+{
+    static const QHash<QString, QString> codes{
+        {QStringLiteral("S"), QStringLiteral("1")}, {QStringLiteral("M"), QStringLiteral("2")},
+        {QStringLiteral("W"), QStringLiteral("3")}, {QStringLiteral("X"), QStringLiteral("4")},
+        {QStringLiteral("D"), QStringLiteral("5")}, {QStringLiteral("C"), QStringLiteral("6")},
+        {QStringLiteral("A"), QStringLiteral("7")}};
+    const QString key = stored.trimmed().toUpper();
+    if (key.size() == 1 && key.at(0) >= QLatin1Char('1') && key.at(0) <= QLatin1Char('7'))
+        return key;
+    return codes.value(key);
+}
+
+} // namespace
+
+bool PatientSearch::PatientMasterObject::LoadPatient(QString& hospitalNumber)
+{
+    *this = PatientMasterObject(*owner_);
+    Recordset rs = owner_->connection().open(sql(QStringLiteral(
+        "SELECT M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Sex, M.CivilStatus, M.BirthDate, "
+        "PATIENT_DATA.dbo.Compute_Age(M.BirthDate, GETDATE()) AS Age, M.BirthPlace, M.Religion, M.Occupation, "
+        "M.Address, M.Barangay, M.CityMunicipality, M.Province, M.ZipCode, M.TelNo, M.Employer, M.EmployerAddress, "
+        "M.SSSGSIS, M.PatientStatus "
+        "FROM PATIENT_DATA..tbMaster M WHERE M.HospNum = LTRIM(RTRIM(?))"),
+        {hospitalNumber}));
+    if (rs.eof())
+        return false;
+    HospitalNumber = rs.text(QStringLiteral("HospNum"));
+    LastName = rs.text(QStringLiteral("LastName"));
+    FirstName = rs.text(QStringLiteral("FirstName"));
+    MiddleName = rs.text(QStringLiteral("MiddleName"));
+    Age = rs.text(QStringLiteral("Age"));
+    Occupation = rs.text(QStringLiteral("Occupation"));
+    BirthPlace = rs.text(QStringLiteral("BirthPlace"));
+    TelNumber = rs.text(QStringLiteral("TelNo"));
+    patientstatus = rs.text(QStringLiteral("PatientStatus"));
+    SSSGSIS = rs.text(QStringLiteral("SSSGSIS"));
+    Sex = rs.text(QStringLiteral("Sex"));
+    CivilStatus = civilStatusCode(rs.text(QStringLiteral("CivilStatus")));
+    BirthDate = rs.dateTime(QStringLiteral("BirthDate")).date();
+    Religion.Description = rs.text(QStringLiteral("Religion"));
+    // The stored address ends with the barangay, which stands apart here.
+    QString houseStreet = rs.text(QStringLiteral("Address"));
+    const QString barangay = rs.text(QStringLiteral("Barangay"));
+    if (!barangay.isEmpty() && houseStreet.endsWith(QStringLiteral(", ") + barangay))
+        houseStreet.chop(barangay.size() + 2);
+    Address = {houseStreet, barangay,
+               rs.text(QStringLiteral("CityMunicipality")), rs.text(QStringLiteral("Province")),
+               rs.text(QStringLiteral("ZipCode"))};
+    Employer = {rs.text(QStringLiteral("Employer")), rs.text(QStringLiteral("EmployerAddress"))};
+    return true;
+}
+
+bool PatientSearch::ValidateAdmission(QString& admissionNumber)
+{
+    AdmissionObject& a = admission_;
+    a.AdmissionDate = QDateTime();
+    a.Room = {};
+    a.History = {};
+    a.Remarks.clear();
+    a.ReferringDoctor.clear();
+    a.NewAdmission = false;
+    Recordset rs = connection().open(sql(QStringLiteral(
+        "SELECT P.AdmDate, P.RoomID, P.Remarks, P.ReferringDoctor, "
+        "ISNULL(H.ChiefComplaint, '') AS ChiefComplaint, "
+        "ISNULL(H.AdmittingDiagnosis, ISNULL(P.AdmDiagnosis, '')) AS AdmittingDiagnosis, "
+        "ISNULL(H.Procedures, '') AS Procedures, ISNULL(H.AdmittingImpression, '') AS AdmittingImpression, "
+        "(SELECT count(*) FROM PATIENT_DATA..tbPatient E "
+        " WHERE E.HospNum = P.HospNum AND E.AdmDate < P.AdmDate) AS EarlierAdmissions "
+        "FROM PATIENT_DATA..tbPatient P LEFT JOIN PATIENT_DATA..tbPatientHistory H ON H.IdNum = P.IdNum "
+        "WHERE P.IdNum = LTRIM(RTRIM(?))"),
+        {admissionNumber}));
+    if (rs.eof())
+        return false;
+    a.AdmissionDate = rs.dateTime(QStringLiteral("AdmDate"));
+    a.Room.RoomID = rs.text(QStringLiteral("RoomID"));
+    a.History = {rs.text(QStringLiteral("ChiefComplaint")), rs.text(QStringLiteral("AdmittingDiagnosis")),
+                 rs.text(QStringLiteral("Procedures")), rs.text(QStringLiteral("AdmittingImpression"))};
+    a.Remarks = rs.text(QStringLiteral("Remarks"));
+    a.ReferringDoctor = rs.text(QStringLiteral("ReferringDoctor"));
+    a.NewAdmission = rs.number(QStringLiteral("EarlierAdmissions")) == 0;
+    return true;
+}
+
+bool PatientSearch::OutPatientObject::OpenOutPatient(QString& visitNumber)
+{
+    AdmissionDate = QDateTime();
+    Recordset rs = owner_.connection().open(
+        sql(QStringLiteral("SELECT AdmDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = LTRIM(RTRIM(?))"),
+            {visitNumber}));
+    if (rs.eof())
+        return false;
+    AdmissionDate = rs.dateTime(QStringLiteral("AdmDate"));
+    return true;
 }

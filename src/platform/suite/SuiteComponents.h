@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <memory>
 
 // The hospital suite's look-up components. Each works over the connection
@@ -21,24 +24,100 @@ protected:
     std::shared_ptr<Connection> connection_;
 };
 
-// Patient and admission look-ups.
+// Patient and admission look-ups. Each look-up answers whether it found the
+// record and, when it did, leaves the record in the object's members; a
+// look-up that finds nothing leaves them blank.
+//
+//   QString hosp = list->HospNum();
+//   if (gPatientSearch->PatientMaster()->LoadPatient(hosp))
+//       show(gPatientSearch->PatientMaster()->LastName);
 class PatientSearch : public SuiteComponent {
 public:
+    struct AddressRecord {
+        QString HouseStreet, Barangay, Town, Province, Zipcode;
+    };
+    struct ReligionRecord {
+        QString Description;
+    };
+    // Reads as the employer's name where a text is expected.
+    struct EmployerRecord {
+        QString Name;
+        QString EmployerAddress;
+        operator QString() const { return Name; }
+    };
+
+    class PatientMasterObject {
+    public:
+        explicit PatientMasterObject(PatientSearch& owner) : owner_(&owner) {}
+        bool LoadPatient(QString& hospitalNumber);
+
+        QString HospitalNumber, LastName, FirstName, MiddleName, Age, Occupation, BirthPlace, TelNumber,
+            patientstatus, SSSGSIS;
+        QString Sex;          // "M" or "F"
+        QString CivilStatus;  // "1" single ... "7" annulled; empty when not recorded
+        QDate BirthDate;
+        ReligionRecord Religion;
+        AddressRecord Address;
+        EmployerRecord Employer;
+
+    private:
+        PatientSearch* owner_;
+    };
+
+    struct RoomRecord {
+        QString RoomID;
+    };
+    struct HistoryRecord {
+        QString ChiefComplaint, AdmittingDiagnosis, Procedures, AdmittingImpression;
+    };
+
+    // The in-patient admission that ValidateAdmission found.
     class AdmissionObject {
     public:
         explicit AdmissionObject(PatientSearch& owner) : owner_(owner) {}
         PatientSearch& owner() const { return owner_; }
 
+        QDateTime AdmissionDate;
+        RoomRecord Room;
+        HistoryRecord History;
+        QString Remarks;
+        QString ReferringDoctor;
+        bool NewAdmission = false;  // the patient's first admission
+
     private:
         PatientSearch& owner_;
     };
 
-    PatientSearch() : admission_(*this) {}
+    // An out-patient or emergency-room visit.
+    class OutPatientObject {
+    public:
+        explicit OutPatientObject(PatientSearch& owner) : owner_(owner) {}
+        bool OpenOutPatient(QString& visitNumber);
+
+        QDateTime AdmissionDate;
+
+    private:
+        PatientSearch& owner_;
+    };
+    struct PatientClassObject {
+        explicit PatientClassObject(PatientSearch& owner) : clsoutpatient(owner) {}
+        OutPatientObject clsoutpatient;
+    };
+
+    PatientSearch() : admission_(*this), master_(*this), patientClass_(*this) {}
     bool InitConnection(const QString& connectionString, QString& serverName);
+    // Works over a connection already open (a session that shares its own).
+    void setConnection(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
+
+    bool ValidateAdmission(QString& admissionNumber);
     AdmissionObject* Admission() { return &admission_; }
+    PatientMasterObject* PatientMaster() { return &master_; }
+    PatientClassObject* PatientClass() { return &patientClass_; }
 
 private:
     AdmissionObject admission_;
+    PatientMasterObject master_;
+    PatientClassObject patientClass_;
 };
 
 // Zip-code look-up.

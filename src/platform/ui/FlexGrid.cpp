@@ -23,7 +23,20 @@ void FlexGrid::setFormatString(const QString& format)
 {
     const QStringList captions = format.split(QLatin1Char('|'));
     setColumnCount(static_cast<int>(captions.size()));
-    setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < captions.size(); ++c) {
+        QString caption = captions[c];
+        Qt::Alignment align = Qt::AlignLeft;
+        // A leading <, ^ or > only aligns the column.
+        if (!caption.isEmpty() && QStringLiteral("<^>").contains(caption.front())) {
+            align = caption.front() == QLatin1Char('<') ? Qt::AlignLeft
+                    : caption.front() == QLatin1Char('^') ? Qt::AlignHCenter
+                                                          : Qt::AlignRight;
+            caption.remove(0, 1);
+        }
+        auto* header = new QTableWidgetItem(caption);
+        header->setTextAlignment(align | Qt::AlignVCenter);
+        setHorizontalHeaderItem(c, header);
+    }
 }
 
 void FlexGrid::setColWidths(const QList<int>& widthsInTwips)

@@ -22,7 +22,8 @@ class FlexGrid : public QTableWidget {
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
-    // Header captions separated by "|"; sets the column count.
+    // Header captions separated by "|"; sets the column count. A caption's
+    // leading "<", "^" or ">" aligns its header left, centred or right.
     void setFormatString(const QString& format);
     void setColWidths(const QList<int>& widthsInTwips);
     void setColWidth(int col, int widthInTwips);

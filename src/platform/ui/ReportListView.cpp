@@ -33,6 +33,12 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const
         return rows[static_cast<size_t>(index.row())].value(index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columns.value(index.column()).alignment | Qt::AlignVCenter);
+    case Qt::DecorationRole: {
+        if (index.column() != 0 || static_cast<size_t>(index.row()) >= rowIcons.size())
+            return QVariant();
+        const auto found = smallImages.constFind(rowIcons[static_cast<size_t>(index.row())]);
+        return found == smallImages.constEnd() ? QVariant() : QVariant(*found);
+    }
     default:
         return QVariant();
     }
@@ -83,6 +89,7 @@ void ReportListModel::clearRows()
         return;
     beginResetModel();
     rows.clear();
+    rowIcons.clear();
     endResetModel();
 }
 
@@ -93,6 +100,7 @@ void ReportListModel::appendRows(std::vector<QStringList>&& more)
     const int first = static_cast<int>(rows.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(more.size()) - 1);
     rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    rowIcons.resize(rows.size());
     endInsertRows();
 }
 
@@ -101,6 +109,7 @@ int ReportListModel::insertRow(int at, QStringList row)
     at = std::clamp(at, 0, static_cast<int>(rows.size()));
     beginInsertRows(QModelIndex(), at, at);
     rows.insert(rows.begin() + at, std::move(row));
+    rowIcons.insert(rowIcons.begin() + at, QString());
     endInsertRows();
     return at;
 }
@@ -115,6 +124,16 @@ void ReportListModel::setText(int row, int column, const QString& text)
     cells[column] = text;
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void ReportListModel::setRowIcon(int row, const QString& key)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    rowIcons.resize(rows.size());
+    rowIcons[static_cast<size_t>(row)] = key;
+    const QModelIndex at = index(row, 0);
+    emit dataChanged(at, at, {Qt::DecorationRole});
 }
 
 void ReportListModel::headerChanged(int column)
@@ -199,13 +218,18 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     const std::vector<int> order_ = stableOrder(rows, column, order);
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());
+    std::vector<QString> sortedIcons;
+    sortedIcons.reserve(rows.size());
+    rowIcons.resize(rows.size());
     std::vector<int> newRowOf(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int old = order_[static_cast<size_t>(k)];
         newRowOf[static_cast<size_t>(old)] = k;
         sorted.push_back(std::move(rows[static_cast<size_t>(old)]));
+        sortedIcons.push_back(std::move(rowIcons[static_cast<size_t>(old)]));
     }
     rows = std::move(sorted);
+    rowIcons = std::move(sortedIcons);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -229,6 +253,7 @@ void ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::
         rows.reserve(n + k);
         for (size_t j = 0; j < k; ++j)
             rows.push_back(std::move(nth(j)));
+        rowIcons.resize(rows.size());
         endInsertRows();
         more.clear();
         return;
@@ -244,14 +269,21 @@ void ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::
     }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     rows.resize(n + k);
-    // Fill from the back; an old row moves up by the number of new rows put before it.
+    rowIcons.resize(n + k);
+    // Fill from the back; an old row (and its icon) moves up by the number
+    // of new rows put before it.
     size_t w = n + k, j = k;
     i = n;
     while (j > 0) {
-        if (i > before[j - 1])
-            rows[--w] = std::move(rows[--i]);
-        else
-            rows[--w] = std::move(nth(--j));
+        --w;
+        if (i > before[j - 1]) {
+            --i;
+            rows[w] = std::move(rows[i]);
+            rowIcons[w] = std::move(rowIcons[i]);
+        } else {
+            rows[w] = std::move(nth(--j));
+            rowIcons[w] = QString();
+        }
     }
     more.clear();
     const QModelIndexList persistent = persistentIndexList();
@@ -448,6 +480,27 @@ void ReportListView::resortIfSorted()
         return;
     model_->sortBy(sortKey_, sortOrder_);
     inSortOrder_ = true;
+}
+
+void ReportListView::setSmallImages(const QHash<QString, QIcon>& images)
+{
+    model_->smallImages = images;
+    if (model_->rowCount() > 0)
+        emit model_->dataChanged(model_->index(0, 0), model_->index(model_->rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void ReportListView::setRowIcon(int row, const QString& key)
+{
+    mergePending();
+    model_->setRowIcon(row, key);
+}
+
+QString ReportListView::rowIcon(int row) const
+{
+    mergePending();
+    if (row < 0 || static_cast<size_t>(row) >= model_->rowIcons.size())
+        return QString();
+    return model_->rowIcons[static_cast<size_t>(row)];
 }
 
 void ReportListView::setHeaderImages(const QHash<QString, QIcon>& images)

@@ -28,8 +28,11 @@ public:
     };
 
     std::vector<QStringList> rows;
+    // The small icon of each row, by key into smallImages; empty: none.
+    std::vector<QString> rowIcons;
     QList<Column> columns;
     QHash<QString, QIcon> images;
+    QHash<QString, QIcon> smallImages;
 
     void resetColumns(QList<Column> columns);
     void appendColumn(const Column& column);
@@ -37,6 +40,7 @@ public:
     void appendRows(std::vector<QStringList>&& more);
     int insertRow(int at, QStringList row);
     void setText(int row, int column, const QString& text);
+    void setRowIcon(int row, const QString& key);
     void headerChanged(int column);
     // Orders the rows by one column's text, ignoring case; equal texts keep
     // their order. Selection and current row follow their rows.
@@ -69,6 +73,10 @@ public:
 //   list->setHeaderImages(ReportListView::sortArrowImages());
 //   list->setSortKey(column); list->setSortOrder(Qt::DescendingOrder); list->setSorted(true);
 //   list->setColumnImage(column, "ArrowDown");
+//
+//   // a small icon per row, from an image list:
+//   list->setSmallImages({{"open", openIcon}, {"clear", clearIcon}});
+//   list->setRowIcon(row, "open");
 //
 // Rows are numbered in the order shown (after sorting). While the list is
 // sorted, rows added go to their sorted place; changing a cell of the sort
@@ -111,6 +119,13 @@ public:
     // True sorts now and keeps later rows sorted; false leaves the order as it is.
     void setSorted(bool sorted);
     bool isSorted() const { return sorted_; }
+
+    // Small icons in front of the item text, one per row, from an image list keyed by text.
+    void setSmallImages(const QHash<QString, QIcon>& images);
+    QIcon smallImage(const QString& key) const { return model_->smallImages.value(key); }
+    // An empty key, or one the image list lacks, shows none.
+    void setRowIcon(int row, const QString& key);
+    QString rowIcon(int row) const;
 
     // Images shown in column headers, by key.
     void setHeaderImages(const QHash<QString, QIcon>& images);

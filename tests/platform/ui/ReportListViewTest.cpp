@@ -1,6 +1,8 @@
 #include "platform/ui/ReportListView.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,7 @@ TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
         v.addColumn("Name", 100);
         v.appendRows(std::vector<QStringList>(all.begin(), all.begin() + 100));
         v.selectRow(42);  // the row "42"
+        v.setRowIcon(42, "open");
         v.setSortKey(1);
         v.setSortOrder(order);
         v.setSorted(true);
@@ -90,6 +93,8 @@ TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
         for (int r = 0; r < v.rowCount(); ++r)
             ASSERT_EQ(v.rowTexts(r), expected[static_cast<size_t>(r)]) << "row " << r;
         EXPECT_EQ(v.text(v.selectedRow()), "42");
+        EXPECT_EQ(v.rowIcon(v.selectedRow()), "open");  // the icon follows its row
+        EXPECT_EQ(v.rowIcon(v.selectedRow() == 0 ? 1 : 0), "");
     }
 }
 
@@ -111,6 +116,32 @@ TEST(ReportListView, AddingRowsAfterTheOrderWasDisturbedSortsTheWholeList)
     EXPECT_EQ(firstColumn(v), (QStringList{"z", "f", "e", "d", "c", "a"}));
     v.appendRows(QList<QStringList>{{"b"}, {"y"}});
     EXPECT_EQ(firstColumn(v), (QStringList{"z", "y", "f", "e", "d", "c", "b", "a"}));
+}
+
+TEST(ReportListView, RowIconsComeFromTheImageListAndFollowTheirRows)
+{
+    ReportListView v;
+    v.addColumn("Name", 100);
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    v.setSmallImages({{"open", QIcon(red)}});
+    v.appendRows(QList<QStringList>{{"santos"}, {"Bautista"}});
+    v.setRowIcon(0, "open");
+    v.setRowIcon(1, "clear");  // a key the image list lacks shows nothing
+    auto decoration = [&](int row) { return v.model()->index(row, 0).data(Qt::DecorationRole); };
+    EXPECT_TRUE(decoration(0).isValid());
+    EXPECT_FALSE(decoration(1).isValid());
+
+    v.setSorted(true);
+    EXPECT_EQ(v.text(0), "Bautista");
+    EXPECT_EQ(v.rowIcon(0), "clear");
+    EXPECT_EQ(v.rowIcon(1), "open");
+    EXPECT_TRUE(decoration(1).isValid());
+    EXPECT_EQ(v.addRow("Abad"), 0);
+    EXPECT_EQ(v.rowIcon(0), "");
+    EXPECT_EQ(v.rowIcon(2), "open");
+    v.clear();
+    EXPECT_EQ(v.rowIcon(0), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "NativeProcedures.h"
 
 #include "EmbeddedProcedures.h"
+#include "PriceFileProcedures.h"
 
 #include <mutex>
 
@@ -13,5 +14,6 @@ void registerNativeProcedures()
     static std::once_flag once;
     std::call_once(once, [] {
         // EmbeddedProcedures::registerProcedure("QEL", "sp_Name", "@Param varchar(10)", &function);
+        registerPriceFileProcedures();
     });
 }

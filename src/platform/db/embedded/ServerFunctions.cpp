@@ -290,6 +290,30 @@ void computeAgeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // LEN: characters without the trailing blanks.
+// BUILD_FILE's fn_GetChiefComplaint: a complaint id to its text, the empty
+// text for an unknown id, so that a visit's complaints can be joined with ", ".
+void chiefComplaintFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    if (sqlite3_prepare_v2(db, "SELECT Description FROM BUILD_FILE.tbCoChiefComplaint WHERE ChiefComplaintID = ?",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    sqlite3_bind_value(stmt, 1, argv[0]);
+    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                            sqlite3_column_bytes(stmt, 0), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    sqlite3_finalize(stmt);
+}
+
 void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -586,6 +610,8 @@ void registerServerFunctions(sqlite3* db)
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "compute_age", 2, det, nullptr, computeAgeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "fn_getchiefcomplaint", 1, SQLITE_UTF8, nullptr, chiefComplaintFunction, nullptr,
+                               nullptr, nullptr);
     sqlite3_create_function_v2(db, "len", 1, det, nullptr, lenFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_left", 2, det, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_right", 2, det, nullptr, rightFunction, nullptr, nullptr, nullptr);

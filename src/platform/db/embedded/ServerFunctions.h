@@ -9,7 +9,7 @@
 struct sqlite3;
 
 // The server functions the client's statements call, registered on every
-// embedded connection: GETDATE, LEN, Compute_Age, and the helpers the T-SQL
+// embedded connection: GETDATE, LEN, Compute_Age, fn_GetChiefComplaint, and the helpers the T-SQL
 // rewriter turns LEFT, RIGHT, CONVERT and CAST into. Dates travel as text in
 // one canonical form, "yyyy-MM-dd HH:mm:ss.zzz", so text order is date order.
 namespace serverdate {

@@ -1,0 +1,124 @@
+#include "DemoIntake.h"
+#include "DemoScript.h"
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+
+namespace DemoIntake {
+
+namespace {
+
+const char* const kRecords = R"SQL(
+INSERT OR IGNORE INTO BUILD_FILE.tbCoChiefComplaint (ChiefComplaintID, Description) VALUES
+  (1, 'FEVER'), (2, 'COUGH'), (3, 'ABDOMINAL PAIN'), (4, 'HEADACHE'), (5, 'DIFFICULTY OF BREATHING'),
+  (6, 'CHEST PAIN'), (7, 'VOMITING'), (8, 'DIZZINESS');
+
+-- The barangay is the last part of the address.
+UPDATE PATIENT_DATA.tbMaster
+SET Barangay = CASE WHEN instr(Address, ', ') > 0 THEN substr(Address, instr(Address, ', ') + 2) END,
+    Employer = CASE CAST(HospNum AS INTEGER) % 4
+                   WHEN 0 THEN 'SAN ISIDRO RICE MILL' WHEN 1 THEN 'PROVINCIAL ENGINEERING OFFICE'
+                   WHEN 3 THEN 'BAGONG BAYAN TRANSPORT COOPERATIVE' END,
+    EmployerAddress = CASE CAST(HospNum AS INTEGER) % 4
+                   WHEN 0 THEN 'National Highway, San Isidro' WHEN 1 THEN 'Capitol Compound'
+                   WHEN 3 THEN 'Public Market Terminal' END,
+    SSSGSIS = CASE WHEN CAST(HospNum AS INTEGER) % 3 <> 2 THEN printf('%02d-%07d-%d', CAST(HospNum AS INTEGER) % 90 + 10,
+                   (CAST(HospNum AS INTEGER) * 7919) % 10000000, CAST(HospNum AS INTEGER) % 10) END,
+    PatientStatus = CASE CAST(HospNum AS INTEGER) % 4
+                   WHEN 0 THEN 'CONTRACTUAL' WHEN 1 THEN 'PERMANENT' WHEN 3 THEN 'SELF-EMPLOYED' ELSE 'UNEMPLOYED' END;
+
+INSERT OR IGNORE INTO PATIENT_DATA.tbPatientHistory (IdNum, ChiefComplaint, AdmittingDiagnosis, Procedures, AdmittingImpression)
+SELECT IdNum,
+       CASE CAST(IdNum AS INTEGER) % 5
+           WHEN 0 THEN 'Fever and cough for three days' WHEN 1 THEN 'Abdominal pain, vomiting'
+           WHEN 2 THEN 'Difficulty of breathing' WHEN 3 THEN 'Weakness of the left side' ELSE 'Chest pain on exertion' END,
+       AdmDiagnosis,
+       CASE CAST(IdNum AS INTEGER) % 3 WHEN 0 THEN 'IV fluids, antibiotics' WHEN 1 THEN 'Nebulisation' END,
+       CASE WHEN CAST(IdNum AS INTEGER) % 2 = 0 THEN 'Rule out ' || AdmDiagnosis END
+FROM PATIENT_DATA.tbPatient;
+
+UPDATE PATIENT_DATA.tbPatient
+SET ReferringDoctor = (SELECT 'DR. ' || D.FirstName || ' ' || D.LastName FROM BUILD_FILE.tbCoDoctor D
+                       WHERE D.DoctorID = PATIENT_DATA.tbPatient.DoctorID),
+    Remarks = CASE CAST(IdNum AS INTEGER) % 4 WHEN 0 THEN 'Watcher: spouse' WHEN 1 THEN 'No watcher' END;
+
+-- Every fourth visit has no history.
+INSERT OR IGNORE INTO PATIENT_DATA.tbOutPatientHistory (IDNum, AdmDiagnosis, ChiefComplaintID1, ChiefComplaintID2,
+    ChiefComplaintID3, ChiefComplaints, AdmImpression)
+SELECT IdNum, AdmDiagnosis, 1 + rowid % 8, CASE WHEN rowid % 3 = 0 THEN 1 + (rowid + 3) % 8 END, NULL,
+       IFNULL(ChiefComplaint, ''), CASE WHEN rowid % 2 = 0 THEN 'For observation' END
+FROM PATIENT_DATA.tbOutPatient
+WHERE rowid % 4 <> 0;
+
+CREATE TEMP TABLE demo_sheet AS
+SELECT 1 AS n, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
+                                    WHERE DcrDate IS NULL ORDER BY AdmDate DESC, IdNum LIMIT 1);
+INSERT INTO temp.demo_sheet
+SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'E'
+                               AND HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
+                               ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1);
+INSERT INTO temp.demo_sheet
+SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT HospNum, IDNum, AssessDate FROM main.tbQELAssessmentReferral
+                               WHERE HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
+                               ORDER BY ARRNum DESC LIMIT 1);
+
+INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code, Category, Salary, Education, Ward,
+    LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Occupation, Age, TelNo, BirthPlace, Religion,
+    Employer, ExpiryDate, Address, QELNumber, SeniorCitizen, EmployerAddress, SSSGSISNum,
+    OtherSourceofIncomeDetails, OtherIncomeSourceAmount,
+    ReferredBy, DateReferred, ReferralAddress, DSWDSCSR, AOCert, CertOfEmployment, TreasurerMayorOffice,
+    BrgyClearance, Others, ChiefComplaint, Diagnosis, Treatment, OtherMDInfo, Resources, Expenses,
+    FinancialProb, Difficulty, Aggressiveness, Refusal, IrregularCheckUp, OtherProblem, HelpingGoals, ActionTaken,
+    Philhealth, InfoSource, WorkStatus, DiagnosticImpress, ReferringParty,
+    chkHealthCondition, chkFoodNutrition, chkEmployment, chkEconomicRes, chkHousing, chkOthersProblem,
+    txtTextSpecified, txtSWAssesment, QELW, UserID, RefPartyID, CaseStatus, CategoryID, ActiveStatus)
+SELECT S.HospNum, S.IdNum,
+       date(S.AdmDate, '+1 day') || ' 00:00:00.000',
+       IFNULL(M.QELClassification, ''), IFNULL(K.Category, ''),
+       CASE S.n WHEN 1 THEN '6,500' WHEN 2 THEN '4000' ELSE '' END,
+       CASE S.n WHEN 1 THEN 'High school graduate' WHEN 2 THEN 'Elementary level' ELSE 'College level' END,
+       CASE S.n WHEN 2 THEN 'ER/OPD' ELSE '' END,
+       M.LastName, M.FirstName, IFNULL(M.MiddleName, ''), CASE M.Sex WHEN 'F' THEN 'Female' ELSE 'Male' END,
+       strftime('%m/%d/%Y', M.BirthDate), 'MARRIED', IFNULL(M.Occupation, ''), '', IFNULL(M.TelNo, ''),
+       CASE S.n WHEN 3 THEN 'Saved birthplace' ELSE '' END, IFNULL(M.Religion, ''), IFNULL(M.Employer, ''),
+       date(S.AdmDate, '+' || (30 * S.n) || ' days') || ' 00:00:00.000',
+       IFNULL(M.Address, ''), IFNULL(M.QELNum, ''), CASE S.n WHEN 3 THEN 1 ELSE 0 END,
+       IFNULL(M.EmployerAddress, ''), IFNULL(M.SSSGSIS, ''),
+       CASE S.n WHEN 1 THEN 'Remittance from a son abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,
+       CASE S.n WHEN 1 THEN 1500 WHEN 3 THEN 1234567.891 END,
+       CASE S.n WHEN 1 THEN 'Nurse on duty' WHEN 2 THEN 'ER resident' ELSE 'Barangay captain' END,
+       date(S.AdmDate) || ' 00:00:00.000',
+       CASE S.n WHEN 3 THEN 'Barangay Hall' ELSE 'Ward station' END,
+       'Y', '', CASE S.n WHEN 1 THEN 'Y' ELSE '' END, '', 'Y', '',
+       'Saved complaint', 'Saved diagnosis',
+       CASE S.n WHEN 1 THEN 'Wound dressing twice a day' ELSE '' END,
+       '', 'Relatives abroad', 'Electric bill arrears',
+       CASE S.n WHEN 2 THEN 'Financial Problem' ELSE '1' END,
+       CASE S.n WHEN 1 THEN 'Difficulty in coping with stress' ELSE '0' END,
+       CASE S.n WHEN 1 THEN 'Aggressiveness/Stuborness/Demanding Traits' ELSE '0' END,
+       '0', CASE S.n WHEN 3 THEN '1' ELSE '0' END, '',
+       'Secure a guarantee letter for the medicines', 'Referred to the charity office',
+       CASE S.n WHEN 1 THEN '12-345678901-2' ELSE '' END,
+       'Patient and spouse', CASE S.n WHEN 1 THEN 'CONTRACTUAL' ELSE '' END,
+       CASE S.n WHEN 1 THEN '' ELSE 'Family cannot afford the medicines' END,
+       CASE S.n WHEN 2 THEN 'EMERGENCY ROOM' ELSE 'ATTENDING PHYSICIAN' END,
+       1, 0, CASE S.n WHEN 3 THEN 1 ELSE 0 END, 1, 0, 0,
+       'Needs maintenance medicines for a year', 'Eligible for assistance from the unit',
+       (SELECT E.FirstName || ' ' || E.LastName FROM main.tbQELEmployee E ORDER BY E.EmployeeCode LIMIT 1),
+       'E0101', CASE S.n WHEN 2 THEN '4' ELSE '2' END, CASE S.n WHEN 3 THEN 'O' ELSE 'N' END,
+       IFNULL(K.categoryid, ''), CASE S.n WHEN 2 THEN 'N' ELSE 'Y' END
+FROM temp.demo_sheet S
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = S.HospNum
+LEFT JOIN main.tbQELCaseCategory K ON K.categoryid = printf('%02d', 1 + CAST(S.HospNum AS INTEGER) % 12);
+
+DROP TABLE temp.demo_sheet;
+)SQL";
+
+} // namespace
+
+void create(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kRecords);
+}
+
+} // namespace DemoIntake

@@ -1,0 +1,71 @@
+#include "DemoProgressNotes.h"
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+#include <sqlite3.h>
+
+namespace DemoProgressNotes {
+
+namespace {
+
+// Each record's visit gets 1 + ARRNum % 4 notes, a day apart from the
+// assessment on; every seventh note is revoked by the unit head.
+const char* const kNotes = R"SQL(
+WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 3),
+R AS (
+    SELECT A.ARRNum, A.HospNum, A.IDNum, A.AssessDate, IFNULL(A.WorkerCode, 'E0101') AS Worker
+    FROM main.tbQELAssessmentReferral A
+    WHERE A.ARRNum = (SELECT MAX(B.ARRNum) FROM main.tbQELAssessmentReferral B WHERE B.IDNum = A.IDNum)
+)
+INSERT INTO main.tbQELProgressNotes (HospNum, IDNum, TransDate, Informant, Venue, Purpose, ActionTaken, Result, Plan,
+                                     UserID, EntryDate, PNStatus, PNDelUserID, PNDelDate)
+SELECT R.HospNum, R.IDNum,
+       strftime('%Y-%m-%d %H:%M:00.000', R.AssessDate, '+' || (K.k * 24 + 2 + (R.ARRNum + K.k) % 5) || ' hours',
+                '+' || ((R.ARRNum * 7 + K.k * 13) % 60) || ' minutes'),
+       CASE (R.ARRNum + K.k) % 4 WHEN 0 THEN 'PATIENT' WHEN 1 THEN 'MOTHER' WHEN 2 THEN 'SPOUSE' ELSE 'ELDEST SON' END,
+       CASE (R.ARRNum + K.k) % 3 WHEN 0 THEN 'WARD' WHEN 1 THEN 'MSS OFFICE' ELSE 'NURSE STATION' END,
+       CASE K.k
+           WHEN 0 THEN 'Follow-up of the family''s capacity to pay the hospital bill.'
+           WHEN 1 THEN 'Referral for assistance with medicines and laboratory tests.'
+           WHEN 2 THEN 'Discharge planning with the patient and the family.'
+           ELSE 'Follow-up of the sponsor''s guarantee letter.' END,
+       CASE K.k
+           WHEN 0 THEN 'Interviewed the informant; verified the household income and expenses.'
+           WHEN 1 THEN 'Prepared the referral letter; coordinated with the pharmacy.'
+           WHEN 2 THEN 'Explained the discharge procedure and the remaining balance.'
+           ELSE 'Called the sponsor''s office about the release of the letter.' END,
+       CASE K.k
+           WHEN 0 THEN 'Family can pay part of the bill; relatives abroad will help.'
+           WHEN 1 THEN 'Medicines released under the unit''s assistance.'
+           WHEN 2 THEN 'Family agreed to a promissory note for the balance.'
+           ELSE 'Letter to be released within the week.' END,
+       CASE K.k
+           WHEN 0 THEN 'Refer to the sponsors for the remaining balance.'
+           WHEN 1 THEN 'Monitor the use of the assistance.'
+           WHEN 2 THEN 'Clear the patient for discharge once the note is signed.'
+           ELSE 'Follow up on Monday.' END,
+       R.Worker,
+       strftime('%Y-%m-%d %H:%M:00.000', R.AssessDate, '+' || (K.k * 24 + 3) || ' hours'),
+       CASE WHEN (R.ARRNum + K.k) % 7 = 0 THEN 'R' END,
+       CASE WHEN (R.ARRNum + K.k) % 7 = 0 THEN 'E0101' END,
+       CASE WHEN (R.ARRNum + K.k) % 7 = 0
+            THEN strftime('%Y-%m-%d %H:%M:00.000', R.AssessDate, '+' || (K.k * 24 + 2 + (R.ARRNum + K.k) % 5) || ' hours',
+                          '+' || ((R.ARRNum * 7 + K.k * 13) % 60) || ' minutes') END
+FROM R JOIN K ON K.k <= R.ARRNum % 4
+ORDER BY R.ARRNum, K.k;
+)SQL";
+
+} // namespace
+
+void create(EmbeddedConnection& connection)
+{
+    sqlite3* db = connection.handle();
+    char* message = nullptr;
+    if (sqlite3_exec(db, kNotes, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
+    }
+}
+
+} // namespace DemoProgressNotes

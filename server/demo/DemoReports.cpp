@@ -1,0 +1,205 @@
+#include "DemoReports.h"
+
+#include "DemoData.h"
+
+#include "platform/db/Connection.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace DemoReports {
+
+namespace {
+
+QStringList column(Connection& db, const QString& statement, const QVariantList& values = {})
+{
+    Recordset rs = db.open(sql(statement, values));
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(0);
+    return out;
+}
+
+int number(Connection& db, const QString& statement)
+{
+    Recordset rs = db.open(sql(statement));
+    return rs.eof() ? 0 : rs.value(0).toInt();
+}
+
+struct Day {
+    QDate date;
+    QDateTime at(int hour, int minute = 0) const { return QDateTime(date, QTime(hour, minute)); }
+};
+
+} // namespace
+
+void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
+{
+    const Day today{options.today.isValid() ? options.today : QDate::currentDate()};
+    // The residents' reports cover the city where most of the unit's card holders live.
+    const QString city = column(db, QStringLiteral("SELECT CityMunicipality FROM PATIENT_DATA..tbMaster "
+                                                   "WHERE ISNULL(QELNum, '') <> '' GROUP BY CityMunicipality "
+                                                   "ORDER BY COUNT(*) DESC, CityMunicipality LIMIT 1"))
+                             .value(0, QStringLiteral("QUEZON CITY"));
+    db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET ResidentsCity = ?"), {city}));
+
+    // How the finished emergency-room visits ended.
+    db.execute(sql(QStringLiteral(
+        "UPDATE PATIENT_DATA..tbOutPatient SET Disposition = CASE WHEN rowid % 23 = 0 THEN '4' "
+        "WHEN rowid % 31 = 0 THEN '5' WHEN rowid % 7 = 0 THEN '2' WHEN rowid % 13 = 0 THEN '3' ELSE '1' END "
+        "WHERE OPDType = 'E' AND DcrDate IS NOT NULL")));
+
+    // The day's patients: card holders of the residents' city first, then others.
+    QStringList residents = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
+                                                      "WHERE CityMunicipality = ? AND ISNULL(QELNum, '') <> '' "
+                                                      "ORDER BY HospNum LIMIT 3"), {city});
+    QStringList others = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
+                                                   "WHERE ISNULL(CityMunicipality, '') <> ? ORDER BY HospNum DESC LIMIT 12"),
+                                {city});
+    QStringList people = residents + others;
+    if (people.size() < 12)
+        return;  // a server without patients has nothing to report
+    const QStringList rooms = column(db, QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom ORDER BY RoomID LIMIT 3"));
+    const QStringList doctors = column(db, QStringLiteral("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 3"));
+    const QStringList services = column(db, QStringLiteral("SELECT Code FROM tbQELServiceCategory "
+                                                           "WHERE ParentCode <> '0' ORDER BY Code LIMIT 3"));
+    const QStringList activities = column(db, QStringLiteral("SELECT Code FROM tbQELActivity "
+                                                             "WHERE ParentCode <> '0' ORDER BY Code LIMIT 3"));
+    const QString room = rooms.value(0), doctor = doctors.value(0);
+
+    int admission = number(db, QStringLiteral("SELECT MAX(CAST(IdNum AS INTEGER)) FROM PATIENT_DATA..tbPatient"));
+    int visit = number(db, QStringLiteral("SELECT MAX(CAST(substr(IdNum, 1, 7) AS INTEGER)) FROM PATIENT_DATA..tbOutPatient"));
+
+    auto bill = [&](bool inPatient, const QString& id, const QString& hosp, const QDateTime& at, const char* revenue,
+                    const char* description, double amount, const QVariant& ref = QVariant()) {
+        db.execute(sql(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, HospNum, TransDate, RevenueID, Description, "
+                                      "Quantity, Amount, DrCr, RefNum, LocationID, UserID) "
+                                      "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 'BIL01')")
+                           .arg(inPatient ? QStringLiteral("tbBillDailyBill") : QStringLiteral("tbBillOPDailyOut")),
+                       {id, hosp, at, QString::fromLatin1(revenue), QString::fromLatin1(description), amount,
+                        amount < 0 ? QStringLiteral("C") : QStringLiteral("D"), ref,
+                        inPatient ? QStringLiteral("NS") : QStringLiteral("ER")}));
+        ++summary.billLines;
+    };
+    auto admit = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* payClass,
+                     const char* through, int k) {
+        const QString id = QString::number(++admission);
+        // A discharged patient was cleared in billing first.
+        const QVariant billed = out.isNull() ? QVariant() : QVariant(out.toDateTime().addSecs(-90 * 60));
+        db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
+                                      "RoomID, DoctorID, PatientClass, AdmType, AdmDiagnosis, AdmittedBy) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADM01')"),
+                       {id, hosp, at, out, billed, rooms.value(k % rooms.size(), room), doctors.value(k % doctors.size(), doctor),
+                        QString::fromLatin1(payClass), QString::fromLatin1(through),
+                        QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA")}));
+        ++summary.admissions;
+        return id;
+    };
+    auto arrive = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* type,
+                      const QVariant& disposition, const char* department, const char* complaint) {
+        const QString id = QStringLiteral("%1B").arg(++visit, 7, 10, QLatin1Char('0'));
+        db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, OPDType, "
+                                      "DepartmentID, RoomID, DoctorID, PatientType, ChiefComplaint, AdmDiagnosis, "
+                                      "Disposition) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?)"),
+                       {id, hosp, at, out, QString::fromLatin1(type), QString::fromLatin1(department),
+                        QString::fromLatin1(type) == QLatin1String("E") ? QVariant(QStringLiteral("ER-01")) : QVariant(),
+                        doctor, QString::fromLatin1(complaint), QString::fromLatin1(complaint), disposition}));
+        ++(QString::fromLatin1(type) == QLatin1String("E") ? summary.erVisits : summary.outPatientVisits);
+        return id;
+    };
+
+    // Admitted today and still in: three, two of them the residents' card holders.
+    QStringList admittedToday;
+    for (int k = 0; k < 3; ++k) {
+        const QString hosp = people.at(k);
+        const QString id = admit(hosp, today.at(8 + k, 15), QVariant(), k == 2 ? "P" : "S", k == 1 ? "D" : "E", k);
+        bill(true, id, hosp, today.at(9 + k), "RA", "ROOM AND BOARD", 1500);
+        bill(true, id, hosp, today.at(10 + k), "LB", "COMPLETE BLOOD COUNT", 350);
+        admittedToday << id;
+    }
+    // Discharged today after four days.
+    QStringList dischargedToday;
+    for (int k = 3; k < 5; ++k) {
+        const QString hosp = people.at(k);
+        const QDateTime in = QDateTime(today.date.addDays(-4), QTime(9, 0));
+        const QString id = admit(hosp, in, today.at(k + 7, 30), k == 3 ? "S" : "P", "E", k);
+        bill(true, id, hosp, in.addSecs(3600), "RA", "ROOM AND BOARD", 6000);
+        bill(true, id, hosp, today.at(7), "PH", "MEDICINES", 1240.5);
+        bill(true, id, hosp, today.at(9), "PP", "PAYMENT - OFFICIAL RECEIPT", -7240.5,
+             QStringLiteral("OR9%1").arg(k));
+        dischargedToday << id;
+    }
+    // The emergency room today: still in, sent home, absconded, expired.
+    const struct {
+        int hour;
+        const char* disposition;
+        const char* complaint;
+    } er[] = {{6, nullptr, "ABDOMINAL PAIN"}, {7, "1", "FEVER"}, {8, "4", "LACERATED WOUND"}, {9, "5", "CHEST PAIN"}};
+    for (int k = 0; k < 4; ++k) {
+        const QString hosp = k == 0 ? people.at(0) : people.at(4 + k);
+        const QDateTime at = today.at(er[k].hour);
+        const QVariant out = er[k].disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
+        const QVariant disposition = er[k].disposition ? QVariant(QString::fromLatin1(er[k].disposition)) : QVariant();
+        const QString id = arrive(hosp, at, out, "E", disposition, "ER", er[k].complaint);
+        bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
+    }
+    // Clinic visits today.
+    for (int k = 0; k < 3; ++k) {
+        const QString hosp = people.at(9 + k);
+        const QDateTime at = today.at(8 + k, 30);
+        const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), k == 0 ? "OPD-IM" : "OPD-PED",
+                                  "FOLLOW-UP CHECK-UP");
+        bill(false, id, hosp, at.addSecs(1200), "OP", "CONSULTATION FEE", 300);
+    }
+
+    // The wards' notices today: one cleared, one waiting, one revoked.
+    auto notice = [&](const QString& id, int index, int hour, const QVariant& cleared, const QVariant& revoked) {
+        db.execute(sql(QStringLiteral("INSERT INTO tbQELDischargeNotice (IDNUM, HospNum, NoticeDate, OrderedDate, "
+                                      "DischargeNurse, Remarks, ClearDate, UserId, ClearRemarks, RevokedDate, RevokedBy, "
+                                      "RevokeReason) VALUES (?, ?, ?, ?, 'RN L. CASTRO', 'MAY GO HOME', ?, ?, ?, ?, ?, ?)"),
+                       {id, people.at(index), today.at(hour), today.at(hour).addSecs(-1800), cleared,
+                        cleared.isNull() ? QVariant() : QVariant(QStringLiteral("E0102")),
+                        cleared.isNull() ? QVariant() : QVariant(QStringLiteral("CLEARED FOR DISCHARGE")), revoked,
+                        revoked.isNull() ? QVariant() : QVariant(QStringLiteral("RN M. ESPIRITU")),
+                        revoked.isNull() ? QVariant() : QVariant(QStringLiteral("PATIENT'S CONDITION WORSENED"))}));
+    };
+    notice(dischargedToday.at(0), 3, 8, today.at(9, 45), QVariant());
+    notice(dischargedToday.at(1), 4, 9, QVariant(), QVariant());
+    notice(admittedToday.at(0), 0, 10, QVariant(), today.at(11, 45));
+    summary.dischargeNotices += 3;
+
+    // Today's assessments of the admitted residents, with their case histories.
+    const QString serviceList = services.join(QLatin1Char('|')) + (services.isEmpty() ? QString() : QStringLiteral("|"));
+    const QString activityList = activities.join(QLatin1Char('|')) + (activities.isEmpty() ? QString() : QStringLiteral("|"));
+    for (int k = 0; k < 2; ++k) {
+        const QString hosp = people.at(k);
+        const QString worker = k == 0 ? QStringLiteral("E0101") : QStringLiteral("E0102");
+        db.execute(sql(QStringLiteral(
+                           "INSERT INTO tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, "
+                           "CaseCategoryID, ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, "
+                           "WorkerCode, UserID, Active, CaseStatus, ServiceID, AssessDate) "
+                           "SELECT HospNum, ?, QELNum, QELClassification, 'INTERNAL MEDICINE', '01', '01', '2', "
+                           "'Admitted through the emergency room; family cannot meet the bill.', ?, ?, ?, ?, 'A', 'N', ?, ? "
+                           "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+                       {admittedToday.at(k), QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)),
+                        worker, worker, serviceList, today.at(11, 20 + 20 * k), hosp}));
+        db.execute(sql(QStringLiteral("INSERT OR REPLACE INTO tbQELCaseHistory (HospNum, IDNum, docs, casestatus, "
+                                      "activityid, Active, UpdatedBy, UpdatedDate) VALUES (?, ?, ?, 'N', ?, 'A', ?, ?)"),
+                       {hosp, admittedToday.at(k), QStringLiteral("1|1|0|1|2|0|0|0|0|0|0|0|0|0|0|0|0|0"), activityList,
+                        worker, today.at(11, 30 + 20 * k)}));
+    }
+
+    // Sponsors' allocations today, and two classes about to lapse.
+    db.execute(sql(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, "
+                                  "AllocatedFund, UtilizedFund, TransDate, Validity, UserID, Status) "
+                                  "VALUES (?, ?, 'CDF-PCSO', 'GL-0615', 15000, 0, ?, ?, 'E0101', 'A'), "
+                                  "(?, ?, 'CDF-DSWD', 'GL-0616', 5000, 2500, ?, ?, 'E0102', 'A')"),
+                   {people.at(0), admittedToday.at(0), today.at(11, 15), QDateTime(today.date.addMonths(1), QTime(0, 0)),
+                    people.at(1), admittedToday.at(1), today.at(11, 45), QDateTime(today.date.addMonths(1), QTime(0, 0))}));
+    db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum IN "
+                                  "(SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE ISNULL(QELNum, '') <> '' "
+                                  "ORDER BY HospNum DESC LIMIT 2)"),
+                   {QDateTime(today.date.addDays(10), QTime(0, 0))}));
+}
+
+} // namespace DemoReports

@@ -1,0 +1,18 @@
+#include "DemoScript.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+#include <sqlite3.h>
+
+void runDemoScript(EmbeddedConnection& connection, const char* script)
+{
+    sqlite3* db = connection.handle();
+    char* message = nullptr;
+    if (sqlite3_exec(db, script, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"),
+                      QStringLiteral("%1 (in: %2)").arg(why, QString::fromUtf8(script).simplified().left(200)));
+    }
+}

@@ -1,0 +1,8 @@
+-- Clears the admission's open discharge notice for the user with the
+-- remarks. A notice already cleared is left as it is: the result lists the
+-- notices this call cleared, none when another user was first.
+-- PARAMETERS: @IdNum varchar(12), @UserId varchar(10), @Remarks varchar(250)
+UPDATE tbQELDischargeNotice
+SET ClearDate = GETDATE(), UserId = @UserId, ClearRemarks = @Remarks
+WHERE IDNUM = LTRIM(RTRIM(@IdNum)) AND ClearDate IS NULL
+RETURNING NoticeID;

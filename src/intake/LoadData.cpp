@@ -1,0 +1,132 @@
+#include "LoadData.h"
+
+#include "frmIntakeSurveySheet.h"
+
+#include "platform/db/Workstation.h"
+#include "platform/ui/Forms.h"
+#include "shell/Globals.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace {
+
+// A flag stored as a bit, a number or the words "true"/"false".
+bool isTrue(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool numeric = false;
+    const double number = text.toDouble(&numeric);
+    return numeric && number != 0;
+}
+
+// Ticks only; a box ticked before stays ticked.
+void tick(frmIntakeSurveySheet* sheet, const char* name, bool on)
+{
+    if (on)
+        sheet->control<QCheckBox>(QLatin1String(name))->setChecked(true);
+}
+
+} // namespace
+
+void LoadIntakeSheet(const QString& idNum)
+{
+    frmIntakeSurveySheet* sheet = forms().get<frmIntakeSurveySheet>();
+    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_LoadExistIntakeSheet"),
+                                  {sheet->boxText(QStringLiteral("txtHospitalNo")), idNum}));
+    if (rs.eof())
+        return;
+
+    auto text = [&rs](const char* column) { return rs.text(QLatin1String(column)); };
+    auto put = [&](const char* box, const char* column) { sheet->setBoxText(QLatin1String(box), text(column)); };
+    // An empty date leaves the picker's date as the earlier steps set it.
+    auto date = [&](const char* picker, const char* column) {
+        const QDateTime value = rs.dateTime(QLatin1String(column));
+        if (value.isValid())
+            sheet->setPickerDate(QLatin1String(picker), value.date());
+    };
+
+    if (!rs.isNull(QStringLiteral("SeniorCitizen")) && rs.number(QStringLiteral("SeniorCitizen")) == 1)
+        tick(sheet, "chkSeniorCitizen", true);
+    put("txtQELW", "QELW");
+    put("txtCaseNo", "QELNumber");
+    date("txtExpiry", "ExpiryDate");
+    date("DTDateInterviewed", "InterviewDate");
+    put("txtEducation", "Education");
+    put("cmbCategory", "Category");
+    put("cboClassCode", "Code");
+    put("txtClassification", "Classification");
+    put("txtStatus", "WorkStatus");
+    put("txtSalary", "Salary");
+    put("txtSourceInfo", "InfoSource");
+    put("cboReferringParty", "ReferringParty");
+    put("txtReferredBy", "ReferredBy");
+    date("DTDateReferred", "DateReferred");
+    put("txtRefferAd", "ReferralAddress");
+    put("txtDocDSWD", "DSWDSCSR");
+    put("txtDocAOCert", "AOCert");
+    put("txtDocCertEmploy", "CertOfEmployment");
+    put("txtDocMayorOff", "TreasurerMayorOffice");
+    put("txtDocBrgyClear", "BrgyClearance");
+    put("txtDocOthers", "Others");
+    put("txtChiefComp", "ChiefComplaint");
+    put("txtDiagnosis", "Diagnosis");
+    put("txtTreatment", "Treatment");
+    put("txtMDOtherInfo", "OtherMDInfo");
+    put("txtOtherResources", "Resources");
+    put("txtExpenses", "Expenses");
+    put("txtOtherProb", "OtherProblem");
+    put("txtDiagnostic", "DiagnosticImpress");
+    put("txtGoalPlan", "HelpingGoals");
+    put("txtActionTaken", "ActionTaken");
+    put("txtEmployer", "Employer");
+    put("txtEmploymentAd", "EmployerAddress");
+    put("txtSSSMember", "SSSGSISNum");
+    put("txtPhilhealth", "Philhealth");
+    if (sheet->boxText(QStringLiteral("txtBirthPlace")).isEmpty())
+        put("txtBirthPlace", "BirthPlace");
+
+    // Sheets of older saves hold the problem's own words instead of 1; the
+    // words compared are those the older saves wrote.
+    auto flag = [&](const char* column, const char* words) {
+        const QString value = text(column);
+        return value == QLatin1String(words) || value == QLatin1String("1");
+    };
+    tick(sheet, "chkFinancialProb", flag("FinancialProb", "Financial Problem"));
+    tick(sheet, "chkDifficultyProb", flag("Difficulty", "Difficulty in coping with stress"));
+    tick(sheet, "chkAggressiveProb", flag("Aggressiveness", "Aggressiveness/Stubborness/Demanding Traits"));
+    tick(sheet, "chkRefusalProb", flag("Refusal", "Refusal to Accept Treatment"));
+    if (text("IrregularCheckUp") == QLatin1String("Irregular Check-up") || isTrue(rs.value(QStringLiteral("IrregularCheckUp"))))
+        sheet->control<QRadioButton>(QStringLiteral("optIrregular"))->setChecked(true);
+    for (const char* problem : {"chkHealthCondition", "chkFoodNutrition", "chkEmployment", "chkEconomicRes",
+                                "chkHousing", "chkOthersProblem"})
+        tick(sheet, problem, isTrue(rs.value(QLatin1String(problem))));
+    put("txtTextSpecified", "txtTextSpecified");
+    put("txtSWAssesment", "txtSWAssesment");
+    put("txtUISOtherSourceIncomeDetails", "OtherSourceofIncomeDetails");
+    if (!rs.isNull(QStringLiteral("OtherIncomeSourceAmount")))
+        sheet->setBoxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"),
+                          Workstation::current().formatNumber(rs.currency(QStringLiteral("OtherIncomeSourceAmount")),
+                                                              QStringLiteral("#####0.0000")));
+}
+
+void LoadIntakeInformant(const QString& idNum)
+{
+    Q_UNUSED(idNum);
+}
+
+void LoadIntakeExpenses(const QString& idNum, const QString& hospNum)
+{
+    Q_UNUSED(idNum);
+    Q_UNUSED(hospNum);
+}
+
+void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum)
+{
+    Q_UNUSED(idNum);
+    Q_UNUSED(hospNum);
+}

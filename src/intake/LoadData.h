@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The intake sheet's loaders of saved data. Each fills the one intake-sheet
+// window (forms().get<frmIntakeSurveySheet>()) from what the save stored for
+// an admission or visit.
+
+// The saved sheet of the admission for the hospital number in the window's
+// txtHospitalNo box; nothing changes when none was saved.
+void LoadIntakeSheet(const QString& idNum);
+
+// The sections that plug into the sheet's load; they fill nothing until
+// their saves exist.
+void LoadIntakeInformant(const QString& idNum);
+void LoadIntakeExpenses(const QString& idNum, const QString& hospNum);
+void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum);

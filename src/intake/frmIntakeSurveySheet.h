@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QDate>
+#include <QStringList>
+
+class QKeyEvent;
+
+// The unified intake sheet of the current patient's admission or visit. The
+// main window shows it modally while the patient list holds a patient; it
+// reads the patient from the list itself and opens read-only until Edit.
+//
+//   if (!forms().get<frmListPatient>()->HospNum().isEmpty())
+//       forms().get<frmIntakeSurveySheet>()->showModal();
+//
+// Close drops unsaved edits without a question and has the list search again.
+class frmIntakeSurveySheet : public Form {
+    Q_OBJECT
+public:
+    // The admission or visit number of the sheet, set at load.
+    QString strIntakeSheetIDNum;
+    // Set by the fund-source picker: whether a fund source was chosen.
+    bool blnSelected = false;
+    // The family grid's incomes summed into the total-family-income box.
+    void Compute_Total();
+
+    // Text of a text box, combo box or multi-line box of the sheet.
+    QString boxText(const QString& name);
+    void setBoxText(const QString& name, const QString& text);
+    // Code kept with the current text of a look-up combo box.
+    QString tagOf(const QString& name);
+    void setTag(const QString& name, const QString& code);
+    void setPickerDate(const QString& name, const QDate& date);
+
+protected:
+    void setupUi(QWidget* window) override;
+    void Form_Load() override;
+
+private:
+    // The sheet, frame by frame.
+    QWidget* buildHeaderFrame();
+    QWidget* buildIdentifyingTab();
+    QWidget* buildBackgroundTab();
+    QWidget* buildOtherDataTab();
+    QWidget* buildProblemsTab();
+    QWidget* buildButtonColumn();
+
+    void cmdEdit_Click() { EnableSheet(); }
+    void cmdCancel_Click();
+    void cmdAll_Click();
+    void cmdListZipCodes_Click() { SearchZipCode(); }
+    bool txtBirthdate_KeyPress(QKeyEvent* event);
+    void EnableSheet();
+
+    // Which loaders the patient type and the admission number call for.
+    enum class PatientKind { None, InPatient, OutPatient };
+    PatientKind patientKind(const QString& patientType) const;
+
+    void LoadInpatientDemographics() { loadDemographics(true); }
+    void LoadOutpatientDemographics() { loadDemographics(false); }
+    void loadDemographics(bool inPatient);
+    void LoadAdmissionDetails();
+    void LoadOutpatientDetails();
+    void LoadSavedHeader();
+    void LoadCurrentClassification();
+
+    // Filled by the sections that plug into the load; nothing until then.
+    void FormatFamilyGrid() {}
+    void FormatRecommendationGrid() {}
+    void LoadCategoryList() {}
+    void LoadClassCodes() {}
+    void LoadCaseStatusList() {}
+    void LoadReferringPartyList() {}
+    void LoadIntakeFamilyComposition() {}
+    void SearchZipCode() {}
+
+    // Fills the box only while it holds no text at all; blanks count as text.
+    void fillIfEmpty(const QString& name, const QString& text);
+
+    QString strSheetIDNum;
+    QString strSheetHospNum;
+    QString strWorkerCode;
+    QStringList arrClassification;
+    bool blnSaved = false;
+    bool blnCaseNoTaken = false;
+};

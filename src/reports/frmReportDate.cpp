@@ -1,0 +1,6 @@
+#include "frmReportDate.h"
+
+void frmReportDate::setupUi(QWidget* window)
+{
+    buildUi(window, QStringLiteral("Generate Report"));
+}

@@ -1,0 +1,133 @@
+// What the user does on the opened intake sheet: the age on Enter, the
+// worker picker, Close, and the birth-date rule of the household grids.
+#include "IntakeTestSupport.h"
+
+#include "intake/BirthDate.h"
+#include "shell/frmEmployeeListing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace intaketest;
+
+namespace {
+
+class IntakeSheetActions : public IntakeSheetTest {
+protected:
+    ModalDriver driver;
+
+    WindowDriver openEditable(const Visit& v)
+    {
+        pick(v, 0);
+        WindowDriver w = open();
+        w.click("cmdEdit");
+        return w;
+    }
+};
+
+TEST_F(IntakeSheetActions, EnterInTheBirthDateComputesTheAgeOnTheAdmissionDateOnlyFromDates)
+{
+    WindowDriver w = openEditable(savedSheet(1));
+    struct Case {
+        QString birth, admitted, age;
+    };
+    const QList<Case> cases{
+        {"01/15/1980", "06/15/2024", "44"},
+        {"06/16/1980", "06/15/2024", "43"},
+        {"13/45/1980", "06/15/2024", "unchanged"},  // no date: the server is not asked
+        {"01/15/1980", "", "unchanged"},
+        {"", "06/15/2024", "unchanged"},
+        {"01/15/1980", "ER/OPD", "unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(("birth '" + c.birth + "', admitted '" + c.admitted + "'").toStdString());
+        w.type("txtAge", "unchanged");
+        w.type("txtAdmissionDate", c.admitted);
+        w.type("txtBirthdate", c.birth);
+        w.key("txtBirthdate", Qt::Key_Return);
+        EXPECT_EQ(w.text("txtAge"), c.age);
+        EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>("txtBirthPlace"));
+    }
+}
+
+TEST_F(IntakeSheetActions, ThePickerNamesTheWorkerAndAnUnknownCodeSaysSo)
+{
+    WindowDriver w = open();
+    showTab(w, 2);
+    driver.onNextModal([](ModalWindow& p) {
+        p.clickItem("GridListWorkers", "E0104");
+        p.click("cmdSelect");
+    });
+    w.click("cmdAll");
+    driver.waitForModals();
+    EXPECT_EQ(w.text("txtQELW"),
+              value("SELECT FirstName || ' ' || substr(MiddleName, 1, 1) || '. ' || LastName FROM tbQELEmployee "
+                    "WHERE EmployeeCode = 'E0104'"));
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // Closed without a choice: the last code is looked up again; a worker gone since says so.
+    run("DELETE FROM tbQELEmployee WHERE EmployeeCode = 'E0104'");
+    const QString shown = w.text("txtQELW");
+    driver.onNextModal([](ModalWindow& p) { p.click("cmdClose"); });
+    w.click("cmdAll");
+    driver.waitForModals();
+    EXPECT_EQ(forms().get<frmEmployeeListing>()->WorkerCode, "E0104");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.last().prompt, "Employee No Longer Exists.");
+    EXPECT_EQ(messages.last().title, "MESSAGE");
+    EXPECT_EQ(messages.last().icon(), Msg::Exclamation);
+    EXPECT_EQ(w.text("txtQELW"), shown);
+}
+
+TEST_F(IntakeSheetActions, CloseDropsEditsAndTheListSearchesAgain)
+{
+    const Visit v = savedSheet(1);
+    WindowDriver w = openEditable(v);
+    showTab(w, 1);
+    w.type("txtTreatment", "Changed but not saved");
+    w.type("txtCaseNo", "ABCDEFGHIJKLMN");
+    EXPECT_EQ(w.text("txtCaseNo"), "ABCDEFGHIJ");  // ten characters are typed at most
+    w.click("cmdCancel");
+
+    EXPECT_FALSE(sheet()->isLoaded());
+    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(list()->IDNUM(), "");
+    EXPECT_GT(WindowDriver(list()->window()).rowCount("lvwSearchPatient"), 0);  // searched again by the number
+
+    pick(v, 0);
+    EXPECT_EQ(open().text("txtTreatment"), "Wound dressing twice a day");
+}
+
+TEST(BirthDateRule, AcceptsRealDatesAfter1800UpToToday)
+{
+    EmbeddedServer server;
+    LoggedOnSession session(server.db());  // the rule asks the server for its date first
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QString text;
+        bool valid;
+    };
+    const QList<Case> cases{
+        {"12/31/1800", false},
+        {"01/01/1801", true},
+        {"02/29/2023", false},
+        {"02/29/2024", true},
+        {"13/01/2000", false},
+        {"00/10/2000", false},
+        {today.toString("MM/dd/yyyy"), true},
+        {today.addDays(1).toString("MM/dd/yyyy"), false},
+        {"  /  /    ", false},
+        {"", false},
+        {"01/01/20", false},    // a year typed short
+        {"01/01/20  ", false},
+        {"1/5/1990", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(IsValidBirthDate(c.text.trimmed()), c.valid);
+    }
+    EXPECT_TRUE(IsDateText("02/29/2024"));
+    EXPECT_FALSE(IsDateText("2024-02-29"));
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#pragma once
+
+// What the intake sheet's tests share: a user logged on to a fresh embedded
+// server, the patient picked on the real patient list, and the sheet opened.
+
+#include "shell/ShellTestSupport.h"
+#include "support/EmbeddedServer.h"
+#include "support/LoggedOnSession.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedMessages.h"
+
+#include "intake/frmIntakeSurveySheet.h"
+#include "platform/ui/Forms.h"
+#include "shell/frmListPatient.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+namespace intaketest {
+
+struct Visit {
+    QString hospNum;
+    QString idNum;
+};
+
+class IntakeSheetTest : public EmbeddedServerTest {
+protected:
+    LoggedOnSession session{db()};
+    ScriptedMessages messages;
+    Forms registry;
+
+    frmListPatient* list() { return forms().get<frmListPatient>(); }
+    frmIntakeSurveySheet* sheet() { return forms().get<frmIntakeSurveySheet>(); }
+
+    // The first row of a query on the server.
+    QVariantList row(const QString& statement, const QVariantList& values = {})
+    {
+        Recordset rs = db().open(sql(statement, values));
+        if (rs.eof())
+            return {};
+        return rs.rows().first();
+    }
+    QString value(const QString& statement, const QVariantList& values = {})
+    {
+        const QVariantList r = row(statement, values);
+        return r.isEmpty() ? QString() : Recordset::toText(r.first());
+    }
+    void run(const QString& statement, const QVariantList& values = {}) { db().execute(sql(statement, values)); }
+
+    // The demo's saved sheets: 1 an in-patient admitted now, 2 an ER visit,
+    // 3 a patient on the unit's own list.
+    Visit savedSheet(int which)
+    {
+        static const char* const where[] = {
+            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient) AND SeniorCitizen = 0",
+            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E')",
+            "SeniorCitizen = 1"};
+        const QVariantList r = row(QStringLiteral("SELECT HospNum, IDNum FROM tbQELIntakeSheet WHERE ")
+                                   + QLatin1String(where[which - 1]));
+        EXPECT_FALSE(r.isEmpty()) << "no saved sheet " << which;
+        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+    }
+
+    // Searches the list for the hospital number with a patient-type option
+    // (0 in, 1 out, 2 all, 3 ER) and clicks the visit's row, as a user does.
+    void pick(const Visit& visit, int patientType)
+    {
+        list()->show();
+        WindowDriver w(list()->window());
+        w.type("txtHospNum", visit.hospNum);
+        w.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        w.clickItem("lvwSearchPatient", visit.idNum);
+        ASSERT_EQ(list()->IDNUM(), visit.idNum);
+    }
+
+    // The same through the unit's own list (type "5").
+    void pickFromUnitList(const Visit& visit)
+    {
+        list()->show();
+        WindowDriver w(list()->window());
+        w.type("txtHospNum", visit.hospNum);
+        shelltest::click(w.find<QLabel>("lblQEL"));
+        w.clickRow("lvwSearchPatient", 0);
+        ASSERT_EQ(list()->HospNum(), visit.hospNum);
+        ASSERT_EQ(list()->PatientType(), "5");
+    }
+
+    // Chooses the list's patient-type option (5: the unit's own list) for the
+    // hospital number, then makes the number the current patient's.
+    void chooseType(int patientType, const QString& hospNum, const QString& idNum)
+    {
+        list()->show();
+        WindowDriver l(list()->window());
+        l.type("txtHospNum", hospNum);
+        if (patientType == 5)
+            shelltest::click(l.find<QLabel>("lblQEL"));
+        else
+            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        list()->setHospNum(hospNum);
+        list()->setIDNUM(idNum);
+    }
+
+    // Brings a tab of the sheet to the front, as a click on it does.
+    static void showTab(WindowDriver& w, int index) { w.find<QTabWidget>("SSTab1")->setCurrentIndex(index); }
+
+    // Opens the sheet for the list's current patient (without its modal loop).
+    WindowDriver open()
+    {
+        sheet()->show();
+        return WindowDriver(sheet()->window());
+    }
+};
+
+} // namespace intaketest
