@@ -170,6 +170,15 @@ void ListFill_Window(benchmark::State& state)
 }
 BENCHMARK(ListFill_Window)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The bare control as the list window shows it: twelve columns, on screen.
+void showTwelveColumns(ReportListView& view)
+{
+    for (int c = 0; c < 12; ++c)
+        view.addColumn(QStringLiteral("Column %1").arg(c), 100);
+    view.resize(1000, 600);
+    view.show();
+}
+
 // The bare control: rows of texts appended in chunks of 500.
 void ReportListView_Append(benchmark::State& state)
 {
@@ -182,10 +191,7 @@ void ReportListView_Append(benchmark::State& state)
         rows.push_back(cells);
     }
     ReportListView view;
-    for (int c = 0; c < 12; ++c)
-        view.addColumn(QStringLiteral("Column %1").arg(c), 100);
-    view.resize(1000, 600);
-    view.show();
+    showTwelveColumns(view);
     for (auto _ : state) {
         view.clear();
         for (int at = 0; at < n; at += 500) {
@@ -273,10 +279,7 @@ void Pair_SortedFill(benchmark::State& state)
         rows.push_back(cells);
     }
     ReportListView view;
-    for (int c = 0; c < 12; ++c)
-        view.addColumn(QStringLiteral("Column %1").arg(c), 100);
-    view.resize(1000, 600);
-    view.show();
+    showTwelveColumns(view);
     auto fill = [&](bool sorted) {
         view.clear();
         view.setSortKey(1);

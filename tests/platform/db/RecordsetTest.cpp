@@ -105,6 +105,30 @@ TEST(Recordset, ACopyOutlivesItsConnectionAndACloseLeavesTheCopyAlone)
     EXPECT_EQ(copy.textAt(0, copy.fieldIndex(s("D"))), s("06/15/2024 1:05:09 PM"));
 }
 
+// Values larger than a storage block, and more rows than a block of cells holds.
+TEST(Recordset, LongValuesAndManyRowsKeepEveryByte)
+{
+    auto db = EmbeddedServer::empty();
+    db->execute(sql(s("create table tbLongProbe (Seq int, T varchar(8000), B varbinary(8000))")));
+    const QString longText = QString(20000, QChar(0x00F1));  // two bytes each in UTF-8
+    const QByteArray longBlob(70000, '\x7f');
+    const QString insert = s("insert into tbLongProbe values (?, ?, ?)");
+    db->beginTrans();
+    for (int seq = 0; seq < 1500; ++seq) {
+        const bool longRow = seq == 3 || seq == 700;
+        db->execute(sql(insert, {seq, longRow ? longText : QString::number(seq), longRow ? longBlob : QByteArray("b")}));
+    }
+    db->commitTrans();
+    const Recordset rs = db->open(sql(s("select Seq, T, B from tbLongProbe order by Seq")));
+    ASSERT_EQ(rs.recordCount(), 1500);
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const bool longRow = row == 3 || row == 700;
+        ASSERT_EQ(rs.valueAt(row, 0).toInt(), row);
+        ASSERT_EQ(rs.textAt(row, 1), longRow ? longText : QString::number(row)) << "row " << row;
+        ASSERT_EQ(rs.valueAt(row, 2).toByteArray(), longRow ? longBlob : QByteArray("b")) << "row " << row;
+    }
+}
+
 TEST(Recordset, ReadingOutsideTheRowsOrColumnsFailsAsTheProviderDoes)
 {
     auto db = EmbeddedServer::empty();
