@@ -4,11 +4,15 @@
 #include "DemoCatalogues.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
+#include "DemoDiscounts.h"
 #include "DemoFunds.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoCaseNumbers.h"
+#include "DemoClock.h"
+#include "DemoPartition.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -699,11 +703,15 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
+        summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoCaseNumbers::create(connection, options);
+        DemoClock::settle(connection, options);
+        DemoPartition::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -91,3 +91,105 @@ CREATE INDEX IF NOT EXISTS ixBilling_UserLogin_Employee ON tbBilling_UserLogin (
 -- A line charged on a hemodialysis request (1); null for any other line.
 ALTER TABLE tbBillDailyBill ADD COLUMN HemoRequest int;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN HemoRequest int;
+
+-- ---- Discount computation (frmComputeDiscount) ----------------------------------
+
+-- The discount computation under way: one line per revenue code with its
+-- actual charges, Medicare share and discount. Shared by everybody, keyed by
+-- nobody: a computation starts by emptying it.
+CREATE TABLE IF NOT EXISTS tbDummyDiscountTable (
+    RevenueID      varchar(5) NOT NULL,
+    ActualCharges  money NOT NULL DEFAULT 0,
+    Medicare       money NOT NULL DEFAULT 0,
+    Discount       money NOT NULL DEFAULT 0
+);
+-- Whose bill the work table holds, and the class rates that go with it, so that
+-- loading the lines can write them to that bill.
+CREATE TABLE IF NOT EXISTS tbDummyDiscountAdmission (
+    IdNum        varchar(12) NOT NULL,
+    OPDIdNum     varchar(12),
+    HospNum      varchar(8),
+    QELNum       varchar(15),
+    InPatient    bit NOT NULL DEFAULT 1,
+    Room         decimal(9,4),
+    Procedures   decimal(9,4),
+    Supplies     decimal(9,4),
+    Medicines    decimal(9,4)
+);
+
+-- The charge lines of both bills: payments, the unit's discounts and the
+-- sponsors' shares left out.
+CREATE VIEW IF NOT EXISTS vwBillCharges AS
+SELECT IdNum, RevenueID, Amount, 1 AS InPatient FROM tbBillDailyBill
+WHERE RevenueID NOT IN ('PP', 'QF', 'CP', 'SS')
+UNION ALL
+SELECT IdNum, RevenueID, Amount, 0 FROM tbBillOPDailyOut
+WHERE RevenueID NOT IN ('PP', 'QF', 'CP', 'SS');
+
+-- What Medicare (PHIC) pays on an admission, per revenue code: the charges
+-- claimed and the amount covered.
+CREATE TABLE IF NOT EXISTS tbBillPHICCoverage (
+    IdNum          varchar(12) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ClaimedAmount  money NOT NULL DEFAULT 0,
+    CoveredAmount  money NOT NULL DEFAULT 0,
+    PRIMARY KEY (IdNum, RevenueID)
+);
+
+-- A computed discount line ('QF', ItemID the revenue code it discounts) keeps
+-- the charges and the Medicare share it was computed on.
+ALTER TABLE tbBillDailyBill ADD COLUMN DiscountCharges money;
+ALTER TABLE tbBillDailyBill ADD COLUMN DiscountMedicare money;
+ALTER TABLE tbBillOPDailyOut ADD COLUMN DiscountCharges money;
+ALTER TABLE tbBillOPDailyOut ADD COLUMN DiscountMedicare money;
+
+-- ---- Account partition -------------------------------------------------------
+
+-- An admission's (or visit's) bill divided among accounts: the primary row
+-- (IsPrimary 1) keeps what is not partitioned; Slot is the partition's place
+-- in the window (0, 1, 2, 4, 5; 3 the primary).
+CREATE TABLE IF NOT EXISTS tbParsPartition (
+    IDNum          varchar(12) NOT NULL,
+    Slot           int NOT NULL,
+    IsPrimary      bit NOT NULL DEFAULT 0,
+    AccountNum     varchar(15) NOT NULL,
+    Amount         money,
+    HospBill       money,
+    ProfFee        money,
+    UserID         varchar(10),
+    TransDate      datetime,
+    PRIMARY KEY (IDNum, Slot)
+);
+
+-- Doctors' fee lines moved from the primary account to a partition account:
+-- one line per admission, doctor and account.
+CREATE TABLE IF NOT EXISTS tbParsProfFee (
+    IDNum          varchar(12) NOT NULL,
+    DoctorID       varchar(15) NOT NULL,
+    AccountNum     varchar(15) NOT NULL,
+    PrimaryAccount varchar(15),
+    Amount         money NOT NULL,
+    UserID         varchar(10),
+    TransDate      datetime,
+    PRIMARY KEY (IDNum, DoctorID, AccountNum)
+);
+
+-- What each account of a partitioned admission owes; a line once invoiced
+-- carries its invoice number.
+CREATE TABLE IF NOT EXISTS tbparsledger (
+    LedgerID       integer PRIMARY KEY,
+    IDNum          varchar(12) NOT NULL,
+    AccountNum     varchar(15) NOT NULL,
+    Amount         money NOT NULL,
+    InvoiceNum     varchar(20),
+    TransDate      datetime
+);
+CREATE INDEX IF NOT EXISTS ixparsledger_IDNum ON tbparsledger (IDNum);
+
+-- Per-user switches of the billing windows (FormType "2": account partition).
+CREATE TABLE IF NOT EXISTS tbFinancialUserSettings (
+    UserID         varchar(10) NOT NULL,
+    FormType       varchar(2) NOT NULL,
+    ResetPartation bit,
+    PRIMARY KEY (UserID, FormType)
+);

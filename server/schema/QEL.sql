@@ -255,6 +255,61 @@ CREATE INDEX IF NOT EXISTS ixQELQFS_IDNum ON tbQELQFS (IDNum, Kind);
 -- record it saved; null for records of the assessment-and-referral window.
 ALTER TABLE tbQELAssessmentReferral ADD COLUMN CategoryNum varchar(5);
 
+-- ---- Discount computation (frmComputeDiscount) ----------------------------------
+
+-- The assessment tool's assessments, one row per interview. IsSpecial and NC
+-- follow the special arrangement of the admission's latest
+-- assessment-and-referral record; the discount computation reads them here.
+CREATE TABLE IF NOT EXISTS tbQELAssessment (
+    HospNum               varchar(8) NOT NULL,
+    IdNum                 varchar(12) NOT NULL,
+    AssessDate            datetime NOT NULL,
+    txtSWAssesment        varchar(4000),
+    txtSWRecommendations  varchar(4000),
+    IsSpecial             bit NOT NULL DEFAULT 0,
+    NC                    money,
+    PRIMARY KEY (HospNum, IdNum, AssessDate)
+);
+CREATE INDEX IF NOT EXISTS ixQELAssessment_IdNum ON tbQELAssessment (IdNum);
+-- The special arrangement of each admission: its latest record's.
+CREATE VIEW IF NOT EXISTS vwQELAdmissionArrangement AS
+SELECT X.IDNum, X.IsSpecial, X.NC FROM tbQELAssessmentReferral X
+WHERE X.ARRNum = (SELECT Y.ARRNum FROM tbQELAssessmentReferral Y WHERE Y.IDNum = X.IDNum
+                  ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);
+CREATE TRIGGER IF NOT EXISTS trQELAssessment_Arrangement
+AFTER INSERT ON tbQELAssessment
+WHEN EXISTS (SELECT 1 FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IdNum)
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = (SELECT ifnull(A.IsSpecial, 0) FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IdNum),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IdNum)
+    WHERE IdNum = NEW.IdNum;
+END;
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementAdded
+AFTER INSERT ON tbQELAssessmentReferral
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = ifnull((SELECT A.IsSpecial FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IDNum), 0),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = NEW.IDNum)
+    WHERE IdNum = NEW.IDNum;
+END;
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementChanged
+AFTER UPDATE ON tbQELAssessmentReferral
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = ifnull((SELECT A.IsSpecial FROM vwQELAdmissionArrangement A
+                            WHERE A.IDNum = tbQELAssessment.IdNum), 0),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = tbQELAssessment.IdNum)
+    WHERE IdNum IN (OLD.IDNum, NEW.IDNum);
+END;
+CREATE TRIGGER IF NOT EXISTS trQELAssessmentReferral_ArrangementRemoved
+AFTER DELETE ON tbQELAssessmentReferral
+BEGIN
+    UPDATE tbQELAssessment
+    SET IsSpecial = ifnull((SELECT A.IsSpecial FROM vwQELAdmissionArrangement A WHERE A.IDNum = OLD.IDNum), 0),
+        NC = (SELECT A.NC FROM vwQELAdmissionArrangement A WHERE A.IDNum = OLD.IDNum)
+    WHERE IdNum = OLD.IDNum;
+END;
 -- ---- Report commands (date dialogs and the Reports menu) ----------------------
 
 -- A notice the ward took back before the unit cleared the patient.

@@ -3,6 +3,7 @@
 // checks on the current patient, then the command attached here under the
 // item's name. A new window adds its row here; an item without a row says
 // "This function is not available yet."
+#include "accounts/frmTransferAccount.h"
 #include "accounts/frmBuildFile.h"
 #include "accounts/frmShowBills.h"
 #include "classification/frmARR.h"
@@ -14,6 +15,7 @@
 #include "classification/frmOPDRates.h"
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
+#include "discounts/frmComputeDiscount.h"
 #include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
 #include "reports/ReportCommands.h"
@@ -78,10 +80,12 @@ const std::vector<Row>& commandTable()
                                  {QStringLiteral("blnEditButtonValue"), false}});
          }},
         {"mnuEditPatClass", [](mdiQEL&) { forms().get<frmEditClass>()->showModal(); }},
-        {"mnuPartitionAccount", standIn("frmTransferAccount", [] {
-             return QVariantMap{{QStringLiteral("AdmissionNumber"), list()->IDNUM()},
-                                {QStringLiteral("HospNum"), list()->HospNum()}};
-         })},
+        {"mnuPartitionAccount", [](mdiQEL&) {
+             auto* partition = forms().get<frmTransferAccount>();
+             partition->AdmissionNumber = list()->IDNUM();
+             partition->HospNum = list()->HospNum();
+             partition->showModal();
+         }},
         {"mnuSOABreakdown", standIn("frmSOABreakDown", [] {
              return QVariantMap{{QStringLiteral("AdmissionNumber"), list()->IDNUM()},
                                 {QStringLiteral("HospNumber"), list()->HospNum()}};
@@ -99,7 +103,7 @@ const std::vector<Row>& commandTable()
          }},
 
         // Viewing
-        {"mnuComputeDiscount", standIn("frmComputeDiscount")},
+        {"mnuComputeDiscount", [](mdiQEL&) { forms().get<frmComputeDiscount>()->show(); }},
         {"mnuComputeNC", standIn("frmComputeNC")},
         {"mnuShowBill", [](mdiQEL&) { forms().get<frmShowBills>()->showModal(); }},
         {"mnuCDF", standIn("frmViewPatientFund")},

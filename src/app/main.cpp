@@ -1,6 +1,8 @@
 #include "DemoDatabase.h"
 
 #include "platform/suite/CurrentUser.h"
+#include "platform/suite/SettingsFile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
 #include "shell/Startup.h"
 
@@ -38,8 +40,13 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     // The profile: the command line, else the settings file, else the embedded demo database.
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QStringLiteral("quelcare"), QStringLiteral("quelcare"));
+    const QString settingsPath = SettingsFile::defaultPath();
+    const QString settingsWarning = SettingsFile::prepare(settingsPath);
+    if (!settingsWarning.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(settingsWarning));
+        MsgBox(settingsWarning, Msg::Exclamation);
+    }
+    QSettings settings(settingsPath, QSettings::IniFormat);
     QString connectionString = parser.value(connectionOption);
     if (connectionString.isEmpty())
         connectionString = settings.value(QStringLiteral("Connection/ConnectionString")).toString();

@@ -49,17 +49,6 @@ QLabel* label(const QString& text)
     return new QLabel(text);
 }
 
-// A flag column reads true when it is a true bit or a non-zero number.
-bool flagOf(const Recordset& rs, const char* column)
-{
-    const QVariant v = rs.value(QLatin1String(column));
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    return rs.number(QLatin1String(column)) != 0;
-}
-
 } // namespace
 
 // ---- controls -------------------------------------------------------------------
@@ -585,9 +574,9 @@ void frmARR::LoadAssessmentRecord()
     arr::tickKey(lstParentCategory(), rs.text(QStringLiteral("parentcategory")).trimmed());
     cboReferring()->setCurrentIndex(arr::indexOfKey(cboReferring(), rs.text(QStringLiteral("ReferringPartyID")).trimmed()));
 
-    chkSponsor()->setChecked(flagOf(rs, "IsCDF"));
-    chkPCSO()->setChecked(flagOf(rs, "IsPCSO"));
-    chkSpecial()->setChecked(flagOf(rs, "IsSpecial"));
+    chkSponsor()->setChecked(rs.flag(QStringLiteral("IsCDF")));
+    chkPCSO()->setChecked(rs.flag(QStringLiteral("IsPCSO")));
+    chkSpecial()->setChecked(rs.flag(QStringLiteral("IsSpecial")));
 
     if (txtQELNum()->text().trimmed().isEmpty()) {
         txtQELNum()->setReadOnly(false);

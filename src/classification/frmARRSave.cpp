@@ -173,8 +173,7 @@ void frmARR::SaveAssessment()
         transaction.commit();
     } catch (const std::exception& e) {
         setBusy(false);
-        const QString why = dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).description()
-                                                              : QString::fromUtf8(e.what());
+        const QString why = describeError(e);
         MsgBox(QStringLiteral("Data Not Successfully Saved.") + why, Msg::Critical, QStringLiteral("Message"));
         return;
     }

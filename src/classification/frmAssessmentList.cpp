@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 void frmAssessmentList::setupUi(QWidget* window)
@@ -24,6 +25,13 @@ void frmAssessmentList::setupUi(QWidget* window)
     on(cmdClose, &QPushButton::clicked, this, &frmAssessmentList::cmdClose_Click);
     setCancelButton(cmdClose);
     window->resize(760, 360);
+    // The window opens wide enough for the rows its opener bound, as far as the screen allows.
+    onEvent(window, QEvent::Show, [window, grid] {
+        window->layout()->activate();
+        const int wanted = window->width() + grid->widthShortOfColumns();
+        const QRect screen = window->screen()->availableGeometry();
+        window->resize(qMin(wanted, screen.width()), window->height());
+    });
 }
 
 void frmAssessmentList::Form_Load()
@@ -34,4 +42,5 @@ void frmAssessmentList::Form_Load()
     grid->setFormatString(
         QStringLiteral(" | Adm. Num. | Code | Classification | Category | AssessDate | Remarks | ExpiryDate  "));
     grid->setColWidths({100, 1050, 850, 1200, 1200, 1900, 3000, 1200});
+    grid->setColFreeText(6);  // remarks
 }

@@ -27,13 +27,6 @@ void raiseFirstError(const Connection& c)
         throw DbError(c.errors().first());
 }
 
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* dbError = dynamic_cast<const DbError*>(&e))
-        return dbError->description();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 void frmAssessment::btnSavePrint_Click()
@@ -83,7 +76,7 @@ void frmAssessment::btnSavePrint_Click()
                 // the connection is gone; the server drops the transaction with it
             }
         }
-        MsgBox(QStringLiteral("Data Not Successfully Saved.") + descriptionOf(e), Msg::Critical, QStringLiteral("Message"));
+        MsgBox(QStringLiteral("Data Not Successfully Saved.") + describeError(e), Msg::Critical, QStringLiteral("Message"));
         return;
     }
     printSaved();
@@ -171,13 +164,13 @@ void frmAssessment::printSaved()
         OpenReport(AppPath() + QStringLiteral("\\Reports\\ARR.rpt"), parameters);
     } catch (const std::exception& e) {
         unload();
-        ShowErrorNotice(notice + descriptionOf(e));
+        ShowErrorNotice(notice + describeError(e));
         return;
     }
     unload();
     try {
         ShowReport(false, QStringLiteral("Assessment and Referal report"), false);
     } catch (const std::exception& e) {
-        ShowErrorNotice(notice + descriptionOf(e));
+        ShowErrorNotice(notice + describeError(e));
     }
 }

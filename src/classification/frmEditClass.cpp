@@ -201,8 +201,23 @@ void frmEditClass::Form_Load()
 
 void frmEditClass::setWindowWidth(int widthInTwips)
 {
-    control<QWidget>(QStringLiteral("picHistory"))->setVisible(widthInTwips > kNarrow);
+    auto* right = control<QWidget>(QStringLiteral("picHistory"));
+    right->setVisible(widthInTwips > kNarrow);
+    right->setFixedWidth(twips(kWide - kNarrow));
     window()->setFixedWidth(twips(widthInTwips));
+}
+
+// The wide layout grows by what the history's columns need beyond it, so no
+// entry is cut at the window's edge.
+void frmEditClass::fitHistoryPanel()
+{
+    window()->layout()->activate();
+    const int extra = grdClassHistory()->widthShortOfColumns();
+    if (extra <= 0)
+        return;
+    auto* right = control<QWidget>(QStringLiteral("picHistory"));
+    right->setFixedWidth(right->width() + extra);
+    window()->setFixedWidth(window()->width() + extra);
 }
 
 QString frmEditClass::GetPatientClass(const QString& admissionNumber)
@@ -310,18 +325,14 @@ void frmEditClass::ShowClassHistory()
         grid->bind(rs);
         // A bound grid heads its columns with the result's names.
         grid->setTextMatrix(0, 0, QString());
-        for (int f = 0; f < rs.fieldCount(); ++f) {
-            const int col = grid->fixedCols() + f;
-            grid->setTextMatrix(0, col, rs.fieldName(f));
-            // The widths were set for a smaller font: never cut a value short.
-            const int width = grid->columnWidth(col);
-            grid->resizeColumnToContents(col);
-            if (grid->columnWidth(col) < width)
-                grid->setColumnWidth(col, width);
-        }
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            grid->setTextMatrix(0, grid->fixedCols() + f, rs.fieldName(f));
+        // The first column, headed blank now, goes back to its narrow width.
+        grid->setColWidth(0, 50);
         // The entry a deletion takes.
         grid->setRow(grid->rows() - 1);
     }
+    fitHistoryPanel();
 }
 
 void frmEditClass::cmdPrev_Click()

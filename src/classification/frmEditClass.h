@@ -44,6 +44,7 @@ private:
     bool SaveClassHistoryDeletion(const QString& reason);
     // 4815 twips shows the left panel only, 9870 both.
     void setWindowWidth(int widthInTwips);
+    void fitHistoryPanel();
     void showDeleteMenu();
 
     void optClass_Click(int index);

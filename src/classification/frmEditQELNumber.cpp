@@ -72,6 +72,13 @@ void frmEditQELNumber::Form_Load()
     box("txtQELno")->setText(list->QELID());
     box("txtName")->setText(list->PatientName());
     box("txtNewQELNo")->clear();
+    // The boxes show the patient whole: a long name widens the window.
+    for (const char* name : {"txtName", "txtHospNo", "txtQELno"}) {
+        QLineEdit* b = box(name);
+        const int chrome = b->sizeHint().width() - 17 * b->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + chrome);
+        b->setCursorPosition(0);
+    }
 }
 
 void frmEditQELNumber::cmdUpdate_Click()

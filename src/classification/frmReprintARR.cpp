@@ -119,6 +119,7 @@ void frmReprintARR::FormatReprintGrid()
     grid->setFormatString(QStringLiteral(" | Hosp. Num | Adm.Num. | QEL Num. | Patient Name | Classification | Category "
                                          "| AssessDate | Remarks | User Name |LisenceNumber "));
     grid->setColWidths({100, 1100, 1100, 1100, 2500, 1200, 2000, 2500, 2200, 3000, 0});
+    grid->setColFreeText(8);  // remarks
 }
 
 void frmReprintARR::GridAssessment_Click(int row)

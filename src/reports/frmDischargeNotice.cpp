@@ -4,6 +4,7 @@
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/ReportListView.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
@@ -88,11 +89,11 @@ void frmDischargeNotice::Form_Load()
         BusyCursor busy;
         Recordset rs = gCurrentUser->SQLCONNECTION().open(call(QStringLiteral("QEL..sp_QEL_LoadDischargeNotice")));
         list->clearColumns();
-        list->addColumn(QStringLiteral("Patient"), Twips::toPixels(3000));
+        list->addColumn(QStringLiteral("Patient"), ColumnWidths::fromTwips(list, 3000));
         list->addColumn(QStringLiteral("Room"));
         list->addColumn(QStringLiteral("Adm. #"));
         list->addColumn(QStringLiteral("Discharge Nurse"));
-        list->addColumn(QStringLiteral("Notice Time"), Twips::toPixels(2100));
+        list->addColumn(QStringLiteral("Notice Time"), ColumnWidths::fromTwips(list, 2100));
         list->clear();
         std::vector<QStringList> rows;
         std::vector<bool> cleared;
@@ -106,12 +107,6 @@ void frmDischargeNotice::Form_Load()
         list->appendRows(std::move(rows));
         for (size_t r = 0; r < cleared.size(); ++r)
             list->setRowIcon(static_cast<int>(r), cleared[r] ? QStringLiteral("clear") : QStringLiteral("open"));
-        // Wide enough for every name and time: nothing is cut.
-        for (int c = 0; c < list->columnCount(); ++c) {
-            const int least = list->columnWidth(c);
-            list->resizeColumnToContents(c);
-            list->setColumnWidth(c, std::max(least, list->columnWidth(c) + 8));
-        }
     }
     control<QLabel>(QStringLiteral("imgCleared"))->setPixmap(list->smallImage(QStringLiteral("clear")).pixmap(16, 16));
     control<QLabel>(QStringLiteral("imgNotCleared"))->setPixmap(list->smallImage(QStringLiteral("open")).pixmap(16, 16));

@@ -204,13 +204,7 @@ void frmProgressNotes::LoadProgressNotesList()
     }
     grid->setVisible(true);
     grid->bind(rs);
-    grid->setColWidths(kListWidths);
-    // The date, worker and number show whole.
-    for (int c = kDateColumn; c <= kNumberColumn; ++c) {
-        const int least = grid->columnWidth(c);
-        grid->resizeColumnToContents(c);
-        grid->setColumnWidth(c, std::max(least, grid->columnWidth(c) + 8));
-    }
+    grid->setColWidths(kListWidths);  // wide enough for every date, worker and number
     // A row counts as chosen only once clicked.
     grid->setRow(0);
 }

@@ -4,6 +4,7 @@
 #include "mdiQEL.h"
 
 #include "platform/db/Workstation.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/ReportListView.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +280,11 @@ void frmListPatient::setupUi(QWidget* window)
     frame1Layout->addWidget(list);
     on(list, &ReportListView::rowClicked, this, &frmListPatient::lvwSearchPatient_Click);
     on(list, &ReportListView::rowDoubleClicked, this, &frmListPatient::lvwSearchPatient_Click);
+    // A row the user highlights with the keys is the current patient as much as a clicked one.
+    on(list->selectionModel(), &QItemSelectionModel::selectionChanged, [this, list] {
+        if (list->selectedRow() >= 0)
+            SelectCurrentPatient();
+    });
     on(list, &ReportListView::columnClicked, this, &frmListPatient::lvwSearchPatient_ColumnClick);
     // A menu closing hands the focus back; the list never lost it to the user.
     onEvent<QFocusEvent>(list, QEvent::FocusIn, [this](QFocusEvent* e) {
@@ -317,7 +324,8 @@ void frmListPatient::Form_Load()
     ReportListView* list = lvwSearchPatient();
     list->clearColumns();
     for (const ColumnDef& c : kColumns)
-        list->addColumn(QString::fromLatin1(c.header), Twips::toPixels(c.width));
+        list->addColumn(QString::fromLatin1(c.header), ColumnWidths::fromTwips(list, c.width));
+    list->setColumnFreeText(8);  // the address
     list->setEnabled(false);
 
     if (!IDNUM_.isEmpty() || !HospNum_.isEmpty() || !PatientName_.isEmpty()) {
@@ -436,9 +444,14 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
     if (total == 0) {
         list->clear();
         list->setEnabled(false);
+        lblRecCount()->setText(QStringLiteral("Total No. of Records: 0"));
         rs.close();
         return;
     }
+    // Nothing is highlighted after a fill, so no row looks current before
+    // the user picks one.
+    HospNum_.clear();
+    IDNUM_.clear();
     list->setEnabled(true);
     list->clear();
     QProgressBar* progress = pbProgress();
@@ -488,7 +501,6 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
         }
     }
     progress->setValue(total);
-    list->selectRow(0);
     takeListFocus();
     progress->hide();
     rs.close();

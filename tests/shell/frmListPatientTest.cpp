@@ -40,11 +40,10 @@ TEST_F(PatientList, StartsWithInPatientsOnEmptyValues)
     EXPECT_EQ(list()->PatientType(), "2");  // never set: reads "2"
     WindowDriver w = listWindow();
     EXPECT_FALSE(w.isEnabled("lvwSearchPatient"));  // nothing found
-    EXPECT_EQ(w.text("lblRecCount"), "Total Number of Records : _");
+    EXPECT_EQ(w.text("lblRecCount"), "Total No. of Records: 0");
     EXPECT_FALSE(w.isVisible("pbProgress"));
     EXPECT_EQ(view()->columnCount(), 12);
     EXPECT_EQ(view()->columnHeader(7), " Classification  ");
-    EXPECT_EQ(view()->columnWidth(2), qRound(1900 / 15.0));
 }
 
 TEST_F(PatientList, EachOptionSearchesWithItsProcedureAndTheTrimmedBoxes)
@@ -176,19 +175,54 @@ TEST_F(PatientList, PickingARowMakesItTheCurrentPatient)
     EXPECT_TRUE(datasheet->isEnabled());
 }
 
-TEST_F(PatientList, ASearchTakesTheFocusAndPicksTheFirstRow)
+// A highlighted row is always the current patient: after any fill nothing is
+// highlighted and nobody is current until the user picks a row.
+TEST_F(PatientList, AfterAFillNothingIsHighlightedUntilTheUserPicksARow)
 {
+    fake.answer(kIn, patientRows(threePatients()));
     start();
     WindowDriver w = listWindow();
-    fake.answer(kIn, patientRows(threePatients()));
-    w.type("txtLastname", "S");
+    QAction* datasheet = frame()->menuItem("mnuViewPatientDatasheet");
+    auto expectNoneCurrent = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(w.rowCount("lvwSearchPatient"), 3);
+        EXPECT_EQ(view()->selectedRow(), -1);
+        EXPECT_EQ(list()->IDNUM(), "");
+        EXPECT_EQ(list()->HospNum(), "");
+    };
+    expectNoneCurrent("start-up");
+
+    clickRow(1);
+    EXPECT_EQ(view()->selectedRow(), 1);
+    EXPECT_EQ(list()->IDNUM(), "240102");
+    // moving the highlight with the keys moves the current patient with it
+    w.key("lvwSearchPatient", Qt::Key_Down);
+    EXPECT_EQ(view()->selectedRow(), 2);
+    EXPECT_EQ(list()->IDNUM(), "0000123B");
+    EXPECT_EQ(list()->HospNum(), "00100003");
+    EXPECT_FALSE(datasheet->isEnabled());
+
     w.click("cmdSearch");
-    EXPECT_EQ(list()->IDNUM(), "240101");
-    EXPECT_EQ(list()->PatientName(), "SANTOS, JUAN REYES");
-    EXPECT_TRUE(frame()->menuItem("mnuViewPatientDatasheet")->isEnabled());
+    EXPECT_EQ(view()->window()->focusWidget(), view());  // the list still takes the focus
+    expectNoneCurrent("search");
+
+    clickRow(0);
+    ASSERT_EQ(list()->IDNUM(), "240101");
+    w.key("txtHospNum", Qt::Key_Return);
+    expectNoneCurrent("Enter in a box");
+
+    clickRow(0);
+    list()->Global_Load_PatientList();  // as a task window refreshes the list when it closes
+    expectNoneCurrent("refresh");
+
+    clickRow(2);
+    sendMouse(view()->viewport(), QEvent::MouseButtonPress, rowPoint(view(), 0), Qt::RightButton);
+    frame()->menu("mnuFile")->hide();
+    EXPECT_EQ(view()->selectedRow(), 2);  // the right button picks nothing
+    EXPECT_EQ(list()->IDNUM(), "0000123B");
 }
 
-TEST_F(PatientList, ASearchWithoutRowsKeepsTheCountAndDisablesTheList)
+TEST_F(PatientList, ASearchWithoutRowsCountsNoneAndDisablesTheList)
 {
     fake.answerOnce(kIn, patientRows(threePatients()));
     start();
@@ -198,7 +232,7 @@ TEST_F(PatientList, ASearchWithoutRowsKeepsTheCountAndDisablesTheList)
     w.click("cmdSearch");
     EXPECT_EQ(w.rowCount("lvwSearchPatient"), 0);
     EXPECT_FALSE(w.isEnabled("lvwSearchPatient"));
-    EXPECT_EQ(w.text("lblRecCount"), "Total No. of Records: 3");
+    EXPECT_EQ(w.text("lblRecCount"), "Total No. of Records: 0");
     EXPECT_EQ(list()->IDNUM(), "");
     EXPECT_EQ(list()->HospNum(), "");
 
@@ -406,7 +440,9 @@ TEST_F(PatientListOnServer, ALastNameSearchListsThePatientsStays)
     EXPECT_EQ(w.text("lblRecCount"), QStringLiteral("Total No. of Records: %1").arg(expected));
     for (int r = 0; r < expected; ++r)
         EXPECT_TRUE(w.cell("lvwSearchPatient", r, 3).startsWith(lastName)) << r;
-    // the list took the focus: its first row is the current patient
+    // nobody is current until a row is picked
+    EXPECT_EQ(list()->HospNum(), "");
+    w.clickRow("lvwSearchPatient", 0);
     EXPECT_EQ(list()->IDNUM(), w.cell("lvwSearchPatient", 0, 0));
     EXPECT_EQ(list()->HospNum(), w.cell("lvwSearchPatient", 0, 1));
 }

@@ -7,6 +7,7 @@
 #include "platform/suite/PasswordHash.h"
 #include "shell/Globals.h"
 #include "classification/frmARR.h"
+#include "discounts/frmComputeDiscount.h"
 #include "shell/frmDeletePassword.h"
 
 #include <QElapsedTimer>
@@ -268,8 +269,9 @@ TEST_F(MainWindow, TheDiscountNeedsAClassification)
 
     listWindow().clickItem("lvwSearchPatient", "0000123B");
     run("mnuComputeDiscount");
-    ASSERT_EQ(reached.size(), 1);
-    EXPECT_EQ(reached[0].target, "frmComputeDiscount");
+    EXPECT_TRUE(reached.isEmpty());
+    ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+    EXPECT_EQ(WindowDriver(forms().get<frmComputeDiscount>()->window()).text("txtIdNum"), "0000123B");
     messages.clear();
 }
 
@@ -357,7 +359,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         const char* target;
         QVariantMap members;
     } cases[] = {
-        {"mnuPartitionAccount", "frmTransferAccount", {{"AdmissionNumber", "240102"}, {"HospNum", "00100002"}}},
         {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
         {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
@@ -431,6 +432,7 @@ TEST_F(MainWindow, TheListingButtonBringsTheListBackWithItsBoxes)
     WindowDriver w = listWindow();
     w.type("txtLastname", "santos");
     w.click("cmdSearch");
+    w.clickItem("lvwSearchPatient", "240101");
     ASSERT_EQ(list()->IDNUM(), "240101");
     QWidget* oldFrame = frame()->window();
     fake.clearCalls();

@@ -62,6 +62,8 @@ void LoggedOnSession::logOn(std::shared_ptr<Connection> connection, const QStrin
     gPatientSearch = std::make_unique<PatientSearch>();
     gPatientSearch->setConnection(connection);
     gSearchAdmission = gPatientSearch->Admission();
+    gBilling = std::make_unique<Billing>();
+    gBilling->setConnection(connection);
 }
 
 LoggedOnSession::~LoggedOnSession()

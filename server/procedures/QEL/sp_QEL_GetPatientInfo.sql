@@ -1,28 +1,32 @@
--- The assessment of a patient for the single-panel form: the latest record
--- of the admission (else the patient's latest record), the patient and the
--- admission's room. No row when the patient has never been assessed.
--- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12)
+-- A patient's assessment in the unit: with @IDNum, the latest
+-- assessment-and-referral record of that admission or visit; without it, the
+-- latest record of any of the patient's out-patient or ER visits (IdNumOPD
+-- names the visit). With the patient, the room of that admission and the
+-- class. No row when there is no such record.
+-- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12) = NULL
 WITH R AS (
     SELECT X.* FROM tbQELAssessmentReferral X
     WHERE X.HospNum = LTRIM(RTRIM(@HospNum))
-    ORDER BY CASE WHEN X.IDNum = LTRIM(RTRIM(@IDNum)) THEN 0 ELSE 1 END, X.AssessDate DESC, X.ARRNum DESC
+      AND ((@IDNum IS NOT NULL AND X.IDNum = LTRIM(RTRIM(@IDNum)))
+           OR (@IDNum IS NULL AND X.IDNum IN (SELECT O.IdNum FROM PATIENT_DATA..tbOutPatient O
+                                              WHERE O.HospNum = X.HospNum)))
+    ORDER BY X.AssessDate DESC, X.ARRNum DESC
     LIMIT 1
-),
-A AS (
-    SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
-    UNION ALL
-    SELECT RoomID FROM PATIENT_DATA..tbOutPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
 )
 SELECT R.ClassCode AS Code,
        M.LastName || ', ' || M.FirstName || CASE WHEN ISNULL(M.MiddleName, '') = '' THEN '' ELSE ' ' || M.MiddleName END
            AS Name,
-       M.HospNum, M.QELNum AS QELNumber, (SELECT RoomID FROM A LIMIT 1) AS RoomID,
+       M.LastName || ', ' || M.FirstName || CASE WHEN ISNULL(M.MiddleName, '') = '' THEN '' ELSE ' ' || M.MiddleName END
+           AS PatientName,
+       M.HospNum, M.QELNum AS QELNumber,
+       ISNULL((SELECT P.RoomID FROM PATIENT_DATA..tbPatient P WHERE P.IdNum = R.IDNum),
+              (SELECT O.RoomID FROM PATIENT_DATA..tbOutPatient O WHERE O.IdNum = R.IDNum)) AS RoomID,
        R.ExpiryDate, S.Classification, R.CategoryNum, R.Remarks,
        CASE WHEN W.EmployeeCode IS NULL THEN NULL
             ELSE W.FirstName || ' ' || CASE WHEN ISNULL(W.MiddleName, '') = '' THEN ''
                                             ELSE substr(W.MiddleName, 1, 1) || '. ' END || W.LastName END AS UserName,
        W.LicenseNumber AS lisencenumber, R.WorkerCode AS QELW, R.PCSOType AS pcsotype,
-       R.IsCDF AS CDF, R.IsPCSO AS PCSO, R.IsSpecial AS special, R.IDNum, R.AssessDate
+       R.IsCDF AS CDF, R.IsPCSO AS PCSO, R.IsSpecial AS special, R.IDNum, R.IDNum AS IdNumOPD, R.AssessDate
 FROM R
 JOIN PATIENT_DATA..tbMaster M ON M.HospNum = R.HospNum
 LEFT JOIN tbQELClassificationScheme S ON S.Code = R.ClassCode

@@ -85,6 +85,34 @@ Currency Currency::rounded(int decimals) const
     return fromRaw(divRoundHalfEven(raw_, step) * step);
 }
 
+QList<Currency> Currency::spread(Currency total, const QList<Currency>& weights, int decimals)
+{
+    __int128 sum = 0;
+    for (Currency w : weights)
+        sum += w.raw();
+    qint64 step = 1;
+    for (int i = qBound(0, decimals, 4); i < 4; ++i)
+        step *= 10;
+    QList<Currency> shares;
+    Currency given;
+    for (int i = 0; i < weights.size(); ++i) {
+        if (i == weights.size() - 1) {
+            shares.append(total - given);
+            break;
+        }
+        __int128 num = static_cast<__int128>(total.raw()) * weights[i].raw();
+        __int128 den = sum * step;
+        if (den < 0) {
+            num = -num;
+            den = -den;
+        }
+        const Currency share = den == 0 ? Currency() : fromRaw(divRoundHalfEven(num, den) * step);
+        shares.append(share);
+        given += share;
+    }
+    return shares;
+}
+
 Currency Currency::operator*(double factor) const
 {
     return fromRaw(roundHalfEven(static_cast<double>(raw_) * factor));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -27,6 +28,11 @@ public:
     QString toString() const;
     // Rounded to the given number of decimals (0..4), ties to even.
     Currency rounded(int decimals) const;
+    // The total shared out in proportion to the weights, each share rounded to
+    // the given decimals; the last share takes what rounding left, so the
+    // shares add up to the total exactly. All zero weights share nothing out
+    // but the last, which takes the whole.
+    static QList<Currency> spread(Currency total, const QList<Currency>& weights, int decimals = 2);
 
     constexpr Currency operator-() const { return fromRaw(-raw_); }
     constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }

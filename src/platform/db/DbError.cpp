@@ -9,3 +9,10 @@ DbError::DbError(const DbErrorItem& item)
     : item_(item), what_(item.description.toUtf8())
 {
 }
+
+QString describeError(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->description();
+    return QString::fromUtf8(e.what());
+}

@@ -33,3 +33,7 @@ private:
     DbErrorItem item_;
     QByteArray what_;
 };
+
+// What a user is told of a failure: a database error's description, else the
+// exception's own text.
+QString describeError(const std::exception& e);

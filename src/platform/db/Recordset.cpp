@@ -216,6 +216,18 @@ bool Recordset::isNull(const QString& name) const
     return value(name).isNull();
 }
 
+bool Recordset::flag(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    return number(name) != 0;
+}
+
 QString Recordset::text(const QString& name) const
 {
     return textAt(pos_, requireIndex(name));

@@ -145,6 +145,9 @@ public:
     QVariant value(const QString& name) const;
     QVariant value(int index) const;
     bool isNull(const QString& name) const;
+    // A yes/no column: a boolean, a number other than 0 or the text "True";
+    // null reads as false.
+    bool flag(const QString& name) const;
     QString text(const QString& name) const;       // null reads as ""
     QString text(int index) const;
     double number(const QString& name) const;      // null or non-numeric reads as 0

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include "CompanySearchDialog.h"
+
 Connection& SuiteComponent::connection() const
 {
     if (!connection_)
@@ -87,6 +89,42 @@ bool PatientSearch::PatientMasterObject::LoadPatient(QString& hospitalNumber)
     return true;
 }
 
+static PatientSearch::AccountRecord chargedAccount(Connection& db, const QString& admissionNumber)
+{
+    // The primary account of a saved partition, else the account the admission is charged to.
+    Recordset rs = db.open(sql(QStringLiteral(
+        "SELECT A.AccountNum, ISNULL(C.Company, '') AS Company FROM ("
+        " SELECT AccountNum, 0 AS Rank FROM BILLING..tbParsPartition WHERE IDNum = LTRIM(RTRIM(?)) AND IsPrimary = 1"
+        " UNION ALL SELECT MIN(AccountNum), 1 FROM BILLING..tbparsmaster WHERE IDNum = LTRIM(RTRIM(?))) A"
+        " LEFT JOIN BILLING..tbCompany C ON C.AccountNum = A.AccountNum"
+        " WHERE A.AccountNum IS NOT NULL ORDER BY A.Rank"),
+        {admissionNumber, admissionNumber}));
+    if (rs.eof())
+        return {};
+    return {rs.text(QStringLiteral("AccountNum")), rs.text(QStringLiteral("Company"))};
+}
+
+bool PatientSearch::AdmissionObject::OpenAdmission(QString& admissionNumber, QString& hospitalNumber)
+{
+    Account = {};
+    DischargeDate = BillingDate = QDateTime();
+    Patient = {};
+    Recordset rs = owner_.connection().open(sql(QStringLiteral(
+        "SELECT P.AdmDate, P.DcrDate, P.BillingDate, M.HospNum, M.LastName, M.FirstName, M.MiddleName "
+        "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+        "WHERE P.IdNum = LTRIM(RTRIM(?)) AND (LTRIM(RTRIM(?)) = '' OR P.HospNum = LTRIM(RTRIM(?)))"),
+        {admissionNumber, hospitalNumber, hospitalNumber}));
+    if (rs.eof())
+        return false;
+    AdmissionDate = rs.dateTime(QStringLiteral("AdmDate"));
+    DischargeDate = rs.dateTime(QStringLiteral("DcrDate"));
+    BillingDate = rs.dateTime(QStringLiteral("BillingDate"));
+    Patient = {rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("LastName")),
+               rs.text(QStringLiteral("FirstName")), rs.text(QStringLiteral("MiddleName"))};
+    Account = chargedAccount(owner_.connection(), admissionNumber);
+    return true;
+}
+
 bool PatientSearch::ValidateAdmission(QString& admissionNumber)
 {
     AdmissionObject& a = admission_;
@@ -121,11 +159,53 @@ bool PatientSearch::ValidateAdmission(QString& admissionNumber)
 bool PatientSearch::OutPatientObject::OpenOutPatient(QString& visitNumber)
 {
     AdmissionDate = QDateTime();
+    Account = {};
+    DischargeDate = BillingDate = QDateTime();
     Recordset rs = owner_.connection().open(
-        sql(QStringLiteral("SELECT AdmDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = LTRIM(RTRIM(?))"),
+        sql(QStringLiteral("SELECT AdmDate, DcrDate, BillingDate FROM PATIENT_DATA..tbOutPatient "
+                           "WHERE IdNum = LTRIM(RTRIM(?))"),
             {visitNumber}));
     if (rs.eof())
         return false;
     AdmissionDate = rs.dateTime(QStringLiteral("AdmDate"));
+    DischargeDate = rs.dateTime(QStringLiteral("DcrDate"));
+    BillingDate = rs.dateTime(QStringLiteral("BillingDate"));
+    Account = chargedAccount(owner_.connection(), visitNumber);
+    return true;
+}
+
+namespace {
+
+// The sum of an admission's or visit's bill lines of one kind, as plain text.
+QString billTotal(Connection& db, const QString& admissionNumber, bool doctorsFees)
+{
+    Recordset rs = db.open(sql(QStringLiteral(
+        "SELECT ISNULL(SUM(Amount), 0) AS Total FROM ("
+        " SELECT RevenueID, Amount FROM BILLING..tbBillDailyBill WHERE IdNum = LTRIM(RTRIM(?))"
+        " UNION ALL SELECT RevenueID, Amount FROM BILLING..tbBillOPDailyOut WHERE IdNum = LTRIM(RTRIM(?))) B"
+        " WHERE (? = 1 AND RevenueID = 'MD') OR (? = 0 AND RevenueID NOT IN ('MD', 'PP'))"),
+        {admissionNumber, admissionNumber, doctorsFees ? 1 : 0, doctorsFees ? 1 : 0}));
+    return rs.eof() ? QStringLiteral("0") : rs.currency(QStringLiteral("Total")).toString();
+}
+
+} // namespace
+
+QString Billing::HospitalBill(QString& admissionNumber)
+{
+    return billTotal(connection(), admissionNumber, false);
+}
+
+QString Billing::MedicalFee(QString& admissionNumber)
+{
+    return billTotal(connection(), admissionNumber, true);
+}
+
+bool Billing::Search::SearchCompany(QString& filter)
+{
+    CompanySearchDialog dialog(owner_.connection(), filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    CompanyCode = dialog.chosenCode();
+    CompanyName = dialog.chosenName();
     return true;
 }

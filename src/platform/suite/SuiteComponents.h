@@ -67,6 +67,14 @@ public:
     struct RoomRecord {
         QString RoomID;
     };
+    // The account an admission or visit is charged to.
+    struct AccountRecord {
+        QString AccountNumber;
+        QString Company;
+    };
+    struct PatientRecord {
+        QString HospitalNumber, LastName, FirstName, MiddleName;
+    };
     struct HistoryRecord {
         QString ChiefComplaint, AdmittingDiagnosis, Procedures, AdmittingImpression;
     };
@@ -76,6 +84,14 @@ public:
     public:
         explicit AdmissionObject(PatientSearch& owner) : owner_(owner) {}
         PatientSearch& owner() const { return owner_; }
+
+        // Opens an admission of the patient (any patient when the hospital
+        // number is empty) with its account, dates and patient.
+        bool OpenAdmission(QString& admissionNumber, QString& hospitalNumber);
+        AccountRecord Account;
+        QDateTime DischargeDate;  // null when not set
+        QDateTime BillingDate;    // null when not set
+        PatientRecord Patient;
 
         QDateTime AdmissionDate;
         RoomRecord Room;
@@ -95,6 +111,9 @@ public:
         bool OpenOutPatient(QString& visitNumber);
 
         QDateTime AdmissionDate;
+        AccountRecord Account;
+        QDateTime DischargeDate;  // null when not set
+        QDateTime BillingDate;    // null when not set
 
     private:
         PatientSearch& owner_;
@@ -140,6 +159,32 @@ private:
 class Billing : public SuiteComponent {
 public:
     bool InitConnection(const QString& connectionString) { return connect(connectionString); }
+    // Works over a connection already open (a session that shares its own).
+    void setConnection(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
+
+    // The admission's (or visit's) charges other than doctors' fees and
+    // payments, and its doctors' fees: plain decimal texts ("12345.5", "0").
+    QString HospitalBill(QString& admissionNumber);
+    QString MedicalFee(QString& admissionNumber);
+
+    // The company search: a modal list of the company accounts whose code or
+    // name starts with the filter (all of them for an empty filter).
+    class Search {
+    public:
+        explicit Search(Billing& owner) : owner_(owner) {}
+        // True when the user chose a company; CompanyCode and CompanyName
+        // then hold it.
+        bool SearchCompany(QString& filter);
+        QString CompanyCode;
+        QString CompanyName;
+
+    private:
+        Billing& owner_;
+    };
+    Search* clsSearch() { return &search_; }
+
+private:
+    Search search_{*this};
 };
 
 // The patient component: its own connection and two record objects.

@@ -1,8 +1,11 @@
 #include "FlexGrid.h"
 
+#include "ColumnWidths.h"
+
 #include "platform/db/Recordset.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
@@ -17,6 +20,20 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int) { emit rowClicked(r + 1); });
     connect(this, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int) { emit rowDoubleClicked(r + 1); });
+    // A column beyond the format string's captions is headed blank, not numbered.
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int c = first; c <= last; ++c) {
+            if (!horizontalHeaderItem(c))
+                setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+        }
+    });
+}
+
+void FlexGrid::fitColumn(int col, int firstRow, int lastRow)
+{
+    ColumnWidths::fitHeader(horizontalHeader(), col);
+    if (firstRow <= lastRow && !freeTextCols_.contains(col))
+        ColumnWidths::fitRows(this, horizontalHeader(), col, firstRow, lastRow, {showGrid() ? 1 : 0, {}, nullptr});
 }
 
 void FlexGrid::setFormatString(const QString& format)
@@ -37,6 +54,8 @@ void FlexGrid::setFormatString(const QString& format)
         header->setTextAlignment(align | Qt::AlignVCenter);
         setHorizontalHeaderItem(c, header);
     }
+    for (int c = 0; c < columnCount(); ++c)
+        ColumnWidths::fitHeader(horizontalHeader(), c);
 }
 
 void FlexGrid::setColWidths(const QList<int>& widthsInTwips)
@@ -52,7 +71,18 @@ void FlexGrid::setColWidth(int col, int widthInTwips)
         return;
     }
     setColumnHidden(col, false);
-    setColumnWidth(col, twips(widthInTwips));
+    setColumnWidth(col, ColumnWidths::fromTwips(this, widthInTwips));
+    fitColumn(col, 0, rowCount() - 1);
+}
+
+int FlexGrid::widthShortOfColumns() const
+{
+    int needed = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            needed += columnWidth(c);
+    }
+    return qMax(0, needed - width());
 }
 
 void FlexGrid::setRows(int rowsWithHeader)
@@ -79,6 +109,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
             setHorizontalHeaderItem(col, h);
         }
         h->setText(text);
+        fitColumn(col, 0, -1);
         return;
     }
     QTableWidgetItem* it = item(row - 1, col);
@@ -87,6 +118,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
         setItem(row - 1, col, it);
     }
     it->setText(text);
+    fitColumn(col, row - 1, row - 1);
 }
 
 int FlexGrid::row() const
@@ -115,6 +147,8 @@ void FlexGrid::bind(const Recordset& rs)
         for (int f = 0; f < fields; ++f)
             setItem(r, fixedCols_ + f, new QTableWidgetItem(rs.textAt(r, f)));
     }
+    for (int c = 0; c < columnCount(); ++c)
+        fitColumn(c, 0, n - 1);
     setUpdatesEnabled(true);
     if (n > 0)
         setCurrentCell(0, fixedCols_);

@@ -2,11 +2,13 @@
 
 #include "Twips.h"
 
+#include <QSet>
 #include <QTableWidget>
 
 class Recordset;
 
-// Window measures in twips, as pixels.
+// Window measures in twips, as pixels. Column widths go through
+// setColWidth(), which scales them by the grid's font (ColumnWidths).
 inline int twips(int t) { return Twips::toPixels(t); }
 
 // A read-only grid addressed the way the system's windows address theirs:
@@ -27,9 +29,15 @@ public:
     void setFormatString(const QString& format);
     void setColWidths(const QList<int>& widthsInTwips);
     void setColWidth(int col, int widthInTwips);
+    // A column of long free text (remarks) keeps its width and ends in an
+    // ellipsis rather than widen to its values.
+    void setColFreeText(int col) { freeTextCols_.insert(col); }
     // Columns in front of the bound result columns (0 or 1).
     void setFixedCols(int n) { fixedCols_ = n; }
     int fixedCols() const { return fixedCols_; }
+
+    // Pixels the grid lacks to show every shown column whole (0 when none).
+    int widthShortOfColumns() const;
 
     // Data rows + the header row, as the original counted them.
     int rows() const { return rowCount() + 1; }
@@ -56,5 +64,9 @@ signals:
     void rowDoubleClicked(int row);
 
 private:
+    // Widens the column to its header and to the values of the rows given (from 0).
+    void fitColumn(int col, int firstRow, int lastRow);
+
     int fixedCols_ = 0;
+    QSet<int> freeTextCols_;
 };

@@ -1,5 +1,7 @@
 #include "ReportListView.h"
 
+#include "ColumnWidths.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -239,10 +241,10 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order)
+bool ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order)
 {
     if (more.empty())
-        return;
+        return false;
     const std::vector<int> sorted = stableOrder(more, column, order);
     auto nth = [&](size_t j) -> QStringList& { return more[size_t(sorted[j])]; };
     const size_t n = rows.size();
@@ -256,7 +258,7 @@ void ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::
         rowIcons.resize(rows.size());
         endInsertRows();
         more.clear();
-        return;
+        return false;
     }
     // Where each new row goes among the old ones: after every old row of an equal key.
     std::vector<size_t> before(k);
@@ -296,6 +298,7 @@ void ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::
     }
     changePersistentIndexList(persistent, moved);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
 }
 
 // ---- view -------------------------------------------------------------------
@@ -330,6 +333,19 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
         mergePending();
         emit rowDoubleClicked(at.row());
     });
+    // Columns widen to what arrives in them (ColumnWidths).
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int c = 0; c < model_->columnCount(); ++c)
+            fitColumn(c, first, last);
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int c = from.column(); c <= to.column(); ++c)
+            fitColumn(c, from.row(), to.row());
+    });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
+        for (int c = first; c <= last; ++c)
+            ColumnWidths::fitHeader(header(), c);
+    });
 }
 
 void ReportListView::clearColumns()
@@ -343,6 +359,7 @@ int ReportListView::addColumn(const QString& header, int widthPixels, Qt::Alignm
     const int column = model_->columnCount() - 1;
     if (widthPixels >= 0)
         setColumnWidth(column, widthPixels);
+    ColumnWidths::fitHeader(QTreeView::header(), column);
     return column;
 }
 
@@ -354,6 +371,25 @@ int ReportListView::columnCount() const
 QString ReportListView::columnHeader(int column) const
 {
     return model_->columns.value(column).header;
+}
+
+void ReportListView::fitColumn(int column, int firstRow, int lastRow)
+{
+    if (column < 0 || column >= model_->columns.size() || model_->columns[column].freeText)
+        return;
+    const auto& rows = model_->rows;
+    const auto length = [&rows, column](int r) -> qsizetype {
+        const QStringList& cells = rows[static_cast<size_t>(r)];
+        return column < cells.size() ? cells.at(column).size() : 0;
+    };
+    ColumnWidths::fitRows(this, header(), column, firstRow, lastRow,
+                          {0, length, &model_->columns[column].longestFitted});
+}
+
+void ReportListView::setColumnFreeText(int column)
+{
+    if (column >= 0 && column < model_->columns.size())
+        model_->columns[column].freeText = true;
 }
 
 void ReportListView::clear()
@@ -399,7 +435,13 @@ void ReportListView::appendRows(std::vector<QStringList> rows)
 
 void ReportListView::mergePending() const
 {
-    model_->mergeRows(pending_, sortKey_, sortOrder_);
+    // Rows placed among the old ones come without an insertion: the columns
+    // widen to them here.
+    if (model_->mergeRows(pending_, sortKey_, sortOrder_)) {
+        auto* self = const_cast<ReportListView*>(this);
+        for (int c = 0; c < model_->columnCount(); ++c)
+            self->fitColumn(c, 0, model_->rowCount() - 1);
+    }
 }
 
 void ReportListView::appendRows(const QList<QStringList>& rows)

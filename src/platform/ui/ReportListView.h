@@ -25,6 +25,8 @@ public:
         QString header;
         Qt::Alignment alignment = Qt::AlignLeft;
         QString image;  // key into the header images; empty: none
+        bool freeText = false;  // keeps its width: long text ends in an ellipsis
+        qsizetype longestFitted = 0;  // the longest text its width was fitted to
     };
 
     std::vector<QStringList> rows;
@@ -48,8 +50,9 @@ public:
     // Moves rows in where a stable sort by the column would put them, as if
     // they had been appended and the whole list sorted again (the rows here
     // stand sorted so): one pass over the rows, no sort of the whole list.
-    // Leaves `more` empty.
-    void mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order);
+    // Leaves `more` empty; true when rows moved among the old ones (a layout
+    // change, no insertion).
+    bool mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order);
     // Where a row with this key text goes in rows sorted so.
     int sortedPosition(const QString& key, int column, Qt::SortOrder order) const;
 };
@@ -61,8 +64,8 @@ public:
 // between chunks.
 //
 //   auto* list = named<ReportListView>("lvwSearchPatient");
-//   list->addColumn(" Adm. No.", Twips::toPixels(1000));
-//   list->addColumn(" Hosp.No.", Twips::toPixels(1050));
+//   list->addColumn(" Adm. No.", ColumnWidths::fromTwips(list, 1000));
+//   list->addColumn(" Hosp.No.", ColumnWidths::fromTwips(list, 1050));
 //   list->appendRows({{"240001", "00100001"}, {"240002", "00100002"}});
 //   list->selectRow(0);
 //   on(list, &ReportListView::rowClicked, this, &frmX::lvw_Click);
@@ -86,11 +89,15 @@ class ReportListView : public QTreeView {
 public:
     explicit ReportListView(QWidget* parent = nullptr);
 
-    // Columns. A width below 0 leaves the default width.
+    // Columns. A width below 0 leaves the default width. A column is never
+    // narrower than its header and widens to the rows added (ColumnWidths).
     void clearColumns();
     int addColumn(const QString& header, int widthPixels = -1, Qt::Alignment alignment = Qt::AlignLeft);
     int columnCount() const;
     QString columnHeader(int column) const;
+    // A column of long free text (an address) keeps its width rather than
+    // widen to its values.
+    void setColumnFreeText(int column);
 
     // Rows.
     void clear();
@@ -152,6 +159,8 @@ private:
     void resortIfSorted();
     // Puts the rows added to a sorted list since the last look in their places.
     void mergePending() const;
+    // Widens the column to the rows given (ColumnWidths), unless it holds free text.
+    void fitColumn(int column, int firstRow, int lastRow);
 
     ReportListModel* model_;
     int sortKey_ = 0;

@@ -51,3 +51,32 @@ TEST(CurrencyRounding, Cases)
     EXPECT_EQ((Currency::parse(QStringLiteral("1.5")).value() * Currency::parse(QStringLiteral("0.3333")).value()).raw(), 5000);  // 0.49995: tie to even
     EXPECT_EQ(Workstation::current().formatNumber(Currency::fromRaw(5), QStringLiteral("0.00")), QStringLiteral("0.00"));
 }
+
+TEST(CurrencySpread, SharesAddUpToTheTotalToTheCent)
+{
+    const auto money = [](std::initializer_list<const char*> texts) {
+        QList<Currency> list;
+        for (const char* t : texts)
+            list.append(*Currency::parse(QString::fromUtf8(t)));
+        return list;
+    };
+    struct Case {
+        const char* name;
+        const char* total;
+        QList<Currency> weights;
+        QList<Currency> shares;
+    };
+    const Case cases[] = {
+        {"in proportion", "200", money({"300", "100"}), money({"150", "50"})},
+        {"the remainder on the last", "100", money({"50", "50", "50"}), money({"33.33", "33.33", "33.34"})},
+        {"a negative total", "-100", money({"1", "1", "1"}), money({"-33.33", "-33.33", "-33.34"})},
+        {"a negative weight", "100", money({"300", "-100"}), money({"150", "-50"})},
+        {"zero weights", "100", money({"0", "0"}), money({"0", "100"})},
+        {"one line", "12.345", money({"7"}), money({"12.345"})},
+        {"no lines", "100", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Currency::spread(*Currency::parse(QString::fromUtf8(c.total)), c.weights), c.shares);
+    }
+}

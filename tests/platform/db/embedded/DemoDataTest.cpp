@@ -93,4 +93,19 @@ TEST(DemoData, LooksLikeTheHospitalsRecords)
     EXPECT_GE(number(db, "select count(*) from tbQELEmployee where Position like 'MEDICAL SOCIAL WORKER%' and LicenseNumber <> ''"), 3);
     EXPECT_EQ(number(db, "select count(*) from tbQELEmployee where Position = 'CLERK' and LicenseNumber is null"), 1);
     EXPECT_EQ(number(db, "select count(*) from PATIENT_DATA..tbHospitalInfo"), 1);
+
+    // nothing lies after the moment the data was made (noon of its day)
+    for (const char* statement :
+         {"select count(*) from tbQELPatClassHistory where TransDate > ?",
+          "select count(*) from tbQELAssessmentReferral where AssessDate > ?",
+          "select count(*) from tbQELCaseHistory where UpdatedDate > ?",
+          "select count(*) from BILLING..tbParsCDFAllocation where TransDate > ?",
+          "select count(*) from BILLING..tbBillDailyBill where TransDate > ?",
+          "select count(*) from BILLING..tbBillOPDailyOut where TransDate > ?",
+          "select count(*) from BILLING..tbBilling_UserLogin where max(LoginDate, ifnull(LogOutDate, '')) > ?"}) {
+        EXPECT_EQ(db.open(sql(s(statement), {s("2024-06-15 12:00:00.000")}))
+                      .value(0).toInt(), 0)
+            << statement;
+    }
+    EXPECT_GT(number(db, "select count(*) from tbQELPatClassHistory"), 0);
 }

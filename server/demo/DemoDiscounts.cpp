@@ -1,0 +1,111 @@
+#include "DemoDiscounts.h"
+
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+#include <sqlite3.h>
+
+namespace DemoDiscounts {
+
+namespace {
+
+const char* const kDiscounts = R"SQL(
+CREATE TEMP TABLE demo_latest AS
+SELECT X.ARRNum, X.HospNum, X.IDNum, X.IsSpecial, X.NC, X.AssessDate,
+       CASE WHEN P.IdNum IS NULL THEN 0 ELSE 1 END AS InPatient, P.DcrDate
+FROM main.tbQELAssessmentReferral X
+LEFT JOIN PATIENT_DATA.tbPatient P ON P.IdNum = X.IDNum
+WHERE X.ARRNum = (SELECT Y.ARRNum FROM main.tbQELAssessmentReferral Y WHERE Y.IDNum = X.IDNum
+                  ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);
+
+CREATE TEMP TABLE demo_charges AS
+SELECT B.IdNum, B.RevenueID, SUM(B.Amount) AS Amount
+FROM BILLING.tbBillDailyBill B
+WHERE B.RevenueID NOT IN ('PP', 'QF', 'CP', 'SS')
+GROUP BY B.IdNum, B.RevenueID;
+
+-- A special arrangement on a few admissions still in the hospital: the
+-- family's counterpart is about a third of the hospital's charges.
+UPDATE main.tbQELAssessmentReferral
+SET IsSpecial = 1,
+    NC = (SELECT round(SUM(C.Amount) * 0.3 / 100) * 100 FROM demo_charges C
+          WHERE C.IdNum = main.tbQELAssessmentReferral.IDNum AND C.RevenueID <> 'MD')
+WHERE ARRNum IN (SELECT ARRNum FROM demo_latest WHERE InPatient = 1 AND DcrDate IS NULL AND ARRNum % 4 = 1);
+UPDATE demo_latest SET IsSpecial = 1 WHERE InPatient = 1 AND DcrDate IS NULL AND ARRNum % 4 = 1;
+
+-- The assessment tool's interview beside every special arrangement.
+INSERT OR IGNORE INTO main.tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment, txtSWRecommendations)
+SELECT HospNum, IDNum, AssessDate,
+       'Patient and family interviewed at the bedside; the family cannot meet the bill in full.',
+       'Special arrangement: the family pays the agreed counterpart; the balance is charged to the unit.'
+FROM demo_latest WHERE IsSpecial = 1;
+
+-- Medicare's coverage: about a third of the hospital's charges of some
+-- classified admissions, and the whole of one special arrangement's.
+INSERT OR IGNORE INTO BILLING.tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount)
+SELECT C.IdNum, C.RevenueID, C.Amount, round(C.Amount * 0.35)
+FROM demo_charges C JOIN demo_latest L ON L.IDNum = C.IdNum
+WHERE L.InPatient = 1 AND L.ARRNum % 3 = 2 AND C.RevenueID <> 'MD' AND C.Amount > 0;
+INSERT OR REPLACE INTO BILLING.tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount)
+SELECT C.IdNum, C.RevenueID, C.Amount, C.Amount
+FROM demo_charges C
+WHERE C.RevenueID <> 'MD' AND C.Amount > 0
+  AND C.IdNum = (SELECT IDNum FROM demo_latest WHERE IsSpecial = 1 AND InPatient = 1 ORDER BY ARRNum DESC LIMIT 1);
+
+-- An admission through the emergency room: one of the patient's earlier
+-- visits becomes the ER visit of the admission's morning.
+CREATE TEMP TABLE demo_matching AS
+SELECT O.IdNum AS VisitNum, P.AdmDate
+FROM PATIENT_DATA.tbOutPatient O
+JOIN PATIENT_DATA.tbPatient P ON P.HospNum = O.HospNum
+JOIN demo_latest L ON L.IDNum = P.IdNum
+WHERE O.DcrDate IS NOT NULL AND O.AdmDate < P.AdmDate
+  AND P.IdNum NOT IN (SELECT IdNum FROM BILLING.tbBillPHICCoverage GROUP BY IdNum
+                      HAVING SUM(ClaimedAmount) = SUM(CoveredAmount))
+ORDER BY L.IsSpecial, O.OPDType = 'E' DESC, P.AdmDate, P.IdNum LIMIT 1;
+UPDATE PATIENT_DATA.tbOutPatient SET OPDType = 'E', DepartmentID = 'ER'
+WHERE IdNum = (SELECT VisitNum FROM demo_matching);
+UPDATE PATIENT_DATA.tbOutPatient
+SET AdmDate = (SELECT CASE WHEN substr(AdmDate, 12, 2) < '03' THEN substr(AdmDate, 1, 10) || ' 00:00:00.000'
+                      ELSE strftime('%Y-%m-%d %H:%M:%f', AdmDate, '-2 hours') END FROM demo_matching),
+    DcrDate = (SELECT AdmDate FROM demo_matching)
+WHERE IdNum = (SELECT VisitNum FROM demo_matching);
+
+DROP TABLE demo_matching;
+DROP TABLE demo_charges;
+)SQL";
+
+void run(sqlite3* db, const char* statement)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, statement, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
+    }
+}
+
+} // namespace
+
+int create(EmbeddedConnection& connection)
+{
+    run(connection.handle(), kDiscounts);
+    // The class discount computed and saved on a few current admissions, as
+    // the discount window does it.
+    Recordset admissions = connection.open(sql(QStringLiteral(
+        "SELECT L.IDNum FROM temp.demo_latest L WHERE L.InPatient = 1 AND L.IsSpecial = 0 AND L.DcrDate IS NULL "
+        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = L.IDNum AND B.RevenueID = 'QF') "
+        "ORDER BY L.ARRNum LIMIT 3")));
+    int added = 0;
+    for (; !admissions.eof(); admissions.moveNext()) {
+        const QString idNum = admissions.text(0);
+        connection.execute(call(QStringLiteral("Billing..sp_Billing_Get_ActualCharges_ForDiscount"),
+                                {idNum, QString(), 3, 1}));
+        added += connection.open(call(QStringLiteral("BILLING..sp_Billing_Load_DummyDiscountTable"),
+                                      {QStringLiteral("QF"), QStringLiteral("1"), 1}))
+                     .recordCount();
+    }
+    run(connection.handle(), "DROP TABLE temp.demo_latest");
+    return added;
+}
+
+} // namespace DemoDiscounts

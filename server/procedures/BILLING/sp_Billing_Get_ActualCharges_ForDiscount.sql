@@ -1,0 +1,43 @@
+-- Starts a discount computation: the work table gets the actual charges of
+-- a bill per revenue code (payments and discounts left out), and the
+-- admission's keys and class rates are noted beside it. Modes: 3 the
+-- admission, 4 the admission and its matching visit @OPD, 7 a visit.
+-- @NewComputation is sent as 1; the work table is emptied either way.
+-- PARAMETERS: @IdNum varchar(12), @OPD varchar(12) = '', @Mode int = 3,
+--             @NewComputation int = 1
+DELETE FROM BILLING..tbDummyDiscountTable;
+DELETE FROM BILLING..tbDummyDiscountAdmission;
+INSERT INTO BILLING..tbDummyDiscountTable (RevenueID, ActualCharges, Medicare, Discount)
+SELECT B.RevenueID, SUM(B.Amount), 0, 0
+FROM BILLING..vwBillCharges B
+LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = B.RevenueID
+WHERE ((B.InPatient = 1 AND @Mode IN (3, 4) AND B.IdNum = LTRIM(RTRIM(@IdNum)))
+       OR (B.InPatient = 0 AND ((@Mode = 4 AND B.IdNum = LTRIM(RTRIM(@OPD)))
+                                OR (@Mode = 7 AND B.IdNum = LTRIM(RTRIM(@IdNum))))))
+  AND ISNULL(R.LGRP, 'C') <> 'D'
+GROUP BY B.RevenueID
+HAVING SUM(B.Amount) <> 0;
+WITH A AS (
+    SELECT IdNum, HospNum, 1 AS InPatient FROM PATIENT_DATA..tbPatient
+    WHERE @Mode IN (3, 4) AND IdNum = LTRIM(RTRIM(@IdNum))
+    UNION ALL
+    SELECT IdNum, HospNum, 0 FROM PATIENT_DATA..tbOutPatient
+    WHERE @Mode = 7 AND IdNum = LTRIM(RTRIM(@IdNum))
+),
+K AS (
+    SELECT A.IdNum, A.HospNum, A.InPatient, M.QELNum,
+           ISNULL((SELECT X.ClassCode FROM QEL..tbQELAssessmentReferral X WHERE X.IDNum = A.IdNum
+                   ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), M.QELClassification) AS ClassCode
+    FROM A LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum
+)
+INSERT INTO BILLING..tbDummyDiscountAdmission (IdNum, OPDIdNum, HospNum, QELNum, InPatient, Room, Procedures,
+                                              Supplies, Medicines)
+SELECT LTRIM(RTRIM(@IdNum)), CASE WHEN @Mode = 4 THEN LTRIM(RTRIM(@OPD)) ELSE NULL END, K.HospNum, K.QELNum,
+       ISNULL(K.InPatient, CASE WHEN @Mode = 7 THEN 0 ELSE 1 END),
+       CASE WHEN K.InPatient = 1 THEN ISNULL(C.Room, 0) ELSE 0 END,
+       ISNULL(CASE WHEN K.InPatient = 1 THEN C.Procedures ELSE C.Procedures2 END, 0),
+       ISNULL(CASE WHEN K.InPatient = 1 THEN C.Supplies ELSE C.Supplies2 END, 0),
+       ISNULL(CASE WHEN K.InPatient = 1 THEN C.Medicines ELSE C.Medicines2 END, 0)
+FROM (SELECT 1 AS One) O
+LEFT JOIN K ON 1 = 1
+LEFT JOIN QEL..tbQELClassification C ON C.Type = K.ClassCode;
