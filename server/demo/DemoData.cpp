@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoAssessmentTool.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
@@ -709,6 +710,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoAssessmentTool::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
         DemoPartition::create(connection);
