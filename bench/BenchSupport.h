@@ -8,7 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <vector>
 
 // Answers every call with one fixed result, so that a benchmark measures what
 // the client does with the rows alone.
@@ -44,6 +47,49 @@ inline int readRows(sqlite3_stmt* st, int columns)
     sqlite3_reset(st);
     benchmark::DoNotOptimize(bytes);
     return rows;
+}
+
+// Runs two variants of one task in turns (baseline first, then measured first,
+// and so on) and reports the median time of each and the median of the ratios
+// measured / baseline taken pair by pair: a load that drifts over the run
+// weighs on both alike. Register with ->UseManualTime()->Iterations(n).
+template <class Baseline, class Measured>
+void runPair(benchmark::State& state, Baseline&& baseline, Measured&& measured)
+{
+    auto seconds = [](auto&& task) {
+        const auto start = std::chrono::steady_clock::now();
+        task();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        const size_t mid = v.size() / 2;
+        return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+    };
+    baseline();  // warm both before measuring
+    measured();
+    std::vector<double> a, b, ratios;
+    bool measuredFirst = false;
+    for (auto _ : state) {
+        double ta = 0, tb = 0;
+        if (measuredFirst) {
+            tb = seconds(measured);
+            ta = seconds(baseline);
+        } else {
+            ta = seconds(baseline);
+            tb = seconds(measured);
+        }
+        measuredFirst = !measuredFirst;
+        a.push_back(ta);
+        b.push_back(tb);
+        ratios.push_back(tb / ta);
+        state.SetIterationTime(ta + tb);
+    }
+    state.counters["baseline_ms"] = median(a) * 1e3;
+    state.counters["measured_ms"] = median(b) * 1e3;
+    state.counters["ratio"] = median(ratios);
 }
 
 // The reports paint with fonts: a GUI application, offscreen unless the

@@ -170,6 +170,15 @@ void ListFill_Window(benchmark::State& state)
 }
 BENCHMARK(ListFill_Window)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The bare control as the list window shows it: twelve columns, on screen.
+void showTwelveColumns(ReportListView& view)
+{
+    for (int c = 0; c < 12; ++c)
+        view.addColumn(QStringLiteral("Column %1").arg(c), 100);
+    view.resize(1000, 600);
+    view.show();
+}
+
 // The bare control: rows of texts appended in chunks of 500.
 void ReportListView_Append(benchmark::State& state)
 {
@@ -182,10 +191,7 @@ void ReportListView_Append(benchmark::State& state)
         rows.push_back(cells);
     }
     ReportListView view;
-    for (int c = 0; c < 12; ++c)
-        view.addColumn(QStringLiteral("Column %1").arg(c), 100);
-    view.resize(1000, 600);
-    view.show();
+    showTwelveColumns(view);
     for (auto _ : state) {
         view.clear();
         for (int at = 0; at < n; at += 500) {
@@ -197,5 +203,127 @@ void ReportListView_Append(benchmark::State& state)
     state.counters["rows"] = n;
 }
 BENCHMARK(ReportListView_Append)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// ---- pairs: each measured against its baseline in one run, interleaved ----------
+
+// The list procedure "SANTOS" beside its statements stepped by the bare engine.
+void Pair_ListProcedure(benchmark::State& state)
+{
+    const Search& s = kSearches[2];
+    EmbeddedConnection& db = scaleServer();
+    QFile file(QStringLiteral(":/server/procedures/QEL/%1.sql").arg(QString::fromLatin1(s.procedure).mid(5)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("procedure file missing");
+        return;
+    }
+    const QByteArray text = EmbeddedConnection::translate(QString::fromUtf8(file.readAll())).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db.handle(), text.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db.handle()));
+        return;
+    }
+    auto bind = [&](const char* name, const char* value) {
+        const int i = sqlite3_bind_parameter_index(st, name);
+        if (i > 0)
+            sqlite3_bind_text(st, i, value, -1, SQLITE_STATIC);
+    };
+    const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
+    int rows = 0;
+    runPair(state,
+            [&] {
+                bind("@HospNum", "");
+                bind("@LastName", s.lastName);
+                bind("@IdNum", "");
+                rows = readRows(st, sqlite3_column_count(st));
+            },
+            [&] { benchmark::DoNotOptimize(db.open(search).recordCount()); });
+    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(Pair_ListProcedure)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// The whole search in the list window (procedure, fill, first row picked)
+// beside the procedure alone, "SANTOS".
+void Pair_ListWindow(benchmark::State& state)
+{
+    const Search& s = kSearches[2];
+    EmbeddedConnection& db = scaleServer();
+    ListWindow window(borrowed(db));
+    const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
+    int rows = 0;
+    runPair(state, [&] { benchmark::DoNotOptimize(db.open(search).recordCount()); },
+            [&] {
+                window.search("2", s.lastName);
+                rows = window.list()->lvwSearchPatient()->rowCount();
+            });
+    state.counters["rows"] = rows;
+}
+BENCHMARK(Pair_ListWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// 40,000 rows filled in chunks of 500 (the window painting every 50 ms, as
+// the list window lets it) into a list sorted by a column whose texts come in
+// no order, beside the same fill unsorted.
+void Pair_SortedFill(benchmark::State& state)
+{
+    constexpr int kRows = 40000;
+    std::vector<QStringList> rows;
+    rows.reserve(kRows);
+    quint32 seed = 12345;
+    for (int r = 0; r < kRows; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        QStringList cells;
+        cells << QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0'))
+              << QStringLiteral("NAME %1").arg((seed >> 8) % 100000, 5, 10, QLatin1Char('0'));
+        for (int c = 2; c < 12; ++c)
+            cells << QStringLiteral("cell %1/%2").arg(r).arg(c);
+        rows.push_back(cells);
+    }
+    ReportListView view;
+    showTwelveColumns(view);
+    auto fill = [&](bool sorted) {
+        view.clear();
+        view.setSortKey(1);
+        view.setSorted(sorted);
+        QElapsedTimer sincePaint;
+        sincePaint.start();
+        for (int at = 0; at < kRows; at += 500) {
+            const int end = std::min(at + 500, kRows);
+            view.appendRows(std::vector<QStringList>(rows.begin() + at, rows.begin() + end));
+            if (sincePaint.elapsed() >= 50) {
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sincePaint.restart();
+            }
+        }
+        view.selectRow(0);
+        QApplication::processEvents();
+    };
+    runPair(state, [&] { fill(false); }, [&] { fill(true); });
+    state.counters["rows"] = view.rowCount();
+}
+BENCHMARK(Pair_SortedFill)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+// The list window's fill of about 40,000 stays (a result at hand, so the
+// search itself does not count) into the list sorted by last name, as after
+// a click on its header, beside the same fill unsorted.
+void Pair_SortedWindowFill(benchmark::State& state)
+{
+    auto prefetched = std::make_shared<FixedResultConnection>();
+    for (const char* prefix : {"S", "M", "B", "C", "A"}) {
+        prefetched->result = scaleServer().open(call(QStringLiteral("QEL..sp_QEL_LoadAllServicePatient"),
+                                                     {QString(), QString::fromLatin1(prefix), QString()}));
+        if (prefetched->result.recordCount() >= 40000)
+            break;
+    }
+    ListWindow window(prefetched);
+    ReportListView* list = window.list()->lvwSearchPatient();
+    auto fill = [&](bool sorted) {
+        list->setSortKey(3);
+        list->setSorted(sorted);
+        window.search("2", "X");
+    };
+    runPair(state, [&] { fill(false); }, [&] { fill(true); });
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(Pair_SortedWindowFill)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "server/demo/DemoData.h"
 #include "server/demo/DemoUsers.h"
+#include "shell/DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,9 +14,16 @@
 
 namespace DemoDatabase {
 
-bool exists(const QString& folder)
+bool canRebuild(const QString& folder)
 {
-    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("QEL.db")));
+    const QFileInfo info(folder);
+    return !info.exists() || info.isWritable();
+}
+
+static void removeDatabaseFiles(const QString& folder)
+{
+    for (const QString& f : dataFolderFiles())
+        QFile::remove(QDir(folder).filePath(f));
 }
 
 static QString generatePassword()
@@ -28,8 +36,10 @@ static QString generatePassword()
     return p;
 }
 
-QString create(const QString& folder, const QString& givenPassword)
+QString create(const QString& folder, const QString& givenPassword, bool replace)
 {
+    if (replace)
+        removeDatabaseFiles(folder);
     const QString password = givenPassword.isEmpty() ? generatePassword() : givenPassword;
     try {
         auto connection = EmbeddedConnection::open(folder);
@@ -37,8 +47,7 @@ QString create(const QString& folder, const QString& givenPassword)
         DemoUsers::create(*connection, password);
     } catch (const std::exception& e) {
         // leave no half-made database behind: the next start tries again
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QFile::remove(QDir(folder).filePath(f));
+        removeDatabaseFiles(folder);
         MsgBox(QStringLiteral("The demo database cannot be created in %1.\n\n%2")
                    .arg(folder, QString::fromUtf8(e.what())),
                Msg::OKOnly | Msg::Critical);

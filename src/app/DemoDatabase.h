@@ -5,10 +5,12 @@
 // The embedded demo database a fresh machine starts on.
 namespace DemoDatabase {
 
-bool exists(const QString& folder);
+// True when the folder can take a new demo set (it may be written).
+bool canRebuild(const QString& folder);
 // Creates the databases with demo data and the demo users. The users get the
 // password given, or a generated one that is printed once. Returns the
 // password, or an empty text when the creation failed (the reason was shown).
-QString create(const QString& folder, const QString& password);
+// With replace, the database files already there are removed first.
+QString create(const QString& folder, const QString& password, bool replace = false);
 
 } // namespace DemoDatabase

@@ -4,6 +4,8 @@
 #include "platform/suite/SettingsFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DataFolder.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -36,7 +38,11 @@ int main(int argc, char* argv[])
         QStringLiteral("Password of the demo users when the demo database is created "
                        "(default: one is generated and printed once)."),
         QStringLiteral("password"));
-    parser.addOptions({connectionOption, folderOption, passwordOption});
+    const QCommandLineOption rebuildOption(
+        QStringLiteral("rebuild-demo"),
+        QStringLiteral("Replace the demo database of the data folder with a new demo set "
+                       "(when one of its files is damaged, empty or missing)."));
+    parser.addOptions({connectionOption, folderOption, passwordOption, rebuildOption});
     parser.process(app);
 
     // The profile: the command line, else the settings file, else the embedded demo database.
@@ -56,8 +62,14 @@ int main(int argc, char* argv[])
             folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                      + QStringLiteral("/demo");
         folder = QDir(folder).absolutePath();
-        if (!DemoDatabase::exists(folder)) {
-            const QString password = DemoDatabase::create(folder, parser.value(passwordOption));
+        const DataFolderCheck check = checkDataFolder(folder);
+        const bool rebuild = parser.isSet(rebuildOption);
+        if (check.state == DataFolderCheck::Refused && !(rebuild && DemoDatabase::canRebuild(folder))) {
+            MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(check.problem), Msg::OKOnly | Msg::Critical);
+            return 1;
+        }
+        if (check.state != DataFolderCheck::Ready || rebuild) {
+            const QString password = DemoDatabase::create(folder, parser.value(passwordOption), rebuild);
             if (password.isEmpty())
                 return 1;
         }
@@ -67,6 +79,6 @@ int main(int argc, char* argv[])
 
     Forms registry;
     if (!Main())
-        return 0;
+        return StartFailed() ? 1 : 0;
     return runUntilLastWindowCloses();
 }

@@ -47,6 +47,33 @@ void keepNumeric(QLineEdit* box)
     }
 }
 
+SaveFlags saveFlagsOf(const QAbstractButton* chkPCSO, const QAbstractButton* e, const QAbstractButton* g,
+                      const QAbstractButton* c, const QAbstractButton* chkSponsor, const QAbstractButton* chkSpecial)
+{
+    SaveFlags f;
+    if (chkPCSO->isChecked()) {
+        f.pcso = QStringLiteral("1");
+        f.pcsoType = pcsoTypeOf(e, g, c);
+    }
+    f.sponsor = chkSponsor->isChecked() ? QStringLiteral("1") : QString();
+    f.special = chkSpecial->isChecked() ? QStringLiteral("1") : QString();
+    return f;
+}
+
+std::optional<Currency> counterpartOf(QLineEdit* box)
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return Currency();
+    const std::optional<Currency> amount = Currency::parse(text);
+    if (!amount) {
+        MsgBox(QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(text),
+               Msg::Exclamation, QStringLiteral("Message"));
+        box->setFocus();
+    }
+    return amount;
+}
+
 void showPreviousAssessments(const QString& hospNum)
 {
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPreviousAssessment"), {hospNum}));

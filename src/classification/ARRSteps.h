@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/db/Currency.h"
+
+#include <QAbstractButton>
 #include <QString>
+
+#include <optional>
 
 class QAbstractButton;
 class QLineEdit;
@@ -15,9 +20,35 @@ QString pcsoTypeOf(const QAbstractButton* e, const QAbstractButton* g, const QAb
 // Ticks the option of a stored sponsor type; any other type ticks nothing.
 void tickPcsoType(const QString& type, QAbstractButton* e, QAbstractButton* g, QAbstractButton* c);
 
+// The flags both saves send: "1" or empty, and the sponsor type when the
+// sponsor box is ticked.
+struct SaveFlags {
+    QString pcso;
+    QString pcsoType;
+    QString sponsor;
+    QString special;
+};
+SaveFlags saveFlagsOf(const QAbstractButton* chkPCSO, const QAbstractButton* e, const QAbstractButton* g,
+                      const QAbstractButton* c, const QAbstractButton* chkSponsor, const QAbstractButton* chkSpecial);
+
+// The index of the first ticked option of count, -1 when none is.
+template<class Option>
+int checkedIndex(Option option, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (option(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
 // Takes characters off the end of the box, one message for each, until what
 // is left is numeric or empty.
 void keepNumeric(QLineEdit* box);
+
+// The amount of the counterpart box, 0 when it is empty; none when its text is
+// no amount (the user has been told, and the box has the focus).
+std::optional<Currency> counterpartOf(QLineEdit* box);
 
 // Lists the patient's earlier assessments in their own window; nothing when
 // there are none.

@@ -13,12 +13,6 @@ const QString kInPatientLocation = QStringLiteral("501");
 const QString kOutPatientLocation = QStringLiteral("102");
 
 // A provider may finish a call and still leave an error for the caller to read.
-void raiseFirstError(const Connection& c)
-{
-    if (!c.errors().isEmpty())
-        throw DbError(c.errors().first());
-}
-
 Currency totalOf(const Recordset& rs)
 {
     Currency total;

@@ -1,5 +1,7 @@
 #include "frmARR.h"
 
+#include "platform/ui/TextLimit.h"
+
 #include "ARRLists.h"
 #include "ARRSteps.h"
 
@@ -41,7 +43,7 @@ const char* const kCategoryOptions[15] = {
     "Surgical", "Transplant", "Urology/Vascular/GS", "Out-Patient", "Hemodialysis", "Post Transplant",
     "ER", "Nephrology", "Pedia Nephro."};
 
-// &H00F8E3DE& of the original: blue F8, green E3, red DE.
+// The pale blue of the key boxes.
 const QColor kKeyBoxColour(0xDE, 0xE3, 0xF8);
 
 QLabel* label(const QString& text)
@@ -120,6 +122,7 @@ void frmARR::setupUi(QWidget* window)
     cboactive->setInsertPolicy(QComboBox::NoInsert);
     auto* chkActive = named<QCheckBox>(QStringLiteral("chkActive"), QStringLiteral("&Active"));
     auto* txtQELNum = locked("txtQELNum");
+    limitText(txtQELNum, 15);  // case numbers: varchar(15)
     auto* txtIdNum = locked("txtIdNum");
     auto* txtRoomID = locked("txtRoomID");
     auto* cboClassification = named<QComboBox>(QStringLiteral("cboClassification"));
@@ -206,6 +209,7 @@ void frmARR::setupUi(QWidget* window)
     auto* tagFrame = new QGroupBox(QStringLiteral("Tagging/Remarks/Counterpart"));
     auto* txtRemarks = named<QPlainTextEdit>(QStringLiteral("txtRemarks"));
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    limitText(txtRemarks, 4000);  // Remarks: varchar(4000)
     auto* txtNC = named<QLineEdit>(QStringLiteral("txtNC"));
     auto* txtQELW = locked("txtQELW");
     auto* cmdSearch = named<QPushButton>(QStringLiteral("cmdSearch"));
@@ -387,7 +391,10 @@ void frmARR::setupUi(QWidget* window)
 void frmARR::onClick(QPushButton* button, void (frmARR::*handler)())
 {
     on(button, &QPushButton::clicked, [this, handler] {
-        if (!runPendingValidation())
+        const bool closingUnloaded = handler == &frmARR::cmdClose_Click && !loaded_;
+        if (closingUnloaded)
+            pendingValidation_ = nullptr;
+        else if (!runPendingValidation())
             return;
         (this->*handler)();
     });
@@ -445,6 +452,7 @@ void frmARR::resetWindowValues()
 void frmARR::Form_Load()
 {
     resetWindowValues();
+    loaded_ = false;
     loading_ = true;
     struct Done {
         bool& flag;
@@ -483,6 +491,7 @@ void frmARR::Form_Load()
 
     mskIntake()->setText(Workstation::usDate(GetServerDate().date()));
     mskRange1()->setText(Workstation::usDate(GetServerDate().date()));
+    loaded_ = true;
 }
 
 void frmARR::LoadClassifications()

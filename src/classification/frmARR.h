@@ -149,6 +149,9 @@ private:
     bool blnCaseNoTaken = false;
 
     bool loading_ = false;
+    // False while the opening has not run to its end: a window whose load
+    // failed closes without checking its (empty) dates.
+    bool loaded_ = false;
     bool inCategoryClick_ = false;
     bool validating_ = false;
     bool busy_ = false;

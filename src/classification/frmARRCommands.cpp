@@ -78,9 +78,10 @@ void frmARR::cmdAddActivity_Click()
 
 void frmARR::cmdSearch_Click()
 {
-    const WorkerChoice choice = PickWorker();
+    // a picker closed without a choice leaves the worker as it was
+    const WorkerChoice choice = PickWorker(true);
     // The code stays as it was: an unknown worker is never saved.
-    if (choice.worker.eof())
+    if (!choice.chosen || choice.worker.eof())
         return;
     strWorkerCode = choice.code;
     txtQELW()->setText(choice.worker.text(QStringLiteral("EmployeeName")));

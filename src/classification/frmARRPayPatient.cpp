@@ -10,20 +10,6 @@
 
 namespace {
 
-Connection& loginConnection()
-{
-    if (!gCurrentUser)
-        throw DbError(-1, QStringLiteral("Quelcare"), QStringLiteral("Nobody is logged on."));
-    return gCurrentUser->SQLCONNECTION();
-}
-
-// A warning the provider left after a statement counts as its failure.
-void raiseFirstError(Connection& c)
-{
-    if (!c.errors().isEmpty())
-        throw DbError(c.errors().first());
-}
-
 // Turns a pay class (empty counts as pay) into service in one class table.
 void makeService(Connection& c, const QString& table, const QString& column, const QString& admissionNumber)
 {

@@ -36,12 +36,6 @@ bool beyondTwoYears(const QDate& expiry)
     return expiry.year() > QDate::currentDate().year() + 2;
 }
 
-void raiseFirstError(Connection& c)
-{
-    if (!c.errors().isEmpty())
-        throw DbError(c.errors().first());
-}
-
 } // namespace
 
 // ---- Save -------------------------------------------------------------------------
@@ -114,21 +108,12 @@ void frmARR::SaveAssessment()
         return;
 
     QString categoryName;
-    for (int i = 0; i < 15; ++i) {
-        if (optCategory(i)->isChecked()) {
-            if (i < 12)
-                categoryName = QLatin1String(kCategoryNames[i]);
-            break;
-        }
-    }
+    const int category = arr::checkedIndex([this](int i) { return optCategory(i); }, 15);
+    if (category >= 0 && category < 12)
+        categoryName = QLatin1String(kCategoryNames[category]);
 
-    QString pcsoFlag, pcsoType;
-    if (chkPCSO()->isChecked()) {
-        pcsoFlag = QStringLiteral("1");
-        pcsoType = arr::pcsoTypeOf(optPCSO(0), optPCSO(1), optPCSO(2));
-    }
-    const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
-    const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
+    const arr::SaveFlags flags =
+        arr::saveFlagsOf(chkPCSO(), optPCSO(0), optPCSO(1), optPCSO(2), chkSponsor(), chkSpecial());
 
     const QString parentCategoryId = arr::keyOf(arr::lastTicked(lstParentCategory()));
     QString categoryId;
@@ -146,9 +131,11 @@ void frmARR::SaveAssessment()
         return;
     }
 
+    const std::optional<Currency> amount = arr::counterpartOf(txtNC());
+    if (!amount)
+        return;
+    const Currency counterpart = *amount;
     setBusy(true);
-    const QString nc = txtNC()->text().trimmed();
-    const Currency counterpart = nc.isEmpty() ? Currency() : Currency::parse(nc).value_or(Currency());
     if (strWorkerCode.isEmpty())
         strWorkerCode = strConfirmedWorkerCode;
     const QString classCode = arr::currentKey(cboClassification());
@@ -158,8 +145,8 @@ void frmARR::SaveAssessment()
         Transaction transaction(c);
         c.execute(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"),
                        {HospNum, IDNUM, txtQELNum()->text().trimmed(), classCode, categoryName, categoryId,
-                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, pcsoFlag,
-                        sponsorFlag, specialFlag, QVariant::fromValue(counterpart), pcsoType, parentCategoryId,
+                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, flags.pcso,
+                        flags.sponsor, flags.special, QVariant::fromValue(counterpart), flags.pcsoType, parentCategoryId,
                         categoryId, referringParty, active, caseStatus, strServiceCodes}));
         raiseFirstError(c);
         if (!chkSpecial()->isChecked()) {

@@ -1,5 +1,7 @@
 #include "frmAssessment.h"
 
+#include "platform/ui/TextLimit.h"
+
 #include "ARRSteps.h"
 
 #include "discounts/frmCdfViewing.h"
@@ -143,6 +145,7 @@ void frmAssessment::setupUi(QWidget* window)
     auto* txtHospNum = box("txtHospNum", false);
     auto* txtPhysician = box("txtPhysician");
     auto* txtQELNum = box("txtQELNum", false);
+    limitText(txtQELNum, 15);  // case numbers: varchar(15)
     auto* txtRoomID = box("txtRoomID", false);
     auto* txtClassification = box("txtClassification", false);
     auto* txtNC = box("txtNC");

@@ -18,17 +18,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-namespace {
-
-// A provider may finish a statement and still leave an error for the caller.
-void raiseFirstError(const Connection& c)
-{
-    if (!c.errors().isEmpty())
-        throw DbError(c.errors().first());
-}
-
-} // namespace
-
 void frmAssessment::btnSavePrint_Click()
 {
     if (txtClassification()->text().isEmpty()) {
@@ -41,26 +30,21 @@ void frmAssessment::btnSavePrint_Click()
 
     QString categoryName = QStringLiteral("Not-Specified");
     QString categoryNumber;
-    for (int i = 0; i < kCategoryCount; ++i) {
-        if (optCategory(i)->isChecked()) {
-            categoryName = QString::fromLatin1(kCategories[i].savedName);
-            categoryNumber = QString::number(i);
-            break;
-        }
+    if (const int i = arr::checkedIndex([this](int k) { return optCategory(k); }, kCategoryCount); i >= 0) {
+        categoryName = QString::fromLatin1(kCategories[i].savedName);
+        categoryNumber = QString::number(i);
     }
-    QString pcsoFlag, pcsoType;
-    if (chkPCSO()->isChecked()) {
-        pcsoFlag = QStringLiteral("1");
-        pcsoType = arr::pcsoTypeOf(optPCSO(0), optPCSO(1), optPCSO(2));
-    }
-    const QString sponsorFlag = chkSponsor()->isChecked() ? QStringLiteral("1") : QString();
-    const QString specialFlag = chkSpecial()->isChecked() ? QStringLiteral("1") : QString();
+    const arr::SaveFlags flags =
+        arr::saveFlagsOf(chkPCSO(), optPCSO(0), optPCSO(1), optPCSO(2), chkSponsor(), chkSpecial());
 
     // Positions 15, 10 and 4 are filled inside the transaction.
     QVariantList values{strHospNum, strIDNum, txtQELNum()->text().trimmed(), QVariant(), categoryName,
                         categoryNumber, txtRemarks()->toPlainText(), gServerDate.date(),
-                        dtExpirationDate()->date(), QVariant(), gEmployeeCode, pcsoFlag, sponsorFlag,
-                        specialFlag, QVariant(), pcsoType};
+                        dtExpirationDate()->date(), QVariant(), gEmployeeCode, flags.pcso, flags.sponsor,
+                        flags.special, QVariant(), flags.pcsoType};
+
+    if (!arr::counterpartOf(txtNC()))
+        return;
 
     Connection& c = db();
     try {
@@ -87,9 +71,8 @@ void frmAssessment::saveInTransaction(const QVariantList& fixedValues)
     QVariantList values = fixedValues;
     Connection& c = db();
 
-    const QString counterpartText = txtNC()->text().isEmpty() ? QStringLiteral("0.00") : txtNC()->text();
-    const std::optional<Currency> counterpart = Currency::parse(counterpartText);
-    if (!counterpart)
+    const std::optional<Currency> counterpart = arr::counterpartOf(txtNC());
+    if (!counterpart)  // refused before the save began; kept as the last guard
         throw DbError(13, QStringLiteral("Quelcare"), QStringLiteral("Type mismatch"));
     values[14] = counterpart->toString();
 

@@ -1,5 +1,7 @@
 #include "frmClassificationScheme.h"
 
+#include "platform/ui/TextLimit.h"
+
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/Globals.h"
@@ -67,16 +69,17 @@ void frmClassificationScheme::setupUi(QWidget* window)
     auto* fraSpecs = named<QGroupBox>(QStringLiteral("fraSpecs"), QStringLiteral("Specifications"));
     auto* spec = new QGridLayout(fraSpecs);
     auto* txtCode = named<QLineEdit>(QStringLiteral("txtCode"));
-    txtCode->setMaxLength(5);  // the class code patients carry
+    limitText(txtCode, 5);  // the class code patients carry
     auto* txtClassification = named<QLineEdit>(QStringLiteral("txtClassification"));
-    txtClassification->setMaxLength(50);
+    limitText(txtClassification, 50);
     auto* txtIncome = named<QLineEdit>(QStringLiteral("txtIncome"));
-    txtIncome->setMaxLength(100);
+    limitText(txtIncome, 100);
     auto* txtDependents = named<QPlainTextEdit>(QStringLiteral("txtDependents"));
     txtDependents->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDependents->setTabChangesFocus(true);
+    limitText(txtDependents, 2000);
     auto* txtProfFee = named<QLineEdit>(QStringLiteral("txtProfFee"));
-    txtProfFee->setMaxLength(200);
+    limitText(txtProfFee, 200);
     spec->addWidget(new QLabel(QStringLiteral("Code :")), 0, 0);
     spec->addWidget(txtCode, 0, 1);
     spec->addWidget(new QLabel(QStringLiteral("Classification :")), 1, 0);

@@ -1,5 +1,7 @@
 #include "frmDeleteQELNum.h"
 
+#include "platform/ui/TextLimit.h"
+
 #include "platform/ui/FlexGrid.h"
 #include "shell/Globals.h"
 
@@ -38,7 +40,7 @@ void frmDeleteQELNum::setupUi(QWidget* window)
     QFont font = box->font();
     font.setPointSize(12);
     box->setFont(font);
-    box->setMaxLength(15);
+    limitText(box, 15);
     box->setStyleSheet(QStringLiteral("QLineEdit { color: black; }"));
     (new QHBoxLayout(frame))->addWidget(box);
 

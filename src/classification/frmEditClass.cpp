@@ -35,13 +35,6 @@ constexpr int kWide = 9870;    // twips: both panels
 constexpr int colDate = 1;
 constexpr int colClass = 2;
 
-Connection& loginConnection()
-{
-    if (!gCurrentUser)
-        throw DbError(-1, QStringLiteral("Quelcare"), QStringLiteral("Nobody is logged on."));
-    return gCurrentUser->SQLCONNECTION();
-}
-
 QString employeeCode()
 {
     if (!gCurrentUser)
@@ -266,17 +259,29 @@ void frmEditClass::optClass_Click(int index)
     cmbClassification()->setEnabled(index == 1);
 }
 
-void frmEditClass::LookupClassificationCode()
+bool frmEditClass::LookupClassificationCode()
 {
+    // a code picked before must not stand for a name that matches no class
+    strClassCode.clear();
+    const QString name = cmbClassification()->currentText();
+    if (name.trimmed().isEmpty())
+        return true;
     Recordset rs = loginConnection().open(sql(
         QStringLiteral("SELECT isnull(Code,'') [Code] FROM QEL..tbQELClassificationScheme where Classification = ?"),
-        {cmbClassification()->currentText()}));
-    if (!rs.eof())
-        strClassCode = rs.text(QStringLiteral("Code"));
+        {name}));
+    if (rs.eof())
+        return false;
+    strClassCode = rs.text(QStringLiteral("Code"));
+    return true;
 }
 
 void frmEditClass::cmdSave_Click()
 {
+    if (box("txtIDNum")->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("No patient is chosen: choose one in the patient list first."), Msg::Exclamation,
+               QStringLiteral("Message"));
+        return;
+    }
     Connection& c = loginConnection();
     QString letter;
     if (optClass(0)->isChecked()) {
@@ -296,7 +301,13 @@ void frmEditClass::cmdSave_Click()
         letter = QStringLiteral("S");
     }
 
-    LookupClassificationCode();
+    if (!LookupClassificationCode()) {
+        MsgBox(QStringLiteral("\"%1\" is not a classification of the scheme. Choose one from the list.")
+                   .arg(cmbClassification()->currentText().trimmed()),
+               Msg::Exclamation, QStringLiteral("Message"));
+        cmbClassification()->setFocus();
+        return;
+    }
     QVariantList args{box("txtIDNum")->text().trimmed(), letter, employeeCode()};
     // Servers whose procedure takes the class code get it as well.
     if (GetProcedureParamCount(QStringLiteral("QEL"), QStringLiteral("sp_QEL_UpdatePatientClass")) > 3)
@@ -403,15 +414,16 @@ void frmEditClass::mnuDelete_Click()
         return;
     }
 
-    if (SaveClassHistoryDeletion(reason)) {
+    QString cause;
+    if (SaveClassHistoryDeletion(reason, &cause)) {
         ShowClassHistory();
         MsgBox(QStringLiteral("Record Successfully deleted."), Msg::Information);
     } else {
-        MsgBox(QStringLiteral("Error in saving/ deleting data."), Msg::Critical);
+        MsgBox(QStringLiteral("Error in saving/ deleting data.\n\n") + cause, Msg::Critical);
     }
 }
 
-bool frmEditClass::SaveClassHistoryDeletion(const QString& reason)
+bool frmEditClass::SaveClassHistoryDeletion(const QString& reason, QString* cause)
 {
     FlexGrid* grid = grdClassHistory();
     const int last = grid->rows() - 1;
@@ -421,7 +433,9 @@ bool frmEditClass::SaveClassHistoryDeletion(const QString& reason)
     try {
         // Named without a database: it resolves in the connection's default, QEL.
         db().execute(call(QStringLiteral("sp_QEL_SavePatClassHistory_Deletion"), args));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (cause)
+            *cause = e.description();
         return false;
     }
     return true;

@@ -37,11 +37,12 @@ private:
     void ShowCurrentClassification(const QString& hospNum);
     // The scheme code of the class named in the combo, into strClassCode
     // when the scheme has that name.
-    void LookupClassificationCode();
+    // False when the combo names no class of the scheme.
+    bool LookupClassificationCode();
     void FormatHistoryGrid();
     void ShowClassHistory();
     // Removes the entry of the grid's last row; false when the server refused.
-    bool SaveClassHistoryDeletion(const QString& reason);
+    bool SaveClassHistoryDeletion(const QString& reason, QString* cause = nullptr);
     // 4815 twips shows the left panel only, 9870 both.
     void setWindowWidth(int widthInTwips);
     void fitHistoryPanel();

@@ -1,5 +1,7 @@
 #include "frmEditQELNumber.h"
 
+#include "platform/ui/TextLimit.h"
+
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "shell/Globals.h"
@@ -49,7 +51,7 @@ void frmEditQELNumber::setupUi(QWidget* window)
 
     auto* fraNew = named<QGroupBox>(QStringLiteral("fraNewQELNo"), QStringLiteral("Enter New QEL Number :"));
     auto* txtNewQELNo = named<QLineEdit>(QStringLiteral("txtNewQELNo"));
-    txtNewQELNo->setMaxLength(15);  // the length of a case number on the patient master
+    limitText(txtNewQELNo, 15);  // the length of a case number on the patient master
     (new QHBoxLayout(fraNew))->addWidget(txtNewQELNo);
 
     auto* cmdUpdate = named<QPushButton>(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
@@ -85,6 +87,10 @@ void frmEditQELNumber::cmdUpdate_Click()
 {
     const QString hospNum = box("txtHospNo")->text().trimmed();
     const QString newNumber = box("txtNewQELNo")->text().trimmed();
+    if (hospNum.isEmpty()) {
+        MsgBox(QStringLiteral("No patient is chosen: choose one in the patient list first."), Msg::Exclamation, kMessage);
+        return;
+    }
     if (newNumber.isEmpty()) {
         MsgBox(QStringLiteral("Please enter the new QEL Number."), Msg::Exclamation, kMessage);
         box("txtNewQELNo")->setFocus();

@@ -73,6 +73,10 @@ void frmGlobalClassificationUpdate::cmdUpdate_Click()
         }
     } restore{this};
 
-    db().execute(call(QStringLiteral("QEL..sp_QEL_GlobalClassificationUpdate")));
-    db().execute(call(QStringLiteral("QEL..sp_QEL_GlobalMasterUpdate")));
+    // records and patients follow the scheme together, or neither does
+    Connection& c = db();
+    Transaction transaction(c);
+    c.execute(call(QStringLiteral("QEL..sp_QEL_GlobalClassificationUpdate")));
+    c.execute(call(QStringLiteral("QEL..sp_QEL_GlobalMasterUpdate")));
+    transaction.commit();
 }

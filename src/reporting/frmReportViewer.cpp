@@ -258,7 +258,11 @@ QString frmReportViewer::exportReport(const QString& extension)
     if (!serverTime.isValid())
         throw DbError(-1, QStringLiteral("Report"),
                       QStringLiteral("The server's date and time could not be read."));
-    const QString file = exportFileName(AppPath(), caption(), serverTime, extension);
+    QString file = exportFileName(AppPath(), caption(), serverTime, extension);
+    // a second export within the minute keeps the first: "<name>-2.<ext>", "-3"...
+    const QFileInfo first(file);
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = first.dir().filePath(QStringLiteral("%1-%2.%3").arg(first.completeBaseName()).arg(n).arg(extension));
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder))
         throw ReportError(ReportError::ExportFailed,

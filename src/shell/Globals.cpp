@@ -52,3 +52,10 @@ void resetLoginState()
     gEmployeeCode.clear();
     gServerDate = QDateTime();
 }
+
+Connection& loginConnection()
+{
+    if (!gCurrentUser)
+        throw DbError(-1, QStringLiteral("Quelcare"), QStringLiteral("Nobody is logged on."));
+    return gCurrentUser->SQLCONNECTION();
+}

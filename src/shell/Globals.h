@@ -41,6 +41,8 @@ extern QString gLastItemNumberKey;
 
 // The shared connection; throws DbError before start-up has set it.
 Connection& db();
+// The login component's connection; throws DbError when nobody is logged on.
+Connection& loginConnection();
 
 // Forgets the whole login state (tests; a fresh start).
 void resetLoginState();

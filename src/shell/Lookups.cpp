@@ -9,15 +9,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-Connection& loginConnection()
-{
-    if (!gCurrentUser)
-        throw DbError(-1, QStringLiteral("Quelcare"), QStringLiteral("Nobody is logged on."));
-    return gCurrentUser->SQLCONNECTION();
-}
-} // namespace
-
 QString GetMatchingOPDNumber(const QString& admissionNumber)
 {
     Recordset rs = loginConnection().open(

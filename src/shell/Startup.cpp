@@ -4,6 +4,7 @@
 #include "mdiQEL.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -36,51 +37,80 @@ bool ReadHospitalSettings(Connection& connection)
     return true;
 }
 
-bool Main()
+namespace {
+
+bool& startFailed()
 {
-    bool shown = false;
+    static bool failed = false;
+    return failed;
+}
+
+// The road itself; every failure on it throws or is told by the step that met it.
+bool runMain()
+{
     gCurrentUser = std::make_unique<CurrentUser>();
     gCurrentUser->PasswordDeptCode = QStringLiteral("QEL");
     gCurrentUser->ShowMain();
 
-    if (gCurrentUser->Connected()) {
-        try {
-            Connection& login = gCurrentUser->SQLCONNECTION();
-            login.setDefaultDatabase(QStringLiteral("QEL"));
-            requireHospitalSettings(login);
-
-            gPatientComponent = std::make_unique<PatientComponent>();
-            gPatientSearch = std::make_unique<PatientSearch>();
-            gCodeSearch = std::make_unique<CodeSearch>();
-            gBilling = std::make_unique<Billing>();
-
-            gCodeSearch->MTS_Server = gMTSServerName;
-            gCodeSearch->SearchMode = true;
-            gCodeSearch->Initialize_Classes();
-            gCodeSearch->CompanyName = gCompany;
-            gCodeSearch->SearchTitle = QStringLiteral("Quelcare");
-            gCodeSearch->setConnection(gCurrentUser->sharedConnection());
-
-            const QString connectionString = login.connectionString();
-            gBilling->InitConnection(connectionString);
-            if (gPatientSearch->InitConnection(connectionString, gMTSServerName)) {
-                gConnection = gCurrentUser->sharedConnection();
-                gPatientComponent->OpenConnection(gConnection->connectionString());
-                gSearchAdmission = gPatientSearch->Admission();
-                gPatientAdmission = gPatientComponent->clsAdmission();
-                gPatientMaster = gPatientComponent->clsPatientMaster();
-                forms().get<mdiQEL>()->show();
-                shown = true;
-            }
-        } catch (const DbError& e) {
-            showStartFailure(e.description());
+    if (!gCurrentUser->Connected()) {
+        if (gCurrentUser->connectionFailed()) {
+            startFailed() = true;
+            showStartFailure(gCurrentUser->lastError());
         }
-    } else if (gCurrentUser->connectionFailed()) {
-        showStartFailure(gCurrentUser->lastError());
+        return false;
     }
 
-    gEmployeeCode = gCurrentUser->employeecode();
+    Connection& login = gCurrentUser->SQLCONNECTION();
+    login.setDefaultDatabase(QStringLiteral("QEL"));
+    requireHospitalSettings(login);
+
+    gPatientComponent = std::make_unique<PatientComponent>();
+    gPatientSearch = std::make_unique<PatientSearch>();
+    gCodeSearch = std::make_unique<CodeSearch>();
+    gBilling = std::make_unique<Billing>();
+
+    gCodeSearch->MTS_Server = gMTSServerName;
+    gCodeSearch->SearchMode = true;
+    gCodeSearch->Initialize_Classes();
+    gCodeSearch->CompanyName = gCompany;
+    gCodeSearch->SearchTitle = QStringLiteral("Quelcare");
+    gCodeSearch->setConnection(gCurrentUser->sharedConnection());
+
+    const QString connectionString = login.connectionString();
+    gBilling->InitConnection(connectionString);
+    if (!gPatientSearch->InitConnection(connectionString, gMTSServerName)) {
+        startFailed() = true;
+        showStartFailure(QStringLiteral("The patient search cannot connect to the database server."));
+        return false;
+    }
+    gConnection = gCurrentUser->sharedConnection();
+    gPatientComponent->OpenConnection(gConnection->connectionString());
+    gSearchAdmission = gPatientSearch->Admission();
+    gPatientAdmission = gPatientComponent->clsAdmission();
+    gPatientMaster = gPatientComponent->clsPatientMaster();
+    forms().get<mdiQEL>()->show();
+    return true;
+}
+
+} // namespace
+
+bool Main()
+{
+    startFailed() = false;
+    bool shown = false;
+    const QString cause = failureOf([&] { shown = runMain(); });
+    if (!cause.isEmpty()) {
+        startFailed() = true;
+        shown = false;
+        guarded([&] { showStartFailure(cause); });
+    }
+    gEmployeeCode = gCurrentUser ? gCurrentUser->employeecode() : QString();
     return shown;
+}
+
+bool StartFailed()
+{
+    return startFailed();
 }
 
 bool ChangeActiveUser()

@@ -8,6 +8,10 @@ class Connection;
 // process ends.
 bool Main();
 
+// True when the last Main() ended on a failure it has told the user of (as
+// opposed to a cancelled log-on): the process then ends with a non-zero status.
+bool StartFailed();
+
 // "Change Active User": unloads the main window, closes the login
 // component's connection and runs Main() again.
 bool ChangeActiveUser();

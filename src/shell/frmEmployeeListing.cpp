@@ -110,6 +110,7 @@ void frmEmployeeListing::setupUi(QWidget* window)
 
 void frmEmployeeListing::Form_Load()
 {
+    Chosen = false;
     FlexGrid* grid = GridListWorkers();
     grid->clearRows();
     grid->setFormatString(QStringLiteral(" |EmployeeID|Employee Name"));
@@ -144,14 +145,17 @@ void frmEmployeeListing::cmdSelect_Click()
     if (grid->row() == 0)
         return;
     WorkerCode = grid->textMatrix(grid->row(), 1);
+    Chosen = true;
     unload();
 }
 
-WorkerChoice PickWorker()
+WorkerChoice PickWorker(bool onlyANewChoice)
 {
     auto* picker = forms().get<frmEmployeeListing>();
     picker->showModal();
-    WorkerChoice choice{picker->WorkerCode, {}};
+    WorkerChoice choice{picker->WorkerCode, {}, picker->Chosen};
+    if (onlyANewChoice && !choice.chosen)
+        return choice;
     choice.worker = db().open(call(QStringLiteral("QEL..sp_QEL_GetEmployeeName"), {choice.code}));
     if (choice.worker.eof())
         MsgBox(QStringLiteral("Employee No Longer Exists."), Msg::Exclamation, QStringLiteral("MESSAGE"));

@@ -11,15 +11,16 @@ class QLineEdit;
 //
 //   auto* picker = forms().get<frmEmployeeListing>();
 //   picker->showModal();
-//   use(picker->WorkerCode);
+//   if (picker->Chosen)
+//       use(picker->WorkerCode);
 //
 // WorkerCode holds the last code chosen in the whole run: closing without a
-// choice leaves the earlier one, so a caller cannot tell a new choice from an
-// old one.
+// choice leaves the earlier one, so Chosen tells a choice of this opening.
 class frmEmployeeListing : public Form {
     Q_OBJECT
 public:
     QString WorkerCode;
+    bool Chosen = false;
 
 protected:
     void setupUi(QWidget* window) override;
@@ -40,9 +41,11 @@ private:
 // The worker picker as the record windows use it: shows the picker, then
 // looks up the code it holds (the last one chosen when it was closed without
 // a choice). When no worker has that code it says "Employee No Longer
-// Exists." and the worker's row is empty (at EOF).
+// Exists." and the worker's row is empty (at EOF). With onlyANewChoice, a
+// picker closed without a choice looks nothing up: chosen is false.
 struct WorkerChoice {
     QString code;
     Recordset worker;  // EmployeeName, lisencenumber, ...
+    bool chosen = false;
 };
-WorkerChoice PickWorker();
+WorkerChoice PickWorker(bool onlyANewChoice = false);

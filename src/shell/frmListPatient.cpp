@@ -35,8 +35,8 @@
 
 namespace {
 
-const QColor kLinkColour(0xC0, 0xC0, 0xFF);   // &H00FFC0C0&
-const QColor kLinkHover(0xFF, 0xFF, 0x00);    // &H0000FFFF&
+const QColor kLinkColour(0xC0, 0xC0, 0xFF);   // pale blue
+const QColor kLinkHover(0xFF, 0xFF, 0x00);    // yellow
 const QColor kPanelColour(0x00, 0x00, 0x80);  // the dark blue search panel
 constexpr int kSplitterWidth = 80;            // twips
 constexpr int kBottomMargin = 100;            // twips under the list's frame
@@ -55,10 +55,14 @@ const char* const kFields[] = {"IDNUM", "HospNum", "AdmDate", "LastName", "First
                                "RoomID", "QEL", "Address", "DcrDate", "BillingDate", "Age"};
 
 // The admission date as the option searches show it; a value that is no date stays as it is.
-QString admissionDate(const QVariant& v)
+QString admissionDate(const Recordset& rs, int row, int column)
 {
+    static const DateWriter writer(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (const auto parts = rs.dateAt(row, column))
+        return writer.write(*parts);
+    const QVariant v = rs.valueAt(row, column);
     const QDateTime dt = Recordset::toDateTime(v);
-    return dt.isValid() ? dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : Recordset::toText(v);
+    return dt.isValid() ? writer.write(DateTimeParts::of(dt)) : Recordset::toText(v);
 }
 
 QLabel* whiteLabel(const QString& name, const QString& text)
@@ -467,14 +471,12 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
     constexpr int kChunk = 500;
     QElapsedTimer sincePaint;
     sincePaint.start();
-    const QList<QVariantList>& rows = rs.rows();
     int done = 0;
     while (done < total) {
         const int end = std::min(done + kChunk, total);
         std::vector<QStringList> chunk;
         chunk.reserve(static_cast<size_t>(end - done));
         for (int r = done; r < end; ++r) {
-            const QVariantList& values = rows[r];
             QStringList cellTexts;
             cellTexts.reserve(cells);
             for (int c = 0; c < cells; ++c) {
@@ -482,20 +484,23 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
                 if (f < 0)
                     cellTexts.append(QString());
                 else if (c == 2 && !classList)
-                    cellTexts.append(admissionDate(values.value(f)));
+                    cellTexts.append(admissionDate(rs, r, f));
                 else
-                    cellTexts.append(Recordset::toText(values.value(f)));
+                    cellTexts.append(rs.textAt(r, f));
             }
             chunk.push_back(std::move(cellTexts));
         }
         list->appendRows(std::move(chunk));
         done = end;
-        progress->setValue(done);
+        // The bar repaints itself at once on a new value: move it only when
+        // the window is let paint anyway.
         if (sincePaint.elapsed() >= 50 && done < total) {
+            progress->setValue(done);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePaint.restart();
         }
     }
+    progress->setValue(total);
     takeListFocus();
     progress->hide();
     rs.close();

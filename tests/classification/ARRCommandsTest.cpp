@@ -107,22 +107,12 @@ TEST_F(ARRCommandsTest, RePrintAndTransactionsPrintWithoutQuestions)
     EXPECT_FALSE(arr()->isLoaded());
 }
 
-TEST_F(ARRCommandsTest, TheWorkerSearchTakesOnlyAWorkerItFinds)
+TEST_F(ARRCommandsTest, TheWorkerSearchTakesOnlyAWorkerChosenAndFound)
 {
     ScriptedMessages messages;
     WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
     rememberDoctor(w);
     ASSERT_EQ(w.text("txtQELW"), QStringLiteral("JOCELYN M. VILLANUEVA"));
-    {
-        // Closed without a choice in this run: an empty code, not found.
-        ModalDriver driver;
-        driver.onNextModal([](ModalWindow& picker) { picker.click("cmdClose"); });
-        w.click("cmdSearch");
-    }
-    EXPECT_EQ(messages.last().prompt, QStringLiteral("Employee No Longer Exists."));
-    EXPECT_EQ(messages.last().style, Msg::Exclamation);
-    EXPECT_EQ(messages.last().title, QStringLiteral("MESSAGE"));
-    EXPECT_EQ(w.text("txtQELW"), QStringLiteral("JOCELYN M. VILLANUEVA"));
     {
         ModalDriver driver;
         driver.onNextModal([](ModalWindow& picker) {
@@ -138,6 +128,24 @@ TEST_F(ARRCommandsTest, TheWorkerSearchTakesOnlyAWorkerItFinds)
     EXPECT_EQ(saved().at(9), QStringLiteral("E0104"));
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
     EXPECT_EQ(printed.values, recordValues(QStringLiteral("0012876")));
+
+    // A later opening: the picker closed without a choice leaves the record's
+    // worker, not the one picked before.
+    exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET WorkerCode = 'E0103' WHERE IDNum = '250001'"));
+    messages.clear();
+    w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    {
+        ModalDriver driver;
+        driver.onNextModal([](ModalWindow& picker) { picker.click("cmdClose"); });
+        w.click("cmdSearch");
+    }
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(w.text("txtQELW"), QStringLiteral("JOCELYN M. VILLANUEVA"));
+    messages.reply(Msg::Yes);
+    w.click("cmdSave");
+    ASSERT_EQ(saves(), 2);
+    EXPECT_EQ(saved(1).at(9), QStringLiteral("E0103"));
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }
 
 TEST_F(ARRCommandsTest, AnUnknownWorkerIsNotSaved)
@@ -146,10 +154,18 @@ TEST_F(ARRCommandsTest, AnUnknownWorkerIsNotSaved)
     WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
     {
         ModalDriver driver;
-        driver.onNextModal([](ModalWindow& picker) { picker.click("cmdClose"); });
+        driver.onNextModal([this](ModalWindow& picker) {
+            picker.clickItem("GridListWorkers", QStringLiteral("E0104"));
+            // gone from the staff while the list was open
+            exec(QStringLiteral("DELETE FROM QEL..tbQELEmployee WHERE EmployeeCode = 'E0104'"));
+            picker.click("cmdSelect");
+        });
         w.click("cmdSearch");
     }
     EXPECT_EQ(messages.last().prompt, QStringLiteral("Employee No Longer Exists."));
+    EXPECT_EQ(messages.last().style, Msg::Exclamation);
+    EXPECT_EQ(messages.last().title, QStringLiteral("MESSAGE"));
+    EXPECT_EQ(w.text("txtQELW"), QStringLiteral("JOCELYN M. VILLANUEVA"));
     messages.reply(Msg::Yes);
     w.click("cmdSave");
     ASSERT_EQ(saves(), 1);
@@ -279,5 +295,19 @@ TEST_F(ARRCommandsTest, TheCloseButtons)
     w.click("cmdClose");
     EXPECT_FALSE(arr()->isLoaded());
     EXPECT_EQ(saves(), 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ARRCommandsTest, AWindowWhoseLoadFailedClosesWithoutTheDateCheck)
+{
+    ScriptedMessages messages;
+    connection_.failOn(QStringLiteral("tbQELReferringParty"), QStringLiteral("Invalid object name 'tbQELReferringParty'."));
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("Invalid object name")));
+    EXPECT_FALSE(QDate::fromString(w.text("mskRange1"), QStringLiteral("MM/dd/yyyy")).isValid());
+    w.find<QLineEdit>("mskRange1")->setFocus();
+    messages.clear();
+    w.click("cmdClose");
+    EXPECT_FALSE(arr()->isLoaded());
     EXPECT_EQ(messages.count(), 0);
 }

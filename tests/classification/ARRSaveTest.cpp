@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -392,5 +393,47 @@ TEST_F(ARRSaveTest, AServiceRemovedByDoubleClickIsNotSaved)
     ASSERT_EQ(saves(), 1);
     // The code the catalogue does not know stays as it was.
     EXPECT_EQ(saved().at(21), QStringLiteral("8.8.8|1.3.4|"));
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
+}
+
+TEST_F(ARRSaveTest, ACounterpartThatIsNoAmountIsRefusedNotSavedAsNothing)
+{
+    // figures, but beyond any amount the record can hold
+    const QString huge = QStringLiteral("99999999999999999999");
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    {
+        QSignalBlocker quiet(w.find<QLineEdit>("txtNC"));
+        w.find<QLineEdit>("txtNC")->setText(huge);
+    }
+    w.click("cmdSave");
+    EXPECT_EQ(saves(), 0);
+    EXPECT_EQ(messages.last().prompt,
+              QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(huge));
+    EXPECT_TRUE(arr()->isLoaded());
+}
+
+TEST_F(ARRSaveTest, RemarksKeepToTheColumnAndReachItWhole)
+{
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    auto* remarks = w.find<QPlainTextEdit>("txtRemarks");
+    remarks->clear();
+    remarks->setFocus();
+    // 8,400 characters pasted: refused with a word, nothing cut
+    remarks->insertPlainText(QString(8400, QLatin1Char('r')));
+    EXPECT_TRUE(remarks->toPlainText().isEmpty());
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("The text does not fit: this box holds at most 4000")));
+    // all the column holds goes in, and is stored whole
+    const QString full = QString(3999, QLatin1Char('r')) + QLatin1Char('.');
+    remarks->insertPlainText(full);
+    EXPECT_EQ(remarks->toPlainText(), full);
+    messages.clear();
+    save(w, messages);
+    ASSERT_EQ(saves(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral WHERE IDNum = '250001' "
+                                   "AND Remarks = ?"),
+                    {full}),
+              1);
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }

@@ -172,6 +172,28 @@ TEST_F(CaseNumbers, ReclassificationFollowsTheCodesChangedInTheScheme)
     EXPECT_EQ(count(masterCount, "C2"), c1);
 }
 
+TEST_F(CaseNumbers, ReclassificationIsAllOrNothing)
+{
+    const QString recordCount = QStringLiteral("SELECT count(*) FROM tbQELAssessmentReferral WHERE ClassCode = ?");
+    const QString c1Records = value(recordCount, {"C1"});
+    ASSERT_NE(c1Records, "0");
+    exec(QStringLiteral("UPDATE tbQELClassificationScheme SET Code = 'CX' WHERE Code = 'C1'"));
+    // the patient master refuses every change: the second procedure fails
+    exec(QStringLiteral("CREATE TRIGGER PATIENT_DATA.trgMasterLocked BEFORE UPDATE ON tbMaster "
+                        "BEGIN SELECT RAISE(ABORT, 'the patient master is locked'); END"));
+
+    driver.onNextModal([](ModalWindow& w) {
+        w.click("cmdUpdate");
+        w.close();
+    });
+    forms().get<frmGlobalClassificationUpdate>()->showModal();
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("the patient master is locked")));
+    // the records kept their codes, as the patients did
+    EXPECT_EQ(value(recordCount, {"C1"}), c1Records);
+    EXPECT_EQ(value(recordCount, {"CX"}), "0");
+    EXPECT_FALSE(db().inTransaction());
+}
+
 namespace {
 
 // Notes what the window shows while each procedure runs.

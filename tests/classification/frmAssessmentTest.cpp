@@ -11,6 +11,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QPointer>
 
 namespace {
@@ -321,4 +322,22 @@ TEST_F(AssessmentTest, ThePrintedRecord)
     EXPECT_EQ(record.text(QStringLiteral("PCSO")), QStringLiteral("Yes (Guarantee Letter)"));
     EXPECT_EQ(record.currency(QStringLiteral("QFSAmount")), Currency::fromInt(-1900));
     EXPECT_EQ(report->pageCount(), 1);
+}
+
+TEST_F(AssessmentTest, ACounterpartThatIsNoAmountIsRefusedBeforeTheSave)
+{
+    const QString huge = QStringLiteral("99999999999999999999");
+    ScriptedMessages messages;
+    WindowDriver w = openForm(kHosp, kAdm);
+    {
+        QSignalBlocker quiet(w.find<QLineEdit>("txtNC"));
+        w.find<QLineEdit>("txtNC")->setText(huge);
+    }
+    connection_.clearCalls();
+    w.click("btnSavePrint");
+    EXPECT_EQ(messages.last().prompt,
+              QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(huge));
+    EXPECT_TRUE(connection_.callsTo(QStringLiteral("sp_QEL_SavePatientData")).isEmpty());
+    EXPECT_TRUE(form()->isLoaded());
+    form()->unload();
 }

@@ -1,4 +1,5 @@
 #include "classification/frmEditClass.h"
+#include "classification/frmEditQELNumber.h"
 
 #include "support/LoggedOnSession.h"
 #include "platform/ui/FlexGrid.h"
@@ -223,12 +224,17 @@ TEST_F(EditClassContract, SaveSendsTheCodeOnlyToAProcedureThatTakesIt)
 
 TEST_F(EditClassContract, TheComboIsLookedUpAsItStandsWhicheverOptionIsChosen)
 {
-    // Pay, with a class name typed with blanks around it: no scheme row, so no code.
-    WindowDriver w = open(QStringLiteral("00100001"), QStringLiteral("240001"));
+    // A name that matches no class is refused, even after a class was picked
+    // (its code must not go along with the unknown name).
+    WindowDriver w = open(QStringLiteral("00100001"), QStringLiteral("240002"));
+    w.select("cmbClassification", "INDIGENT");
     editor()->control<QComboBox>(QStringLiteral("cmbClassification"))->setEditText(QStringLiteral(" INDIGENT "));
     w.click("cmdSave");
     EXPECT_EQ(fake.callsTo(QStringLiteral("where Classification")).at(0).values(), QVariantList{" INDIGENT "});
-    EXPECT_EQ(saves(), (QList<QVariantList>{{"240001", "P", "E0101", ""}}));
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_EQ(messages.last().prompt, "\"INDIGENT\" is not a classification of the scheme. Choose one from the list.");
+    EXPECT_TRUE(editor()->isLoaded());
+    editor()->unload();
     messages.clear();
 
     // Pay with a scheme name in the combo: its code goes along.
@@ -432,7 +438,8 @@ TEST_F(EditClassContract, AFailedDeletionLeavesTheGridAsItWas)
     w.key("grdClassHistory", Qt::Key_F10);
     EXPECT_FALSE(editor()->control<QMenu>(QStringLiteral("mnuFileDelete"))->isVisible());
     EXPECT_EQ(deletions().size(), 1);
-    EXPECT_EQ(messages.last().prompt, "Error in saving/ deleting data.");
+    EXPECT_EQ(messages.last().prompt, "Error in saving/ deleting data.\n\n"
+                                      "No class history entry of the admission has that class and date.");
     EXPECT_EQ(messages.last().icon(), Msg::Critical);
     EXPECT_EQ(fake.callsTo(QStringLiteral("QEL..sp_QEL_GetPatClassHistory")).size(), 1);
     EXPECT_EQ(editor()->control<FlexGrid>(QStringLiteral("grdClassHistory"))->rows(), 4);
@@ -518,12 +525,56 @@ TEST_F(EditClassRoad, AChangedClassShowsInTheHistory)
     EXPECT_EQ(grid->textMatrix(last, 4), "MARIA LOURDES SANTOS");
     EXPECT_EQ(grid->textMatrix(last, 1).left(10), value(QStringLiteral("SELECT CONVERT(varchar(10), GETDATE(), 101)")));
 
-    // And back to pay, which the unclassified patient may be.
+    // The class is the patient's now: back to pay is refused while it holds.
+    EXPECT_EQ(w.text("cmbClassification"), "SUBSIDIZED 1");
     w.click("optClass(0)");
     w.click("cmdSave");
-    EXPECT_EQ(value(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {id}), "P");
+    EXPECT_TRUE(messages.last().prompt.contains("existing classification of C1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {id}), "S");
+    editor()->unload();
+}
+
+TEST_F(EditClassRoad, AChangedClassIsThePatientsEverywhere)
+{
+    // A service patient of SUBSIDIZED 3 moved to SUBSIDIZED 2.
+    Recordset rs = db().open(sql(QStringLiteral(
+        "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M "
+        "ON M.HospNum = P.HospNum WHERE P.PatientClass = 'S' ORDER BY P.IdNum")));
+    ASSERT_FALSE(rs.eof());
+    const QString hosp = rs.text(0), id = rs.text(1);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = 'C3' WHERE HospNum = ?"), {hosp});
+
+    WindowDriver w = open(hosp, id);
+    EXPECT_EQ(w.text("cmbClassification"), "SUBSIDIZED 3");
+    w.select("cmbClassification", "SUBSIDIZED 2");
+    w.click("cmdSave");
     EXPECT_EQ(messages.last().prompt, "Record Updated");
-    EXPECT_EQ(historyOf(id).last(), "P  E0101");
+    EXPECT_EQ(value(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {hosp}), "C2");
+    EXPECT_EQ(historyOf(id).last(), "S C2 E0101");
+
+    w = open(hosp, id);
+    EXPECT_EQ(w.text("cmbClassification"), "SUBSIDIZED 2");
+    editor()->unload();
+}
+
+TEST_F(EditClassRoad, NoPatientChosenIsRefusedInBothEditors)
+{
+    const QString before = value(QStringLiteral("SELECT count(*) FROM tbQELPatClassHistory"));
+    WindowDriver w = open(QString(), QString());
+    w.click("optClass(1)");
+    w.click("cmdSave");
+    EXPECT_EQ(messages.last().prompt, "No patient is chosen: choose one in the patient list first.");
+    EXPECT_TRUE(editor()->isLoaded());
+    editor()->unload();
+
+    forms().get<frmEditQELNumber>()->show();
+    WindowDriver q(forms().get<frmEditQELNumber>()->window());
+    q.type("txtNewQELNo", "2024-999999");
+    q.click("cmdUpdate");
+    EXPECT_EQ(messages.last().prompt, "No patient is chosen: choose one in the patient list first.");
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = '2024-999999'")), "0");
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbQELPatClassHistory")), before);
+    forms().get<frmEditQELNumber>()->unload();
 }
 
 TEST_F(EditClassRoad, TheLastEntryIsDeletedAfterThePassword)
@@ -575,6 +626,7 @@ TEST_F(EditClassRoad, TheLastEntryIsDeletedAfterThePassword)
     });
     messages.replyInput(QStringLiteral("nothing there"));
     editor()->control<QAction>(QStringLiteral("mnuDelete"))->trigger();
-    EXPECT_EQ(messages.last().prompt, "Error in saving/ deleting data.");
+    EXPECT_TRUE(messages.last().prompt.startsWith("Error in saving/ deleting data.\n\n"));
+    EXPECT_GT(messages.last().prompt.size(), QStringLiteral("Error in saving/ deleting data.\n\n").size());
     editor()->unload();
 }

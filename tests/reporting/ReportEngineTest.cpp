@@ -237,7 +237,10 @@ TEST_F(ReportEngineTest, ValuesReachTheParameterFieldsByPosition)
 
 TEST_F(ReportEngineTest, SubreportTakesItsOwnValuesAndTheMainReportsLogOn)
 {
-    fake->answer("sp_QEL_ReprintARR", rows({"LastName", "FirstName", "HospNum"}, {{"DELA CRUZ", "Juan", "0012345"}}));
+    fake->answer("sp_QEL_ReprintARR", rows({"LastName", "FirstName", "MiddleName", "HospNum", "IDNum", "BirthDate",
+                                            "Address", "Classification", "Assessment"},
+                                           {{"DELA CRUZ", "Juan", QVariant(), "0012345", QVariant(), QVariant(), QVariant(),
+                                             QVariant(), QVariant()}}));
     fake->answer("tbQELFamily", rows({"Name", "Relation", "Age", "Income"}, {{"Maria Dela Cruz", "Wife", 40, 8000.0}}));
 
     OpenReport(reportPath("SampleForm.rpt"), {"0012345", "778899", "Ana Cruz", "LIC-0042", ""});
@@ -388,13 +391,18 @@ TEST_F(ReportEngineTest, ExportWritesTheWorkbookNamedByTheServerClock)
 
     EXPECT_TRUE(writtenBeforeMessage);
     ASSERT_EQ(messages.count(), 2);
-    for (const ShownBox& box : messages.shown()) {
-        EXPECT_EQ(box.prompt, "Report was successfully exported to " + file);
+    // the second export of the minute does not overwrite the first
+    const QString second = exported() + "/List of Assessments-03-05-2024-1407-2.xls";
+    const QStringList files{file, second};
+    for (int i = 0; i < 2; ++i) {
+        const ShownBox box = messages.shown().at(i);
+        EXPECT_EQ(box.prompt, "Report was successfully exported to " + files[i]);
         EXPECT_EQ(box.title, "Information");
         EXPECT_EQ(box.icon(), Msg::Information);
         EXPECT_EQ(box.buttons(), Msg::OKOnly);
     }
-    EXPECT_EQ(filesIn(exported()), QStringList{"List of Assessments-03-05-2024-1407.xls"});
+    EXPECT_EQ(filesIn(exported()),
+              (QStringList{"List of Assessments-03-05-2024-1407-2.xls", "List of Assessments-03-05-2024-1407.xls"}));
     EXPECT_EQ(fake->callsTo("select GETDATE() AS Tdate").size(), 2);
     EXPECT_EQ(gServerDate, sentinel);
     EXPECT_FALSE(gReport);

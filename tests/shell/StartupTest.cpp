@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/suite/PasswordHash.h"
 #include "server/demo/DemoUsers.h"
+#include "shell/DataFolder.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/mdiQEL.h"
@@ -11,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -235,9 +240,12 @@ TEST_F(StartupTest, RefusedPatientSearchOpensNoWindowButSetsTheSettings)
                 rows({"Company", "Address1", "Title", "TinNo", "MTSServerName", "ClientName"},
                      {{QStringLiteral("ST. LUKE"), QString(), QString(), QString(), QString(), QString()}}));
     fake.failOn(QStringLiteral("select 1 as Ready"), -1, QStringLiteral("refused"));
+    ScriptedMessages messages;
     ModalDriver driver;
     logOnWith(driver, QStringLiteral("E0102"), kPassword);
     EXPECT_FALSE(Main());
+    EXPECT_TRUE(StartFailed());
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("patient search")));
     EXPECT_EQ(gCompany, QStringLiteral("ST. LUKE"));
     EXPECT_TRUE(gPatientSearch && gCodeSearch && gBilling && gPatientComponent);
     EXPECT_FALSE(gConnection);
@@ -269,5 +277,137 @@ TEST_F(StartupTest, FailingStepsSayTheirCauseBeforeTheEnd)
         EXPECT_FALSE(Main());
         ASSERT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("Server HOSPSQL not found")));
+    }
+}
+
+namespace {
+
+// A demo set on disk, the login reading it through the profile as the program does.
+class StartupOnDiskTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        {
+            auto server = EmbeddedConnection::open(folder_.path());
+            DemoData::generate(*server, DemoOptions::tiny());
+            DemoUsers::create(*server, kPassword, 1000);
+        }
+        CurrentUser::setConnectionFactory(nullptr);
+        previousProfile_ = CurrentUser::defaultConnectionString();
+        CurrentUser::setConnectionString(QStringLiteral("Embedded=") + folder_.path());
+    }
+    void TearDown() override
+    {
+        CurrentUser::setConnectionString(previousProfile_);
+        StartupTest::TearDown();
+    }
+    QString file(const QString& name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+    QString previousProfile_;
+};
+
+// Logs on by pressing Enter in the password box, as a user would.
+void logOnByEnter(ModalDriver& driver, const QString& code)
+{
+    driver.onNextModal([code](ModalWindow& w) {
+        w.type(QStringLiteral("txtEmployeeCode"), code);
+        w.type(QStringLiteral("txtPassword"), kPassword);
+        w.key(QStringLiteral("txtPassword"), Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+TEST_F(StartupRoadTest, FailingStatementDuringTheLogOnEndsInAMessageNotACrash)
+{
+    // a production server without the users table
+    server_.db().execute(sql(QStringLiteral("drop table PATIENT_DATA..tbSuiteUsers")));
+    ScriptedMessages messages;
+    ModalDriver driver;
+    logOnByEnter(driver, QStringLiteral("E0101"));
+    EXPECT_FALSE(Main());
+    EXPECT_TRUE(StartFailed());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("cannot be read"))) << messages.last().prompt.toStdString();
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("tbSuiteUsers"), Qt::CaseInsensitive));
+    EXPECT_FALSE(forms().get<mdiQEL>()->isLoaded());
+}
+
+TEST_F(StartupOnDiskTest, DamagedDatabaseFileIsNamedAsDamaged)
+{
+    {
+        QFile f(file(QStringLiteral("PATIENT_DATA.db")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ScriptedMessages messages;
+    ModalDriver driver;
+    logOnByEnter(driver, QStringLiteral("E0101"));
+    EXPECT_FALSE(Main());
+    EXPECT_TRUE(StartFailed());
+    ASSERT_EQ(messages.count(), 1);
+    const QString prompt = messages.last().prompt;
+    EXPECT_TRUE(prompt.contains(QStringLiteral("PATIENT_DATA.db"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("is damaged")));
+    EXPECT_FALSE(prompt.contains(QStringLiteral("server cannot be reached")));
+}
+
+TEST_F(StartupOnDiskTest, AnythingThrownUnderTheDialogIsToldAndTheDialogStays)
+{
+    CurrentUser::setConnectionFactory([](const QString&) -> std::shared_ptr<Connection> {
+        throw std::runtime_error("driver manager out of memory");
+    });
+    ScriptedMessages messages;
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        w.type(QStringLiteral("txtEmployeeCode"), QStringLiteral("E0101"));
+        w.type(QStringLiteral("txtPassword"), kPassword);
+        w.key(QStringLiteral("txtPassword"), Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible(QStringLiteral("cmdOK")));
+        w.click(QStringLiteral("cmdCancel"));
+    });
+    EXPECT_FALSE(Main());
+    EXPECT_FALSE(StartFailed());  // the user gave up
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.contains(QStringLiteral("driver manager out of memory")));
+}
+
+TEST_F(StartupOnDiskTest, DataFolderIsCheckedBeforeTheLogOn)
+{
+    EXPECT_EQ(checkDataFolder(folder_.path()).state, DataFolderCheck::Ready);
+    QTemporaryDir empty;
+    EXPECT_EQ(checkDataFolder(empty.path()).state, DataFolderCheck::Fresh);
+    EXPECT_EQ(checkDataFolder(empty.filePath(QStringLiteral("not/yet"))).state, DataFolderCheck::Fresh);
+
+    struct Case {
+        const char* file;
+        bool remove;  // else emptied
+        const char* says;
+    };
+    for (const Case& c : {Case{"QEL.db", false, "QEL.db in"}, Case{"BILLING.db", true, "BILLING.db is missing"}}) {
+        QTemporaryDir copy;
+        for (const QString& name : dataFolderFiles())
+            ASSERT_TRUE(QFile::copy(file(name), copy.filePath(name)));
+        QFile f(copy.filePath(QLatin1String(c.file)));
+        if (c.remove) {
+            ASSERT_TRUE(f.remove());
+        } else {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.close();
+        }
+        const DataFolderCheck check = checkDataFolder(copy.path());
+        EXPECT_EQ(check.state, DataFolderCheck::Refused) << c.file;
+        EXPECT_TRUE(check.problem.contains(QLatin1String(c.says))) << check.problem.toStdString();
+        EXPECT_TRUE(check.problem.contains(QStringLiteral("--rebuild-demo")));
+    }
+
+    if (getuid() != 0) {  // root writes anywhere
+        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const DataFolderCheck readOnly = checkDataFolder(folder_.path());
+        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(readOnly.state, DataFolderCheck::Refused);
+        EXPECT_TRUE(readOnly.problem.contains(QStringLiteral("read-only")));
     }
 }

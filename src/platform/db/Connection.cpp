@@ -17,6 +17,12 @@ QVariantList Connection::executeOutputs(const Sql& procedureCall, const QList<Ou
                      {}});
 }
 
+void raiseFirstError(const Connection& connection)
+{
+    if (!connection.errors().isEmpty())
+        throw DbError(connection.errors().first());
+}
+
 std::unique_ptr<Connection> openConnection(const QString& connectionString)
 {
     const QString cs = connectionString.trimmed();
@@ -24,6 +30,34 @@ std::unique_ptr<Connection> openConnection(const QString& connectionString)
     if (cs.startsWith(embedded, Qt::CaseInsensitive))
         return EmbeddedConnection::open(cs.mid(embedded.size()).trimmed());
     return OdbcConnection::open(cs);
+}
+
+TransactionNesting::Step TransactionNesting::begin()
+{
+    if (depth_++ > 0)
+        return Step::None;
+    doomed_ = false;
+    return Step::Begin;
+}
+
+TransactionNesting::Step TransactionNesting::commit()
+{
+    if (--depth_ > 0)
+        return Step::None;
+    const bool doomed = doomed_;
+    doomed_ = false;
+    return doomed ? Step::RollbackAndFail : Step::Commit;
+}
+
+TransactionNesting::Step TransactionNesting::rollback()
+{
+    if (--depth_ > 0) {
+        // undone with the whole, when the outermost ends
+        doomed_ = true;
+        return Step::None;
+    }
+    doomed_ = false;
+    return Step::Rollback;
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection)

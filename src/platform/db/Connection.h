@@ -54,6 +54,35 @@ private:
     QList<DbErrorItem> errors_;
 };
 
+// The nesting rule every backend keeps: a transaction begun inside another
+// joins it; only the outermost sends COMMIT; a rollback at any depth undoes
+// the whole, and the outermost commit then rolls back and fails instead.
+class TransactionNesting {
+public:
+    enum class Step {
+        None,      // an inner scope ended: nothing goes to the server
+        Begin,     // send BEGIN
+        Commit,    // send COMMIT
+        Rollback,  // send ROLLBACK
+        RollbackAndFail,  // send ROLLBACK, then fail: an inner scope rolled back
+    };
+    Step begin();
+    // Call only while depth() > 0.
+    Step commit();
+    Step rollback();
+    int depth() const { return depth_; }
+    // The server ended the transaction on its own.
+    void reset() { depth_ = 0; doomed_ = false; }
+
+private:
+    int depth_ = 0;
+    bool doomed_ = false;
+};
+
+// A warning or error the provider left after a statement that ran counts as
+// its failure: throws the first one.
+void raiseFirstError(const Connection& connection);
+
 // Opens a connection from a connection string:
 //   "Embedded=<folder>"  the embedded server's database files in that folder
 //                        (created from the schema when missing);

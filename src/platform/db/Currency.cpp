@@ -4,11 +4,12 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // Round a ratio num/den (den > 0) to the nearest integer, ties to even.
-qint64 divRoundHalfEven(__int128 num, __int128 den)
+__int128 divRoundHalfEven(__int128 num, __int128 den)
 {
     const bool neg = num < 0;
     if (neg)
@@ -17,7 +18,7 @@ qint64 divRoundHalfEven(__int128 num, __int128 den)
     const __int128 r = num % den;
     if (2 * r > den || (2 * r == den && (q & 1)))
         ++q;
-    return static_cast<qint64>(neg ? -q : q);
+    return neg ? -q : q;
 }
 
 qint64 roundHalfEven(double v)
@@ -58,8 +59,11 @@ std::optional<Currency> Currency::parse(const QString& text)
         den *= 10;
     }
     const __int128 num = intPart * den * Scale + frac * Scale;
-    qint64 raw = divRoundHalfEven(num, den);
-    return fromRaw(d->negative ? -raw : raw);
+    const __int128 raw = divRoundHalfEven(num, den);
+    // beyond the money range: no amount, rather than one wrapped round
+    if (raw > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return fromRaw(d->negative ? -qint64(raw) : qint64(raw));
 }
 
 QString Currency::toString() const
@@ -82,7 +86,7 @@ Currency Currency::rounded(int decimals) const
     qint64 step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
-    return fromRaw(divRoundHalfEven(raw_, step) * step);
+    return fromRaw(qint64(divRoundHalfEven(raw_, step) * step));
 }
 
 QList<Currency> Currency::spread(Currency total, const QList<Currency>& weights, int decimals)
@@ -120,7 +124,7 @@ Currency Currency::operator*(double factor) const
 
 Currency Currency::operator*(Currency o) const
 {
-    return fromRaw(divRoundHalfEven(static_cast<__int128>(raw_) * o.raw_, Scale));
+    return fromRaw(qint64(divRoundHalfEven(static_cast<__int128>(raw_) * o.raw_, Scale)));
 }
 
 Currency Currency::operator/(double divisor) const

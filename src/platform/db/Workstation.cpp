@@ -149,14 +149,34 @@ QString Workstation::plainNumber(double value) const
     return s;
 }
 
+void Workstation::setShortDateFormat(const QString& qtFormat)
+{
+    shortDateFormat_ = qtFormat;
+    shortDateWriter_ = DateWriter(qtFormat);
+}
+
+QString Workstation::shortDate(const QDate& d) const
+{
+    return d.isValid() ? shortDateWriter_.write(DateTimeParts::of(d)) : QString();
+}
+
 QString Workstation::generalDate(const QDateTime& dt) const
 {
     if (!dt.isValid())
         return QString();
-    const QString d = shortDate(dt.date());
-    if (dt.time() == QTime(0, 0))
-        return d;
-    return d + QLatin1Char(' ') + QLocale::c().toString(dt.time(), QStringLiteral("h:mm:ss AP"));
+    return generalDate(DateTimeParts::of(dt));
+}
+
+QString Workstation::generalDate(const DateTimeParts& p) const
+{
+    QString out;
+    out.reserve(24);
+    shortDateWriter_.append(out, p);
+    if (p.isMidnight())
+        return out;
+    out.append(QLatin1Char(' '));
+    timeWriter_.append(out, p);
+    return out;
 }
 
 QDateTime Workstation::parseDateTime(const QString& text) const

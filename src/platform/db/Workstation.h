@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "DateWriter.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,7 +26,7 @@ public:
     QChar groupSeparator() const { return groupSeparator_; }
     // Qt date format of the workstation's short date ("MM/dd/yyyy" by default).
     const QString& shortDateFormat() const { return shortDateFormat_; }
-    void setShortDateFormat(const QString& qtFormat) { shortDateFormat_ = qtFormat; }
+    void setShortDateFormat(const QString& qtFormat);
     void setSeparators(QChar decimalPoint, QChar groupSeparator);
 
     // Numeric text: reads completely as a decimal number; blanks around it,
@@ -45,9 +46,10 @@ public:
     // Shortest plain text of a number, no grouping ("1500", "0.25").
     QString plainNumber(double value) const;
 
-    QString shortDate(const QDate& d) const { return d.toString(shortDateFormat_); }
+    QString shortDate(const QDate& d) const;
     // Date with the time when it has one, as the client shows a date-and-time value.
     QString generalDate(const QDateTime& dt) const;
+    QString generalDate(const DateTimeParts& p) const;
     // "mm/dd/yyyy", the form dates take in statements and most boxes.
     static QString usDate(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
     // Reads ISO text, the short-date form and "mm/dd/yyyy", with or without a time.
@@ -57,4 +59,6 @@ private:
     QChar decimalPoint_ = QLatin1Char('.');
     QChar groupSeparator_ = QLatin1Char(',');
     QString shortDateFormat_ = QStringLiteral("MM/dd/yyyy");
+    DateWriter shortDateWriter_{shortDateFormat_};
+    DateWriter timeWriter_{QStringLiteral("h:mm:ss AP")};
 };

@@ -14,6 +14,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QPrinter>
 
 namespace {
@@ -334,8 +335,13 @@ void Report::exportPdf(const QString& path) const
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": the folder cannot be created.").arg(path));
     pageCount();  // fails before the file is touched when the report has not run
+    // written beside the target and renamed over it at the end: whole or not at all
+    QSaveFile file(fi.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(ReportError::ExportFailed,
+                          QStringLiteral("Cannot export to \"%1\": %2.").arg(path, file.errorString()));
     {
-        QPdfWriter writer(fi.absoluteFilePath());
+        QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Quelcare"));
         writer.setTitle(title());
         writer.setResolution(600);
@@ -352,7 +358,7 @@ void Report::exportPdf(const QString& path) const
         }
         painter.end();
     }
-    if (!QFileInfo(fi.absoluteFilePath()).exists() || QFileInfo(fi.absoluteFilePath()).size() == 0)
+    if (file.size() == 0 || !file.commit())
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": the file was not written.").arg(path));
 }

@@ -15,6 +15,7 @@ public:
         BadParameter = 20504,    // no such parameter field, or a value it cannot take
         NotRun = 20505,          // layout asked for before the data was fetched
         ExportFailed = 20506,
+        NoSuchField = 20507,     // the template names a field its data does not have
     };
 
     ReportError(Code code, const QString& description)

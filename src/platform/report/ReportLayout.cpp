@@ -1,11 +1,14 @@
 #include "ReportLayout.h"
 
+#include "ReportError.h"
+
 #include "ReportData.h"
 #include "ReportFormat.h"
 #include "XlsWriter.h"
 
 #include "platform/db/Workstation.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -272,8 +275,15 @@ BoundExpr bind(const ReportExpr& e, const Scope& sc, const Recordset* rs)
             p.value = sc.d->runAt;
             if (p.format.isEmpty())
                 p.format = is("PrintDate") ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("h:mm AM/PM");
+        } else if (rs && rs->fieldCount() > 0) {
+            // a misspelt name would print blanks on paper: say which name, and what the data has
+            throw ReportError(ReportError::NoSuchField,
+                              QStringLiteral("The report template %1 names the field \"%2\", which its data does not have "
+                                             "(its columns: %3).")
+                                  .arg(QDir::toNativeSeparators(sc.t->path), name,
+                                       rs->fieldNames().join(QStringLiteral(", "))));
         } else {
-            // A field with no value shows empty.
+            // no data to ask (a page header, a procedure that returned no result): it shows empty
             p.kind = BoundExpr::Part::Value;
         }
         b.parts.append(p);
@@ -581,7 +591,14 @@ struct ReportLayout::Impl {
             p.align.append(a);
         }
         for (const ReportGroup& g : s.groups) {
-            p.groupColumn.append(rs ? rs->fieldIndex(g.field) : -1);
+            const int groupColumn = rs ? rs->fieldIndex(g.field) : -1;
+            if (groupColumn < 0 && rs && rs->fieldCount() > 0)
+                throw ReportError(ReportError::NoSuchField,
+                                  QStringLiteral("The report template %1 groups by the field \"%2\", which its data does not "
+                                                 "have (its columns: %3).")
+                                      .arg(QDir::toNativeSeparators(sc.t->path), g.field,
+                                           rs->fieldNames().join(QStringLiteral(", "))));
+            p.groupColumn.append(groupColumn);
             p.groupHeader.append(bind(g.header, sc, rs));
             p.groupFooter.append(bind(g.footer, sc, rs));
         }
@@ -875,6 +892,27 @@ struct ReportLayout::Impl {
         c.hline(left, left + bodyWidth, y + 1.5, 1);
     }
 
+    // What a group or table footer shows, the same on paper and in a workbook.
+    struct Footer {
+        const Aggregate* totals = nullptr;
+        QString label;
+        int firstTotal = 0;  // the first column that holds a total; the label spans those before it
+    };
+    Footer footerOf(const Placed& p, const Band& b, const EvalContext& ctx) const
+    {
+        const bool table = b.kind == Band::TableFooter;
+        Footer f;
+        f.totals = &p.aggregates[table ? 0 : b.index];
+        EvalContext fc = ctx;
+        fc.count = f.totals->count;
+        f.label = table ? p.totalLabel.text(p.rs, f.totals->firstRow, fc)
+                        : p.groupFooter[b.level].text(p.rs, f.totals->firstRow, fc);
+        f.firstTotal = static_cast<int>(p.cells.size());
+        for (const ReportTotal& tot : p.s->totals)
+            f.firstTotal = std::min(f.firstTotal, tot.column);
+        return f;
+    }
+
     QString totalText(const Placed& p, const Aggregate& a, int k) const
     {
         const ReportTotal& tot = p.s->totals[k];
@@ -947,14 +985,10 @@ struct ReportLayout::Impl {
         case Band::GroupFooter:
         case Band::TableFooter: {
             const bool table = b.kind == Band::TableFooter;
-            const Aggregate& a = p.aggregates[table ? 0 : b.index];
-            EvalContext fc = ctx;
-            fc.count = a.count;
-            const QString label = table ? p.totalLabel.text(p.rs, a.firstRow, fc)
-                                        : p.groupFooter[b.level].text(p.rs, a.firstRow, fc);
-            int firstTotal = static_cast<int>(p.cells.size());
-            for (const ReportTotal& tot : p.s->totals)
-                firstTotal = std::min(firstTotal, tot.column);
+            const Footer footer = footerOf(p, b, ctx);
+            const Aggregate& a = *footer.totals;
+            const QString& label = footer.label;
+            const int firstTotal = footer.firstTotal;
             const double labelRight = firstTotal < p.x.size() ? p.x[firstTotal] : left + p.tableWidth;
             if (table) {
                 c.hline(left, left + p.tableWidth, y + 1, 1);
@@ -1191,18 +1225,10 @@ struct ReportLayout::Impl {
                 break;
             case Band::GroupFooter:
             case Band::TableFooter: {
-                const bool table = b.kind == Band::TableFooter;
-                const Aggregate& a = p.aggregates[table ? 0 : b.index];
-                EvalContext fc = ctx;
-                fc.count = a.count;
-                int firstTotal = static_cast<int>(p.cells.size());
-                for (const ReportTotal& tot : p.s->totals)
-                    firstTotal = std::min(firstTotal, tot.column);
-                if (firstTotal > 0) {
-                    text(0, table ? p.totalLabel.text(p.rs, a.firstRow, fc)
-                                  : p.groupFooter[b.level].text(p.rs, a.firstRow, fc),
-                         s.boldStyle);
-                }
+                const Footer footer = footerOf(p, b, ctx);
+                const Aggregate& a = *footer.totals;
+                if (footer.firstTotal > 0)
+                    text(0, footer.label, s.boldStyle);
                 for (int k = 0; k < p.s->totals.size(); ++k) {
                     const ReportTotal& tot = p.s->totals[k];
                     const QString& format = p.s->tableColumns[tot.column].format;

@@ -2,7 +2,7 @@
 // Qt's keywords would otherwise rewrite.
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -433,16 +434,9 @@ void XlsWorkbook::save(const QString& path) const
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": the folder cannot be created.").arg(path));
     ensureGsf();
-    GError* error = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(fi.absoluteFilePath()).constData(), &error);
-    if (!sink) {
-        const QString why = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
-        if (error)
-            g_error_free(error);
-        throw ReportError(ReportError::ExportFailed, QStringLiteral("Cannot export to \"%1\": %2.").arg(path, why));
-    }
+    // built in memory, then written beside the target and renamed over it: whole or not at all
+    GsfOutput* sink = gsf_output_memory_new();
     GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    g_object_unref(sink);
     GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
     bool ok = child && gsf_output_write(child, static_cast<size_t>(stream.size()),
                                         reinterpret_cast<const guint8*>(stream.constData()));
@@ -459,7 +453,19 @@ void XlsWorkbook::save(const QString& path) const
         if (why.isEmpty() && gsf_output_error(GSF_OUTPUT(ole)))
             why = QString::fromUtf8(gsf_output_error(GSF_OUTPUT(ole))->message);
     }
+    QByteArray bytes;
+    if (ok) {
+        const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+        bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(gsf_output_size(sink)));
+    }
     g_object_unref(ole);
+    g_object_unref(sink);
+    if (ok) {
+        QSaveFile file(fi.absoluteFilePath());
+        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        if (!ok)
+            why = file.errorString();
+    }
     if (!ok || !QFileInfo::exists(fi.absoluteFilePath()))
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": %2.")

@@ -29,6 +29,13 @@ QString connectionKey(const QString& cs, const QString& key)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
+// A hash of the same cost as the users' own, made once.
+const QString& dummyHash()
+{
+    static const QString hash = PasswordHash::make(QStringLiteral("no such user"));
+    return hash;
+}
+
 } // namespace
 
 void CurrentUser::setConnectionString(const QString& connectionString)
@@ -72,7 +79,11 @@ bool CurrentUser::ensureConnection()
     } catch (const DbError& e) {
         connection_.reset();
         connectionFailed_ = true;
-        lastError_ = QStringLiteral("The database server cannot be reached.\n\n%1").arg(e.description());
+        // a local file that cannot be read is no server out of reach
+        const bool local = defaultConnectionString().trimmed().startsWith(QLatin1String("Embedded="), Qt::CaseInsensitive);
+        lastError_ = (local ? QStringLiteral("The local database cannot be opened.\n\n%1")
+                            : QStringLiteral("The database server cannot be reached.\n\n%1"))
+                         .arg(e.description());
         return false;
     }
 }
@@ -89,32 +100,42 @@ bool CurrentUser::logOn(const QString& employeeCode, const QString& password)
     if (!ensureConnection())
         return false;
 
-    Recordset user = connection_->open(sql(
-        QStringLiteral("select EmployeeCode, EmployeeName, PasswordHash, Active "
-                       "from PATIENT_DATA..tbSuiteUsers where EmployeeCode = ?"),
-        {code}));
-    const bool known = !user.eof() && user.number(QStringLiteral("Active")) != 0;
-    const QString hash = known ? user.text(QStringLiteral("PasswordHash")) : QString();
-    if (!known || !PasswordHash::verify(password, hash)) {
-        lastError_ = QStringLiteral("Invalid employee code or password.");
+    try {
+        Recordset user = connection_->open(sql(
+            QStringLiteral("select EmployeeCode, EmployeeName, PasswordHash, Active "
+                           "from PATIENT_DATA..tbSuiteUsers where EmployeeCode = ?"),
+            {code}));
+        const bool known = !user.eof() && user.number(QStringLiteral("Active")) != 0;
+        const QString hash = known ? user.text(QStringLiteral("PasswordHash")) : QString();
+        // an unknown code costs the same hashing as a wrong password, so the
+        // time taken does not tell which employee codes exist
+        const bool verified = PasswordHash::verify(password, known ? hash : dummyHash());
+        if (!known || !verified) {
+            lastError_ = QStringLiteral("Invalid employee code or password.");
+            return false;
+        }
+
+        Recordset rights = connection_->open(sql(
+            QStringLiteral("select RightCode from PATIENT_DATA..tbSuiteUserRights "
+                           "where EmployeeCode = ? and DeptCode = ?"),
+            {code, PasswordDeptCode}));
+        if (rights.eof()) {
+            lastError_ = QStringLiteral("You have no access to the %1 department.").arg(PasswordDeptCode);
+            return false;
+        }
+        QSet<QString> granted;
+        for (; !rights.eof(); rights.moveNext())
+            granted.insert(rights.text(QStringLiteral("RightCode")).trimmed().toUpper());
+        rights_ = std::move(granted);
+        employeeCode_ = user.text(QStringLiteral("EmployeeCode"));
+        employeeName_ = user.text(QStringLiteral("EmployeeName"));
+        passwordHash_ = hash;
+    } catch (const DbError& e) {
+        // the users or their rights cannot be read: no retry helps
+        connectionFailed_ = true;
+        lastError_ = QStringLiteral("The users and their rights cannot be read.\n\n%1").arg(e.description());
         return false;
     }
-
-    Recordset rights = connection_->open(sql(
-        QStringLiteral("select RightCode from PATIENT_DATA..tbSuiteUserRights "
-                       "where EmployeeCode = ? and DeptCode = ?"),
-        {code, PasswordDeptCode}));
-    if (rights.eof()) {
-        lastError_ = QStringLiteral("You have no access to the %1 department.").arg(PasswordDeptCode);
-        return false;
-    }
-    rights_.clear();
-    for (; !rights.eof(); rights.moveNext())
-        rights_.insert(rights.text(QStringLiteral("RightCode")).trimmed().toUpper());
-
-    employeeCode_ = user.text(QStringLiteral("EmployeeCode"));
-    employeeName_ = user.text(QStringLiteral("EmployeeName"));
-    passwordHash_ = hash;
     connected_ = true;
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "CurrentUser.h"
 
+#include "platform/ui/Guard.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -49,7 +51,7 @@ LoginDialog::LoginDialog(CurrentUser& user, QWidget* parent) : QDialog(parent), 
     ok->setDefault(true);
     auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &LoginDialog::tryLogOn);
+    on(ok, &QPushButton::clicked, this, &LoginDialog::tryLogOn);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

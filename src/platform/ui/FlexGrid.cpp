@@ -143,10 +143,9 @@ void FlexGrid::bind(const Recordset& rs)
     if (columnCount() < fixedCols_ + fields)
         setColumnCount(fixedCols_ + fields);
     setRowCount(n);
-    const auto& data = rs.rows();
     for (int r = 0; r < n; ++r) {
         for (int f = 0; f < fields; ++f)
-            setItem(r, fixedCols_ + f, new QTableWidgetItem(Recordset::toText(data[r].value(f))));
+            setItem(r, fixedCols_ + f, new QTableWidgetItem(rs.textAt(r, f)));
     }
     for (int c = 0; c < columnCount(); ++c)
         fitColumn(c, 0, n - 1);

@@ -39,7 +39,7 @@ public:
     // Pixels the grid lacks to show every shown column whole (0 when none).
     int widthShortOfColumns() const;
 
-    // Data rows + the header row, as the original counted them.
+    // Data rows + the header row.
     int rows() const { return rowCount() + 1; }
     void setRows(int rowsWithHeader);
     int cols() const { return columnCount(); }

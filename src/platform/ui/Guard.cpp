@@ -13,19 +13,26 @@ void showErrorNotice(const QString& description)
            Msg::Information, QStringLiteral("Notification"));
 }
 
+QString failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+        return QString();
+    } catch (const DbError& e) {
+        return e.description().isEmpty() ? QStringLiteral("An unexpected error occurred.") : e.description();
+    } catch (const std::exception& e) {
+        const QString what = QString::fromUtf8(e.what());
+        return what.isEmpty() ? QStringLiteral("An unexpected error occurred.") : what;
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+}
+
 bool guarded(const std::function<void()>& handler)
 {
-    QString description;
-    try {
-        handler();
+    const QString description = failureOf(handler);
+    if (description.isEmpty())
         return true;
-    } catch (const DbError& e) {
-        description = e.description();
-    } catch (const std::exception& e) {
-        description = QString::fromUtf8(e.what());
-    } catch (...) {
-        description = QStringLiteral("An unexpected error occurred.");
-    }
     qWarning().noquote() << "Handler failed:" << description;
     try {
         showErrorNotice(description);

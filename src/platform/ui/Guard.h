@@ -22,6 +22,10 @@
 // an empty line and "Please notify your IT department.".
 void showErrorNotice(const QString& description);
 
+// Runs the step; empty when it ran to its end, else the description of what
+// it threw (DbError, std::exception or anything else). Nothing is shown.
+QString failureOf(const std::function<void()>& step);
+
 // Runs the handler; true when it ran to its end, false when it failed (the
 // notice has been shown then).
 bool guarded(const std::function<void()>& handler);

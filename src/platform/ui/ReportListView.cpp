@@ -6,9 +6,13 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <utility>
 
 // ---- model ------------------------------------------------------------------
 
@@ -147,13 +151,62 @@ bool inOrder(const QString& a, const QString& b, Qt::SortOrder order)
     return order == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
+const QString& keyOf(const QStringList& row, int column)
+{
+    static const QString none;
+    return column < row.size() ? row[column] : none;
+}
+
+// The order a stable sort by one column's text, ignoring case, gives the rows.
+// The keys are folded once into one buffer, so that a comparison is a plain
+// one; a key with a surrogate pair is left to QString's own comparison.
+std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
+{
+    std::vector<int> out(rows.size());
+    std::iota(out.begin(), out.end(), 0);
+    // One buffer of folded keys, each code unit high byte first so that a
+    // byte comparison orders them as QString does; key r runs from
+    // offsets[r] to offsets[r + 1].
+    std::vector<quint32> offsets(rows.size() + 1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        offsets[r + 1] = offsets[r] + 2 * static_cast<quint32>(keyOf(rows[r], column).size());
+    std::string folded(offsets.back(), '\0');
+    char* to = folded.data();
+    for (const QStringList& row : rows) {
+        for (const QChar c : keyOf(row, column)) {
+            char16_t u = c.unicode();
+            if (u < 0x80) {
+                if (u >= u'A' && u <= u'Z')
+                    u = static_cast<char16_t>(u + 32);
+            } else if (c.isSurrogate()) {
+                std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+                    return inOrder(keyOf(rows[size_t(a)], column), keyOf(rows[size_t(b)], column), order);
+                });
+                return out;
+            } else {
+                u = static_cast<char16_t>(QChar::toCaseFolded(char32_t(u)));
+            }
+            *to++ = static_cast<char>(u >> 8);
+            *to++ = static_cast<char>(u & 0xFF);
+        }
+    }
+    auto key = [&](int row) {
+        return std::string_view(folded.data() + offsets[size_t(row)], offsets[size_t(row) + 1] - offsets[size_t(row)]);
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return key(a) < key(b); });
+    else
+        std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return key(b) < key(a); });
+    return out;
+}
+
 } // namespace
 
 int ReportListModel::sortedPosition(const QString& key, int column, Qt::SortOrder order) const
 {
     // After every row of an equal key, as a stable sort would place it.
     const auto at = std::upper_bound(rows.begin(), rows.end(), key, [&](const QString& k, const QStringList& row) {
-        return inOrder(k, row.value(column), order);
+        return inOrder(k, keyOf(row, column), order);
     });
     return static_cast<int>(at - rows.begin());
 }
@@ -164,11 +217,7 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     if (n < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> order_(static_cast<size_t>(n));
-    std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return inOrder(rows[static_cast<size_t>(a)].value(column), rows[static_cast<size_t>(b)].value(column), order);
-    });
+    const std::vector<int> order_ = stableOrder(rows, column, order);
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());
     std::vector<QString> sortedIcons;
@@ -192,6 +241,66 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+bool ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order)
+{
+    if (more.empty())
+        return false;
+    const std::vector<int> sorted = stableOrder(more, column, order);
+    auto nth = [&](size_t j) -> QStringList& { return more[size_t(sorted[j])]; };
+    const size_t n = rows.size();
+    const size_t k = more.size();
+    if (n == 0 || !inOrder(keyOf(nth(0), column), keyOf(rows.back(), column), order)) {
+        // all after the last row
+        beginInsertRows(QModelIndex(), static_cast<int>(n), static_cast<int>(n + k) - 1);
+        rows.reserve(n + k);
+        for (size_t j = 0; j < k; ++j)
+            rows.push_back(std::move(nth(j)));
+        rowIcons.resize(rows.size());
+        endInsertRows();
+        more.clear();
+        return false;
+    }
+    // Where each new row goes among the old ones: after every old row of an equal key.
+    std::vector<size_t> before(k);
+    size_t i = 0;
+    for (size_t j = 0; j < k; ++j) {
+        const QString& key = keyOf(nth(j), column);
+        while (i < n && !inOrder(key, keyOf(rows[i], column), order))
+            ++i;
+        before[j] = i;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    rows.resize(n + k);
+    rowIcons.resize(n + k);
+    // Fill from the back; an old row (and its icon) moves up by the number
+    // of new rows put before it.
+    size_t w = n + k, j = k;
+    i = n;
+    while (j > 0) {
+        --w;
+        if (i > before[j - 1]) {
+            --i;
+            rows[w] = std::move(rows[i]);
+            rowIcons[w] = std::move(rowIcons[i]);
+        } else {
+            rows[w] = std::move(nth(--j));
+            rowIcons[w] = QString();
+        }
+    }
+    more.clear();
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& at : persistent) {
+        const size_t old = static_cast<size_t>(at.row());
+        const auto shift = std::upper_bound(before.begin(), before.end(), old) - before.begin();
+        moved.append(index(at.row() + static_cast<int>(shift), at.column()));
+    }
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
 // ---- view -------------------------------------------------------------------
 
 ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new ReportListModel(this))
@@ -213,9 +322,17 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(h, &QHeaderView::sectionClicked, this, &ReportListView::columnClicked);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    // Rows still waiting take their places first, so the row given is the one read.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const QPersistentModelIndex at(i);
+        mergePending();
+        emit rowClicked(at.row());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        const QPersistentModelIndex at(i);
+        mergePending();
+        emit rowDoubleClicked(at.row());
+    });
     // Columns widen to what arrives in them (ColumnWidths).
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         for (int c = 0; c < model_->columnCount(); ++c)
@@ -277,16 +394,20 @@ void ReportListView::setColumnFreeText(int column)
 
 void ReportListView::clear()
 {
+    pending_.clear();
     model_->clearRows();
+    inSortOrder_ = true;
 }
 
 int ReportListView::rowCount() const
 {
+    mergePending();
     return model_->rowCount();
 }
 
 int ReportListView::addRow(const QString& itemText)
 {
+    mergePending();
     int at = model_->rowCount();
     // A row sorted by a sub-item has no key yet: it goes where an empty key goes.
     if (sorted_)
@@ -296,8 +417,31 @@ int ReportListView::addRow(const QString& itemText)
 
 void ReportListView::appendRows(std::vector<QStringList> rows)
 {
+    if (sorted_ && inSortOrder_) {
+        pending_.insert(pending_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        if (!mergeScheduled_) {
+            mergeScheduled_ = true;
+            QTimer::singleShot(0, this, [this] {
+                mergeScheduled_ = false;
+                mergePending();
+            });
+        }
+        return;
+    }
+    mergePending();
     model_->appendRows(std::move(rows));
     resortIfSorted();
+}
+
+void ReportListView::mergePending() const
+{
+    // Rows placed among the old ones come without an insertion: the columns
+    // widen to them here.
+    if (model_->mergeRows(pending_, sortKey_, sortOrder_)) {
+        auto* self = const_cast<ReportListView*>(this);
+        for (int c = 0; c < model_->columnCount(); ++c)
+            self->fitColumn(c, 0, model_->rowCount() - 1);
+    }
 }
 
 void ReportListView::appendRows(const QList<QStringList>& rows)
@@ -307,11 +451,15 @@ void ReportListView::appendRows(const QList<QStringList>& rows)
 
 void ReportListView::setText(int row, int column, const QString& text)
 {
+    mergePending();
+    if (column == sortKey_)
+        inSortOrder_ = false;
     model_->setText(row, column, text);
 }
 
 QString ReportListView::text(int row, int column) const
 {
+    mergePending();
     if (row < 0 || row >= model_->rowCount())
         return QString();
     return model_->rows[static_cast<size_t>(row)].value(column);
@@ -319,6 +467,7 @@ QString ReportListView::text(int row, int column) const
 
 QStringList ReportListView::rowTexts(int row) const
 {
+    mergePending();
     if (row < 0 || row >= model_->rowCount())
         return {};
     return model_->rows[static_cast<size_t>(row)];
@@ -326,12 +475,14 @@ QStringList ReportListView::rowTexts(int row) const
 
 int ReportListView::selectedRow() const
 {
+    mergePending();
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void ReportListView::selectRow(int row)
 {
+    mergePending();
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearSelection();
         return;
@@ -343,24 +494,34 @@ void ReportListView::selectRow(int row)
 
 void ReportListView::setSortKey(int column)
 {
-    sortKey_ = std::max(column, 0);
+    mergePending();
+    column = std::max(column, 0);
+    if (column != sortKey_)
+        inSortOrder_ = false;
+    sortKey_ = column;
 }
 
 void ReportListView::setSortOrder(Qt::SortOrder order)
 {
+    mergePending();
+    if (order != sortOrder_)
+        inSortOrder_ = false;
     sortOrder_ = order;
 }
 
 void ReportListView::setSorted(bool sorted)
 {
+    mergePending();
     sorted_ = sorted;
     resortIfSorted();
 }
 
 void ReportListView::resortIfSorted()
 {
-    if (sorted_)
-        model_->sortBy(sortKey_, sortOrder_);
+    if (!sorted_)
+        return;
+    model_->sortBy(sortKey_, sortOrder_);
+    inSortOrder_ = true;
 }
 
 void ReportListView::setSmallImages(const QHash<QString, QIcon>& images)
@@ -372,11 +533,13 @@ void ReportListView::setSmallImages(const QHash<QString, QIcon>& images)
 
 void ReportListView::setRowIcon(int row, const QString& key)
 {
+    mergePending();
     model_->setRowIcon(row, key);
 }
 
 QString ReportListView::rowIcon(int row) const
 {
+    mergePending();
     if (row < 0 || static_cast<size_t>(row) >= model_->rowIcons.size())
         return QString();
     return model_->rowIcons[static_cast<size_t>(row)];

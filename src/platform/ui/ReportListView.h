@@ -47,6 +47,12 @@ public:
     // Orders the rows by one column's text, ignoring case; equal texts keep
     // their order. Selection and current row follow their rows.
     void sortBy(int column, Qt::SortOrder order);
+    // Moves rows in where a stable sort by the column would put them, as if
+    // they had been appended and the whole list sorted again (the rows here
+    // stand sorted so): one pass over the rows, no sort of the whole list.
+    // Leaves `more` empty; true when rows moved among the old ones (a layout
+    // change, no insertion).
+    bool mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order);
     // Where a row with this key text goes in rows sorted so.
     int sortedPosition(const QString& key, int column, Qt::SortOrder order) const;
 };
@@ -136,7 +142,11 @@ public:
     // "ArrowUp", "ArrowDown" and "Blank" (transparent, keeps header texts aligned).
     static QHash<QString, QIcon> sortArrowImages();
 
-    ReportListModel* listModel() const { return model_; }
+    ReportListModel* listModel() const
+    {
+        mergePending();
+        return model_;
+    }
 
 signals:
     // A click on a column header (column numbered from 0).
@@ -147,6 +157,8 @@ signals:
 
 private:
     void resortIfSorted();
+    // Puts the rows added to a sorted list since the last look in their places.
+    void mergePending() const;
     // Widens the column to the rows given (ColumnWidths), unless it holds free text.
     void fitColumn(int column, int firstRow, int lastRow);
 
@@ -154,4 +166,9 @@ private:
     int sortKey_ = 0;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool sorted_ = false;
+    bool inSortOrder_ = true;  // rows stand sorted by the current key and order
+    // Rows added to a sorted list wait here until the list is read or the
+    // event loop runs: a fill in many chunks merges a few times, not once a chunk.
+    mutable std::vector<QStringList> pending_;
+    bool mergeScheduled_ = false;
 };

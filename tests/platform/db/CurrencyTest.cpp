@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(NumericText, Cases)
 {
     struct Case { const char* text; bool numeric; double value; };
@@ -50,6 +52,14 @@ TEST(CurrencyRounding, Cases)
     EXPECT_EQ(Currency::fromDouble(0.1 + 0.2).raw(), 3000);
     EXPECT_EQ((Currency::parse(QStringLiteral("1.5")).value() * Currency::parse(QStringLiteral("0.3333")).value()).raw(), 5000);  // 0.49995: tie to even
     EXPECT_EQ(Workstation::current().formatNumber(Currency::fromRaw(5), QStringLiteral("0.00")), QStringLiteral("0.00"));
+}
+
+TEST(CurrencyParse, AnAmountBeyondTheRangeIsNoAmountRatherThanWrappedRound)
+{
+    EXPECT_EQ(Currency::parse(QStringLiteral("922337203685477.5807"))->raw(), std::numeric_limits<qint64>::max());
+    EXPECT_FALSE(Currency::parse(QStringLiteral("922337203685477.5808")));
+    EXPECT_FALSE(Currency::parse(QStringLiteral("99999999999999999999")));
+    EXPECT_FALSE(Currency::parse(QStringLiteral("-99999999999999999999")));
 }
 
 TEST(CurrencySpread, SharesAddUpToTheTotalToTheCent)

@@ -358,13 +358,31 @@ TEST(ReportRendering, FormShowsLabelValueBlocksSubreportAndEmptyFields)
     }
 
     // Without rows the form still prints, its fields empty.
-    db.answer("QEL..sp_QEL_ReprintARR", Recordset({"LastName"}, {}, {}));
-    db.answer("tbQELFamily", Recordset({"LastName"}, {}, {}));
+    const QStringList recordColumns{"LastName", "FirstName", "MiddleName", "HospNum", "IDNum", "BirthDate", "Address",
+                                    "Classification", "Assessment"};
+    db.answer("QEL..sp_QEL_ReprintARR", Recordset(recordColumns, {}, {}));
+    db.answer("tbQELFamily", Recordset({"Name", "Relation", "Age", "Income"}, {}, {}));
     r->run(db);
     const QString empty = pageText(*r, 0);
     EXPECT_TRUE(empty.contains("Patient Name:"));
     EXPECT_FALSE(empty.contains("DELA CRUZ"));
     EXPECT_TRUE(empty.contains("No family members recorded."));
+
+    // A field the data lacks is a template error naming the field and what the data has, not a blank.
+    db.answer("QEL..sp_QEL_ReprintARR", Recordset(recordColumns.mid(0, 3), {}, {{"DELA CRUZ", "Juan", "Santos"}}));
+    r->run(db);
+    try {
+        r->pageCount();
+        ADD_FAILURE() << "no error for a field the data lacks";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.code(), ReportError::NoSuchField);
+        EXPECT_TRUE(e.description().contains("SampleForm.rpt")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("\"HospNum\"") || e.description().contains("\"BirthDate\"")
+                    || e.description().contains("\"Address\"") || e.description().contains("\"Classification\"")
+                    || e.description().contains("\"IDNum\"") || e.description().contains("\"Assessment\""))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("LastName, FirstName, MiddleName"));
+    }
 }
 
 TEST(ReportRendering, PagesAskedForBeforeTheDataIsFetchedFail)

@@ -1,9 +1,10 @@
 #include "platform/ui/ReportListView.h"
 
-#include <gtest/gtest.h>
-
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -47,6 +48,74 @@ TEST(ReportListView, SortingKeepsTheSelectedRowAndPlacesNewRows)
     EXPECT_EQ(v.rowCount(), 0);
     EXPECT_EQ(v.selectedRow(), -1);
     EXPECT_EQ(v.columnCount(), 2);
+}
+
+// Rows arriving in chunks into a sorted list stand where one stable sort of
+// all of them would put them, whatever the order they come in.
+TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
+{
+    // few distinct keys in mixed case, letters beyond ASCII, an empty key;
+    // the second set has a character outside the basic plane too
+    const QStringList plain{"name", "NAME", "Ñame", "ñAME", "émile", "ÉMILE", "zoë", "", "Zz", "straße", "STRASSE"};
+    const QStringList wide = plain + QStringList{QString::fromUtf8("\xF0\x9D\x92\x9C")};
+    for (const QStringList& keys : {plain, wide})
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(QStringLiteral("%1 keys, %2").arg(keys.size()).arg(order == Qt::AscendingOrder ? "ascending" : "descending").toStdString());
+        std::vector<QStringList> all;
+        quint32 seed = 7;
+        for (int r = 0; r < 1200; ++r) {
+            seed = seed * 1103515245u + 12345u;
+            all.push_back({QString::number(r), keys[static_cast<int>((seed >> 8) % keys.size())] + QString::number((seed >> 20) % 3)});
+        }
+        ReportListView v;
+        v.addColumn("Seq", 50);
+        v.addColumn("Name", 100);
+        v.appendRows(std::vector<QStringList>(all.begin(), all.begin() + 100));
+        v.selectRow(42);  // the row "42"
+        v.setRowIcon(42, "open");
+        v.setSortKey(1);
+        v.setSortOrder(order);
+        v.setSorted(true);
+        for (size_t at = 100; at < all.size(); at += 250) {
+            v.appendRows(std::vector<QStringList>(all.begin() + at, all.begin() + std::min(at + 250, all.size())));
+            if (at == 350)
+                QCoreApplication::processEvents();  // the event loop merges what waits
+            if (at == 850)
+                v.rowCount();  // and so does reading the list
+        }
+
+        std::vector<QStringList> expected = all;
+        std::stable_sort(expected.begin(), expected.end(), [&](const QStringList& a, const QStringList& b) {
+            const int c = a[1].compare(b[1], Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        ASSERT_EQ(v.rowCount(), static_cast<int>(expected.size()));
+        for (int r = 0; r < v.rowCount(); ++r)
+            ASSERT_EQ(v.rowTexts(r), expected[static_cast<size_t>(r)]) << "row " << r;
+        EXPECT_EQ(v.text(v.selectedRow()), "42");
+        EXPECT_EQ(v.rowIcon(v.selectedRow()), "open");  // the icon follows its row
+        EXPECT_EQ(v.rowIcon(v.selectedRow() == 0 ? 1 : 0), "");
+    }
+}
+
+// A sort key edited, or a key or order changed without sorting again: the
+// next rows added sort the whole list by the key and order now set.
+TEST(ReportListView, AddingRowsAfterTheOrderWasDisturbedSortsTheWholeList)
+{
+    ReportListView v;
+    v.addColumn("Name", 100);
+    v.appendRows(QList<QStringList>{{"b"}, {"d"}, {"f"}});
+    v.setSorted(true);
+    v.setText(0, 0, "z");  // stays in place until the next sort
+    EXPECT_EQ(firstColumn(v), (QStringList{"z", "d", "f"}));
+    v.appendRows(QList<QStringList>{{"a"}, {"e"}});
+    EXPECT_EQ(firstColumn(v), (QStringList{"a", "d", "e", "f", "z"}));
+
+    v.setSortOrder(Qt::DescendingOrder);
+    v.appendRows(QList<QStringList>{{"c"}});
+    EXPECT_EQ(firstColumn(v), (QStringList{"z", "f", "e", "d", "c", "a"}));
+    v.appendRows(QList<QStringList>{{"b"}, {"y"}});
+    EXPECT_EQ(firstColumn(v), (QStringList{"z", "y", "f", "e", "d", "c", "b", "a"}));
 }
 
 TEST(ReportListView, RowIconsComeFromTheImageListAndFollowTheirRows)

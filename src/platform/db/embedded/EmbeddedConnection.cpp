@@ -14,6 +14,7 @@
 
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <mutex>
 
 namespace {
@@ -144,6 +145,98 @@ QVariant readValue(sqlite3_stmt* st, int c, ColumnKind kind)
         return QString::fromUtf8(p, n);
     }
     }
+}
+
+// The canonical server text of a date ("yyyy-mm-dd hh:mm:ss.mmm") as its fields.
+std::optional<DateTimeParts> canonicalParts(const char* s, int n)
+{
+    if (n != 23 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':' || s[19] != '.')
+        return std::nullopt;
+    bool digits = true;
+    auto num = [s, &digits](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) {
+            const unsigned d = static_cast<unsigned char>(s[at + i]) - '0';
+            digits = digits && d <= 9;
+            v = v * 10 + static_cast<int>(d);
+        }
+        return v;
+    };
+    const DateTimeParts p{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2), num(20, 3)};
+    if (!digits || !p.isValid())
+        return std::nullopt;
+    return p;
+}
+
+// Keeps a value as the engine gave it; decoding waits until it is read. Rare
+// shapes (numbers stored as text, dates in other forms) are decoded now.
+void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind)
+{
+    const int type = sqlite3_column_type(st, c);
+    if (type == SQLITE_NULL) {
+        out.null(kind != ColumnKind::Auto);
+        return;
+    }
+    auto textBytes = [&] { return reinterpret_cast<const char*>(sqlite3_column_text(st, c)); };
+    switch (kind) {
+    case ColumnKind::DateTime:
+        if (type == SQLITE_TEXT) {
+            const char* p = textBytes();
+            if (const auto parts = canonicalParts(p, sqlite3_column_bytes(st, c))) {
+                out.dateTime(*parts);
+                return;
+            }
+        }
+        break;
+    case ColumnKind::Int:
+    case ColumnKind::BigInt:
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(st, c);
+            out.integer(v, kind == ColumnKind::Int && v >= std::numeric_limits<int>::min()
+                               && v <= std::numeric_limits<int>::max());
+            return;
+        }
+        break;
+    case ColumnKind::Real:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            out.real(sqlite3_column_double(st, c));
+            return;
+        }
+        break;
+    case ColumnKind::Text:
+        if (type != SQLITE_BLOB) {
+            const char* p = textBytes();
+            out.text(p, sqlite3_column_bytes(st, c));
+            return;
+        }
+        break;
+    case ColumnKind::Blob:
+    case ColumnKind::Auto:
+        switch (type) {
+        case SQLITE_INTEGER:
+            out.integer(sqlite3_column_int64(st, c), false);
+            return;
+        case SQLITE_FLOAT:
+            out.real(sqlite3_column_double(st, c));
+            return;
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(st, c);
+            out.blob(p, sqlite3_column_bytes(st, c));
+            return;
+        }
+        default: {
+            const char* p = textBytes();
+            const int n = sqlite3_column_bytes(st, c);
+            const auto parts = kind == ColumnKind::Auto ? canonicalParts(p, n) : std::nullopt;
+            if (parts)
+                out.dateTime(*parts);
+            else
+                out.text(p, n);
+            return;
+        }
+        }
+    }
+    out.value(readValue(st, c, kind));
 }
 
 // Every date read becomes a local-time QDateTime. With TZ unset, glibc reads
@@ -331,7 +424,7 @@ struct EmbeddedConnection::Impl {
     EmbeddedConnection* self;
     QHash<QString, sqlite3_stmt*> statements;  // by SQLite text; an entry in use is taken out
     QHash<QString, std::shared_ptr<const tsql::Translation>> translations;
-    int transactionDepth = 0;
+    TransactionNesting nesting;
     int callDepth = 0;
 
     struct Outcome {
@@ -434,28 +527,20 @@ struct EmbeddedConnection::Impl {
             names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
             kinds.append(kindOfDeclaration(sqlite3_column_decltype(st, c)));
         }
-        QList<QVariantList> rows;
+        RecordsetBuilder rows(columns);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QVariantList row;
-            row.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                row.append(readValue(st, c, kinds[c]));
-            rows.append(std::move(row));
+                appendValue(rows, st, c, kinds[c]);
+            rows.endRow();
         }
         if (rc != SQLITE_DONE)
             throw sqliteError(what);
         QList<QMetaType> types;
         types.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            QMetaType type = metaTypeOf(kinds[c]);
-            for (int r = 0; !type.isValid() && r < rows.size(); ++r) {
-                if (rows[r][c].isValid())
-                    type = rows[r][c].metaType();
-            }
-            types.append(type);
-        }
-        out.result = Recordset(std::move(names), std::move(types), std::move(rows));
+        for (int c = 0; c < columns; ++c)
+            types.append(metaTypeOf(kinds[c]));
+        out.result = rows.finish(std::move(names), std::move(types));
         out.hasResult = true;
     }
 
@@ -470,7 +555,7 @@ struct EmbeddedConnection::Impl {
     void rollbackTo(const QString& name)
     {
         if (sqlite3_get_autocommit(db())) {
-            transactionDepth = 0;  // SQLite ended the whole transaction itself
+            nesting.reset();  // SQLite ended the whole transaction itself
             return;
         }
         try {
@@ -678,9 +763,13 @@ struct EmbeddedConnection::Impl {
 
     DbError fileError(const QString& file) const
     {
-        return DbError(sqlite3_extended_errcode(db()), kSource,
-                       QStringLiteral("The database file %1 cannot be opened: %2")
-                           .arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
+        const int code = sqlite3_extended_errcode(db());
+        const int primary = code & 0xff;
+        const QString text = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT
+                                 ? QStringLiteral("The database file %1 is damaged: %2")
+                                 : QStringLiteral("The database file %1 cannot be opened: %2");
+        return DbError(code, kSource,
+                       text.arg(QDir::toNativeSeparators(file), QString::fromUtf8(sqlite3_errmsg(db()))));
     }
 
     void attach(const QString& database, const QString& file)
@@ -776,7 +865,10 @@ struct EmbeddedConnection::Impl {
             if (sqlite3_exec(db(), s.text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
                 const QString why = QString::fromUtf8(message);
                 sqlite3_free(message);
-                throw DbError(sqlite3_extended_errcode(db()), kSource,
+                const int code = sqlite3_extended_errcode(db());
+                if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+                    throw DbError(code, kSource, QStringLiteral("The database file of %1 is damaged: %2").arg(database, why));
+                throw DbError(code, kSource,
                               QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(where, why, s.text.simplified()));
             }
         }
@@ -881,9 +973,14 @@ QVariantList EmbeddedConnection::executeOutputs(const Sql& procedureCall, const 
 void EmbeddedConnection::beginTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        d_->exec(depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT qel_trans_%1").arg(depth));
-        ++d_->transactionDepth;
+        if (d_->nesting.begin() == TransactionNesting::Step::Begin) {
+            try {
+                d_->exec(QStringLiteral("BEGIN"));
+            } catch (...) {
+                d_->nesting.reset();
+                throw;
+            }
+        }
         return 0;
     });
 }
@@ -891,13 +988,20 @@ void EmbeddedConnection::beginTrans()
 void EmbeddedConnection::commitTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        if (depth == 0 || sqlite3_get_autocommit(db_)) {
-            d_->transactionDepth = 0;
+        if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
+            d_->nesting.reset();
             throw DbError(3902, kSource, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         }
-        d_->exec(depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qel_trans_%1").arg(depth - 1));
-        --d_->transactionDepth;
+        switch (d_->nesting.commit()) {
+        case TransactionNesting::Step::Commit:
+            d_->exec(QStringLiteral("COMMIT"));
+            break;
+        case TransactionNesting::Step::RollbackAndFail:
+            d_->exec(QStringLiteral("ROLLBACK"));
+            throw DbError(3902, kSource, QStringLiteral("The transaction was rolled back: a step inside it failed. Nothing was saved."));
+        default:
+            break;
+        }
         return 0;
     });
 }
@@ -905,26 +1009,19 @@ void EmbeddedConnection::commitTrans()
 void EmbeddedConnection::rollbackTrans()
 {
     d_->guarded([&] {
-        const int depth = d_->transactionDepth;
-        if (depth == 0 || sqlite3_get_autocommit(db_)) {
-            d_->transactionDepth = 0;
+        if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
+            d_->nesting.reset();
             throw DbError(3903, kSource, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         }
-        if (depth == 1) {
+        if (d_->nesting.rollback() == TransactionNesting::Step::Rollback)
             d_->exec(QStringLiteral("ROLLBACK"));
-        } else {
-            const QString name = QStringLiteral("qel_trans_%1").arg(depth - 1);
-            d_->exec(QStringLiteral("ROLLBACK TO ") + name);
-            d_->exec(QStringLiteral("RELEASE ") + name);
-        }
-        --d_->transactionDepth;
         return 0;
     });
 }
 
 bool EmbeddedConnection::inTransaction() const
 {
-    return db_ && (d_->transactionDepth > 0 || !sqlite3_get_autocommit(db_));
+    return db_ && (d_->nesting.depth() > 0 || !sqlite3_get_autocommit(db_));
 }
 
 QString EmbeddedConnection::defaultDatabase() const
@@ -954,7 +1051,7 @@ void EmbeddedConnection::close()
     d_->clearStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    d_->transactionDepth = 0;
+    d_->nesting.reset();
 }
 
 QString EmbeddedConnection::connectionString() const

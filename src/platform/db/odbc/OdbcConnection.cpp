@@ -299,38 +299,44 @@ void OdbcConnection::beginTrans()
 {
     clearErrors();
     QSqlDatabase db = database();
-    if (inTransaction_)
-        failPlain(QStringLiteral("A transaction is already active on this connection."));
-    if (!db.transaction())
+    if (nesting_.begin() == TransactionNesting::Step::Begin && !db.transaction()) {
+        nesting_.reset();
         failDatabase(db);
-    inTransaction_ = true;
+    }
 }
 
 void OdbcConnection::commitTrans()
 {
     clearErrors();
     QSqlDatabase db = database();
-    if (!inTransaction_)
+    if (nesting_.depth() == 0)
         failPlain(QStringLiteral("No transaction is active."));
-    if (!db.commit())
-        failDatabase(db);
-    inTransaction_ = false;
+    switch (nesting_.commit()) {
+    case TransactionNesting::Step::Commit:
+        if (!db.commit())
+            failDatabase(db);
+        break;
+    case TransactionNesting::Step::RollbackAndFail:
+        db.rollback();
+        failPlain(QStringLiteral("The transaction was rolled back: a step inside it failed. Nothing was saved."));
+    default:
+        break;
+    }
 }
 
 void OdbcConnection::rollbackTrans()
 {
     clearErrors();
     QSqlDatabase db = database();
-    if (!inTransaction_)
+    if (nesting_.depth() == 0)
         failPlain(QStringLiteral("No transaction is active."));
-    if (!db.rollback())
+    if (nesting_.rollback() == TransactionNesting::Step::Rollback && !db.rollback())
         failDatabase(db);
-    inTransaction_ = false;
 }
 
 bool OdbcConnection::inTransaction() const
 {
-    return inTransaction_;
+    return nesting_.depth() > 0;
 }
 
 QString OdbcConnection::defaultDatabase() const
@@ -366,13 +372,13 @@ void OdbcConnection::close()
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         // roll back rather than leave an open transaction to the driver
-        if (inTransaction_)
+        if (nesting_.depth() > 0)
             db.rollback();
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
-    inTransaction_ = false;
+    nesting_.reset();
 }
 
 QString OdbcConnection::connectionString() const

@@ -49,6 +49,6 @@ private:
     QString name_;  // the Qt connection's name; empty once closed
     QString connectionString_;
     QString defaultDatabase_;
-    bool inTransaction_ = false;
+    TransactionNesting nesting_;
     bool sqlServer_ = false;
 };

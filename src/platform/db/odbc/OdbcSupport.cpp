@@ -115,9 +115,10 @@ QVariant toBindValue(const QVariant& value)
     if (!value.isValid())
         return QVariant(QMetaType::fromType<QString>());
     if (value.metaType() == QMetaType::fromType<Currency>()) {
+        // as decimal text: the server converts it to money exactly, a double would not
         if (value.isNull())
-            return QVariant(QMetaType::fromType<double>());
-        return value.value<Currency>().toDouble();
+            return QVariant(QMetaType::fromType<QString>());
+        return value.value<Currency>().toString();
     }
     if (value.metaType() == QMetaType::fromType<QString>() && !value.isNull()
         && value.toString().isNull())

@@ -29,7 +29,7 @@ std::optional<QString> procedureCallText(const QString& procedure, qsizetype arg
                                          qsizetype outputCount = 0);
 
 // A value as the driver binds it: an invalid QVariant becomes a text NULL,
-// Currency a double, a null QString the empty text (as typed boxes give it).
+// Currency its exact decimal text, a null QString the empty text (as typed boxes give it).
 QVariant toBindValue(const QVariant& value);
 
 // What an output parameter is bound with: a typed null, or for text a buffer

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../NestingCases.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -309,15 +311,23 @@ TEST_F(EmbeddedConnectionTest, TransactionsRollBackAcrossDatabases)
 
     db().beginTrans();
     write("X3");
-    db().beginTrans();  // nested: only the inner work is undone
-    write("X4");
-    db().rollbackTrans();
     db().commitTrans();
     EXPECT_EQ(scalar(db(), employees).toInt(), e0 + 1);
     EXPECT_EQ(scalar(db(), lines).toInt(), l0 + 1);
 
     EXPECT_THROW(db().commitTrans(), DbError);
     EXPECT_EQ(db().errors().size(), 1);
+}
+
+TEST_F(EmbeddedConnectionTest, NestedTransactionsJoinTheOutermost)
+{
+    expectNestedTransactionsJoinTheOutermost(
+        db(),
+        [&](int n) {
+            db().execute(sql(s("insert into QEL..tbQELEmployee (EmployeeCode, LastName, FirstName) values (?, 'A', 'B')"),
+                             {s("N%1").arg(n)}));
+        },
+        [&] { return scalar(db(), s("select count(*) from tbQELEmployee where EmployeeCode like 'N%'")).toInt(); });
 }
 
 TEST_F(EmbeddedConnectionTest, HostileTextIsStoredAsData)
@@ -412,7 +422,7 @@ TEST(EmbeddedConnectionFiles, ACorruptFileIsNamedInTheError)
         f.write(QByteArray(4096, 'x'));
         f.close();
         const QString description = errorOf([&] { EmbeddedConnection::open(temp.path()); });
-        EXPECT_EQ(description, s("The database file %1 cannot be opened: file is not a database")
+        EXPECT_EQ(description, s("The database file %1 is damaged: file is not a database")
                                    .arg(QDir::toNativeSeparators(path)));
     }
 }

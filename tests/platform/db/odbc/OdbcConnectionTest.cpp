@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../NestingCases.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -161,6 +163,28 @@ TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
     EXPECT_EQ(nulls.value(0).toInt(), 1);
 }
 
+TEST_F(OdbcConnectionTest, MoneyTravelsAsExactDecimalsNeverAsABinaryFloat)
+{
+    db_->execute(sql("CREATE TABLE m (k INTEGER, amount VARCHAR(30))"));
+    // the largest amount has no exact double: as one it would arrive rounded to 922337203685478
+    const qint64 rawMax = Q_INT64_C(9223372036854775807);
+    db_->execute(sql("INSERT INTO m VALUES (?, ?)", {1, QVariant::fromValue(Currency::fromRaw(rawMax))}));
+    db_->execute(sql("INSERT INTO m VALUES (?, ?)", {2, QVariant::fromValue(Currency::fromRaw(3) + Currency::fromRaw(2999))}));
+    Recordset rs = db_->open(sql("SELECT amount FROM m ORDER BY k"));
+    EXPECT_EQ(rs.text("amount"), QStringLiteral("922337203685477.5807"));
+    rs.moveNext();
+    EXPECT_EQ(rs.text("amount"), QStringLiteral("0.3002"));
+    EXPECT_EQ(odbc::toBindValue(QVariant::fromValue(Currency::fromRaw(rawMax))).metaType(), QMetaType::fromType<QString>());
+}
+
+TEST_F(OdbcConnectionTest, TextAsLongAsTheLongestBoxTravelsWhole)
+{
+    db_->execute(sql("CREATE TABLE r (k INTEGER, remarks VARCHAR(4000))"));
+    const QString remarks = QString(3999, QChar(u'\u00f1')) + QLatin1Char('.');
+    db_->execute(sql("INSERT INTO r VALUES (?, ?)", {1, remarks}));
+    EXPECT_EQ(db_->open(sql("SELECT remarks FROM r")).text("remarks"), remarks);
+}
+
 TEST_F(OdbcConnectionTest, ColumnNamesAndTypesAsTheSourceGivesThem)
 {
     db_->execute(sql("INSERT INTO people VALUES (?, ?, ?)", {7, "Ann", 2.5}));
@@ -211,7 +235,6 @@ TEST_F(OdbcConnectionTest, TransactionsRollBackAndCommit)
 
     db_->beginTrans();
     db_->execute(sql("INSERT INTO people (id) VALUES (?)", {2}));
-    EXPECT_THROW(db_->beginTrans(), DbError);
     db_->commitTrans();
     EXPECT_EQ(count(), 1);
     EXPECT_THROW(db_->commitTrans(), DbError);
@@ -231,6 +254,12 @@ TEST_F(OdbcConnectionTest, TransactionsRollBackAndCommit)
     // and a second connection sees what was committed
     auto other = OdbcConnection::open(connectString());
     EXPECT_EQ(other->open(sql("SELECT id FROM people")).value(0).toInt(), 2);
+}
+
+TEST_F(OdbcConnectionTest, NestedTransactionsJoinTheOutermost)
+{
+    expectNestedTransactionsJoinTheOutermost(
+        *db_, [&](int n) { db_->execute(sql("INSERT INTO people (id) VALUES (?)", {n})); }, [&] { return count(); });
 }
 
 TEST_F(OdbcConnectionTest, FailingStatementThrowsFillsTheListAndKeepsTheConnection)

@@ -1,0 +1,87 @@
+#include "TextLimit.h"
+
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+#include <memory>
+
+namespace {
+
+void tellTooLong(int maxChars, qsizetype tried)
+{
+    MsgBox(QStringLiteral("The text does not fit: this box holds at most %1 characters, and it would have %2. "
+                          "Nothing was added.")
+               .arg(maxChars)
+               .arg(tried),
+           Msg::Exclamation, QStringLiteral("Message"));
+}
+
+// A key adds one character; a paste or drop adds more.
+bool oneKey(qsizetype before, qsizetype after)
+{
+    return after - before <= 1;
+}
+
+} // namespace
+
+void limitText(QLineEdit* box, int maxChars)
+{
+    // no maxLength: Qt would cut a paste without a word
+    auto last = std::make_shared<QString>(box->text().left(maxChars));
+    auto lastCursor = std::make_shared<int>(box->cursorPosition());
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, maxChars, last, lastCursor](const QString& text) {
+        if (text.size() <= maxChars) {
+            *last = text;
+            return;
+        }
+        const qsizetype tried = text.size();
+        const bool key = oneKey(last->size(), tried);
+        {
+            QSignalBlocker quiet(box);
+            box->setText(*last);
+            box->setCursorPosition(int(std::min<qsizetype>(*lastCursor, last->size())));
+        }
+        if (key)
+            QApplication::beep();
+        else
+            tellTooLong(maxChars, tried);
+    });
+    QObject::connect(box, &QLineEdit::cursorPositionChanged, box,
+                     [lastCursor](int, int now) { *lastCursor = now; });
+}
+
+void limitText(QPlainTextEdit* box, int maxChars)
+{
+    auto last = std::make_shared<QString>(box->toPlainText().left(maxChars));
+    auto lastCursor = std::make_shared<int>(box->textCursor().position());
+    QObject::connect(box, &QPlainTextEdit::cursorPositionChanged, box, [box, lastCursor] {
+        *lastCursor = box->textCursor().position();
+    });
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxChars, last, lastCursor] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxChars) {
+            *last = text;
+            return;
+        }
+        const qsizetype tried = text.size();
+        const bool key = oneKey(last->size(), tried);
+        const int cursorAt = int(std::min<qsizetype>(*lastCursor, last->size()));
+        {
+            QSignalBlocker quiet(box);
+            box->setPlainText(*last);
+            QTextCursor c = box->textCursor();
+            c.setPosition(cursorAt);
+            box->setTextCursor(c);
+        }
+        if (key)
+            QApplication::beep();
+        else
+            tellTooLong(maxChars, tried);
+    });
+}
