@@ -6,6 +6,7 @@
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
 #include "DemoFunds.h"
+#include "DemoCounterpart.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
 #include "DemoPriceFile.h"
@@ -705,6 +706,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoClassHistory::create(connection, options);
         summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
+        DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
