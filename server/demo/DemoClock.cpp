@@ -18,6 +18,7 @@ void settle(EmbeddedConnection& connection, const DemoOptions& options)
         {"QEL..tbQELCaseHistory", "UpdatedDate"},      {"BILLING..tbParsCDFAllocation", "TransDate"},
         {"BILLING..tbBillDailyBill", "TransDate"},     {"BILLING..tbBillOPDailyOut", "TransDate"},
         {"BILLING..tbBilling_UserLogin", "LoginDate"}, {"BILLING..tbBilling_UserLogin", "LogOutDate"},
+        {"QEL..tbQELAssessment", "AssessDate"},
     };
     for (const auto& [table, column] : columns)
         connection.execute(sql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 > ?")

@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoAssessmentTool.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
@@ -9,6 +10,7 @@
 #include "DemoCounterpart.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
+#include "DemoStatementShares.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
 #include "DemoCaseNumbers.h"
@@ -711,6 +713,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoAssessmentTool::create(connection);
+        DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
         DemoPartition::create(connection);

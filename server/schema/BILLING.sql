@@ -193,3 +193,46 @@ CREATE TABLE IF NOT EXISTS tbFinancialUserSettings (
     ResetPartation bit,
     PRIMARY KEY (UserID, FormType)
 );
+
+-- ---- Statement of account breakdown (frmSOABreakDown) ----------------------------
+
+-- The medicare group of a revenue code on a statement: 1 room and board, 2 drugs
+-- and medicines, 3 laboratory, x-ray and others, 4 operating room. A code with
+-- no row is shown under "CHARGES".
+CREATE TABLE IF NOT EXISTS tbBillRevenueMedicare (
+    RevenueID     varchar(5) NOT NULL PRIMARY KEY,
+    MedicareType  varchar(2) NOT NULL
+);
+
+-- PHIC's estimate of what it will cover of a revenue code, before the claim is filed.
+ALTER TABLE tbBillPHICCoverage ADD COLUMN EstimatedAmount money;
+
+-- Payments and discounts posted against one statement line (a doctor's fee or
+-- a charged item) of an admission.
+CREATE TABLE IF NOT EXISTS tbBillLineAdjustment (
+    IdNum          varchar(10) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15) NOT NULL,
+    Payment        money NOT NULL DEFAULT 0,
+    Discount       money NOT NULL DEFAULT 0,
+    PRIMARY KEY (IdNum, RevenueID, ItemID)
+);
+
+-- The HMO or company share of each statement line, as last saved.
+CREATE TABLE IF NOT EXISTS tbBillHMOShare (
+    ShareID        integer PRIMARY KEY,
+    IdNum          varchar(10) NOT NULL,
+    RevenueID      varchar(5) NOT NULL,
+    ItemID         varchar(15),
+    Description    varchar(150),
+    Amount         money,
+    PHIC           money,
+    HMO            money,
+    Excess         money,
+    Discount       money,
+    DrCr           char(1),
+    LGRP           char(1),
+    Payment        money,
+    MedicareType   varchar(2)
+);
+CREATE INDEX IF NOT EXISTS ixBillHMOShare_IdNum ON tbBillHMOShare (IdNum, RevenueID, ItemID);

@@ -451,6 +451,26 @@ CREATE TABLE IF NOT EXISTS tbQELIntakeSheet (
 );
 CREATE INDEX IF NOT EXISTS ixQELIntakeSheet_IDNum ON tbQELIntakeSheet (IDNum);
 
+-- ---- The assessment tool and the past-assessments list ---------------------------
+
+-- Look-up lists of the tool's demographic page; only rows with Status 'A' are offered.
+CREATE TABLE IF NOT EXISTS tbQELOccupationType (
+    OccupationTypeID    integer PRIMARY KEY,
+    OccupationTypeName  varchar(100) NOT NULL,
+    Status              char(1) NOT NULL DEFAULT 'A'    -- A active, I inactive
+);
+CREATE TABLE IF NOT EXISTS tbQELEducationalAttainmentList (
+    EducationalAttainmentID    integer PRIMARY KEY,
+    EducationalAttainmentName  varchar(100) NOT NULL,
+    Status                     char(1) NOT NULL DEFAULT 'A'
+);
+CREATE TABLE IF NOT EXISTS tbQELReferralSourceType (
+    ReferralTypeID    integer PRIMARY KEY,
+    ReferralTypeName  varchar(100) NOT NULL,
+    Status            char(1) NOT NULL DEFAULT 'A'
+);
+
+-- The interviews themselves are rows of tbQELAssessment, above.
 -- ---- Negotiated counterpart (frmComputeNC) --------------------------------------
 
 -- The negotiated counterparts entered for patients, one row per entry. Kept

@@ -5,7 +5,10 @@
 // "This function is not available yet."
 #include "accounts/frmTransferAccount.h"
 #include "accounts/frmBuildFile.h"
+#include "accounts/frmSOABreakDown.h"
 #include "accounts/frmShowBills.h"
+#include "assessment_tool/frmAssesmentTool.h"
+#include "assessment_tool/frmViewPastAssesment.h"
 #include "classification/frmARR.h"
 #include "classification/frmClassificationScheme.h"
 #include "classification/frmDeleteQELNum.h"
@@ -70,16 +73,11 @@ const std::vector<Row>& commandTable()
              arr->IDNUM = list()->IDNUM();
              arr->showModal();
          }},
-        {"mnuAssesmentTool", [](mdiQEL& frame) {
+        {"mnuAssesmentTool", [](mdiQEL&) {
              const std::optional<QString> age = CurrentPatientAge();
              if (!age)
                  return;
-             frame.notAvailable(QStringLiteral("frmAssesmentTool"),
-                                {{QStringLiteral("varMode"), AssessmentAgeGroup(*age)},
-                                 {QStringLiteral("varAge"), *age},
-                                 {QStringLiteral("varHospnum"), list()->HospNum()},
-                                 {QStringLiteral("varIDNum"), list()->IDNUM()},
-                                 {QStringLiteral("blnEditButtonValue"), false}});
+             ShowAssessmentTool(AssessmentAgeGroup(*age), *age, list()->HospNum(), list()->IDNUM(), false);
          }},
         {"mnuEditPatClass", [](mdiQEL&) { forms().get<frmEditClass>()->showModal(); }},
         {"mnuPartitionAccount", [](mdiQEL&) {
@@ -88,15 +86,19 @@ const std::vector<Row>& commandTable()
              partition->HospNum = list()->HospNum();
              partition->showModal();
          }},
-        {"mnuSOABreakdown", standIn("frmSOABreakDown", [] {
-             return QVariantMap{{QStringLiteral("AdmissionNumber"), list()->IDNUM()},
-                                {QStringLiteral("HospNumber"), list()->HospNum()}};
-         })},
+        {"mnuSOABreakdown", [](mdiQEL&) {
+             auto* soa = forms().get<frmSOABreakDown>();
+             soa->AdmissionNumber = list()->IDNUM();
+             soa->HospNumber = list()->HospNum();
+             soa->showModal();
+         }},
         {"mnuServices", [](mdiQEL&) { forms().get<frmSearchService>()->showModal(); }},
         {"mnuIntakeSheet", [](mdiQEL&) { forms().get<frmIntakeSurveySheet>()->showModal(); }},
-        {"mnuViewPastAssesment", standIn("frmViewPastAssesment", [] {
-             return QVariantMap{{QStringLiteral("varPastAssesHospnum"), list()->HospNum()}};
-         })},
+        {"mnuViewPastAssesment", [](mdiQEL&) {
+             auto* past = forms().get<frmViewPastAssesment>();
+             past->varPastAssesHospnum = list()->HospNum();
+             past->showModal();
+         }},
         {"mnuProgressNotes", [](mdiQEL&) {
              auto* notes = forms().get<frmProgressNotes>();
              notes->varHospnum = list()->HospNum();

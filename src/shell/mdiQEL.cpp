@@ -179,7 +179,7 @@ QPushButton* toolbarButton(QWidget* parent, const char* name, const QString& cap
 
 } // namespace
 
-QString AssessmentAgeGroup(const QString& ageText)
+QString AssessmentAgeGroup(const QString& ageText, int elderlyFrom)
 {
     const std::optional<double> age = Workstation::current().toNumber(ageText);
     if (!age)
@@ -187,7 +187,7 @@ QString AssessmentAgeGroup(const QString& ageText)
     const double whole = std::floor(*age);
     if (whole < 18)
         return QStringLiteral("A");
-    return whole >= 60 ? QStringLiteral("C") : QStringLiteral("B");
+    return whole >= elderlyFrom ? QStringLiteral("C") : QStringLiteral("B");
 }
 
 QString mdiQEL::clockText(const QDateTime& moment)
@@ -487,7 +487,11 @@ bool mdiQEL::mnuComputeDiscount_Check()
 
 std::optional<QString> CurrentPatientAge()
 {
-    const QString hospNum = list()->HospNum();
+    return PatientAge(list()->HospNum());
+}
+
+std::optional<QString> PatientAge(const QString& hospNum)
+{
     Recordset rs = gCurrentUser->SQLCONNECTION().open(
         sql(QStringLiteral("select PATIENT_DATA.dbo.Compute_Age(BirthDate, getdate()) Age "
                            " from PATIENT_DATA..tbmaster  where HospNum = ?"),

@@ -113,8 +113,11 @@ void AttachCommands(mdiQEL& frame);
 // for the assessment tool's age group. Without a patient the server knows it
 // says "Select patient from the list first." and answers nothing.
 std::optional<QString> CurrentPatientAge();
+// The same for any hospital number.
+std::optional<QString> PatientAge(const QString& hospNum);
 
 // The assessment tool's age group for the age text the server computed:
 // "A" child or adolescent (below 18, or an age that is not a number),
-// "B" adult (18 to 59), "C" elderly (60 and over).
-QString AssessmentAgeGroup(const QString& ageText);
+// "B" adult (18 to 59), "C" elderly (60 and over). The past-assessments list
+// counts the elderly from 59.
+QString AssessmentAgeGroup(const QString& ageText, int elderlyFrom = 60);

@@ -6,6 +6,8 @@
 
 #include "platform/suite/PasswordHash.h"
 #include "shell/Globals.h"
+#include "assessment_tool/frmAssesmentTool.h"
+#include "assessment_tool/frmViewPastAssesment.h"
 #include "classification/frmARR.h"
 #include "discounts/frmComputeDiscount.h"
 #include "shell/frmDeletePassword.h"
@@ -291,33 +293,69 @@ TEST_F(MainWindow, TheAssessmentToolNeedsAPatientTheServerKnows)
     EXPECT_EQ(ages[0].values(), (QVariantList{QString()}));
 }
 
-TEST_F(MainWindow, TheAssessmentToolsAgeGroupFollowsTheServersAge)
+TEST_F(MainWindow, TheAssessmentToolOpensInTheAgeGroupOfTheServersAge)
 {
     pick("0000123B");
     const struct {
         QVariant age;
         const char* ageText;
         const char* group;
-    } cases[] = {{17, "17", "A"}, {18, "18", "B"}, {59, "59", "B"},  {60, "60", "C"},
-                 {0, "0", "A"},   {95, "95", "C"}, {QVariant(QMetaType::fromType<int>()), "", "A"},
-                 {QStringLiteral("N/A"), "N/A", "A"}};
+        const char* caption;
+    } cases[] = {{17, "17", "A", "Assesment Tool for Child/Adolescent"},
+                 {18, "18", "B", "Assesment Tool for Adult"},
+                 {58, "58", "B", "Assesment Tool for Adult"},
+                 {59, "59", "B", "Assesment Tool for Adult"},
+                 {60, "60", "C", "Assesment Tool for Elderly"},
+                 {0, "0", "A", "Assesment Tool for Child/Adolescent"},
+                 {QVariant(QMetaType::fromType<int>()), "", "A", "Assesment Tool for Child/Adolescent"},
+                 {QStringLiteral("N/A"), "N/A", "A", "Assesment Tool for Child/Adolescent"}};
     ScriptedMessages messages;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ageText);
         fake.clearCalls();
-        reached.clear();
         fake.answer(QStringLiteral("Compute_Age"), rows({"Age"}, {{c.age}}));
+        const QString hospNum = list()->HospNum();
+        ModalDriver driver;
+        driver.onNextModal([&](ModalWindow& w) {
+            auto* tool = forms().get<frmAssesmentTool>();
+            EXPECT_EQ(w.name(), "frmAssesmentTool");
+            EXPECT_EQ(w.caption(), QLatin1String(c.caption));
+            EXPECT_EQ(tool->varMode, QLatin1String(c.group));
+            EXPECT_EQ(tool->varAge, QLatin1String(c.ageText));
+            EXPECT_EQ(tool->varHospnum, "00100003");
+            EXPECT_EQ(tool->varIDNum, "0000123B");
+            EXPECT_FALSE(tool->blnEditButtonValue);
+            EXPECT_FALSE(w.isEnabled(Form::indexedName("cmdATButton", 0)));
+            w.click(Form::indexedName("cmdATButton", 2));
+        });
         run("mnuAssesmentTool");
-        ASSERT_EQ(reached.size(), 1);
-        EXPECT_EQ(reached[0].target, "frmAssesmentTool");
-        EXPECT_EQ(reached[0].members.value("varMode"), QString::fromLatin1(c.group));
-        EXPECT_EQ(reached[0].members.value("varAge"), QString::fromLatin1(c.ageText));
-        EXPECT_EQ(reached[0].members.value("varHospnum"), "00100003");
-        EXPECT_EQ(reached[0].members.value("varIDNum"), "0000123B");
-        EXPECT_EQ(reached[0].members.value("blnEditButtonValue"), false);
+        driver.waitForModals();
         EXPECT_EQ(fake.callsTo(QStringLiteral("Compute_Age")).at(0).values(), (QVariantList{"00100003"}));
+        // Close had the list search again, which forgets the patient.
+        EXPECT_EQ(list()->HospNum(), "");
+        EXPECT_EQ(fake.callsTo(kIn).size(), 1);
+        listWindow().clickItem("lvwSearchPatient", "0000123B");
     }
+    EXPECT_TRUE(reached.isEmpty());
     messages.clear();
+}
+
+TEST_F(MainWindow, ViewPastAssessmentListsTheCurrentPatientsAssessments)
+{
+    pick("240102");
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        EXPECT_EQ(w.name(), "frmViewPastAssesment");
+        EXPECT_FALSE(w.isEnabled("MSHFlexPatient"));
+        w.click("cmdCancel");
+    });
+    run("mnuViewPastAssesment");
+    driver.waitForModals();
+    EXPECT_EQ(forms().get<frmViewPastAssesment>()->varPastAssesHospnum, "00100002");
+    const QList<FakeCall> searches = fake.callsTo(QStringLiteral("tbQELAssessment"));
+    ASSERT_EQ(searches.size(), 1);
+    EXPECT_EQ(searches[0].values(), (QVariantList{"00100002"}));
+    EXPECT_TRUE(reached.isEmpty());
 }
 
 TEST_F(MainWindow, TheIntakeSheetWithoutAPatientBringsTheListBack)
@@ -359,8 +397,6 @@ TEST_F(MainWindow, CommandsOfWindowsNotBuiltSaySo)
         const char* target;
         QVariantMap members;
     } cases[] = {
-        {"mnuSOABreakdown", "frmSOABreakDown", {{"AdmissionNumber", "240102"}, {"HospNumber", "00100002"}}},
-        {"mnuViewPastAssesment", "frmViewPastAssesment", {{"varPastAssesHospnum", "00100002"}}},
         {"mnuPsychosocial", "mnuPsychosocial", {}},
         {"mnuPatientUnpaid_ER", "mnuPatientUnpaid_ER", {}},
     };

@@ -164,6 +164,8 @@ void Report::setParameterValue(int index, const QVariant& value)
         d->values[index] = *v;
         d->hasValue[index] = true;
     }
+    if (index < d->linked.size())
+        d->linked[index] = false;
     invalidate();
 }
 
@@ -222,8 +224,24 @@ void Report::run(Connection& connection)
             values.append(a.parameter >= 0 ? d->values[a.parameter] : a.literal);
         sets.push_back(connection.open(def.isCall ? call(def.text, values) : sql(def.text, values)));
     }
-    for (auto& s : d->subreports)
-        s.second->run(connection);
+    for (auto& s : d->subreports) {
+        // A field the program fed nothing takes the report's field of the same
+        // name, so a shared sub-report file needs no call of its own.
+        Report& sub = *s.second;
+        const auto& defs = sub.d->definition->parameters;
+        for (int i = 0; i < defs.size(); ++i) {
+            const int own = t.parameterIndex(defs[i].name);
+            if (sub.d->linked.size() != defs.size())
+                sub.d->linked = QList<bool>(defs.size(), false);
+            if (sub.d->hasValue[i] && !sub.d->linked[i])
+                continue;
+            const bool link = own >= 0 && d->hasValue[own];
+            sub.d->values[i] = link ? d->values[own] : QVariant();
+            sub.d->hasValue[i] = link;
+            sub.d->linked[i] = link;
+        }
+        sub.run(connection);
+    }
     d->recordsets = std::move(sets);
     d->ran = true;
     d->runAt = QDateTime::currentDateTime();

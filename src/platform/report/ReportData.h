@@ -12,6 +12,7 @@ struct Report::Data {
     QString name;
     QVariantList values;  // one per parameter field, converted
     QList<bool> hasValue;
+    QList<bool> linked;   // a sub-report's value taken from its report's field of that name
     QString hospitalName;
     ReportLogOnInfo logOn;
     std::vector<std::pair<QString, std::unique_ptr<Report>>> subreports;

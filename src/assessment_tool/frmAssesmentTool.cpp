@@ -1,0 +1,654 @@
+#include "frmAssesmentTool.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Twips.h"
+#include "reporting/ReportEngine.h"
+#include "shell/AppPath.h"
+#include "shell/Globals.h"
+#include "shell/TextHelpers.h"
+#include "shell/frmListPatient.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("Assesment Tool");
+
+const char* const kChildFrames[] = {"fraATChildI", "fraATChildII", "fraATChildIII", "fraATChildIV", "fraATChildV"};
+constexpr int kChildPages = 5;
+constexpr int kElderPages = 16;
+
+QGroupBox* group(const QString& title, const QString& objectName = QString())
+{
+    auto* box = new QGroupBox(title);
+    if (!objectName.isEmpty())
+        box->setObjectName(objectName);
+    return box;
+}
+
+// A caption and its box side by side on the row of a grid layout.
+template<class T>
+T* addPair(QGridLayout* grid, int row, int& col, const QString& caption, const QString& name)
+{
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("lbl") + name);
+    grid->addWidget(label, row, col++);
+    auto* box = named<T>(name);
+    grid->addWidget(box, row, col++);
+    return box;
+}
+
+QPushButton* saveCancelPair(QLayout* layout, const QString& baseName)
+{
+    QPushButton* save = nullptr;
+    const char* captions[] = {"Save", "Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = named<QPushButton>(Form::indexedName(baseName, i), QLatin1String(captions[i]));
+        layout->addWidget(b);
+        if (i == 0)
+            save = b;
+    }
+    return save;
+}
+
+} // namespace
+
+// ---- the window -----------------------------------------------------------------
+
+void frmAssesmentTool::setupUi(QWidget* window)
+{
+    setCaption(kDesignCaption);
+    // No control box: the tool closes only through its own buttons.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setEscapeCloses(false);
+    window->resize(Twips::toPixels(19200), Twips::toPixels(11000));
+
+    auto* tabs = named<QTabWidget>(QStringLiteral("tabATMainTab"));
+    tabs->setEnabled(false);
+    tabs->addTab(buildDemographicTab(), QStringLiteral("Demographic Data of Patient"));
+    tabs->addTab(buildHouseholdTab(), QStringLiteral("Family/Household Composition"));
+    auto* expenses = named<QWidget>(QStringLiteral("ctlATExpenses1"));
+    tabs->addTab(expenses, QStringLiteral("Expenditures"));
+    tabs->addTab(buildClassificationTab(), QStringLiteral("Classification System"));
+    tabs->addTab(buildMedicalTab(), QStringLiteral("Medical Data of the Patient"));
+    auto* adult = named<QWidget>(QStringLiteral("ctlATOtherInfoPartAdult2"));
+    tabs->addTab(adult, QStringLiteral("Other Info (Adults)"));
+    tabs->addTab(buildChildTab(), QStringLiteral("Other Info (Child/Adolescent)"));
+    tabs->addTab(buildElderlyTab(), QStringLiteral("Other Info (Elderly)"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildHeaderFrame());
+    left->addWidget(tabs, 1);
+    auto* layout = new QHBoxLayout(window);
+    layout->addLayout(left, 1);
+    layout->addWidget(buildButtonColumn());
+}
+
+QWidget* frmAssesmentTool::buildHeaderFrame()
+{
+    auto* frame = group(QString(), QStringLiteral("fraTopInfo"));
+    frame->setEnabled(false);
+    auto* grid = new QGridLayout(frame);
+
+    int col = 0;
+    auto* date = addPair<QDateEdit>(grid, 0, col, QStringLiteral("Date of Interview:"), QStringLiteral("dtpATDateInterview"));
+    date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    date->setCalendarPopup(true);
+    date->setDate(QDate::currentDate());
+    auto* time = addPair<QTimeEdit>(grid, 0, col, QStringLiteral("Time:"), QStringLiteral("dtpATTimeInterview"));
+    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    time->setTime(QTime::currentTime());
+    addPair<QLineEdit>(grid, 0, col, QStringLiteral("Hospital No.:"), QStringLiteral("txtHospNum"));
+    addPair<QLineEdit>(grid, 0, col, QStringLiteral("Ward:"), QStringLiteral("txtATWard"));
+    grid->addWidget(new QLabel(QStringLiteral("Ward Type:")), 0, col++);
+    auto* wardTypes = new QHBoxLayout;
+    wardTypes->addWidget(named<QRadioButton>(indexedName(QStringLiteral("optATWardType"), 0), QStringLiteral("Basic")));
+    wardTypes->addWidget(named<QRadioButton>(indexedName(QStringLiteral("optATWardType"), 1), QStringLiteral("Non Basic")));
+    grid->addLayout(wardTypes, 0, col++);
+
+    col = 0;
+    addPair<QLineEdit>(grid, 1, col, QStringLiteral("Date of Admission/Consultation:"), QStringLiteral("txtATAdmDate"));
+    addPair<QLineEdit>(grid, 1, col, QStringLiteral("Time:"), QStringLiteral("txtAdmTime"));
+    addPair<QLineEdit>(grid, 1, col, QStringLiteral("MSWD No.:"), QStringLiteral("txtMSWDNum"));
+    col += 2;
+    grid->addWidget(new QLabel(QStringLiteral("Patient Type:")), 1, col++);
+    // Never set nor read: the type shows on the patient list.
+    auto* patientTypes = new QHBoxLayout;
+    int index = 0;
+    for (const char* caption : {"Inpatient", "ER", "OPD"})
+        patientTypes->addWidget(named<QRadioButton>(indexedName(QStringLiteral("optATPatientType"), index++),
+                                                    QLatin1String(caption)));
+    grid->addLayout(patientTypes, 1, col++);
+
+    auto* heading = new QLabel(QStringLiteral("SOURCE OF REFFERAL"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 2, 0, 1, 2);
+    col = 2;
+    addPair<QLineEdit>(grid, 2, col, QStringLiteral("Name:"), QStringLiteral("txtReferralName"));
+    addPair<QLineEdit>(grid, 2, col, QStringLiteral("Address:"), QStringLiteral("txtReferralAddress"));
+    addPair<QLineEdit>(grid, 2, col, QStringLiteral("Contact No.:"), QStringLiteral("txtReferralTelNum"));
+    // Filled and saved, never shown.
+    auto* type = addPair<QComboBox>(grid, 2, col, QStringLiteral("Type:"), QStringLiteral("txtReferralType"));
+    type->setEditable(true);
+    type->setInsertPolicy(QComboBox::NoInsert);
+    for (QWidget* w : {static_cast<QWidget*>(type), grid->itemAtPosition(2, col - 2)->widget()})
+        w->setVisible(false);
+
+    col = 0;
+    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Informant:"), QStringLiteral("txtATReferralInformantName"));
+    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Relation to Patient:"), QStringLiteral("txtATReferralRelationship"));
+    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Address of Informant:"), QStringLiteral("txtATReferralInformantAddress"));
+    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Contact No.:"), QStringLiteral("txtATRefInfoCelNum"));
+    auto* age = addPair<QLineEdit>(grid, 3, col, QStringLiteral("Age:"), QStringLiteral("txtRefInfoAge"));
+    age->setVisible(false);
+    grid->itemAtPosition(3, col - 2)->widget()->setVisible(false);
+    auto* unused = named<QLineEdit>(QStringLiteral("txtReferralType1"));
+    unused->setVisible(false);
+    grid->addWidget(unused, 3, col++);
+    for (auto* box : frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        box->setMinimumWidth(Twips::toPixels(1600));
+    return frame;
+}
+
+QWidget* frmAssesmentTool::buildDemographicTab()
+{
+    auto* page = new QWidget;
+    auto* frame = group(QString(), QStringLiteral("Frame2"));
+    auto* grid = new QGridLayout(frame);
+    int col = 0;
+    auto* educ = addPair<QComboBox>(grid, 0, col, QStringLiteral("Educational Attainment:"), QStringLiteral("txtATEducAtt"));
+    col = 0;
+    auto* occupation =
+        addPair<QComboBox>(grid, 1, col, QStringLiteral("Occupation Type:"), QStringLiteral("txtATOccupationType"));
+    for (QComboBox* box : {educ, occupation}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(Twips::toPixels(3000));
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    saveCancelPair(buttons, QStringLiteral("cmdATDemographics"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(frame, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* frmAssesmentTool::buildHouseholdTab()
+{
+    auto* page = new QWidget;
+    auto* grid = named<FlexGrid>(QStringLiteral("FCFlexGrid"));
+    auto* entry = named<QLineEdit>(QStringLiteral("txtFamEntry"), grid->viewport());
+    entry->setFrame(false);
+    QPalette yellow = entry->palette();
+    yellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
+    entry->setPalette(yellow);
+    auto* totals = group(QString(), QStringLiteral("fraATFCFra"));
+    totals->setMinimumWidth(Twips::toPixels(3000));
+    new QVBoxLayout(totals);
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(grid, 1);
+    layout->addWidget(totals);
+    return page;
+}
+
+QWidget* frmAssesmentTool::buildClassificationTab()
+{
+    auto* page = new QWidget;
+    auto* modifier = group(QStringLiteral("Patient Modifier"), QStringLiteral("fraATPatientMod"));
+    auto* modGrid = new QGridLayout(modifier);
+    int col = 0;
+    addPair<QLineEdit>(modGrid, 0, col, QStringLiteral("Beneficial:"), QStringLiteral("txtATBeneficial"));
+    col = 0;
+    addPair<QLineEdit>(modGrid, 1, col, QStringLiteral("Adverse:"), QStringLiteral("txtATAdverse"));
+    modifier->setVisible(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    saveCancelPair(buttons, QStringLiteral("cmdATClassification"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(modifier);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* frmAssesmentTool::buildMedicalTab()
+{
+    static const char* const titles[] = {
+        "Admitting Diagnosis", "Previous Treatment/Duration", "Health Accessibility Problem", "Final Diagnosis",
+        "Present Treatment Plan", "Duration of Problems/Symptoms", "", "Reason for Referral", "Prognosis",
+        "Medications", ""};
+    auto* page = new QWidget;
+    auto* frames = new QGridLayout;
+    for (int i = 0; i <= 10; ++i) {
+        auto* frame = group(QLatin1String(titles[i]), indexedName(QStringLiteral("fraATMedicalData"), i));
+        auto* inner = new QVBoxLayout(frame);
+        if (i == 6) {
+            inner->addWidget(new QLabel(QStringLiteral("Primary Care Physician:")));
+            inner->addWidget(new QLabel(QStringLiteral("Last Visit:")));
+        } else if (i == 10) {
+            inner->addWidget(new QLabel(QStringLiteral("Are there any barriers in receiving health care? ")));
+            inner->addWidget(new QLabel(QStringLiteral("In the past 6 months, how many times have you:")));
+            for (const char* c : {"Fallen", "Sought ER Care", "Been Hospitalized",
+                                  "Placed in a Skilled Nursing Facility", "Sought Mental Health Care"})
+                inner->addWidget(new QLabel(QLatin1String(c)));
+        }
+        // The elderly frames show only in that mode.
+        frame->setVisible(i < 6);
+        frames->addWidget(frame, i / 4, i % 4);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    saveCancelPair(buttons, QStringLiteral("cmdATMedicalData"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(frames, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* frmAssesmentTool::buildChildTab()
+{
+    static const char* const pageCaptions[] = {"I", "II", "III", "IV", "V"};
+    auto* child = named<QTabWidget>(QStringLiteral("TabATChild"));
+    // Which grids and dates each page carries; the questions come with the pages.
+    const QList<QList<int>> gridsOfPage = {{0, 1, 2}, {3, 4}, {}, {}, {}};
+    for (int k = 0; k < kChildPages; ++k) {
+        auto* pageFrame = group(QString(), indexedName(QStringLiteral("fraATChild"), k));
+        auto* content = group(QString(), QLatin1String(kChildFrames[k]));
+        auto* contentLayout = new QVBoxLayout(content);
+        if (k == 0) {
+            auto* dates = new QHBoxLayout;
+            for (int d = 0; d < 3; ++d) {
+                auto* picker = named<QDateEdit>(indexedName(QStringLiteral("dtATChild"), d));
+                picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+                picker->setCalendarPopup(true);
+                dates->addWidget(picker);
+            }
+            dates->addStretch(1);
+            contentLayout->addLayout(dates);
+        }
+        for (int g : gridsOfPage[k]) {
+            auto* grid = named<FlexGrid>(indexedName(QStringLiteral("mshATChild"), g));
+            grid->setColumnCount(12);
+            grid->setRows(2);
+            grid->setMinimumHeight(Twips::toPixels(1500));
+            contentLayout->addWidget(grid);
+        }
+        contentLayout->addStretch(1);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        auto* frameLayout = new QVBoxLayout(pageFrame);
+        frameLayout->addWidget(scroll, 1);
+        auto* save = named<QPushButton>(indexedName(QStringLiteral("cmdSaveChild"), k), QStringLiteral("Save"));
+        frameLayout->addWidget(save, 0, Qt::AlignRight);
+        child->addTab(pageFrame, QLatin1String(pageCaptions[k]));
+    }
+    return child;
+}
+
+QWidget* frmAssesmentTool::buildElderlyTab()
+{
+    auto* elder = named<QTabWidget>(QStringLiteral("tabATElder"));
+    for (int n = 1; n <= kElderPages; ++n) {
+        auto* pageWidget = new QWidget;
+        auto* layout = new QVBoxLayout(pageWidget);
+        layout->addStretch(1);
+        layout->addWidget(named<QPushButton>(indexedName(QStringLiteral("cmSaveText"), n), QStringLiteral("Save")), 0,
+                          Qt::AlignRight);
+        elder->addTab(pageWidget, QString(QChar(u'A' + n - 1)));
+    }
+    return elder;
+}
+
+QWidget* frmAssesmentTool::buildButtonColumn()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    const QSize size(Twips::toPixels(1300), Twips::toPixels(600));
+    // Top to bottom: Edit, Save/Print, Save, Close; one handler by index.
+    const struct {
+        int index;
+        const char* caption;
+        bool enabled;
+    } buttons[] = {{1, "Edit", true}, {3, "Save/&Print", false}, {0, "Save", false}, {2, "Close", true}};
+    for (const auto& b : buttons) {
+        auto* button = named<QPushButton>(indexedName(QStringLiteral("cmdATButton"), b.index), QLatin1String(b.caption));
+        button->setMinimumSize(size);
+        button->setEnabled(b.enabled);
+        layout->addWidget(button);
+        const int index = b.index;
+        on(button, &QPushButton::clicked, [this, index] { cmdATButton_Click(index); });
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+FlexGrid* frmAssesmentTool::FCFlexGrid()
+{
+    return control<FlexGrid>(QStringLiteral("FCFlexGrid"));
+}
+
+// ---- load -----------------------------------------------------------------------
+
+void frmAssesmentTool::Form_Load()
+{
+    LayoutFamilyGrid();
+    blnSaveMsg = false;
+    blnCanClose = true;
+    blnNoSaveMessage = false;
+    householdSizeAddend_ = 1;
+    LayoutFamilyGrid();
+    ShowModePages();
+    LoadOccupationTypes();
+    LoadEducationalAttainments();
+    LoadReferralSourceTypes();
+    AT_LoadPatientDetails();
+    LoadMonthlyExpenses();
+    LoadFamilyComposition(varHospnum, varMode);
+    for (const char* tabs : {"tabATMainTab", "tabATElder", "TabATChild"})
+        control<QTabWidget>(QLatin1String(tabs))->setCurrentIndex(0);
+    // The content frames start at the top of their pages.
+    for (const char* frame : kChildFrames) {
+        auto* content = control<QWidget>(QLatin1String(frame));
+        if (auto* scroll = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget()))
+            scroll->ensureVisible(0, 0);
+    }
+}
+
+void frmAssesmentTool::ShowModePages()
+{
+    auto* tabs = control<QTabWidget>(QStringLiteral("tabATMainTab"));
+    QString word;
+    if (varMode == QLatin1String("A")) {
+        tabs->setTabVisible(TabAdults, false);
+        tabs->setTabVisible(TabChild, true);
+        tabs->setTabVisible(TabElderly, false);
+        for (int d = 0; d < 3; ++d)
+            control<QDateEdit>(QStringLiteral("dtATChild"), d)->setDate(QDate::currentDate());
+        word = QStringLiteral("Child/Adolescent");
+    } else if (varMode == QLatin1String("B")) {
+        tabs->setTabVisible(TabAdults, true);
+        tabs->setTabVisible(TabChild, false);
+        tabs->setTabVisible(TabElderly, false);
+        control<QWidget>(QStringLiteral("fraATPatientMod"))->setVisible(true);
+        word = QStringLiteral("Adult");
+    } else if (varMode == QLatin1String("C")) {
+        tabs->setTabVisible(TabAdults, false);
+        tabs->setTabVisible(TabChild, false);
+        tabs->setTabVisible(TabElderly, true);
+        for (int i = 6; i <= 10; ++i)
+            control<QWidget>(QStringLiteral("fraATMedicalData"), i)->setVisible(true);
+        word = QStringLiteral("Elderly");
+    }
+    setCaption(kDesignCaption + QStringLiteral(" for ") + word);
+}
+
+void frmAssesmentTool::AT_LoadPatientDetails()
+{
+    const QString type = forms().get<frmListPatient>()->PatientType();
+    bool inPatient = type == QLatin1String("0");
+    bool outPatient = type == QLatin1String("1");
+    if (type == QLatin1String("2") || type == QLatin1String("3")) {
+        outPatient = RightText(varIDNum, 1).compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
+        inPatient = !outPatient;
+    }
+    if (inPatient) {
+        LoadPatientMaster(varHospnum);
+        LoadAdmission(varIDNum);
+    } else if (outPatient) {
+        LoadPatientMaster(varHospnum);
+        LoadOutpatientVisit(varIDNum);
+    }
+    LoadIntakeData(varHospnum, varIDNum);
+    LoadInformant(varIDNum);
+    LoadReferral(varIDNum);
+    if (varMode == QLatin1String("A"))
+        LoadChildData(varHospnum, varIDNum);
+    else if (varMode == QLatin1String("C"))
+        LoadElderSections(varHospnum, varIDNum);
+    else if (varMode == QLatin1String("B"))
+        AT_Set_AdultData(varHospnum, varIDNum);
+}
+
+// ---- grid layouts ---------------------------------------------------------------
+
+void frmAssesmentTool::LayoutFamilyGrid()
+{
+    FlexGrid* grid = FCFlexGrid();
+    grid->clearContents();
+    grid->setRows(2);
+    grid->setFormatString(QStringLiteral("#| Name | Age | Date of Birth | Civil Status | Relationship to Patient "
+                                         "| Education Attainment | Occupation | Monthly Income | Living with Child "));
+    grid->setColWidths({0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, 0});
+    if (varMode == QLatin1String("A"))
+        grid->setColWidth(9, 1500);
+    PlaceFamilyEntryBox(1, 1);
+    LayoutChildGrids();
+}
+
+void frmAssesmentTool::PlaceFamilyEntryBox(int column, int row)
+{
+    FlexGrid* grid = FCFlexGrid();
+    auto* entry = control<QLineEdit>(QStringLiteral("txtFamEntry"));
+    const int slack = Twips::toPixels(10);
+    entry->setGeometry(grid->columnViewportPosition(column) - slack, grid->rowViewportPosition(row - 1) - slack,
+                       grid->columnWidth(column) - slack, grid->rowHeight(row - 1));
+    entry->setText(grid->textMatrix(row, column));
+}
+
+void frmAssesmentTool::LayoutChildGrids()
+{
+    static const QList<QList<int>> widths = {
+        {2970, 2970, 2970, 2970, 2970},
+        {2970, 2970, 2970, 2970, 2970},
+        {8250, 6600},
+        {2000, 5425, 5425, 2000},
+        {1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350},
+    };
+    for (int g = 0; g < widths.size(); ++g) {
+        FlexGrid* grid = control<FlexGrid>(QStringLiteral("mshATChild"), g);
+        grid->clearContents();
+        QList<int> twelve = widths[g];
+        while (twelve.size() < 12)
+            twelve.append(0);
+        grid->setColWidths(twelve);
+    }
+}
+
+// ---- look-up lists --------------------------------------------------------------
+
+void frmAssesmentTool::fillLookup(QComboBox* box, const QString& statement, const QString& column)
+{
+    // A failing list keeps what it filled; the window opens all the same.
+    try {
+        Recordset rs = gCurrentUser->SQLCONNECTION().open(sql(statement));
+        if (rs.eof())
+            return;
+        box->setEditText(QString());
+        for (; !rs.eof(); rs.moveNext())
+            box->addItem(rs.text(column));
+        // Filling the list chooses nothing.
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    } catch (const DbError&) {
+    }
+}
+
+void frmAssesmentTool::LoadOccupationTypes()
+{
+    auto* box = control<QComboBox>(QStringLiteral("txtATOccupationType"));
+    if (gClientName == QLatin1String("PORVA")) {
+        box->setVisible(false);
+        control<QLabel>(QStringLiteral("lbltxtATOccupationType"))->setVisible(false);
+    }
+    fillLookup(box, QStringLiteral("SELECT OccupationTypeName FROM QEL.dbo.tbQELOccupationType WHERE Status = 'A'"),
+               QStringLiteral("OccupationTypeName"));
+}
+
+void frmAssesmentTool::LoadEducationalAttainments()
+{
+    fillLookup(control<QComboBox>(QStringLiteral("txtATEducAtt")),
+               QStringLiteral("SELECT EducationalAttainmentName FROM QEL.dbo.tbQELEducationalAttainmentList "
+                              "WHERE Status = 'A'"),
+               QStringLiteral("EducationalAttainmentName"));
+}
+
+void frmAssesmentTool::LoadReferralSourceTypes()
+{
+    fillLookup(control<QComboBox>(QStringLiteral("txtReferralType")),
+               QStringLiteral("SELECT ReferralTypeName FROM [QEL].[dbo].[tbQELReferralSourceType] WHERE Status = 'A'"),
+               QStringLiteral("ReferralTypeName"));
+}
+
+// ---- buttons --------------------------------------------------------------------
+
+void frmAssesmentTool::cmdATButton_Click(int index)
+{
+    switch (index) {
+    case 0:
+        SaveAll();
+        break;
+    case 1:
+        EditTool();
+        break;
+    case 2:
+        CloseTool();
+        break;
+    case 3:
+        SaveAll();
+        PrintAssessment(varMode);
+        blnCanClose = true;
+        break;
+    }
+}
+
+void frmAssesmentTool::SaveAll()
+{
+    // Whatever happens, the tabs' own saves speak again afterwards.
+    struct Silence {
+        bool& flag;
+        explicit Silence(bool& f) : flag(f) { flag = true; }
+        ~Silence() { flag = false; }
+    } silence(blnSaveMsg);
+
+    // One unit of work: a step that fails leaves nothing of the others.
+    Transaction transaction(db());
+    cmdATDemographics_Click(0);
+    Expenses_AT_Main_Save();
+    SaveFamilyComposition();
+    cmdATClassification_Click(0);
+    Expenses_cmdATExpenses_Click(0);
+    cmdATMedicalData_Click(0);
+    if (varMode == QLatin1String("A")) {
+        for (int page = 0; page < kChildPages; ++page)
+            SaveChildPage(page, blnSaveMsg);
+    } else if (varMode == QLatin1String("B")) {
+        Adult_GotoSave_Click();
+    } else if (varMode == QLatin1String("C")) {
+        for (int page = 1; page <= kElderPages; ++page) {
+            blnNoSaveMessage = true;
+            cmSaveText_Click(page);
+        }
+    }
+    transaction.commit();
+    blnSaveMsg = false;
+    MsgBox(QStringLiteral("Data successfully saved!"), Msg::Information);
+}
+
+void frmAssesmentTool::EditTool()
+{
+    control<QPushButton>(QStringLiteral("cmdATButton"), 0)->setEnabled(true);
+    control<QPushButton>(QStringLiteral("cmdATButton"), 3)->setEnabled(true);
+    control<QPushButton>(QStringLiteral("cmdATButton"), 1)->setEnabled(false);
+    control<QWidget>(QStringLiteral("tabATMainTab"))->setEnabled(true);
+    control<QWidget>(QStringLiteral("fraTopInfo"))->setEnabled(true);
+    setExpensesHospnum(varHospnum);
+    blnCanClose = true;
+}
+
+void frmAssesmentTool::CloseTool()
+{
+    if (!blnCanClose
+        && MsgBox(QStringLiteral("All data will not be saved.\nDo you wish to continue?"),
+                  Msg::Critical | Msg::YesNo, QStringLiteral("Warning!"))
+               != Msg::Yes)
+        return;
+    unload();
+    forms().get<frmListPatient>()->Global_Load_PatientList();
+}
+
+// ---- print ----------------------------------------------------------------------
+
+QStringList frmAssesmentTool::ReportTemplates(const QString& mode)
+{
+    QString group;
+    int count = 0;
+    if (mode == QLatin1String("A")) {
+        group = QStringLiteral("Child");
+        count = 6;
+    } else if (mode == QLatin1String("B")) {
+        group = QStringLiteral("Adult");
+        count = 3;
+    } else if (mode == QLatin1String("C")) {
+        group = QStringLiteral("Elderly");
+        count = 3;
+    }
+    QStringList files;
+    for (int i = 1; i <= count; ++i)
+        files << QStringLiteral("AssessmentFor%1%2.rpt").arg(group).arg(i);
+    return files;
+}
+
+QString frmAssesmentTool::ReportCaption(const QString& mode)
+{
+    if (mode == QLatin1String("A"))
+        return QStringLiteral("Assessment Tool for Child/Adolescent");
+    if (mode == QLatin1String("B"))
+        return QStringLiteral("Assessment Tool for Adult");
+    if (mode == QLatin1String("C"))
+        return QStringLiteral("Assessment Tool for Elderly");
+    return QString();
+}
+
+void frmAssesmentTool::PrintAssessment(const QString& mode)
+{
+    const QString caption = ReportCaption(mode);
+    for (const QString& file : ReportTemplates(mode)) {
+        OpenReport(AppPath() + QStringLiteral("\\Reports\\") + file, {varHospnum, varIDNum});
+        ShowReport(false, caption, false);
+    }
+}
+
+void ShowAssessmentTool(const QString& mode, const QString& age, const QString& hospNum, const QString& idNum,
+                        bool editButtonValue)
+{
+    auto* tool = forms().get<frmAssesmentTool>();
+    tool->varMode = mode;
+    tool->varAge = age;
+    tool->varHospnum = hospNum;
+    tool->varIDNum = idNum;
+    tool->blnEditButtonValue = editButtonValue;
+    tool->showModal();
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class FlexGrid;
+class QComboBox;
+
+// The age-specific assessment of one admission or visit: "A" child or
+// adolescent, "B" adult, "C" elderly. An opener sets the first members, in
+// this order, then shows the tool modally:
+//
+//   auto* tool = forms().get<frmAssesmentTool>();
+//   tool->varMode = "B"; tool->varAge = age; tool->varHospnum = hospNum;
+//   tool->varIDNum = idNum; tool->blnEditButtonValue = false;
+//   tool->showModal();
+//
+// It opens read-only; Edit makes it editable for good. Save runs every tab's
+// save in one transaction with their own messages silenced and says so once;
+// Save/Print then prints the age group's report templates one after another.
+class frmAssesmentTool : public Form {
+    Q_OBJECT
+public:
+    QString varHospnum;
+    QString varIDNum;
+    QString varAge;  // kept for the opener; nothing reads it
+    QString varMode;
+    // True only while the save-all runs: the tabs' own saves stay silent.
+    bool blnSaveMsg = false;
+    bool blnCanClose = true;
+    QString strATMainClass;
+    QString strATSubClass;
+    QString strATMembership;
+    QString strATPHICMembership;
+    QString strElderAssesmentText;
+    // The next elderly page save stays silent.
+    bool blnNoSaveMessage = false;
+    bool blnEditButtonValue = false;  // kept for the opener; nothing reads it
+
+    void AT_LoadPatientDetails();
+    void AT_For_PatientClassification() {}
+    void AT_For_PHICMembership() {}
+    void To_FamilyComposition_FinancialDetails() {}
+
+    // The print of Save/Print: the mode's templates, each in its own viewer.
+    void PrintAssessment(const QString& mode);
+
+    // The mode's report templates in print order, and the viewers' caption.
+    static QStringList ReportTemplates(const QString& mode);
+    static QString ReportCaption(const QString& mode);
+
+    // The tab control's pages, in order.
+    enum Tab { TabDemographic, TabHousehold, TabExpenditures, TabClassification, TabMedical,
+               TabAdults, TabChild, TabElderly };
+
+protected:
+    void setupUi(QWidget* window) override;
+    void Form_Load() override;
+
+private:
+    QWidget* buildHeaderFrame();
+    QWidget* buildDemographicTab();
+    QWidget* buildHouseholdTab();
+    QWidget* buildClassificationTab();
+    QWidget* buildMedicalTab();
+    QWidget* buildChildTab();
+    QWidget* buildElderlyTab();
+    QWidget* buildButtonColumn();
+
+    void cmdATButton_Click(int index);
+    void SaveAll();
+    void EditTool();
+    void CloseTool();
+
+    void ShowModePages();
+    void LayoutFamilyGrid();
+    void PlaceFamilyEntryBox(int column, int row);
+    void LayoutChildGrids();
+    void LoadOccupationTypes();
+    void LoadEducationalAttainments();
+    void LoadReferralSourceTypes();
+    void fillLookup(QComboBox* box, const QString& statement, const QString& column);
+
+    // The loaders and the tabs' saves. The frame calls them in their order;
+    // the pages they belong to fill them in.
+    void LoadPatientMaster(const QString&) {}
+    void LoadAdmission(const QString&) {}
+    void LoadOutpatientVisit(const QString&) {}
+    void LoadIntakeData(const QString&, const QString&) {}
+    void LoadInformant(const QString&) {}
+    void LoadReferral(const QString&) {}
+    void LoadChildData(const QString&, const QString&) {}
+    void LoadElderSections(const QString&, const QString&) {}
+    void AT_Set_AdultData(const QString&, const QString&) {}
+    void LoadMonthlyExpenses() {}
+    void LoadFamilyComposition(const QString&, const QString&) {}
+    void cmdATDemographics_Click(int) {}
+    void Expenses_AT_Main_Save() {}
+    void SaveFamilyComposition() {}
+    void cmdATClassification_Click(int) {}
+    void Expenses_cmdATExpenses_Click(int) {}
+    void cmdATMedicalData_Click(int) {}
+    void SaveChildPage(int, bool) {}
+    void Adult_GotoSave_Click() {}
+    void cmSaveText_Click(int) {}
+    // The expenses panel saves under this hospital number once Edit is pressed.
+    void setExpensesHospnum(const QString&) {}
+
+    FlexGrid* FCFlexGrid();
+
+    int householdSizeAddend_ = 1;
+};
+
+// Sets the tool's opening members in the order its openers keep, then shows
+// it modally; returns once it has closed.
+void ShowAssessmentTool(const QString& mode, const QString& age, const QString& hospNum, const QString& idNum,
+                        bool editButtonValue);

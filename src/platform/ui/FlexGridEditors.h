@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRect>
+
+class FlexGrid;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// How one editor sits over a cell and what it does with the cell.
+struct FlexGridEditorOptions {
+    // Added to the cell's rectangle, in twips. An editor that keeps its own
+    // height (a combo box) leaves fitHeight false.
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool fitHeight = true;
+    bool loadsCellText = true; // placing loads the cell's text into the editor
+    bool writesBack = true;    // every change goes into the current cell
+    bool upperCase = false;    // typed keys go in upper case; pasted text stays as it is
+    bool hidesOnFocusOut = true;
+
+    FlexGridEditorOptions& offsets(int l, int t, int w = 0, int h = 0)
+    {
+        left = l, top = t, width = w, height = h;
+        return *this;
+    }
+    FlexGridEditorOptions& ownHeight() { fitHeight = false; return *this; }
+    FlexGridEditorOptions& keepsItsText() { loadsCellText = false; return *this; }
+    FlexGridEditorOptions& noWriteBack() { writesBack = false; return *this; }
+    FlexGridEditorOptions& upperCased() { upperCase = true; return *this; }
+    FlexGridEditorOptions& staysOnFocusOut() { hidesOnFocusOut = false; return *this; }
+};
+
+// Edits a read-only FlexGrid cell by cell with the window's own hidden
+// editors: the editor of the current column is laid over the current cell,
+// and what it holds goes into that cell. The window keeps the walk (which
+// cell comes next, what a key means); this class only places, writes back
+// and reports.
+//
+//   editors = new FlexGridEditors(FCFlexGrid, this);
+//   editors->addTextBox(txtFlx, FlexGridEditors::Options().upperCased());
+//   editors->addComboBox(cmbFlx, FlexGridEditors::Options().offsets(0, -20).ownHeight());
+//   editors->addDateMask(mskBirthDate, FlexGridEditors::Options().keepsItsText());
+//   editors->setColumnEditor(3, cmbFlx);
+//   editors->setColumnEditor(9, mskBirthDate);
+//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Escape
+//   editors->place();                                       // on the grid's click
+class FlexGridEditors : public QObject {
+    Q_OBJECT
+public:
+    using Options = FlexGridEditorOptions;
+
+    explicit FlexGridEditors(FlexGrid* grid, QObject* parent = nullptr);
+
+    // The first editor added serves every column not given another one.
+    void addTextBox(QLineEdit* box, Options options = {});
+    void addTextBox(QPlainTextEdit* box, Options options = {}); // multi-line
+    // A list-only combo (not editable) takes a chosen item only; a typed one
+    // also takes what is typed.
+    void addComboBox(QComboBox* box, Options options = {});
+    // A "##/##/####" mask with a blank prompt: empty, it reads blankDate().
+    void addDateMask(QLineEdit* box, Options options = {});
+    static QString blankDate();
+
+    // The editor of a column; nullptr leaves the column without one.
+    void setColumnEditor(int col, QWidget* editor);
+    QWidget* editorFor(int col) const;
+
+    // Lays the current column's editor (or the one given) over the current
+    // cell, shows it and gives it the focus; the others are hidden. Returns
+    // the editor placed, nullptr when there is none or no current cell.
+    QWidget* place();
+    QWidget* place(QWidget* editor);
+    void hideEditors();
+    QWidget* visibleEditor() const;
+
+    // The rectangle of a cell (row 1 = first data row) in the coordinates of
+    // `relativeTo`. A hidden column gives a zero-wide rectangle at its place.
+    QRect cellRect(int row, int col, const QWidget* relativeTo) const;
+
+    // Appends an empty data row, scrolls it to the top of the view and
+    // returns its row number.
+    int appendRow();
+
+    // The whole text of an editor as the user sees it.
+    static QString text(const QWidget* editor);
+    static void setText(QWidget* editor, const QString& text);
+
+    FlexGrid* grid() const { return grid_; }
+
+signals:
+    // Enter, Return, the four arrows and Escape pressed in an editor. A handler
+    // that acts on the key sets `handled`; otherwise the editor gets it.
+    void keyPressed(QWidget* editor, int key, bool& handled);
+    // The focus left a visible editor (for something other than its own popup).
+    void focusLost(QWidget* editor);
+    // The grid's current cell changed (rows counted from 1).
+    void cellEntered(int row, int col);
+    void cellLeft(int row, int col);
+    // An editor's text went into a cell.
+    void cellWritten(int row, int col, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Editor {
+        QWidget* widget = nullptr;
+        Options options;
+    };
+    void add(QWidget* widget, const Options& options);
+    const Editor* find(const QObject* watched) const;
+    void writeBack(QWidget* editor);
+    bool typeUpper(QWidget* editor, const class QKeyEvent* key);
+
+    FlexGrid* grid_;
+    QList<Editor> editors_;
+    QHash<int, QWidget*> columnEditors_;
+};

@@ -1,0 +1,270 @@
+// The assessment tool's frame: what each mode shows, the grid layouts, the
+// look-up lists, the read-only start, Edit, Close, the save-all's message and
+// the print's templates in order.
+#include "AssessmentToolTestSupport.h"
+
+#include "platform/ui/ColumnWidths.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+#include "reporting/ReportEngine.h"
+#include "shell/AppPath.h"
+#include "shell/Globals.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace tooltest;
+
+namespace {
+
+class ToolWindow : public AssessmentToolTest {};
+
+QStringList headerOf(FlexGrid* grid)
+{
+    QStringList captions;
+    for (int c = 0; c < grid->cols(); ++c)
+        captions << grid->textMatrix(0, c);
+    return captions;
+}
+
+// Each column hidden where its width is 0, else at least its width in twips
+// (the shared rule widens a column to its caption).
+void expectWidths(FlexGrid* grid, const QList<int>& twips)
+{
+    ASSERT_EQ(grid->cols(), twips.size());
+    for (int c = 0; c < twips.size(); ++c) {
+        EXPECT_EQ(grid->isColumnHidden(c), twips[c] == 0) << "column " << c;
+        if (twips[c])
+            EXPECT_GE(grid->columnWidth(c), ColumnWidths::fromTwips(grid, twips[c])) << "column " << c;
+    }
+}
+
+} // namespace
+
+TEST_F(ToolWindow, EachModeShowsItsCaptionTabsAndFrames)
+{
+    const struct {
+        const char* mode;
+        const char* caption;
+        bool adults, child, elderly, modifier, elderFrames;
+        int livingWithChild;
+    } cases[] = {
+        {"A", "Assesment Tool for Child/Adolescent", false, true, false, false, false, 1500},
+        {"B", "Assesment Tool for Adult", true, false, false, true, false, 0},
+        {"C", "Assesment Tool for Elderly", false, false, true, false, true, 0},
+        {"X", "Assesment Tool for ", true, true, true, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        WindowDriver w = open(QLatin1String(c.mode));
+        EXPECT_EQ(w.caption(), QLatin1String(c.caption));
+        auto* tabs = w.find<QTabWidget>("tabATMainTab");
+        ASSERT_EQ(tabs->count(), 8);
+        EXPECT_EQ(tabs->tabText(0), "Demographic Data of Patient");
+        EXPECT_EQ(tabs->tabText(7), "Other Info (Elderly)");
+        EXPECT_EQ(tabs->isTabVisible(frmAssesmentTool::TabAdults), c.adults);
+        EXPECT_EQ(tabs->isTabVisible(frmAssesmentTool::TabChild), c.child);
+        EXPECT_EQ(tabs->isTabVisible(frmAssesmentTool::TabElderly), c.elderly);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(!w.find("fraATPatientMod")->isHidden(), c.modifier);
+        for (int i = 0; i <= 10; ++i)
+            EXPECT_EQ(!w.find(Form::indexedName("fraATMedicalData", i))->isHidden(), i < 6 || c.elderFrames) << i;
+
+        auto* family = w.find<FlexGrid>("FCFlexGrid");
+        EXPECT_EQ(headerOf(family),
+                  (QStringList{"#", " Name ", " Age ", " Date of Birth ", " Civil Status ", " Relationship to Patient ",
+                               " Education Attainment ", " Occupation ", " Monthly Income ", " Living with Child "}));
+        expectWidths(family, {0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, c.livingWithChild});
+        EXPECT_EQ(family->rows(), 2);
+        // The entry box waits over the first name cell.
+        auto* entry = w.find<QLineEdit>("txtFamEntry");
+        EXPECT_EQ(entry->width(), family->columnWidth(1) - Twips::toPixels(10));
+        EXPECT_EQ(entry->height(), family->rowHeight(0));
+        tool()->unload();
+    }
+}
+
+TEST_F(ToolWindow, ChildGridsAndDatesAreLaidOut)
+{
+    WindowDriver w = open("A");
+    const QList<QList<int>> expected = {
+        {2970, 2970, 2970, 2970, 2970, 0, 0, 0, 0, 0, 0, 0},
+        {2970, 2970, 2970, 2970, 2970, 0, 0, 0, 0, 0, 0, 0},
+        {8250, 6600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {2000, 5425, 5425, 2000, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 0},
+    };
+    for (int g = 0; g < 5; ++g) {
+        SCOPED_TRACE(g);
+        expectWidths(w.find<FlexGrid>(Form::indexedName("mshATChild", g)), expected[g]);
+    }
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(w.find<QDateEdit>(Form::indexedName("dtATChild", d))->text(),
+                  QDate::currentDate().toString("MM/dd/yyyy"));
+    EXPECT_EQ(w.find<QTabWidget>("TabATChild")->count(), 5);
+    EXPECT_EQ(w.find<QTabWidget>("tabATElder")->count(), 16);
+}
+
+TEST_F(ToolWindow, LookupListsOfferTheActiveEntries)
+{
+    run("UPDATE tbQELOccupationType SET Status = 'I' WHERE OccupationTypeName = 'LABORER'");
+    run("DELETE FROM tbQELReferralSourceType");
+    WindowDriver w = open("B");
+    const QStringList occupations = w.items("txtATOccupationType");
+    EXPECT_EQ(occupations.size(), count("SELECT count(*) FROM tbQELOccupationType WHERE Status = 'A'"));
+    EXPECT_TRUE(occupations.contains("GOVERNMENT EMPLOYEE"));
+    EXPECT_FALSE(occupations.contains("LABORER"));
+    EXPECT_FALSE(occupations.contains("CONTRACTUAL (OLD LIST)"));
+    EXPECT_EQ(w.items("txtATEducAtt").first(), "NO FORMAL EDUCATION");
+    EXPECT_FALSE(w.items("txtATEducAtt").contains("PRE-SCHOOL (OLD LIST)"));
+    EXPECT_TRUE(w.items("txtReferralType").isEmpty());  // an empty table leaves the list empty
+    EXPECT_FALSE(w.find("txtReferralType")->isVisibleTo(w.window()));
+    EXPECT_TRUE(w.find("txtATOccupationType")->isVisibleTo(w.window()));
+    EXPECT_EQ(w.text("txtATOccupationType"), "");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ToolWindow, ThePorvaClientHidesTheOccupationTypeYetFillsIt)
+{
+    const QString before = gClientName;
+    gClientName = QStringLiteral("PORVA");
+    WindowDriver w = open("B");
+    gClientName = before;
+    EXPECT_FALSE(w.find("txtATOccupationType")->isVisibleTo(w.window()));
+    EXPECT_FALSE(w.find("lbltxtATOccupationType")->isVisibleTo(w.window()));
+    EXPECT_TRUE(w.items("txtATOccupationType").contains("GOVERNMENT EMPLOYEE"));
+    EXPECT_TRUE(w.find("txtATEducAtt")->isVisibleTo(w.window()));
+}
+
+TEST_F(ToolWindow, AFailingLookupListLeavesTheWindowOpen)
+{
+    run("DROP TABLE tbQELEducationalAttainmentList");
+    WindowDriver w = open("C");
+    EXPECT_TRUE(w.items("txtATEducAtt").isEmpty());
+    EXPECT_FALSE(w.items("txtATOccupationType").isEmpty());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(tool()->isLoaded());
+}
+
+TEST_F(ToolWindow, NothingIsEditableUntilEdit)
+{
+    WindowDriver w = open("B");
+    EXPECT_FALSE(w.isEnabled(button(0)));
+    EXPECT_FALSE(w.isEnabled(button(3)));
+    EXPECT_TRUE(w.isEnabled(button(1)));
+    EXPECT_TRUE(w.isEnabled(button(2)));
+    EXPECT_FALSE(w.find("tabATMainTab")->isEnabled());
+    EXPECT_FALSE(w.find("fraTopInfo")->isEnabled());
+    EXPECT_FALSE(w.find("txtMSWDNum")->isEnabled());
+    EXPECT_FALSE(w.window()->windowFlags() & Qt::WindowCloseButtonHint);
+
+    w.click(button(1));
+    EXPECT_TRUE(w.isEnabled(button(0)));
+    EXPECT_TRUE(w.isEnabled(button(3)));
+    EXPECT_FALSE(w.isEnabled(button(1)));
+    EXPECT_TRUE(w.find("tabATMainTab")->isEnabled());
+    EXPECT_TRUE(w.find("txtMSWDNum")->isEnabled());
+    EXPECT_TRUE(tool()->blnCanClose);
+}
+
+TEST_F(ToolWindow, CloseClosesAtOnceAndTheListSearchesAgain)
+{
+    list()->show();
+    WindowDriver(list()->window()).type("txtHospNum", "09100001");
+    list()->setHospNum(QStringLiteral("09100001"));
+    list()->setIDNUM(QStringLiteral("880001"));
+    WindowDriver w = open("B");
+    w.click(button(1));
+    w.click(button(2));
+    EXPECT_FALSE(tool()->isLoaded());
+    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(list()->IDNUM(), "");
+    EXPECT_EQ(messages.count(), 0);  // nothing asked about unsaved changes
+    EXPECT_EQ(tool()->varHospnum, "09100001");  // the members outlive the window
+}
+
+TEST_F(ToolWindow, SaveAllSaysOnceAndSilencesTheTabsOnlyWhileItRuns)
+{
+    WindowDriver w = open("C");
+    w.click(button(1));
+    w.click(button(0));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt, "Data successfully saved!");
+    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    EXPECT_EQ(messages.last().title, applicationTitle());
+    EXPECT_FALSE(tool()->blnSaveMsg);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_TRUE(tool()->isLoaded());
+    EXPECT_TRUE(w.isEnabled(button(0)));
+}
+
+TEST_F(ToolWindow, SavePrintShowsTheModesTemplatesOneAfterAnother)
+{
+    // Stand-ins for every template, each naming itself.
+    QTemporaryDir appDir;
+    ASSERT_TRUE(QDir(appDir.path()).mkpath("Reports"));
+    for (const char* mode : {"A", "B", "C"}) {
+        for (const QString& file : frmAssesmentTool::ReportTemplates(QLatin1String(mode))) {
+            QFile f(appDir.filePath("Reports/" + file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n")
+                        .arg(file)
+                        .toUtf8());
+        }
+    }
+    setAppPath(appDir.path());
+    const struct {
+        const char* mode;
+        QStringList files;
+        const char* caption;
+    } cases[] = {
+        {"A",
+         {"AssessmentForChild1.rpt", "AssessmentForChild2.rpt", "AssessmentForChild3.rpt", "AssessmentForChild4.rpt",
+          "AssessmentForChild5.rpt", "AssessmentForChild6.rpt"},
+         "Assessment Tool for Child/Adolescent"},
+        {"B", {"AssessmentForAdult1.rpt", "AssessmentForAdult2.rpt", "AssessmentForAdult3.rpt"},
+         "Assessment Tool for Adult"},
+        {"C", {"AssessmentForElderly1.rpt", "AssessmentForElderly2.rpt", "AssessmentForElderly3.rpt"},
+         "Assessment Tool for Elderly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        messages.clear();
+        WindowDriver w = open(QLatin1String(c.mode), "09100001", "880001");
+        w.click(button(1));
+        QStringList shown;
+        ModalDriver driver;
+        for (int i = 0; i < c.files.size(); ++i) {
+            driver.onNextModal([&, i](ModalWindow& viewer) {
+                EXPECT_EQ(viewer.caption(), QLatin1String(c.caption));
+                ASSERT_TRUE(gReport);
+                shown << QFileInfo(gReport->path()).fileName();
+                EXPECT_EQ(gReport->parameterValue(0), "09100001");
+                EXPECT_EQ(gReport->parameterValue(1), "880001");
+                // The next viewer opens only once this one has closed.
+                EXPECT_EQ(driver.pending(), c.files.size() - 1 - i);
+                viewer.close();
+            });
+        }
+        w.click(button(3));
+        driver.waitForModals();
+        EXPECT_EQ(shown, c.files);
+        // The save ran first and said so once.
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        EXPECT_TRUE(tool()->isLoaded());
+        tool()->unload();
+    }
+    setAppPath({});
+}
+
+TEST_F(ToolWindow, AnUnknownModePrintsNothing)
+{
+    EXPECT_TRUE(frmAssesmentTool::ReportTemplates("").isEmpty());
+    EXPECT_TRUE(frmAssesmentTool::ReportTemplates("D").isEmpty());
+}
