@@ -72,7 +72,9 @@ TEST_F(ComputeNCTest, InPatientFiguresTotalsAndItems)
         };
         for (const auto& [box, text] : expected)
             EXPECT_EQ(w.text(QLatin1String(box)), QLatin1String(text)) << box;
-        EXPECT_EQ(w.rowCount(QStringLiteral("flgShowItems_1")) , 1);
+        EXPECT_EQ(w.rowCount(QStringLiteral("flgShowItems(1)")), 1);
+        EXPECT_EQ(w.cell(QStringLiteral("flgShowItems(0)"), 0, 5), QStringLiteral("1000.1"));
+        EXPECT_EQ(w.rowCount(QStringLiteral("flgShowItems(5)")), 0);
         // Enter in the blood fraction recomputes to the same figures.
         w.type(QStringLiteral("txtBloodDiscount"), QStringLiteral("abc"));
         w.key(QStringLiteral("txtBloodDiscount"), Qt::Key_Return);
@@ -96,6 +98,35 @@ TEST_F(ComputeNCTest, RefusalsAndAnEnteredCounterpart)
     open(0, [](ModalWindow& w) { EXPECT_EQ(w.text(QStringLiteral("txtLithotripsyBill")), QStringLiteral("0")); });
     EXPECT_EQ(messages.count(), 3);
     EXPECT_EQ(messages.last().prompt, QStringLiteral("You Have Already Entered NC for this Patient"));
+}
+
+TEST_F(ComputeNCTest, FundViewListsSponsorsAndADoubleClickShowsConsumedAndLeft)
+{
+    exec(QStringLiteral("INSERT INTO BILLING..tbCompany (AccountNum, Company) VALUES ('S001', 'GOOD HEART FOUNDATION'), "
+                        "('S002', 'SILENT DONOR')"));
+    exec(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, AllocatedFund, TransDate) "
+                        "VALUES (?, ?, 'S001', 1000, '2024-06-10'), (?, '999999', 'S002', 500, '2024-06-11')"),
+         {kHosp, kAdm, kHosp});
+    charge(QStringLiteral("LB"), QStringLiteral("100"));
+    charge(QStringLiteral("PH"), QStringLiteral("250"));
+    forms().get<frmListPatient>()->setHospNum(kHosp);
+    forms().get<frmListPatient>()->setIDNUM(kAdm);
+    driver.onNextModal([](ModalWindow& w) {
+        EXPECT_EQ(w.text(QStringLiteral("txtHospNum")), kHosp);
+        EXPECT_EQ(w.rowCount(QStringLiteral("GridFund")), 2);
+        w.doubleClickRow(QStringLiteral("GridFund"), 0);
+        EXPECT_EQ(w.text(QStringLiteral("lblSponsorName")), QStringLiteral("GOOD HEART FOUNDATION"));
+        EXPECT_EQ(w.text(QStringLiteral("txtConsumed")), QStringLiteral("350"));
+        EXPECT_EQ(w.text(QStringLiteral("txtFundLeft")), QStringLiteral("650"));
+        // A sponsor without transactions keeps what was shown.
+        w.doubleClickRow(QStringLiteral("GridFund"), 1);
+        EXPECT_EQ(w.text(QStringLiteral("lblSponsorName")), QStringLiteral("GOOD HEART FOUNDATION"));
+        EXPECT_EQ(w.text(QStringLiteral("txtFundLeft")), QStringLiteral("650"));
+        w.close();
+    });
+    forms().get<frmViewPatientFund>()->showModal();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("No Transactions were made for this particular sponsor."));
 }
 
 TEST(clsQELTest, ShowPercentOverModesAndLengths)
