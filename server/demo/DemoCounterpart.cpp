@@ -6,9 +6,9 @@ namespace DemoCounterpart {
 namespace {
 
 const char* const kCounterpart = R"SQL(
-INSERT OR IGNORE INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, Rwith, RecordStatus) VALUES
-  ('CT', 'CT SCAN', 'N', 'A'), ('BB', 'BLOOD BANK', 'N', 'A'), ('ER', 'EMERGENCY ROOM', 'N', 'A'),
-  ('LT', 'LITHOTRIPSY', 'N', 'A');
+INSERT OR IGNORE INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, Rwith, RecordStatus, LGRP) VALUES
+  ('CT', 'CT SCAN', 'N', 'A', 'C'), ('BB', 'BLOOD BANK', 'N', 'A', 'C'), ('ER', 'EMERGENCY ROOM', 'N', 'A', 'C'),
+  ('LT', 'LITHOTRIPSY', 'N', 'A', 'C');
 
 CREATE TEMP TABLE demo_nc AS
 SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient

@@ -92,6 +92,7 @@ void frmComputeNC::setupUi(QWidget* window)
     computation->addWidget(new QLabel(QStringLiteral("Discount")), 0, 5);
     computation->addWidget(new QLabel(QStringLiteral("Amount to Pay")), 0, 6);
     row = 1;
+    QLineEdit* bloodFraction = nullptr;
     for (int r = 0; r < 8; ++r) {
         if (r == 5)
             computation->addWidget(new QLabel(QStringLiteral("Exceptions")), row++, 0);
@@ -101,6 +102,8 @@ void frmComputeNC::setupUi(QWidget* window)
             auto* box = named<QLineEdit>(QLatin1String(kRows[r][c + 1]));
             box->setAlignment(Qt::AlignRight);
             box->setReadOnly(!(r == 7 && c == 1));
+            if (r == 7 && c == 1)
+                bloodFraction = box;
             box->setMinimumWidth(twips(c == 1 ? 600 : 1200));
             if (c == 3)
                 box->setStyleSheet(QStringLiteral("background: #ffffe1;"));
@@ -112,14 +115,15 @@ void frmComputeNC::setupUi(QWidget* window)
     }
     computation->addWidget(new QLabel(QStringLiteral("Total : ")), row, 0);
     const std::pair<const char*, int> totals[] = {{"txtTBill", 1}, {"txtTotalNC", 5}, {"txtTotalHospBill", 6}};
+    QLineEdit* totalHospBill = nullptr;
     for (const auto& [name, col] : totals) {
         auto* box = named<QLineEdit>(QLatin1String(name));
+        totalHospBill = box;
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
         computation->addWidget(box, row, col);
     }
-    auto* total = control<QLineEdit>(QStringLiteral("txtTotalHospBill"));
-    total->setStyleSheet(QStringLiteral("background: #c0e0ff; font-weight: bold;"));
+    totalHospBill->setStyleSheet(QStringLiteral("background: #c0e0ff; font-weight: bold;"));
 
     auto* tabs = named<QTabWidget>(QStringLiteral("SSTab1"));
     const char* const captions[] = {"&Room", "&Procedures", "&Supplies", "&Medicines", "&ER Fee", "CT Scan",
@@ -143,8 +147,7 @@ void frmComputeNC::setupUi(QWidget* window)
     layout->addLayout(body, 1);
     window->setFixedSize(twips(16200), twips(6600));
 
-    auto* blood = control<QLineEdit>(QStringLiteral("txtBloodDiscount"));
-    blood->installEventFilter(new EnterFilter(blood, [this] { guarded([this] { ComputeCounterpart(); }); }));
+    bloodFraction->installEventFilter(new EnterFilter(bloodFraction, [this] { guarded([this] { ComputeCounterpart(); }); }));
 }
 
 QLineEdit* frmComputeNC::txt(const char* name)
@@ -190,6 +193,7 @@ void frmComputeNC::Form_Load()
         if (rs.eof()) {
             MsgBox(QStringLiteral("Patient don't have Intake Sheet"), Msg::Exclamation);
             patientFound_ = false;
+            unload();
             return;
         }
         patientFound_ = true;
@@ -205,6 +209,7 @@ void frmComputeNC::Form_Load()
         if (rs.eof()) {
             MsgBox(QStringLiteral("Patient don't have Intake Sheet"), Msg::Exclamation);
             patientFound_ = false;
+            unload();
             return;
         }
         patientFound_ = true;
@@ -216,12 +221,14 @@ void frmComputeNC::Form_Load()
         MsgBox(QStringLiteral("You can anloy generate the report for patient's admitted."), Msg::OKOnly,
                QStringLiteral("Message"));
         patientFound_ = false;
+        unload();
         return;
     } else {
         // ER visits have no counterpart of their own: nothing to compute over.
         MsgBox(QStringLiteral("The negotiated counterpart is computed for in-patients and out-patients only."),
                Msg::OKOnly, QStringLiteral("Message"));
         patientFound_ = false;
+        unload();
         return;
     }
 

@@ -34,9 +34,9 @@ protected:
     void open(int option, const std::function<void(ModalWindow&)>& act)
     {
         frmListPatient* list = forms().get<frmListPatient>();
+        list->optPatientType(option)->setChecked(true);
         list->setHospNum(kHosp);
         list->setIDNUM(kAdm);
-        list->optPatientType(option)->setChecked(true);
         if (act)
             driver.onNextModal([act](ModalWindow& w) {
                 act(w);
