@@ -1,6 +1,9 @@
 #include "DemoCounterpart.h"
 #include "DemoScript.h"
 
+#include "platform/db/Recordset.h"
+#include "platform/db/embedded/EmbeddedConnection.h"
+
 namespace DemoCounterpart {
 
 namespace {
@@ -52,9 +55,13 @@ DROP TABLE demo_nc;
 
 } // namespace
 
-void create(EmbeddedConnection& connection)
+int create(EmbeddedConnection& connection)
 {
+    const Sql lines = sql(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + "
+                                   "(SELECT count(*) FROM BILLING..tbBillOPDailyOut)"));
+    const int before = connection.open(lines).value(0).toInt();
     runDemoScript(connection, kCounterpart);
+    return connection.open(lines).value(0).toInt() - before;
 }
 
 } // namespace DemoCounterpart

@@ -7,6 +7,7 @@ class EmbeddedConnection;
 // counterpart already entered for one of them. Runs after the bills exist.
 namespace DemoCounterpart {
 
-void create(EmbeddedConnection& connection);
+// Returns the bill lines it added.
+int create(EmbeddedConnection& connection);
 
 } // namespace DemoCounterpart

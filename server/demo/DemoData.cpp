@@ -708,7 +708,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoClassHistory::create(connection, options);
         summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
-        DemoCounterpart::create(connection);
+        summary.billLines += DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
