@@ -471,6 +471,15 @@ CREATE TABLE IF NOT EXISTS tbQELReferralSourceType (
 );
 
 -- The interviews themselves are rows of tbQELAssessment, above.
+
+-- ---- Case numbers handed out (QEL_GetNewQELNumber, intake sheet save) ----------
+
+-- The last case number handed out in each year. A number is taken inside the
+-- caller's transaction, so a save that rolls back gives its number back.
+CREATE TABLE IF NOT EXISTS tbQELCaseNumberCounter (
+    CaseYear    int NOT NULL PRIMARY KEY,
+    LastNumber  int NOT NULL
+);
 -- ---- Negotiated counterpart (frmComputeNC) --------------------------------------
 
 -- The negotiated counterparts entered for patients, one row per entry. Kept

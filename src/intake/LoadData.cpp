@@ -130,3 +130,10 @@ void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum)
     Q_UNUSED(idNum);
     Q_UNUSED(hospNum);
 }
+
+QString GetNewCaseNumber()
+{
+    const QVariantList out = db().executeOutputs(call(QStringLiteral("QEL..QEL_GetNewQELNumber")),
+                                                 {OutputParameter{QStringLiteral("@QELNum"), QMetaType::fromType<QString>(), 10}});
+    return out.value(0).toString();
+}

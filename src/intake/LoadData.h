@@ -15,3 +15,7 @@ void LoadIntakeSheet(const QString& idNum);
 void LoadIntakeInformant(const QString& idNum);
 void LoadIntakeExpenses(const QString& idNum, const QString& hospNum);
 void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum);
+
+// A new case number from the server, owned by no one yet, as text; empty when
+// the server gave none. Callers ask only while their case-number box is empty.
+QString GetNewCaseNumber();

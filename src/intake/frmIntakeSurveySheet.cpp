@@ -2,11 +2,17 @@
 
 #include "LoadData.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "reporting/ReportEngine.h"
+#include "shell/AppPath.h"
 #include "shell/Globals.h"
+#include "shell/Lookups.h"
 #include "shell/TextHelpers.h"
 #include "shell/frmEmployeeListing.h"
 #include "shell/frmListPatient.h"
@@ -206,6 +212,12 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
 
     on(control<QPushButton>(QStringLiteral("cmdEdit")), &QPushButton::clicked, this,
        &frmIntakeSurveySheet::cmdEdit_Click);
+    on(control<QPushButton>(QStringLiteral("cmdSave")), &QPushButton::clicked, this,
+       &frmIntakeSurveySheet::cmdSave_Click);
+    on(control<QPushButton>(QStringLiteral("cmdSavePrint")), &QPushButton::clicked, this,
+       &frmIntakeSurveySheet::cmdSavePrint_Click);
+    onEvent<QKeyEvent>(control<QLineEdit>(QStringLiteral("txtCaseNo")), QEvent::KeyPress, this,
+                       &frmIntakeSurveySheet::txtCaseNo_KeyPress);
     on(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this,
        &frmIntakeSurveySheet::cmdCancel_Click);
     on(control<QPushButton>(QStringLiteral("cmdAll")), &QPushButton::clicked, this,
@@ -759,4 +771,165 @@ void frmIntakeSurveySheet::EnableSheet()
             continue;
         w->setEnabled(true);
     }
+}
+
+// ---- save -----------------------------------------------------------------------
+
+namespace {
+
+QString flag(const QCheckBox* box)
+{
+    // a grey box is not a ticked one
+    return box->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+QVariantList frmIntakeSurveySheet::IntakeSheetValues()
+{
+    auto text = [this](const char* name) { return QVariant(boxText(QLatin1String(name))); };
+    auto date = [this](const char* name) { return QVariant(control<QDateEdit>(QLatin1String(name))->date()); };
+    const QString address = boxText(QStringLiteral("txtHouseStreet")) + QStringLiteral(", ")
+        + boxText(QStringLiteral("txtBarangay")) + QStringLiteral(", ") + boxText(QStringLiteral("txtProvince"));
+    const bool female = control<QRadioButton>(QStringLiteral("optSexFemale"))->isChecked();
+    QVariantList values{strSheetHospNum, date("DTDateInterviewed"), text("cboClassCode"), text("cmbCategory"),
+                        text("txtSalary"), text("txtEducation"), text("txtWard"), text("txtLastname"),
+                        text("txtFirstname"), text("txtMiddle"),
+                        female ? QStringLiteral("Female") : QStringLiteral("Male"),
+                        text("txtBirthdate"), text("cmbCS"), text("txtOccupation"), text("txtAge"), text("txtTelNo"),
+                        text("txtBirthPlace"), text("txtReligion"), text("txtEmployer"), strSheetIDNum,
+                        text("txtAdmissionDate"), date("DTDateInterviewed"), date("txtExpiry"), address, address,
+                        text("txtCaseNo"), flag(control<QCheckBox>(QStringLiteral("chkSeniorCitizen")))};
+    for (int i = 0; i < 6; ++i)
+        values.append(0);
+    values << text("txtEmploymentAd") << text("txtSSSMember") << text("txtUISOtherSourceIncomeDetails")
+           << text("txtIUSOtherSourceIncomeAmount");
+    return values;
+}
+
+QVariantList frmIntakeSurveySheet::OtherPatientInfoValues()
+{
+    auto text = [this](const char* name) { return QVariant(boxText(QLatin1String(name))); };
+    auto tick = [this](const char* name) { return QVariant(flag(control<QCheckBox>(QLatin1String(name)))); };
+    QVariantList values{strSheetHospNum, strSheetIDNum, text("txtReferredBy"),
+                        control<QDateEdit>(QStringLiteral("DTDateReferred"))->date(), text("txtRefferAd"),
+                        text("txtDocDSWD"), text("txtDocAOCert"), text("txtDocCertEmploy"), text("txtDocMayorOff"),
+                        text("txtDocBrgyClear"), text("txtDocOthers"), text("txtTreatment"), text("txtMDOtherInfo"),
+                        text("txtOtherResources"), text("txtExpenses"), tick("chkFinancialProb"),
+                        tick("chkDifficultyProb"), tick("chkAggressiveProb"), tick("chkRefusalProb"),
+                        control<QRadioButton>(QStringLiteral("optIrregular"))->isChecked() ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0"),
+                        text("txtOtherProb"), text("txtGoalPlan"), text("txtActionTaken"), text("txtPhilhealth"),
+                        text("txtSourceInfo"), text("txtStatus"), text("txtDiagnostic"), text("cboReferringParty")};
+    for (int i = 0; i < 17; ++i)
+        values.append(QString(QStringLiteral("")));
+    return values;
+}
+
+QVariantList frmIntakeSurveySheet::PatientDataValues()
+{
+    auto text = [this](const char* name) { return QVariant(boxText(QLatin1String(name))); };
+    // a grey box counts as active
+    const bool inactive = control<QCheckBox>(QStringLiteral("chkActive"))->checkState() == Qt::Unchecked;
+    return {strSheetHospNum, strSheetIDNum, text("txtCaseNo"), text("cboClassCode"), text("cmbCategory"),
+            tagOf(QStringLiteral("cmbCategory")), control<QDateEdit>(QStringLiteral("DTDateInterviewed"))->date(),
+            control<QDateEdit>(QStringLiteral("txtExpiry"))->date(), text("txtQELW"), gEmployeeCode,
+            tagOf(QStringLiteral("cboReferringParty")), tagOf(QStringLiteral("cbostatus")),
+            inactive ? QStringLiteral("N") : QStringLiteral("Y")};
+}
+
+void frmIntakeSurveySheet::CheckCaseNumberOwner()
+{
+    blnCaseNoTaken = false;
+    auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
+    const QString hospNum = boxText(QStringLiteral("txtHospitalNo")).trimmed();
+    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {caseNo->text().trimmed(), hospNum}));
+    if (rs.eof() || rs.text(QStringLiteral("HospNum")).trimmed() == hospNum)
+        return;
+    MsgBox(QStringLiteral("The CaseNumber already exists and is owned by ") + rs.text(QStringLiteral("PatientName")),
+           Msg::OKOnly, QStringLiteral("Message"));
+    caseNo->clear();
+    caseNo->setEnabled(true);
+    blnCaseNoTaken = true;
+}
+
+bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        CheckCaseNumberOwner();
+    return false;
+}
+
+void frmIntakeSurveySheet::Save()
+{
+    blnSaved = false;
+    auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
+    const QString numberBefore = caseNo->text();
+    const bool newCaseNumber = numberBefore.isEmpty();
+    if (!newCaseNumber) {
+        CheckCaseNumberOwner();
+        if (blnCaseNoTaken)
+            return;
+    } else {
+        MsgBox(QStringLiteral("Creating Case/QEL Number."), Msg::Information, QStringLiteral("Message"));
+    }
+
+    try {
+        BusyCursor busy;
+        saveInTransaction(newCaseNumber);
+    } catch (const std::exception& e) {
+        // A failed commit can leave the transaction open.
+        if (db().inTransaction()) {
+            try {
+                db().rollbackTrans();
+            } catch (...) {
+                // the connection is gone; the server drops the transaction with it
+            }
+        }
+        // Rolled back: a number handed out by this save went back with it.
+        caseNo->setText(numberBefore);
+        const auto* error = dynamic_cast<const DbError*>(&e);
+        ShowErrorNotice(error ? error->description() : QString::fromUtf8(e.what()));
+        return;
+    }
+
+    blnSaved = true;
+    MsgBox(QStringLiteral("Record of ") + boxText(QStringLiteral("txtLastname")) + QStringLiteral(", ")
+               + boxText(QStringLiteral("txtFirstname")) + QStringLiteral(" Saved."),
+           Msg::OKOnly, QStringLiteral("Message"));
+}
+
+void frmIntakeSurveySheet::saveInTransaction(bool newCaseNumber)
+{
+    Connection& c = db();
+    Transaction transaction(c);
+    if (newCaseNumber) {
+        const QString number = GetNewCaseNumber();
+        if (number.trimmed().isEmpty())
+            throw DbError(-1, QStringLiteral("QEL_GetNewQELNumber"),
+                          QStringLiteral("The server gave no case number. Nothing was saved."));
+        setBoxText(QStringLiteral("txtCaseNo"), number);
+    }
+    c.execute(call(QStringLiteral("QEL..sp_QEL_SaveIntakeSheetData"), IntakeSheetValues()));
+    c.execute(call(QStringLiteral("QEL..sp_QEL_SaveOtherPatientInfo"), OtherPatientInfoValues()));
+    c.execute(call(QStringLiteral("QEL..sp_QEL_SavePatientData"), PatientDataValues()));
+    // A warning the provider left after the writes counts as their failure.
+    if (!c.errors().isEmpty())
+        throw DbError(c.errors().first());
+
+    SaveFamilyCompositionRows();
+    SaveInformant();
+    SaveHouseholdExpenses();
+    SaveProblemsPresented();
+    SaveRecommendations();
+    transaction.commit();
+}
+
+void frmIntakeSurveySheet::cmdSavePrint_Click()
+{
+    Save();
+    if (!blnSaved)
+        return;
+    OpenReport(AppPath() + QStringLiteral("\\Reports\\IntakeSheet-Final.rpt"), {strSheetHospNum, strSheetIDNum});
+    ShowReport(false, QStringLiteral("Intake Sheet Data"), false);
 }

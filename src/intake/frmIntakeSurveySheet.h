@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QVariantList>
 
 class QKeyEvent;
 
@@ -33,6 +34,12 @@ public:
     void setTag(const QString& name, const QString& code);
     void setPickerDate(const QString& name, const QDate& date);
 
+    // The values of the save's three procedures, in their argument order,
+    // from the controls as they stand.
+    QVariantList IntakeSheetValues();
+    QVariantList OtherPatientInfoValues();
+    QVariantList PatientDataValues();
+
 protected:
     void setupUi(QWidget* window) override;
     void Form_Load() override;
@@ -47,6 +54,14 @@ private:
     QWidget* buildButtonColumn();
 
     void cmdEdit_Click() { EnableSheet(); }
+    void cmdSave_Click() { Save(); }
+    void cmdSavePrint_Click();
+    bool txtCaseNo_KeyPress(QKeyEvent* event);
+    // Writes the whole sheet in one transaction; blnSaved tells whether it did.
+    void Save();
+    void saveInTransaction(bool newCaseNumber);
+    // Refuses (and empties) a case number that another hospital number owns.
+    void CheckCaseNumberOwner();
     void cmdCancel_Click();
     void cmdAll_Click();
     void cmdListZipCodes_Click() { SearchZipCode(); }
@@ -74,6 +89,13 @@ private:
     void LoadReferringPartyList() {}
     void LoadIntakeFamilyComposition() {}
     void SearchZipCode() {}
+
+    // The sections' savers, run by Save in this order inside its transaction.
+    void SaveFamilyCompositionRows() {}
+    void SaveInformant() {}
+    void SaveHouseholdExpenses() {}
+    void SaveProblemsPresented() {}
+    void SaveRecommendations() {}
 
     // Fills the box only while it holds no text at all; blanks count as text.
     void fillIfEmpty(const QString& name, const QString& text);

@@ -18,6 +18,17 @@
 
 namespace intaketest {
 
+// Brings the tab of the sheet that holds the control to the front.
+inline void showTabOf(WindowDriver& w, const QString& control)
+{
+    auto* tabs = w.find<QTabWidget>("SSTab1");
+    QWidget* target = w.find(control);
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(target))
+            tabs->setCurrentIndex(i);
+    }
+}
+
 struct Visit {
     QString hospNum;
     QString idNum;

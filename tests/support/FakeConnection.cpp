@@ -87,6 +87,11 @@ void FakeConnection::rowsAffected(const QString& pattern, long rows)
     rules_.append(Rule{Rule::Kind::Rows, Matcher{pattern, std::nullopt}, {}, rows, {}, false});
 }
 
+void FakeConnection::answerOutputs(const QString& pattern, const QVariantList& outputs)
+{
+    outputRules_.append(OutputsRule{Matcher{pattern, std::nullopt}, outputs});
+}
+
 void FakeConnection::failOn(const QString& pattern, const DbErrorItem& error)
 {
     rules_.append(Rule{Rule::Kind::Fail, Matcher{pattern, std::nullopt}, {}, -1, error, false});
@@ -201,6 +206,23 @@ long FakeConnection::execute(const Sql& statement)
     if (const auto rule = findRule(Rule::Kind::Rows, statement))
         return rule->rows;
     return -1;
+}
+
+QVariantList FakeConnection::executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs)
+{
+    record(FakeCall::Kind::Execute, procedureCall);
+    checkFailures(procedureCall);
+    QVariantList answered;
+    for (auto it = outputRules_.crbegin(); it != outputRules_.crend(); ++it) {
+        if (it->matcher.matches(procedureCall)) {
+            answered = it->outputs;
+            break;
+        }
+    }
+    QVariantList values;
+    for (qsizetype k = 0; k < outputs.size(); ++k)
+        values.append(answered.value(k));
+    return values;
 }
 
 void FakeConnection::beginTrans()

@@ -55,6 +55,9 @@ public:
     // Answers the next matching call only; queued ones answer in turn.
     void answerOnce(const QString& pattern, const Recordset& result);
     void rowsAffected(const QString& pattern, long rows);
+    // What a matching executeOutputs() call leaves in its output parameters;
+    // without an answer every output reads null.
+    void answerOutputs(const QString& pattern, const QVariantList& outputs);
     // The matching call throws this error (and leaves it in errors()).
     void failOn(const QString& pattern, const DbErrorItem& error);
     // The same with the SQL Server provider as the error's source.
@@ -78,6 +81,8 @@ public:
 
     Recordset open(const Sql& statement) override;
     long execute(const Sql& statement) override;
+    // Recorded as an execute of the call (its input values only).
+    QVariantList executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
@@ -103,12 +108,17 @@ private:
         DbErrorItem error;
         bool once = false;
     };
+    struct OutputsRule {
+        Matcher matcher;
+        QVariantList outputs;
+    };
 
     void record(FakeCall::Kind kind, const Sql& statement);
     void checkFailures(const Sql& statement);
     std::optional<Rule> findRule(Rule::Kind kind, const Sql& statement);
 
     QList<Rule> rules_;
+    QList<OutputsRule> outputRules_;
     QList<FakeCall> calls_;
     std::optional<DbErrorItem> commitError_;
     QString database_ = QStringLiteral("QEL");

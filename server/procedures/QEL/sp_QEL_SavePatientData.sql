@@ -1,21 +1,51 @@
--- Saves a single-panel assessment: a new row of the patient's assessment
--- records, and the case number, class, first and last day of the class on
--- the patient master.
+-- Saves a patient's case record. Two forms share it, told apart by the
+-- number of values: the intake sheet sends 13, the single-panel assessment 16.
+--
+--   value  intake sheet (13)        single-panel assessment (16)
+--   7      interview date           remarks
+--   8      expiry date              assessment date
+--   9      social worker's name     expiry date
+--   10     user                     social worker's code
+--   11     referring-party code     user
+--   12     case-status code         PCSO flag ('1')
+--   13     active flag (Y/N)        sponsor flag ('1')
+--   14-16  -                        special flag, NC, PCSO type
+--
+-- The intake form keeps the case record on the admission's intake sheet; the
+-- assessment form adds a row to the assessment records and sets the class
+-- on the patient master. Both make a non-blank case number the patient's.
 -- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12), @QELNum varchar(15), @ClassCode varchar(5),
---             @CaseCategory varchar(100), @CategoryNum varchar(5), @Remarks varchar(4000),
---             @AssessDate datetime, @ExpiryDate datetime, @WorkerCode varchar(10), @UserID varchar(10),
---             @IsPCSO varchar(1), @IsCDF varchar(1), @IsSpecial varchar(1), @NC money, @PCSOType varchar(1)
+--             @CaseCategory varchar(100), @CategoryNum varchar(5), @Value7 varchar(4000),
+--             @Value8 varchar(30), @Value9 varchar(100), @Value10 varchar(10), @Value11 varchar(10),
+--             @Value12 varchar(5), @Value13 varchar(1),
+--             @IsSpecial varchar(1) = NULL, @NC money = NULL, @PCSOType varchar(1) = NULL
+INSERT INTO tbQELIntakeSheet (HospNum, IDNum)
+SELECT LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum))
+WHERE @NC IS NULL
+  AND NOT EXISTS (SELECT 1 FROM tbQELIntakeSheet
+                  WHERE HospNum = LTRIM(RTRIM(@HospNum)) AND IDNum = LTRIM(RTRIM(@IDNum)));
+
+UPDATE tbQELIntakeSheet
+SET QELNumber = @QELNum, Code = @ClassCode, Category = @CaseCategory, CategoryID = @CategoryNum,
+    InterviewDate = NULLIF(@Value7, ''), ExpiryDate = NULLIF(@Value8, ''), QELW = @Value9, UserID = @Value10,
+    RefPartyID = @Value11, CaseStatus = @Value12, ActiveStatus = @Value13
+WHERE @NC IS NULL AND HospNum = LTRIM(RTRIM(@HospNum)) AND IDNum = LTRIM(RTRIM(@IDNum));
+
 INSERT INTO tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CategoryNum, Remarks,
     IntakeDate, ExpiryDate, WorkerCode, UserID, IsPCSO, PCSOType, IsCDF, IsSpecial, NC, AssessDate)
-VALUES (LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum)), LTRIM(RTRIM(@QELNum)), @ClassCode, @CaseCategory,
-    NULLIF(@CategoryNum, ''), @Remarks, @AssessDate, @ExpiryDate, @WorkerCode, @UserID,
-    CASE WHEN @IsPCSO = '1' THEN 1 ELSE 0 END, NULLIF(@PCSOType, ''),
-    CASE WHEN @IsCDF = '1' THEN 1 ELSE 0 END, CASE WHEN @IsSpecial = '1' THEN 1 ELSE 0 END,
-    ISNULL(@NC, 0), GETDATE());
+SELECT LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum)), LTRIM(RTRIM(@QELNum)), @ClassCode, @CaseCategory,
+    NULLIF(@CategoryNum, ''), @Value7, NULLIF(@Value8, ''), NULLIF(@Value9, ''), @Value10, @Value11,
+    CASE WHEN @Value12 = '1' THEN 1 ELSE 0 END, NULLIF(@PCSOType, ''),
+    CASE WHEN @Value13 = '1' THEN 1 ELSE 0 END, CASE WHEN @IsSpecial = '1' THEN 1 ELSE 0 END,
+    @NC, GETDATE()
+WHERE @NC IS NOT NULL;
 
 UPDATE PATIENT_DATA..tbMaster
-SET QELNum = CASE WHEN LTRIM(RTRIM(@QELNum)) <> '' THEN LTRIM(RTRIM(@QELNum)) ELSE QELNum END,
-    QELClassification = @ClassCode,
-    QELDiscountValidity = @AssessDate,
-    QELDiscountExpiry = @ExpiryDate
-WHERE HospNum = LTRIM(RTRIM(@HospNum));
+SET QELClassification = @ClassCode,
+    QELDiscountValidity = NULLIF(@Value8, ''),
+    QELDiscountExpiry = NULLIF(@Value9, '')
+WHERE @NC IS NOT NULL AND HospNum = LTRIM(RTRIM(@HospNum));
+
+UPDATE PATIENT_DATA..tbMaster
+SET QELNum = LTRIM(RTRIM(@QELNum))
+WHERE LTRIM(RTRIM(@QELNum)) <> '' AND HospNum = LTRIM(RTRIM(@HospNum));

@@ -9,6 +9,14 @@ void Connection::fail(const DbErrorItem& item)
     throw DbError(item);
 }
 
+QVariantList Connection::executeOutputs(const Sql& procedureCall, const QList<OutputParameter>&)
+{
+    clearErrors();
+    fail(DbErrorItem{-1, QStringLiteral("Quelcare"),
+                     QStringLiteral("This connection cannot return output parameters (%1).").arg(procedureCall.describe()),
+                     {}});
+}
+
 std::unique_ptr<Connection> openConnection(const QString& connectionString)
 {
     const QString cs = connectionString.trimmed();

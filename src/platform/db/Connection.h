@@ -24,6 +24,10 @@ public:
     virtual Recordset open(const Sql& statement) = 0;
     // Runs a statement or procedure for its effect; returns the rows affected (-1 unknown).
     virtual long execute(const Sql& statement) = 0;
+    // Runs a procedure call for its effect with output parameters bound after
+    // its values; returns their values in order (null where none was set).
+    // Connections without output parameters refuse the call.
+    virtual QVariantList executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs);
 
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;

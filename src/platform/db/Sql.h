@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -18,6 +19,14 @@ struct Sql {
     bool isCall() const { return kind == Kind::Procedure; }
     // For error messages and logs: the text with the number of values, never the values.
     QString describe() const;
+};
+
+// An output parameter of a procedure call. Output parameters follow the
+// call's values in the procedure's argument order.
+struct OutputParameter {
+    QString name;  // "@QELNum"
+    QMetaType type = QMetaType::fromType<QString>();
+    int size = 0;  // characters, for text
 };
 
 Sql sql(const QString& text, const QVariantList& values = {});

@@ -338,6 +338,7 @@ struct EmbeddedConnection::Impl {
         Recordset result;
         bool hasResult = false;
         long changes = -1;
+        QVariantList outputs;
     };
 
     sqlite3* db() const { return self->db_; }
@@ -522,7 +523,8 @@ struct EmbeddedConnection::Impl {
         return body();
     }
 
-    Outcome callProcedure(const QString& procedure, const QVariantList& args, bool wantRows)
+    // outputCount: output parameters bound after the arguments.
+    Outcome callProcedure(const QString& procedure, const QVariantList& args, bool wantRows, int outputCount = 0)
     {
         const QString what = Sql{Sql::Kind::Procedure, procedure, args}.describe();
         const QualifiedName q = splitQualifiedName(procedure);
@@ -532,13 +534,20 @@ struct EmbeddedConnection::Impl {
         const ProcedureHandle p = EmbeddedProcedures::find(database, q.object);
         if (!p)
             throw DbError(2812, kSource, QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
-        if (args.size() > p->parameters.size())
+        const qsizetype outputsFrom = args.size();
+        if (outputsFrom + outputCount > p->parameters.size())
             throw DbError(8144, kSource, QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(p->name));
         QVariantList values;
         values.reserve(p->parameters.size());
         for (int i = 0; i < p->parameters.size(); ++i) {
             const ProcedureParameter& param = p->parameters[i];
-            if (i < args.size())
+            if (i >= outputsFrom && i < outputsFrom + outputCount) {
+                if (!param.output)
+                    throw DbError(8162, kSource, QStringLiteral("The formal parameter \"%1\" was not declared as an OUTPUT "
+                                                                "parameter, but the actual parameter passed in requested output.")
+                                                     .arg(param.name));
+                values.append(QVariant());
+            } else if (i < args.size())
                 values.append(convertArgument(args[i], param));
             else if (param.hasDefault)
                 values.append(param.defaultValue);
@@ -568,6 +577,8 @@ struct EmbeddedConnection::Impl {
                 }
             }
             out.changes = static_cast<long>(sqlite3_total_changes64(db()) - before);
+            for (qsizetype i = outputsFrom; i < outputsFrom + outputCount; ++i)
+                out.outputs.append(convertArgument(values[i], p->parameters[i]));
             return out;
         });
     }
@@ -855,6 +866,16 @@ Recordset EmbeddedConnection::open(const Sql& statement)
 long EmbeddedConnection::execute(const Sql& statement)
 {
     return d_->guarded([&] { return d_->run(statement, false).changes; });
+}
+
+QVariantList EmbeddedConnection::executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs)
+{
+    return d_->guarded([&] {
+        if (!procedureCall.isCall())
+            throw DbError(-1, kSource, QStringLiteral("Output parameters need a procedure call (in: %1).")
+                                           .arg(procedureCall.describe()));
+        return d_->callProcedure(procedureCall.text, procedureCall.values, false, int(outputs.size())).outputs;
+    });
 }
 
 void EmbeddedConnection::beginTrans()

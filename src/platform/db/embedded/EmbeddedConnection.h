@@ -26,6 +26,9 @@ public:
     // procedure too) or a procedure call; all rows fetched.
     Recordset open(const Sql& statement) override;
     long execute(const Sql& statement) override;
+    // Output parameters are those a procedure declares OUTPUT; a procedure
+    // written in C++ sets them, a procedure file leaves them null.
+    QVariantList executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;

@@ -226,7 +226,9 @@ QList<ProcedureParameter> EmbeddedProcedures::parseParameters(const QString& dec
             ++k;
         }
         for (; k < t.size(); ++k) {
-            if (t[k].significant() && !t[k].isWord(QLatin1String("output")) && !t[k].isWord(QLatin1String("out")))
+            if (t[k].isWord(QLatin1String("output")) || t[k].isWord(QLatin1String("out")))
+                p.output = true;
+            else if (t[k].significant())
                 throw bad(QStringLiteral("unexpected \"%1\" after %2").arg(t[k].text, p.name));
         }
         out.append(p);

@@ -19,12 +19,14 @@ struct ProcedureParameter {
     QString type;  // as declared: "varchar(10)", "int", "datetime"
     bool hasDefault = false;
     QVariant defaultValue;  // null when the default is NULL
+    bool output = false;    // declared OUTPUT
 };
 
 // A procedure written in C++, for logic SQLite cannot state. It gets one value
 // per declared parameter (defaults filled in, converted to the declared types)
-// and runs inside the call's savepoint: a throw undoes what it wrote.
-using NativeProcedure = std::function<Recordset(EmbeddedConnection&, const QVariantList& args)>;
+// and runs inside the call's savepoint: a throw undoes what it wrote. What it
+// leaves in an OUTPUT parameter's place is that parameter's value.
+using NativeProcedure = std::function<Recordset(EmbeddedConnection&, QVariantList& args)>;
 
 struct ProcedureDefinition {
     QString database;  // canonical: "QEL", "PATIENT_DATA", ...

@@ -1,5 +1,6 @@
 #include "NativeProcedures.h"
 
+#include "CaseNumberProcedures.h"
 #include "EmbeddedProcedures.h"
 #include "PriceFileProcedures.h"
 
@@ -15,5 +16,6 @@ void registerNativeProcedures()
     std::call_once(once, [] {
         // EmbeddedProcedures::registerProcedure("QEL", "sp_Name", "@Param varchar(10)", &function);
         registerPriceFileProcedures();
+        registerCaseNumberProcedures();
     });
 }

@@ -269,6 +269,32 @@ long OdbcConnection::execute(const Sql& statement)
     return affected;
 }
 
+QVariantList OdbcConnection::executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs)
+{
+    clearErrors();
+    QSqlDatabase db = database();
+    const auto text = procedureCall.isCall()
+        ? odbc::procedureCallText(procedureCall.text, procedureCall.values.size(), sqlServer_, outputs.size())
+        : std::nullopt;
+    if (!text)
+        failPlain(QStringLiteral("'%1' is not a valid procedure name.").arg(procedureCall.text));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(*text))
+        failQuery(query);
+    for (const QVariant& v : procedureCall.values)
+        query.addBindValue(odbc::toBindValue(v));
+    for (const OutputParameter& o : outputs)
+        query.addBindValue(odbc::outputBuffer(o), QSql::Out);
+    if (!query.exec())
+        failQuery(query);
+    QVariantList values;
+    for (qsizetype k = 0; k < outputs.size(); ++k)
+        values.append(odbc::outputValue(query.boundValue(int(procedureCall.values.size() + k)), outputs[k]));
+    finish(query);
+    return values;
+}
+
 void OdbcConnection::beginTrans()
 {
     clearErrors();

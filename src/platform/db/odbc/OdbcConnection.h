@@ -19,6 +19,9 @@ public:
 
     Recordset open(const Sql& statement) override;
     long execute(const Sql& statement) override;
+    // "EXEC DB..proc ?, ? OUTPUT": the outputs are read when the call returns,
+    // so the procedure must not send a result set before them.
+    QVariantList executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;

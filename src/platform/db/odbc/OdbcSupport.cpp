@@ -92,14 +92,17 @@ bool isProcedureName(const QString& name)
     return parts.size() < 3 || parts[1].isEmpty() || isNamePart(parts[1]);
 }
 
-std::optional<QString> procedureCallText(const QString& procedure, qsizetype argCount, bool noCount)
+std::optional<QString> procedureCallText(const QString& procedure, qsizetype argCount, bool noCount,
+                                         qsizetype outputCount)
 {
     const QString name = procedure.trimmed();
     if (!isProcedureName(name))
         return std::nullopt;
     QString text = QStringLiteral("EXEC ") + name;
-    if (argCount > 0)
-        text += QLatin1Char(' ') + QStringList(argCount, QStringLiteral("?")).join(QStringLiteral(", "));
+    QStringList markers(argCount, QStringLiteral("?"));
+    markers += QStringList(outputCount, QStringLiteral("? OUTPUT"));
+    if (!markers.isEmpty())
+        text += QLatin1Char(' ') + markers.join(QStringLiteral(", "));
     // A batch sent without parameters keeps its SET for the session, so put
     // it back: plain statements still report the rows they touch.
     if (noCount)
@@ -120,6 +123,26 @@ QVariant toBindValue(const QVariant& value)
         && value.toString().isNull())
         return QVariant(QStringLiteral(""));
     return value;
+}
+
+QVariant outputBuffer(const OutputParameter& parameter)
+{
+    if (parameter.type == QMetaType::fromType<QString>())
+        return QString(qMax(parameter.size, 1) + 1, QChar(0));  // room for the terminator
+    return QVariant(parameter.type);
+}
+
+QVariant outputValue(const QVariant& bound, const OutputParameter& parameter)
+{
+    if (!bound.isValid() || bound.isNull())
+        return QVariant(parameter.type);
+    if (parameter.type != QMetaType::fromType<QString>())
+        return bound;
+    QString text = bound.toString();
+    const qsizetype end = text.indexOf(QChar(0));
+    if (end >= 0)
+        text.truncate(end);
+    return text;
 }
 
 std::optional<Currency> currencyFromDriverText(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Currency.h"
+#include "platform/db/Sql.h"
 
 #include <QMetaType>
 #include <QString>
@@ -23,11 +24,20 @@ bool isProcedureName(const QString& name);
 // not a procedure name. With noCount the call runs under SET NOCOUNT ON, so
 // the row counts of the procedure's own statements do not come before its
 // results, and the setting is put back after it.
-std::optional<QString> procedureCallText(const QString& procedure, qsizetype argCount, bool noCount);
+// outputCount further markers follow as "? OUTPUT".
+std::optional<QString> procedureCallText(const QString& procedure, qsizetype argCount, bool noCount,
+                                         qsizetype outputCount = 0);
 
 // A value as the driver binds it: an invalid QVariant becomes a text NULL,
 // Currency a double, a null QString the empty text (as typed boxes give it).
 QVariant toBindValue(const QVariant& value);
+
+// What an output parameter is bound with: a typed null, or for text a buffer
+// of the parameter's size (the driver writes the value into it).
+QVariant outputBuffer(const OutputParameter& parameter);
+// The value the driver left in an output parameter's place: text ends at the
+// first NUL, as the driver terminates it inside the buffer.
+QVariant outputValue(const QVariant& bound, const OutputParameter& parameter);
 
 // An exact decimal as the driver renders it ("-12.3456", ".5"), rounded to
 // four decimals, ties to even; nullopt when it is no such number or too large.

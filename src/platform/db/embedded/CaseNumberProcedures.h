@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers QEL..QEL_GetNewQELNumber.
+void registerCaseNumberProcedures();

@@ -1,0 +1,143 @@
+// The intake sheet's save on the embedded server: a new patient's sheet is
+// saved with a new case number, comes back on reopening and prints; a number
+// of another patient is refused; a failed save keeps nothing, not even its number.
+#include "IntakeTestSupport.h"
+
+#include "platform/db/embedded/EmbeddedProcedures.h"
+#include "reporting/ReportEngine.h"
+
+#include <QCheckBox>
+
+using namespace intaketest;
+
+namespace {
+
+class IntakeSaveRoad : public IntakeSheetTest {
+protected:
+    void TearDown() override
+    {
+        EmbeddedProcedures::unregisterProcedure(QStringLiteral("QEL"), QStringLiteral("sp_QEL_SaveOtherPatientInfo"));
+        gReport.reset();
+    }
+
+    // An out-patient visit of a patient with no case number, sheet or record yet.
+    Visit newPatient()
+    {
+        const QVariantList r = row(
+            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
+            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
+            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
+            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
+            "AND O.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) ORDER BY O.IdNum");
+        EXPECT_FALSE(r.isEmpty());
+        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+    }
+    WindowDriver openForEdit(const Visit& v)
+    {
+        pick(v, 1);
+        WindowDriver w = open();
+        w.click("cmdEdit");
+        return w;
+    }
+    int numbersHandedOut() { return value("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter").toInt(); }
+};
+
+TEST_F(IntakeSaveRoad, ANewPatientsSheetGetsANumberComesBackAndPrints)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openForEdit(v);
+    EXPECT_EQ(w.text("txtCaseNo"), "");
+    const QString last = w.text("txtLastname");
+    const QString first = w.text("txtFirstname");
+    for (const auto& [box, text] : {std::pair{"txtReferredBy", "Dr. O'Brien"}, {"txtTreatment", "Dialysis twice a week"},
+                                    {"txtIUSOtherSourceIncomeAmount", "1500"}}) {
+        showTabOf(w, box);
+        w.type(box, text);
+    }
+    showTabOf(w, "chkFinancialProb");
+    w.check("chkFinancialProb");
+    w.check("chkSeniorCitizen");
+    w.click("cmdSave");
+
+    EXPECT_EQ(messages.prompts(), (QStringList{"Creating Case/QEL Number.", "Record of " + last + ", " + first + " Saved."}));
+    const QString number = w.text("txtCaseNo");
+    EXPECT_EQ(number.size(), 10);
+    EXPECT_EQ(value("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), number);
+    EXPECT_EQ(row("SELECT QELNumber, ReferredBy, FinancialProb, SeniorCitizen, UserID, ActiveStatus "
+                  "FROM tbQELIntakeSheet WHERE HospNum = ? AND IDNum = ?",
+                  {v.hospNum, v.idNum}),
+              (QVariantList{number, "Dr. O'Brien", "1", 1, "E0101", "N"}));
+    EXPECT_TRUE(w.isEnabled("txtReferredBy"));
+    w.click("cmdCancel");
+
+    WindowDriver again = openForEdit(v);
+    EXPECT_EQ(again.text("txtCaseNo"), number);
+    EXPECT_EQ(again.text("txtReferredBy"), "Dr. O'Brien");
+    EXPECT_EQ(again.text("txtTreatment"), "Dialysis twice a week");
+    EXPECT_EQ(again.text("txtIUSOtherSourceIncomeAmount"), "1500.0000");
+    EXPECT_TRUE(again.find<QCheckBox>("chkFinancialProb")->isChecked());
+    EXPECT_TRUE(again.find<QCheckBox>("chkSeniorCitizen")->isChecked());
+
+    messages.clear();
+    const int handedOut = numbersHandedOut();
+    ModalDriver driver;
+    QString caption;
+    int pages = 0;
+    driver.onNextModal([&](ModalWindow& viewer) {
+        caption = viewer.caption();
+        pages = gReport ? gReport->pageCount() : 0;
+        viewer.close();
+    });
+    again.click("cmdSavePrint");
+    EXPECT_EQ(messages.prompts(), QStringList{"Record of " + last + ", " + first + " Saved."});
+    EXPECT_EQ(numbersHandedOut(), handedOut);
+    EXPECT_EQ(caption, "Intake Sheet Data");
+    EXPECT_GE(pages, 1);
+}
+
+TEST_F(IntakeSaveRoad, ANumberOfAnotherPatientIsRefusedAndNothingIsWritten)
+{
+    const Visit v = newPatient();
+    const QVariantList other = row("SELECT HospNum, LastName FROM PATIENT_DATA..tbMaster "
+                                   "WHERE ISNULL(QELNum, '') <> '' AND HospNum <> ? ORDER BY HospNum",
+                                   {v.hospNum});
+    ASSERT_FALSE(other.isEmpty());
+    run("UPDATE PATIENT_DATA..tbMaster SET QELNum = '2024999999' WHERE HospNum = ?", {other[0]});
+    WindowDriver w = openForEdit(v);
+    w.type("txtCaseNo", "2024999999");
+    w.click("cmdSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.startsWith("The CaseNumber already exists and is owned by " + other[1].toString()));
+    EXPECT_EQ(w.text("txtCaseNo"), "");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+    EXPECT_EQ(value("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "");
+    EXPECT_EQ(numbersHandedOut(), 0);
+}
+
+TEST_F(IntakeSaveRoad, AFailedSaveKeepsNothingAndGivesItsNumberBack)
+{
+    // The second write refuses the call.
+    EmbeddedProcedures::registerScript(QStringLiteral("QEL"), QStringLiteral("sp_QEL_SaveOtherPatientInfo"),
+                                       QStringLiteral("-- PARAMETERS: (none)\nSELECT 1;"));
+    const Visit v = newPatient();
+    WindowDriver w = openForEdit(v);
+    w.click("cmdSave");
+    const QStringList prompts = messages.prompts();
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_EQ(prompts[0], "Creating Case/QEL Number.");
+    EXPECT_TRUE(prompts[1].contains("too many arguments")) << prompts[1].toStdString();
+    EXPECT_EQ(w.text("txtCaseNo"), "");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+    EXPECT_EQ(value("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "");
+    EXPECT_EQ(numbersHandedOut(), 0);
+
+    EmbeddedProcedures::unregisterProcedure(QStringLiteral("QEL"), QStringLiteral("sp_QEL_SaveOtherPatientInfo"));
+    messages.clear();
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.startsWith("Record of "));
+    EXPECT_EQ(w.text("txtCaseNo").right(6), "000001");
+    EXPECT_EQ(numbersHandedOut(), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "1");
+}
+
+} // namespace
