@@ -7,6 +7,7 @@
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
 #include "DemoFunds.h"
+#include "DemoCounterpart.h"
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
 #include "DemoStatementShares.h"
@@ -708,6 +709,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoClassHistory::create(connection, options);
         summary.billLines += DemoDiscounts::create(connection);
         DemoFunds::create(connection);
+        summary.billLines += DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
         DemoStatements::create(connection, summary);
         DemoProgressNotes::create(connection);

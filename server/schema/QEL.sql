@@ -480,3 +480,17 @@ CREATE TABLE IF NOT EXISTS tbQELCaseNumberCounter (
     CaseYear    int NOT NULL PRIMARY KEY,
     LastNumber  int NOT NULL
 );
+-- ---- Negotiated counterpart (frmComputeNC) --------------------------------------
+
+-- The negotiated counterparts entered for patients, one row per entry. Kept
+-- by the hospital's billing; this program only reads it.
+CREATE TABLE IF NOT EXISTS tbQELPatientMonitoring (
+    MonitoringID   integer PRIMARY KEY,
+    IdNum          varchar(12) NOT NULL,
+    HospNum        varchar(8) NOT NULL,
+    Amount         money NOT NULL DEFAULT 0,
+    Discount       money NOT NULL DEFAULT 0,
+    TransDate      datetime NOT NULL,
+    UserID         varchar(10)
+);
+CREATE INDEX IF NOT EXISTS ixQELPatientMonitoring_IdNum ON tbQELPatientMonitoring (IdNum, HospNum);

@@ -19,6 +19,8 @@
 #include "classification/frmReprintARR.h"
 #include "classification/frmSearchService.h"
 #include "discounts/frmComputeDiscount.h"
+#include "discounts/frmComputeNC.h"
+#include "discounts/frmViewPatientFund.h"
 #include "intake/frmIntakeSurveySheet.h"
 #include "platform/ui/Forms.h"
 #include "reports/ReportCommands.h"
@@ -107,11 +109,11 @@ const std::vector<Row>& commandTable()
 
         // Viewing
         {"mnuComputeDiscount", [](mdiQEL&) { forms().get<frmComputeDiscount>()->show(); }},
-        {"mnuComputeNC", standIn("frmComputeNC")},
+        {"mnuComputeNC", [](mdiQEL&) { forms().get<frmComputeNC>()->showModal(); }},
         {"mnuShowBill", [](mdiQEL&) { forms().get<frmShowBills>()->showModal(); }},
         {"mnuViewPatientBill", [](mdiQEL&) { DetailedSOA(); }},
         {"mnuSummarizedSOA", [](mdiQEL&) { SummarizedSOA(); }},
-        {"mnuCDF", standIn("frmViewPatientFund")},
+        {"mnuCDF", [](mdiQEL&) { forms().get<frmViewPatientFund>()->showModal(); }},
         {"mnuDischargeNotice", showDischargeNotice},
         {"btnDischargeNotice", showDischargeNotice},
         {"Agent1", showDischargeNotice},

@@ -1,0 +1,67 @@
+#include "DemoCounterpart.h"
+#include "DemoScript.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+namespace DemoCounterpart {
+
+namespace {
+
+const char* const kCounterpart = R"SQL(
+INSERT OR IGNORE INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, Rwith, RecordStatus, LGRP) VALUES
+  ('CT', 'CT SCAN', 'N', 'A', 'C'), ('BB', 'BLOOD BANK', 'N', 'A', 'C'), ('ER', 'EMERGENCY ROOM', 'N', 'A', 'C'),
+  ('LT', 'LITHOTRIPSY', 'N', 'A', 'C');
+
+CREATE TEMP TABLE demo_nc AS
+SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient
+FROM main.tbQELAssessmentReferral X
+JOIN PATIENT_DATA.tbPatient P ON P.IdNum = X.IDNum
+WHERE X.ClassCode IS NOT NULL AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = X.IDNum)
+GROUP BY X.IDNum ORDER BY P.AdmDate DESC LIMIT 4;
+INSERT INTO demo_nc
+SELECT X.HospNum, X.IDNum, O.AdmDate, 0
+FROM main.tbQELAssessmentReferral X
+JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = X.IDNum
+WHERE X.ClassCode IS NOT NULL
+GROUP BY X.IDNum ORDER BY O.AdmDate DESC LIMIT 2;
+
+INSERT INTO BILLING.tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
+                                     DrCr, RefNum, UserID)
+SELECT N.IDNum, N.HospNum, strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+' || L.Hours || ' hours'), L.RevenueID,
+       L.ItemID, L.Description, 1, L.Amount, 'D', 'CS' || substr(N.IDNum, -4) || L.Seq, 'E0101'
+FROM demo_nc N
+JOIN (SELECT 1 AS Seq, 'ER' AS RevenueID, 'ER0001' AS ItemID, 'EMERGENCY ROOM FEE' AS Description, 500 AS Amount, 0 AS Hours
+      UNION ALL SELECT 2, 'CT', 'CT0001', 'CT SCAN, CRANIAL', 4850, 6
+      UNION ALL SELECT 3, 'BB', 'BB0001', 'BLOOD TRANSFUSION, 1 UNIT', 1800, 8
+      UNION ALL SELECT 4, 'LT', 'LT0001', 'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 21500, 20) L
+WHERE N.InPatient = 1;
+
+INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
+                                      DrCr, RefNum, UserID)
+SELECT N.IDNum, N.HospNum, strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+1 hours'), 'LT', 'LT0001',
+       'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 1, 15000, 'D', 'OS' || substr(N.IDNum, -4), 'E0101'
+FROM demo_nc N WHERE N.InPatient = 0;
+
+-- Billing has already entered the counterpart of the latest admission.
+INSERT INTO main.tbQELPatientMonitoring (IdNum, HospNum, Amount, Discount, TransDate, UserID)
+SELECT N.IDNum, N.HospNum, SUM(B.Amount), round(SUM(B.Amount) * 0.3, 2), MAX(B.TransDate), 'E0101'
+FROM demo_nc N JOIN BILLING.tbBillDailyBill B ON B.IdNum = N.IDNum AND B.DrCr = 'D'
+WHERE N.IDNum = (SELECT IDNum FROM demo_nc WHERE InPatient = 1 ORDER BY AdmDate DESC LIMIT 1)
+GROUP BY N.IDNum, N.HospNum;
+
+DROP TABLE demo_nc;
+)SQL";
+
+} // namespace
+
+int create(EmbeddedConnection& connection)
+{
+    const Sql lines = sql(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + "
+                                   "(SELECT count(*) FROM BILLING..tbBillOPDailyOut)"));
+    const int before = connection.open(lines).value(0).toInt();
+    runDemoScript(connection, kCounterpart);
+    return connection.open(lines).value(0).toInt() - before;
+}
+
+} // namespace DemoCounterpart
