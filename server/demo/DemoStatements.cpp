@@ -16,11 +16,12 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
   ('HMO-INTL', 'INTELLICARE', 'A'),
   ('HMO-MEDI', 'MEDICARD PHILIPPINES', 'A');
 
--- Medicare pays a quarter of the hospital charges of every third admission.
+-- Medicare pays a quarter of the hospital charges of every third admission it does not cover yet.
 INSERT OR IGNORE INTO BILLING.tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount)
 SELECT B.IdNum, B.RevenueID, SUM(B.Amount), ROUND(SUM(B.Amount) * 0.25, 2)
 FROM BILLING.tbBillDailyBill B
 WHERE CAST(B.IdNum AS INTEGER) % 3 = 0 AND B.RevenueID NOT IN ('MD', 'QF', 'PP', 'CP', 'SS') AND B.Amount > 0
+  AND NOT EXISTS (SELECT 1 FROM BILLING.tbBillPHICCoverage C WHERE C.IdNum = B.IdNum)
 GROUP BY B.IdNum, B.RevenueID;
 
 -- An HMO carries the bill of every seventh admission that no sponsor holds, and pays a fifth of each line.
