@@ -480,14 +480,14 @@ void frmTransferAccount::resetDoctorGrid(int index)
     applyFormat(grid, index == kPrimary ? kPrimaryFormat : kPartitionFormat);
 }
 
-Currency frmTransferAccount::bill() const
+Currency frmTransferAccount::bill()
 {
-    return leadingValue(const_cast<frmTransferAccount*>(this)->box("txtHospBill")->text());
+    return leadingValue(box("txtHospBill")->text());
 }
 
-Currency frmTransferAccount::fees() const
+Currency frmTransferAccount::fees()
 {
-    return leadingValue(const_cast<frmTransferAccount*>(this)->box("txtProfFee")->text());
+    return leadingValue(box("txtProfFee")->text());
 }
 
 // ---- Entry ---------------------------------------------------------------------

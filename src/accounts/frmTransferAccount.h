@@ -78,8 +78,8 @@ private:
     // apostrophe is dropped, letters go upper case, Escape closes.
     bool windowKey(QObject* target, class QKeyEvent* event);
 
-    Currency bill() const;
-    Currency fees() const;
+    Currency bill();
+    Currency fees();
     void moveAmounts(int from, int to, Currency amount);
 
     bool refused_ = false;
