@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -170,6 +171,7 @@ struct SortScratch {
     std::vector<quint32> offsets;
     std::string folded;
     std::vector<Entry> entries;
+    std::vector<Entry> spare;
 };
 
 // Asks for the memory at p ahead of its use: a long list's keys lie apart.
@@ -186,8 +188,8 @@ inline void prefetch(const void* p)
 // valid until the next call. Each key is folded once into one buffer, in a
 // byte form that compares as QString's comparison does (UTF-8 of the folded
 // code units); a key with a surrogate pair is left to QString's own
-// comparison. The sort then mostly compares 8-byte heads taken after the
-// prefix all keys share.
+// comparison. The sort orders 8-byte heads taken after the prefix all keys
+// share, and compares whole keys only where heads are equal.
 const std::vector<int>& stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
 {
     static thread_local SortScratch scratch;
@@ -260,17 +262,44 @@ const std::vector<int>& stableOrder(const std::vector<QStringList>& rows, int co
             head = (head << 8) | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0u);
         entries[r] = SortScratch::Entry{head, static_cast<int>(r)};
     }
-    // Equal heads fall back to the whole keys, equal keys to the row order: a
-    // total order, so the unstable sort gives what a stable one would.
+    // The heads by a radix sort (stable: equal heads keep the row order),
+    // high bytes last; descending sorts the complements.
     const bool ascending = order == Qt::AscendingOrder;
-    std::sort(entries.begin(), entries.end(), [&](const SortScratch::Entry& a, const SortScratch::Entry& b) {
-        if (a.head != b.head)
-            return ascending ? a.head < b.head : b.head < a.head;
-        const int c = key(size_t(a.row)).substr(shared).compare(key(size_t(b.row)).substr(shared));
-        if (c != 0)
-            return ascending ? c < 0 : c > 0;
-        return a.row < b.row;
-    });
+    const quint64 flip = ascending ? 0 : ~quint64(0);
+    std::vector<SortScratch::Entry>& spare = scratch.spare;
+    spare.resize(n);
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (const SortScratch::Entry& e : entries) {
+        const quint64 h = e.head ^ flip;
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b)][(h >> (8 * b)) & 0xFF];
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::array<size_t, 256>& count = counts[size_t(b)];
+        if (count[((entries[0].head ^ flip) >> (8 * b)) & 0xFF] == n)
+            continue;  // every head has this byte alike
+        size_t sum = 0;
+        for (size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (const SortScratch::Entry& e : entries)
+            spare[count[((e.head ^ flip) >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(spare);
+    }
+    // Equal heads: by the whole keys, equal keys by the row order.
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && entries[j].head == entries[i].head)
+            ++j;
+        if (j - i > 1) {
+            std::sort(entries.begin() + i, entries.begin() + j, [&](const SortScratch::Entry& a, const SortScratch::Entry& b) {
+                const int c = key(size_t(a.row)).substr(shared).compare(key(size_t(b.row)).substr(shared));
+                if (c != 0)
+                    return ascending ? c < 0 : c > 0;
+                return a.row < b.row;
+            });
+        }
+        i = j;
+    }
     for (size_t i = 0; i < n; ++i)
         out[i] = entries[i].row;
     return out;
