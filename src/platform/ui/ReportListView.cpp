@@ -159,15 +159,14 @@ const QString& keyOf(const QStringList& row, int column)
     return column < row.size() ? row[column] : none;
 }
 
-// What a sort needs besides the rows: kept from one sort to the next, since
-// a large list's buffers taken fresh each time cost more in new pages than
-// the sort itself.
+// What a sort needs besides the rows and its result: kept from one sort to
+// the next, since a large list's buffers taken fresh each time cost more in
+// new pages than the sort itself.
 struct SortScratch {
     struct Entry {
         quint64 head;  // the 8 bytes after the prefix all keys share, high first, 0 past the end
         int row;
     };
-    std::vector<int> order;
     std::vector<quint32> offsets;
     std::string folded;
     std::vector<Entry> entries;
@@ -184,18 +183,17 @@ inline void prefetch(const void* p)
 #endif
 }
 
-// The order a stable sort by one column's text, ignoring case, gives the rows;
-// valid until the next call. Each key is folded once into one buffer, in a
+// The order a stable sort by one column's text, ignoring case, gives the rows.
+// Each key is folded once into one buffer, in a
 // byte form that compares as QString's comparison does (UTF-8 of the folded
 // code units); a key with a surrogate pair is left to QString's own
 // comparison. The sort orders 8-byte heads taken after the prefix all keys
 // share, and compares whole keys only where heads are equal.
-const std::vector<int>& stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
+std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
 {
     static thread_local SortScratch scratch;
     const size_t n = rows.size();
-    std::vector<int>& out = scratch.order;
-    out.resize(n);
+    std::vector<int> out(n);
     std::iota(out.begin(), out.end(), 0);
     std::vector<quint32>& offsets = scratch.offsets;
     offsets.assign(n + 1, 0);
@@ -322,7 +320,7 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     if (n < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<int>& order_ = stableOrder(rows, column, order);
+    const std::vector<int> order_ = stableOrder(rows, column, order);
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());
     std::vector<QString> sortedIcons;
@@ -350,7 +348,7 @@ bool ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::
 {
     if (more.empty())
         return false;
-    const std::vector<int>& sorted = stableOrder(more, column, order);
+    const std::vector<int> sorted = stableOrder(more, column, order);
     auto nth = [&](size_t j) -> QStringList& { return more[size_t(sorted[j])]; };
     const size_t n = rows.size();
     const size_t k = more.size();
