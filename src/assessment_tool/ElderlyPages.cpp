@@ -476,7 +476,8 @@ QWidget* build()
     auto* tab = new QWidget;
     auto* menu = new QGroupBox(QStringLiteral("MENU"));
     menu->setObjectName(QStringLiteral("fraATElderMenu"));
-    menu->setFixedWidth(Twips::toPixels(3615));
+    // At least its design width; wider where the captions need it.
+    menu->setMinimumWidth(Twips::toPixels(3615));
     auto* menuLayout = new QVBoxLayout(menu);
     menuLayout->setSpacing(Twips::toPixels(10));
     for (int k = 0; k < PageCount; ++k) {

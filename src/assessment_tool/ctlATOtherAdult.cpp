@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -257,38 +258,47 @@ QWidget* ctlATOtherAdult::buildPage(int p)
     frame->setObjectName(indexed("fraATOtherPart1", page.frame));
     auto* grid = new QGridLayout(frame);
     const int columns = int(page.columns.size());
-    for (int c = 0; c < columns; ++c)
-        grid->addWidget(boldLabel(QLatin1String(page.headings[c])), 0, c + 1, Qt::AlignHCenter);
+    for (int c = 0; c < columns; ++c) {
+        auto* heading = boldLabel(QLatin1String(page.headings[c]));
+        heading->setWordWrap(true);
+        heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        grid->addWidget(heading, 0, c + 1);
+    }
     int row = 1;
     for (const Line& line : page.lines) {
-        auto* cell = new QWidget;
-        auto* cellLayout = new QVBoxLayout(cell);
-        cellLayout->setContentsMargins(0, 0, 0, 0);
-        if (line.caption) {
-            auto* caption = line.heading || !line.checks.empty() || line.note ? boldLabel(QLatin1String(line.caption))
-                                                                              : new QLabel(QLatin1String(line.caption));
-            caption->setWordWrap(true);
-            cellLayout->addWidget(caption);
-        }
+        // A captioned row keeps its caption beside the ratings and puts its
+        // check boxes, note and "others" box on a row of their own below, across
+        // the rating columns, so the ratings keep their width.
+        auto* details = new QWidget;
+        auto* detailsLayout = new QVBoxLayout(details);
+        detailsLayout->setContentsMargins(0, 0, 0, 0);
         if (!line.checks.empty()) {
             auto* checks = new QGridLayout;
             for (const Check& c : line.checks)
                 checks->addWidget(named<QCheckBox>(indexed("chkATA", c.index), QLatin1String(c.caption)), c.row, c.col);
             checks->setColumnStretch(checks->columnCount(), 1);
-            cellLayout->addLayout(checks);
+            detailsLayout->addLayout(checks);
         }
         if (line.note) {
             auto* note = new QLabel(QLatin1String(line.note));
             note->setWordWrap(true);
-            cellLayout->addWidget(note);
+            detailsLayout->addWidget(note);
         }
         if (line.spec) {
             auto* specRow = new QHBoxLayout;
             specRow->addWidget(new QLabel(QLatin1String(line.specCaption)));
             specRow->addWidget(named<QLineEdit>(indexed("txtATOtherAdultSpec", line.spec)), 1);
-            cellLayout->addLayout(specRow);
+            detailsLayout->addLayout(specRow);
         }
-        grid->addWidget(cell, row, 0);
+        const bool hasDetails = !line.checks.empty() || line.note || line.spec;
+        if (line.caption) {
+            auto* caption = line.heading || hasDetails ? boldLabel(QLatin1String(line.caption))
+                                                       : new QLabel(QLatin1String(line.caption));
+            caption->setWordWrap(true);
+            grid->addWidget(caption, row, 0);
+        } else {
+            grid->addWidget(details, row, 0);
+        }
         if (line.firstCombo >= 0) {
             for (int c = 0; c < columns; ++c) {
                 const int index = line.firstCombo + c;
@@ -300,11 +310,19 @@ QWidget* ctlATOtherAdult::buildPage(int p)
                     items[4] = QStringLiteral("5. very High");
                 combo->addItems(items);
                 combo->setCurrentIndex(-1);
-                combo->setMinimumContentsLength(22);
+                int longest = 0;
+                for (const QString& item : items)
+                    longest = std::max(longest, int(item.size()));
+                combo->setMinimumContentsLength(longest);
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 grid->addWidget(combo, row, c + 1, Qt::AlignTop);
             }
         }
         ++row;
+        if (line.caption && hasDetails)
+            grid->addWidget(details, row++, 0, 1, columns + 1);
+        else if (line.caption)
+            delete details;
     }
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(0, 1);
