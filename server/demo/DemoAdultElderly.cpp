@@ -1,11 +1,6 @@
 #include "DemoAdultElderly.h"
 
-#include "platform/db/DbError.h"
-#include "platform/db/embedded/EmbeddedConnection.h"
-
-#include <QString>
-
-#include <sqlite3.h>
+#include "DemoScript.h"
 
 namespace DemoAdultElderly {
 
@@ -90,23 +85,13 @@ FROM temp.demo_at_age WHERE Age >= 60;
 DROP TABLE temp.demo_at_age;
 )SQL";
 
-void run(sqlite3* db, const char* script)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, script, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
-    }
-}
-
 } // namespace
 
 void create(EmbeddedConnection& connection)
 {
-    run(connection.handle(), kInterviews);
-    run(connection.handle(), kAdults);
-    run(connection.handle(), kElderly);
+    runDemoScript(connection, kInterviews);
+    runDemoScript(connection, kAdults);
+    runDemoScript(connection, kElderly);
 }
 
 } // namespace DemoAdultElderly

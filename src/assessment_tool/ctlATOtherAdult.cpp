@@ -476,6 +476,22 @@ void ctlATOtherAdult::SaveAssessmentTexts(const QString& hospNum, const QString&
 
 // ---- loaders --------------------------------------------------------------------
 
+namespace {
+
+// A packed column of the admission's row; nothing when there is no row or the text is empty.
+std::optional<PackedAnswers::Unpacked> storedPacked(const QString& column, const QString& hospNum,
+                                                    const QString& idNum)
+{
+    Recordset rs = db().open(sql(QStringLiteral("Select %1 From QEL..tbQELAdult_AT_Data where HospNum = ? and IdNum = ?")
+                                     .arg(column),
+                                 {hospNum, idNum}));
+    if (rs.eof() || rs.text(column).isEmpty())
+        return std::nullopt;
+    return PackedAnswers::Unpacked(rs.text(column));
+}
+
+} // namespace
+
 void ctlATOtherAdult::LoadOtherTexts(const QString& hospNum, const QString& idNum)
 {
     QStringList columns;
@@ -492,18 +508,12 @@ void ctlATOtherAdult::LoadOtherTexts(const QString& hospNum, const QString& idNu
 
 void ctlATOtherAdult::LoadCheckValues(const QString& hospNum, const QString& idNum)
 {
-    Recordset rs = db().open(sql(QStringLiteral("Select ChkValues From QEL..tbQELAdult_AT_Data "
-                                                "where HospNum = ? and IdNum = ?"),
-                                 {hospNum, idNum}));
-    if (rs.eof())
+    const std::optional<PackedAnswers::Unpacked> parts = storedPacked(QStringLiteral("ChkValues"), hospNum, idNum);
+    if (!parts)
         return;
-    const QString packed = rs.text(QStringLiteral("ChkValues"));
-    if (packed.isEmpty())
-        return;
-    const PackedAnswers::Unpacked parts(packed);
     for (int k = 0; k < CheckCount; ++k) {
         // A piece that is missing or not a 0 or 1 leaves the box as it is.
-        const std::optional<QString> part = parts.at(k + 1);
+        const std::optional<QString> part = parts->at(k + 1);
         if (!part)
             break;
         if (const std::optional<bool> tick = PackedAnswers::tickOf(*part))
@@ -513,17 +523,11 @@ void ctlATOtherAdult::LoadCheckValues(const QString& hospNum, const QString& idN
 
 void ctlATOtherAdult::LoadComboValues(const QString& hospNum, const QString& idNum)
 {
-    Recordset rs = db().open(sql(QStringLiteral("Select CmbValues From QEL..tbQELAdult_AT_Data "
-                                                "where HospNum = ? and IdNum = ?"),
-                                 {hospNum, idNum}));
-    if (rs.eof())
+    const std::optional<PackedAnswers::Unpacked> parts = storedPacked(QStringLiteral("CmbValues"), hospNum, idNum);
+    if (!parts)
         return;
-    const QString packed = rs.text(QStringLiteral("CmbValues"));
-    if (packed.isEmpty())
-        return;
-    const PackedAnswers::Unpacked parts(packed);
     for (int k = 0; k < ComboCount; ++k) {
-        const std::optional<QString> part = parts.at(k + 1);
+        const std::optional<QString> part = parts->at(k + 1);
         if (!part)
             break;
         QComboBox* box = cmbATA(k);

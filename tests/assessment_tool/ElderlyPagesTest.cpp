@@ -2,6 +2,7 @@
 // the menu's colours, the load of stored texts, the statement the tool's
 // save-all sends, and the page saves inside the save-all.
 #include "AssessmentToolTestSupport.h"
+#include "LabelMouse.h"
 
 #include "platform/report/Report.h"
 #include "shell/AppPath.h"
@@ -11,21 +12,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QApplication>
-#include <QMouseEvent>
 
 using namespace tooltest;
 
 namespace {
-
-// What a user's left button does on a label.
-void mouseOn(QWidget* widget, QEvent::Type type)
-{
-    const QPointF at(widget->rect().center());
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 QString name(const char* base, int i) { return Form::indexedName(QLatin1String(base), i); }
 

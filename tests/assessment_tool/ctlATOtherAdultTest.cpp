@@ -2,6 +2,7 @@
 // ticks, the "others" texts, the two free texts), what its loaders make of
 // stored texts, its message, and its part in the tool's save-all.
 #include "AssessmentToolTestSupport.h"
+#include "LabelMouse.h"
 
 #include "assessment_tool/ctlATOtherAdult.h"
 #include "platform/report/Report.h"
@@ -12,21 +13,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QApplication>
-#include <QMouseEvent>
 
 using namespace tooltest;
 
 namespace {
-
-// What a user's left button does on a label.
-void mouseOn(QWidget* widget, QEvent::Type type)
-{
-    const QPointF at(widget->rect().center());
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 QString combo(int i) { return Form::indexedName("cmbATA", i); }
 QString check(int i) { return Form::indexedName("chkATA", i); }
