@@ -296,6 +296,8 @@ QWidget* ctlATOtherAdult::buildPage(int p)
                                                        : new QLabel(QLatin1String(line.caption));
             caption->setWordWrap(true);
             grid->addWidget(caption, row, 0);
+        } else if (line.firstCombo < 0) {
+            grid->addWidget(details, row, 0, 1, columns + 1);
         } else {
             grid->addWidget(details, row, 0);
         }
