@@ -175,8 +175,6 @@ const std::vector<Page>& pages()
     return table;
 }
 
-constexpr int kFindingsPage = 4;
-
 QLabel* boldLabel(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -207,11 +205,10 @@ void ctlATOtherAdult::buildUi()
     menu->setFixedWidth(Twips::toPixels(3615));
     auto* menuLayout = new QVBoxLayout(menu);
     auto* tabs = named<QTabWidget>(QStringLiteral("tabATAdult"));
-    const char* const menuCaptions[] = {"A. Health and Mental Health", "B. Assesment of Social Functioning",
-                                        "C. Safety", "D. Problems in the Environment Part 1",
-                                        "E. Assesment Findings/ Recommended Interventions"};
     for (int i = 0; i < 5; ++i) {
-        auto* label = named<QLabel>(indexed("lblATAdultLegends", i), QLatin1String(menuCaptions[i]));
+        const char* caption = i < int(pages().size()) ? pages()[i].menu
+                                                       : "E. Assesment Findings/ Recommended Interventions";
+        auto* label = named<QLabel>(indexed("lblATAdultLegends", i), QLatin1String(caption));
         label->setWordWrap(true);
         label->setCursor(Qt::PointingHandCursor);
         QFont f = label->font();
