@@ -54,7 +54,7 @@ enum class Kind { Text, Note, Heading, Checks, Options };
 struct Item {
     Kind kind = Kind::Text;
     QString caption;
-    QString base;
+    QString base = {};
     int index = 0;
     bool multiline = false;
     bool beside = false;  // stands beside the item before it
