@@ -403,7 +403,10 @@ void frmAssessment::cmdCDF_Click()
 
 void frmAssessment::cmdSearch_Click()
 {
-    const WorkerChoice choice = PickWorker();
+    // a picker closed without a choice leaves the worker as it was
+    const WorkerChoice choice = PickWorker(true);
+    if (!choice.chosen)
+        return;
     // The code just taken stays even when unknown: the next save sends it.
     strWorkerCode = choice.code;
     if (choice.worker.eof())

@@ -226,16 +226,35 @@ TEST_F(AssessmentContract, OnlyAPayOrEmptyClassTurnsToService)
     }
 }
 
-TEST_F(AssessmentContract, AnUnknownWorkerKeepsTheNameButIsSent)
+TEST_F(AssessmentContract, AClosedPickerKeepsTheWorkerAndAnUnknownPickedOneKeepsTheNameButIsSent)
 {
     fake.answer(kInfo, infoRow({{"Code", "B"}, {"HospNum", "00100001"}, {"Classification", "PARTIALLY PAYING"},
                                 {"UserName", "JOCELYN M. VILLANUEVA"}, {"lisencenumber", "0011234"}, {"QELW", "E0103"}}));
+    fake.answer(QStringLiteral("sp_QEL_GetEmployees"),
+                rows({"EmployeeCode", "EmployeeName"}, {{"E9999", "GONE, ONCE"}}));
     ScriptedMessages messages;
     WindowDriver w = open(QStringLiteral("00100001"), QStringLiteral("240001"));
     forms().get<frmEmployeeListing>()->WorkerCode = QStringLiteral("E9999");  // chosen earlier in the run
     {
         ModalDriver driver;
         driver.onNextModal([](ModalWindow& picker) { picker.click("cmdClose"); });
+        w.click("cmdSearch");
+    }
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(fake.callsTo(QStringLiteral("sp_QEL_GetEmployeeName")).isEmpty());
+    EXPECT_EQ(w.text("txtQELW"), QStringLiteral("JOCELYN M. VILLANUEVA"));
+    savePrint(w);
+    EXPECT_EQ(saved().value(9), QVariant("E0103"));
+    EXPECT_FALSE(form()->isLoaded());
+
+    messages.clear();
+    w = open(QStringLiteral("00100001"), QStringLiteral("240001"));
+    {
+        ModalDriver driver;
+        driver.onNextModal([](ModalWindow& picker) {
+            picker.clickItem("GridListWorkers", QStringLiteral("E9999"));
+            picker.click("cmdSelect");
+        });
         w.click("cmdSearch");
     }
     EXPECT_EQ(messages.last().prompt, QStringLiteral("Employee No Longer Exists."));
