@@ -358,7 +358,8 @@ void Report::exportPdf(const QString& path) const
         }
         painter.end();
     }
-    if (file.size() == 0 || !file.commit())
+    // a short write (disk full) shows only in flush: commit alone would keep the cut file
+    if (!file.flush() || file.size() == 0 || !file.commit())
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": the file was not written.").arg(path));
 }

@@ -462,7 +462,8 @@ void XlsWorkbook::save(const QString& path) const
     g_object_unref(sink);
     if (ok) {
         QSaveFile file(fi.absoluteFilePath());
-        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        // a short write (disk full) shows only in flush: commit alone would keep the cut file
+        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
         if (!ok)
             why = file.errorString();
     }
