@@ -447,6 +447,21 @@ TEST_F(ReportEngineTest, CaptionsAreMadeSafeForAFileName)
     EXPECT_TRUE(messages.last().prompt.endsWith("/Exported/Payables-Refund Report - In Patient-03-05-2024-1407.xls"));
 }
 
+namespace {
+
+// Each export said why it failed, and none said it succeeded.
+void expectExportsRefused(ScriptedMessages& messages, const QString& words)
+{
+    ASSERT_EQ(messages.count(), 2);
+    for (const ShownBox& box : messages.shown()) {
+        EXPECT_EQ(box.title, "Notification");
+        EXPECT_TRUE(box.prompt.contains(words)) << box.describe().toStdString();
+        EXPECT_FALSE(box.prompt.contains("successfully"));
+    }
+}
+
+} // namespace
+
 TEST_F(ReportEngineTest, FailingExportShowsTheErrorAndNotTheSuccess)
 {
     struct Case {
@@ -474,12 +489,7 @@ TEST_F(ReportEngineTest, FailingExportShowsTheErrorAndNotTheSuccess)
             w.click("cmdExportPdf");
             w.close();
         });
-        ASSERT_EQ(messages.count(), 2);
-        for (const ShownBox& box : messages.shown()) {
-            EXPECT_EQ(box.title, "Notification");
-            EXPECT_TRUE(box.prompt.contains(QString::fromUtf8(c.words))) << box.describe().toStdString();
-            EXPECT_FALSE(box.prompt.contains("successfully"));
-        }
+        expectExportsRefused(messages, QString::fromUtf8(c.words));
         EXPECT_FALSE(QFileInfo(exported()).isDir());
         EXPECT_FALSE(gReport);
     }
@@ -535,12 +545,7 @@ TEST_F(ReportEngineTest, AnExportThatFailsPartWayLeavesNoFileAndTheEarlierOneWho
         }
         w.close();
     });
-    ASSERT_EQ(messages.count(), 2);
-    for (const ShownBox& box : messages.shown()) {
-        EXPECT_EQ(box.title, "Notification");
-        EXPECT_TRUE(box.prompt.contains("Cannot export to")) << box.describe().toStdString();
-        EXPECT_FALSE(box.prompt.contains("successfully"));
-    }
+    expectExportsRefused(messages, "Cannot export to");
     // no part of either file, no temporary file left beside them
     EXPECT_EQ(QDir(exported()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"List of Assessments-03-05-2024-1407.xls"});
