@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoAdultElderly.h"
 #include "DemoAssessmentTool.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
@@ -716,6 +717,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoAssessmentTool::create(connection);
+        DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
