@@ -1,6 +1,7 @@
 #include "ctlATOtherAdult.h"
 
 #include "AdmissionRow.h"
+#include "AdultTextColumns.h"
 #include "PackedAnswers.h"
 #include "frmAssesmentTool.h"
 
@@ -196,6 +197,7 @@ const QString kSaved = QStringLiteral("Data successfully saved!");
 ctlATOtherAdult::ctlATOtherAdult(QWidget* parent) : QWidget(parent)
 {
     buildUi();
+    limitAdultFindingsBoxes(this);
 }
 
 void ctlATOtherAdult::buildUi()

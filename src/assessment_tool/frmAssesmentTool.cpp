@@ -1,6 +1,7 @@
 #include "frmAssesmentTool.h"
 
 #include "ctlATOtherAdult.h"
+#include "ElderlyTextColumns.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
@@ -534,6 +535,9 @@ void frmAssesmentTool::cmdATButton_Click(int index)
 
 void frmAssesmentTool::SaveAll()
 {
+    // A page too long for its column stops the whole save before anything is written.
+    if (varMode == QLatin1String("C") && !ElderlyTextColumns::allPagesFit(window()))
+        return;
     // Whatever happens, the tabs' own saves speak again afterwards.
     struct Silence {
         bool& flag;

@@ -5,6 +5,7 @@
 
 #include "AdmissionRow.h"
 #include "ElderlyPages.h"
+#include "ElderlyTextColumns.h"
 #include "PackedAnswers.h"
 
 #include "platform/db/Connection.h"
@@ -36,6 +37,7 @@ void paintLabel(QLabel* label, const QColor& colour)
 QWidget* frmAssesmentTool::buildElderlyTab()
 {
     QWidget* tab = ElderlyPages::build();
+    ElderlyTextColumns::limitBoxes(tab);
     // A fresh page P holds no statement: none of an earlier opening may reach
     // this opening's save.
     strElderAssesmentText.clear();
@@ -88,6 +90,8 @@ void frmAssesmentTool::cmSaveText_Click(int n)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{blnNoSaveMessage};
+    if (!ElderlyTextColumns::pageFits(window(), n))
+        return;
     {
         // Within the save-all this joins its transaction.
         Transaction transaction(db());

@@ -280,3 +280,58 @@ TEST_F(ElderlyPages, TheTemplatesPrintEachQuestionWithItsAnswer)
     EXPECT_EQ(second->data("statement").text("Text16"), "Needs a caregiver.");
     EXPECT_GT(second->pageCount(), 0);
 }
+
+TEST_F(ElderlyPages, TheStatementHoldsWhatTheInterviewsColumnHolds)
+{
+    WindowDriver w = openEditable();
+    menu(w, 15);
+    messages.clear();
+    w.paste("rtfElderlyForm", QString(4001, QLatin1Char('x')));
+    EXPECT_EQ(w.find<QPlainTextEdit>("rtfElderlyForm")->toPlainText(), "");
+    EXPECT_EQ(messages.prompts(), QStringList{"The text does not fit: this box holds at most 4000 characters, and it "
+                                              "would have 4001. Nothing was added."});
+    w.paste("rtfElderlyForm", QString(4000, QLatin1Char('y')));
+    messages.clear();
+    w.click(name("cmSaveText", 16));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(stored(16), QString(4000, QLatin1Char('y')));
+    EXPECT_EQ(tool()->strElderAssesmentText, QString(4000, QLatin1Char('y')));
+}
+
+// A page's answers share one column: a page that would not fit is not
+// written at all, by its own Save, by leaving it or by the save-all.
+TEST_F(ElderlyPages, APageTooLongForItsColumnIsRefusedWhole)
+{
+    WindowDriver w = openEditable();
+    menu(w, 4);  // page E: thirteen answers
+    w.paste(name("txtATElderE", 0), QString(3000, QLatin1Char('a')));
+    w.paste(name("txtATElderE", 1), QString(3000, QLatin1Char('b')));
+    w.paste(name("txtATElderE", 12), QString(2000, QLatin1Char('c')));
+    const QString refused = "Page \"E. Home Safety\" was not saved: its answers take 8013 characters, and the page "
+                            "holds at most 8000. Shorten them and save again.";
+    messages.clear();
+    w.click(name("cmSaveText", 5));
+    EXPECT_EQ(messages.prompts(), QStringList{refused});
+    EXPECT_EQ(stored(5), "<null>");
+
+    messages.clear();
+    menu(w, 0);
+    EXPECT_EQ(messages.prompts(), QStringList{refused});
+    EXPECT_EQ(stored(5), "<null>");
+    EXPECT_FALSE(tool()->blnNoSaveMessage);
+
+    messages.clear();
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{refused});
+    EXPECT_EQ(stored(5), "<null>");
+    EXPECT_EQ(stored(16), "<null>");  // nothing of the save-all was written
+
+    // Thirteen bars and 7987 characters fill the column exactly.
+    w.type(name("txtATElderE", 12), QString());
+    w.paste(name("txtATElderE", 12), QString(1987, QLatin1Char('c')));
+    messages.clear();
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(stored(5).size(), 8000);
+    EXPECT_TRUE(stored(5).endsWith("|" + QString(1987, QLatin1Char('c'))));
+}

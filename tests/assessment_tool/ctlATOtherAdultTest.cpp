@@ -312,3 +312,49 @@ TEST_F(AdultPanel, TheTemplatesPrintTheRatingsAsTheirListTexts)
     EXPECT_EQ(findings->data("texts").text("txtSWRecommendations"), "Refer to the sponsors.");
     EXPECT_GT(findings->pageCount(), 0);
 }
+
+// Each box holds what its column holds: a paste one character longer is
+// refused whole with a word, the full length is kept and stored uncut.
+TEST_F(AdultPanel, BoxesHoldWhatTheirColumnsHold)
+{
+    WindowDriver w = openEditable();
+    const struct {
+        QString box;
+        int page;
+        QString table;
+        QString column;
+        int length;
+    } cases[] = {
+        {spec(1), 0, "tbQELAdult_AT_Data", "OtherText1", 500},
+        {spec(3), 1, "tbQELAdult_AT_Data", "OtherText3", 500},
+        {spec(7), 2, "tbQELAdult_AT_Data", "OtherText7", 500},
+        {spec(12), 3, "tbQELAdult_AT_Data", "OtherText12", 500},
+        {"txtATAdultAssesment", 4, "tbQELAssessment", "txtSWAssesment", 4000},
+        {"txtATADultRec", 4, "tbQELAssessment", "txtSWRecommendations", 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        showPage(w, c.page);
+        messages.clear();
+        w.paste(c.box, QString(c.length + 1, QLatin1Char('x')));
+        EXPECT_EQ(w.text(c.box), QString());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().prompt,
+                  QString("The text does not fit: this box holds at most %1 characters, and it would have %2. "
+                          "Nothing was added.")
+                      .arg(c.length)
+                      .arg(c.length + 1));
+        w.paste(c.box, QString(c.length, QLatin1Char('y')));
+        EXPECT_EQ(w.text(c.box), QString(c.length, QLatin1Char('y')));
+    }
+    messages.clear();
+    w.click("cmdSave");
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.toStdString());
+        Recordset rs = db().open(
+            sql("SELECT " + c.column + " FROM QEL.." + c.table + " WHERE HospNum = ? AND IdNum = ?", {hosp, adm}));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(c.column), QString(c.length, QLatin1Char('y')));
+    }
+}
