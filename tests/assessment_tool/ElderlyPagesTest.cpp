@@ -306,7 +306,7 @@ TEST_F(ElderlyPages, APageTooLongForItsColumnIsRefusedWhole)
     menu(w, 4);  // page E: thirteen answers
     w.paste(name("txtATElderE", 0), QString(3000, QLatin1Char('a')));
     w.paste(name("txtATElderE", 1), QString(3000, QLatin1Char('b')));
-    w.paste(name("txtATElderE", 12), QString(2000, QLatin1Char('c')));
+    w.paste(name("txtATElderE", 2), QString(2000, QLatin1Char('c')));
     const QString refused = "Page \"E. Home Safety\" was not saved: its answers take 8013 characters, and the page "
                             "holds at most 8000. Shorten them and save again.";
     messages.clear();
@@ -327,11 +327,13 @@ TEST_F(ElderlyPages, APageTooLongForItsColumnIsRefusedWhole)
     EXPECT_EQ(stored(16), "<null>");  // nothing of the save-all was written
 
     // Thirteen bars and 7987 characters fill the column exactly.
-    w.type(name("txtATElderE", 12), QString());
-    w.paste(name("txtATElderE", 12), QString(1987, QLatin1Char('c')));
+    menu(w, 4);
+    w.type(name("txtATElderE", 2), QString());
+    w.paste(name("txtATElderE", 2), QString(1987, QLatin1Char('c')));
     messages.clear();
     w.click(button(0));
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     EXPECT_EQ(stored(5).size(), 8000);
-    EXPECT_TRUE(stored(5).endsWith("|" + QString(1987, QLatin1Char('c'))));
+    EXPECT_TRUE(stored(5).startsWith("|" + QString(3000, QLatin1Char('a')) + "|" + QString(3000, QLatin1Char('b')) + "|"
+                                     + QString(1987, QLatin1Char('c')) + "|"));
 }
