@@ -226,6 +226,7 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
        &frmIntakeSurveySheet::cmdListZipCodes_Click);
     onEvent<QKeyEvent>(control<QLineEdit>(QStringLiteral("txtBirthdate")), QEvent::KeyPress, this,
                        &frmIntakeSurveySheet::txtBirthdate_KeyPress);
+    setupFamilySection();
 }
 
 QWidget* frmIntakeSurveySheet::buildHeaderFrame()
@@ -352,7 +353,6 @@ QWidget* frmIntakeSurveySheet::buildBackgroundTab()
     auto* cmbFlx = named<QComboBox>(QStringLiteral("cmbFlx"), FCFlexGrid->viewport());
     cmbFlx->setVisible(false);
     auto* mskBirthDate = named<QLineEdit>(QStringLiteral("mskBirthDate"), FCFlexGrid->viewport());
-    mskBirthDate->setInputMask(QStringLiteral("99/99/9999;_"));
     mskBirthDate->setVisible(false);
     auto* cmdAdd = named<QPushButton>(QStringLiteral("cmdAdd"), QStringLiteral("&Add Members"));
     cmdAdd->setToolTip(QStringLiteral("Click the Button to ADD a Family Members."));
@@ -596,8 +596,6 @@ void frmIntakeSurveySheet::Form_Load()
     control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
     LoadCurrentClassification();
 }
-
-void frmIntakeSurveySheet::Compute_Total() {}
 
 void frmIntakeSurveySheet::loadDemographics(bool inPatient)
 {
@@ -863,6 +861,8 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
+    if (!FamilyIncomesAreNumbers())
+        return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();
     const bool newCaseNumber = numberBefore.isEmpty();
