@@ -1,7 +1,8 @@
 // The intake sheet's family grid at its largest: a household of 1,000 stored
 // members bound to the grid when the sheet opens, then the cell editor walked
-// down 1,000 cells with the arrow key, beside the same rows put into a plain
-// QTableWidget.
+// down 1,000 cells with the arrow key; beside it the sheet opened with no
+// household and the same rows put into a plain QTableWidget, so the window's
+// own making weighs on both sides alike.
 
 #include "intake/frmIntakeSurveySheet.h"
 #include "platform/suite/CurrentUser.h"
@@ -44,10 +45,12 @@ Recordset household()
 class HouseholdConnection : public FixedResultConnection {
 public:
     Recordset members = household();
+    bool withMembers = true;
     Recordset open(const Sql& statement) override
     {
-        return statement.text.contains(QStringLiteral("LoadExistFamilyComposition"), Qt::CaseInsensitive) ? members
-                                                                                                           : Recordset();
+        return withMembers && statement.text.contains(QStringLiteral("LoadExistFamilyComposition"), Qt::CaseInsensitive)
+            ? members
+            : Recordset();
     }
 };
 
@@ -82,7 +85,12 @@ void Pair_FamilyGrid(benchmark::State& state)
         auto* sheet = forms().get<frmIntakeSurveySheet>();
         const Recordset& rows = connection->members;
 
+        // The sheet opened with no household, and the rows put into a plain table.
         auto plain = [&] {
+            connection->withMembers = false;
+            sheet->show();
+            sheet->unload();
+            QApplication::processEvents();
             QTableWidget grid;
             grid.setColumnCount(rows.fieldCount());
             grid.setRowCount(rows.recordCount());
@@ -92,7 +100,9 @@ void Pair_FamilyGrid(benchmark::State& state)
             }
             benchmark::DoNotOptimize(grid.rowCount());
         };
+        // The sheet opened with the household bound to its grid, and the editor walked down it.
         auto window = [&] {
+            connection->withMembers = true;
             sheet->show();
             auto* grid = sheet->control<FlexGrid>(QStringLiteral("FCFlexGrid"));
             sheet->control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);

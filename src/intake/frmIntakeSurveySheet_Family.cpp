@@ -119,6 +119,7 @@ void frmIntakeSurveySheet::FormatFamilyGrid()
     grid->setFormatString(QStringLiteral(" Family Member | Relationship | Age | Civil Status | Educ'l Attainment "
                                          "| Address | Occupation | Income |Number| Birthdate | Sex  "));
     grid->setColWidths({2800, 1200, 600, 1300, 1500, 2500, 1800, 1200, 0, 1800, 600});
+    grid->setColFreeText(colAddress);
     grid->setRows(2);
 }
 

@@ -3,6 +3,7 @@
 #include "FamilyTestSupport.h"
 #include "IntakeTestSupport.h"
 
+#include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGridEditors.h"
 #include "reporting/ReportEngine.h"
@@ -347,6 +348,45 @@ TEST_F(IntakeFamily, AnInformantTheToolSavedShowsHereAndKeepsItsAge)
     EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
     EXPECT_EQ(row("SELECT InformantName, InformantAge FROM tbQELInformant WHERE IdNum = ?", {v.idNum}),
               (QVariantList{"", "38"}));
+}
+
+} // namespace
+
+namespace {
+
+// The assessment tool shares the store: thirteen values where the sheet sends
+// twelve, and each reads back what it saved in its own columns.
+TEST_F(IntakeFamily, TheToolAndTheSheetEachReadBackWhatTheySaved)
+{
+    const QString hosp = newPatient().hospNum;
+    db().execute(call("QEL..sp_QEL_ClearFamilyComposition", {hosp + "  "}));
+    db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
+                      {hosp, "ROSA", "DAUGHTER", "9", "CHILD", "GRADE 3", "1", "", QVariant::fromValue(Currency()),
+                       QVariant::fromValue(Currency()), "", "04/01/2015", "YES"}));
+    db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
+                      {hosp, "LITO", "FATHER", "40", "MARRIED", "COLLEGE", "3 ROXAS ST.", "DRIVER",
+                       QVariant::fromValue(*Currency::parse("7500")), QVariant::fromValue(*Currency::parse("7500")),
+                       "M", "02/02/1984"}));
+
+    auto texts = [](const Recordset& rs) {
+        QStringList lines;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << rs.textAt(r, c);
+            lines << cells.join('|');
+        }
+        return lines;
+    };
+    const Recordset tool = db().open(call("QEL..sp_QEL_LoadExistFamilyComposition_AssessmentTool", {hosp}));
+    EXPECT_EQ(tool.fieldNames(), (QStringList{"#", "Name", "Age", "Date of Birth", "Civil Status",
+                                              "Relationship to Patient", "Education Attainment", "Occupation",
+                                              "Monthly Income", "Living with Child"}));
+    EXPECT_EQ(texts(tool), (QStringList{"1|ROSA|9|04/01/2015|CHILD|DAUGHTER|GRADE 3||0|YES",
+                                        "|LITO|40|02/02/1984|MARRIED|FATHER|COLLEGE|DRIVER|7500|"}));
+    const Recordset sheet = db().open(call("QEL..sp_QEL_LoadExistFamilyComposition", {hosp, "X"}));
+    EXPECT_EQ(texts(sheet), (QStringList{"ROSA|DAUGHTER|9|CHILD|GRADE 3|||0|1|04/01/2015||0",
+                                         "LITO|FATHER|40|MARRIED|COLLEGE|3 ROXAS ST.|DRIVER|7500|2|02/02/1984|M|7500"}));
 }
 
 } // namespace
