@@ -5,8 +5,8 @@
 #include "frmIntakeSurveySheet.h"
 
 #include "platform/db/Connection.h"
-#include "shell/Globals.h"
 #include "platform/ui/Forms.h"
+#include "shell/Globals.h"
 
 void LoadIntakeInformant(const QString& idNum)
 {

@@ -7,13 +7,13 @@
 #include "BirthDate.h"
 
 #include "platform/db/Connection.h"
-#include "shell/Globals.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextLimit.h"
+#include "shell/Globals.h"
 #include "shell/TextHelpers.h"
 
 #include <QCheckBox>
