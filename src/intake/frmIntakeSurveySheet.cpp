@@ -358,6 +358,7 @@ QWidget* frmIntakeSurveySheet::buildBackgroundTab()
     cmdAdd->setToolTip(QStringLiteral("Click the Button to ADD a Family Members."));
     auto* familyFoot = new QHBoxLayout;
     familyFoot->addWidget(cmdAdd);
+    familyFoot->addWidget(new QLabel(QStringLiteral("Click the Button to ADD a Family Members.")));
     familyFoot->addStretch(1);
     familyFoot->addWidget(new QLabel(QStringLiteral("Total Family Income : ")));
     familyFoot->addWidget(makeControl({"txtTotFamIncome", ""}));
