@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <iterator>
+
 namespace {
 
 // The family grid's columns.
@@ -80,6 +82,13 @@ void frmIntakeSurveySheet::setupFamilySection()
                       QStringLiteral("SEPARATED"), QStringLiteral("ANNULLED"), QStringLiteral("COMMON LAW")});
     cmbFlx->setCurrentIndex(-1);
 
+    // Each cell within what its column holds; set first, so that a refused key
+    // is undone before the editor writes into the cell.
+    limitText(txtFlx, [grid] {
+        static const int chars[] = {100, 60, 10, 30, 100, 200, 100, 15, 10, 10, 10};
+        const int col = grid->col();
+        return col >= 0 && col < int(std::size(chars)) ? chars[col] : 100;
+    });
     auto* editors = new FlexGridEditors(grid, grid);
     editors->setObjectName(QStringLiteral("FCFlexGridEditors"));
     editors->addTextBox(txtFlx, FlexGridEditors::Options().upperCased());

@@ -173,6 +173,16 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
     w.click("cmdAdd");
     EXPECT_EQ(grid(w)->rows(), 2) << "Add Members needs data beyond the name";
 
+    // A cell holds what its column holds: the age ten characters, the name a hundred.
+    clickCell(w, 1, 2);
+    w.type("txtFlx", "12 years old");
+    EXPECT_EQ(cell(w, 1, 2), "12 YEARS O");
+    w.type("txtFlx", "");
+    clickCell(w, 1, 0);
+    w.find<QLineEdit>("txtFlx")->insert(QString(101, QLatin1Char('X')));
+    EXPECT_TRUE(messages.last().prompt.startsWith("The text does not fit: this box holds at most 100 characters"));
+    EXPECT_EQ(cell(w, 1, 0), "PEDRO") << "a paste that does not fit is refused whole";
+
     // An empty Income refuses Enter and keeps the editor there.
     clickCell(w, 1, 7);
     w.key("txtFlx", Qt::Key_Return);

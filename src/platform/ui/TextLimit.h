@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -9,4 +11,6 @@ class QPlainTextEdit;
 //
 //   limitText(txtRemarks, 4000);  // Remarks varchar(4000)
 void limitText(QLineEdit* box, int maxChars);
+// A limit that changes with what the box stands for (a grid editor's column).
+void limitText(QLineEdit* box, std::function<int()> maxChars);
 void limitText(QPlainTextEdit* box, int maxChars);
