@@ -25,10 +25,18 @@ void LoadIntakeExpenses(const QString& idNum, const QString& hospNum)
     Recordset rs = db().open(
         sql(QStringLiteral("Select * from QEL..tbQELExpensesList where IdNum = ? and HospNum = ?"), {idNum, hospNum}));
     if (rs.eof()) {
-        // A new admission starts from what the household spent at the latest earlier one.
-        rs = db().open(sql(QStringLiteral("Select * from QEL..tbQELExpensesList where HospNum = ? "
-                                          "order by EntryDate desc, IdNum desc"),
-                           {hospNum}));
+        // A new admission starts from what the household spent at the latest earlier one
+        // (by admission date; a row whose admission is not on record by when it was saved).
+        rs = db().open(sql(QStringLiteral(
+            "Select X.* from QEL..tbQELExpensesList X "
+            "left join (select IdNum, AdmDate from PATIENT_DATA..tbPatient "
+            "           union all select IdNum, AdmDate from PATIENT_DATA..tbOutPatient) A on A.IdNum = X.IdNum "
+            "where X.HospNum = ? "
+            "order by case when ISNULL(A.AdmDate, X.EntryDate) <= "
+            "  ISNULL((select AdmDate from PATIENT_DATA..tbPatient where IdNum = ?), "
+            "         (select AdmDate from PATIENT_DATA..tbOutPatient where IdNum = ?)) then 0 else 1 end, "
+            "ISNULL(A.AdmDate, X.EntryDate) desc"),
+            {hospNum, idNum, idNum}));
         if (rs.eof())
             return;
     }

@@ -316,10 +316,11 @@ TEST_F(IntakeFamily, ANewAdmissionStartsFromTheLatestEarlierExpenses)
         "WHERE C.DcrDate IS NULL AND C.IdNum NOT IN (SELECT IdNum FROM tbQELExpensesList) ORDER BY C.IdNum");
     ASSERT_FALSE(r.isEmpty());
     const Visit v{r[0].toString(), r[1].toString()};
-    // An older stay of the same patient with other amounts must not win.
+    // An older stay, and one recorded after this admission, must not win.
     run("INSERT INTO tbQELExpensesList (IdNum, HospNum, ExpFood, TypeLightSource, EntryDate) "
-        "VALUES ('OLD1', ?, '99', 'Candle', '2001-01-01 00:00:00.000')",
-        {v.hospNum});
+        "VALUES ('OLD1', ?, '99', 'Candle', '2001-01-01 00:00:00.000'), "
+        "('LATER1', ?, '77', 'Kerosene', '2099-01-01 00:00:00.000')",
+        {v.hospNum, v.hospNum});
     pick(v, 0);
     WindowDriver w = open();
     EXPECT_EQ(w.text("txtExpFood"), r[2].toString());
