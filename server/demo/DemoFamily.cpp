@@ -61,19 +61,23 @@ SELECT S.IDNum, S.HospNum,
 FROM main.tbQELIntakeSheet S;
 
 -- The stay before the current one of every patient in the hospital now.
+CREATE TEMP TABLE demo_stay AS
+SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbPatient
+UNION ALL SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient;
+CREATE INDEX temp.ix_demo_stay ON demo_stay (HospNum, AdmDate);
+
 INSERT OR IGNORE INTO main.tbQELExpensesList (IdNum, HospNum, ExpHouseAndLot, ExpLight, ExpWater, TypeHouseAndLot,
     TypeLightSource, TypeWaterSource, ExpFood, ExpEducation, ExpClothing, ExpTranspo, ExpHouseHelp, ExpMedical,
     ExpInsurance, ExpOthers, EntryDate)
-SELECT V.IdNum, V.HospNum, '1800', '600', '250', 'Rented', 'Kerosene', 'Public', '4500', '700', '300', '900',
-       '', '500', '', '', V.AdmDate
-FROM (SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbPatient
-      UNION ALL SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient) V
-JOIN PATIENT_DATA.tbPatient C ON C.HospNum = V.HospNum AND C.DcrDate IS NULL AND V.AdmDate < C.AdmDate
-WHERE V.AdmDate = (SELECT MAX(W.AdmDate)
-                   FROM (SELECT HospNum, AdmDate FROM PATIENT_DATA.tbPatient
-                         UNION ALL SELECT HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient) W
-                   WHERE W.HospNum = C.HospNum AND W.AdmDate < C.AdmDate)
+SELECT S.IdNum, S.HospNum, '1800', '600', '250', 'Rented', 'Kerosene', 'Public', '4500', '700', '300', '900',
+       '', '500', '', '', S.AdmDate
+FROM PATIENT_DATA.tbPatient C
+JOIN temp.demo_stay S ON S.HospNum = C.HospNum
+ AND S.AdmDate = (SELECT MAX(W.AdmDate) FROM temp.demo_stay W WHERE W.HospNum = C.HospNum AND W.AdmDate < C.AdmDate)
+WHERE C.DcrDate IS NULL
   AND NOT EXISTS (SELECT 1 FROM main.tbQELExpensesList X WHERE X.HospNum = C.HospNum);
+
+DROP TABLE temp.demo_stay;
 )SQL";
 
 } // namespace
