@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -105,15 +104,13 @@ void frmIntakeSurveySheet::setupFamilySection()
        &frmIntakeSurveySheet::cmdAdd_Click);
 
     // What the columns behind these boxes hold.
-    for (const auto& [name, chars] : {std::pair{"txtInformantName", 100}, {"txtInformantAddress", 200},
-                                      {"txtRelationsipToPatient", 60}, {"txtInformantContactNo", 50},
-                                      {"txtExpHouseAndLot", 50}, {"txtExpLight", 50}, {"txtExpWater", 50},
-                                      {"txtExpFood", 50}, {"txtExpEducation", 50}, {"txtExpClothing", 50},
-                                      {"txtExpTranspo", 50}, {"txtExpHouseHelp", 50}, {"txtExpMedical", 50},
-                                      {"txtExpInsurance", 50}, {"txtExpOthers", 50}})
-        limitText(control<QLineEdit>(QLatin1String(name)), chars);
-    limitText(control<QPlainTextEdit>(QStringLiteral("txtTextSpecified")), 500);
-    limitText(control<QPlainTextEdit>(QStringLiteral("txtSWAssesment")), 2000);
+    limitTexts(window(), {{"txtInformantName", 100}, {"txtInformantAddress", 200},
+                          {"txtRelationsipToPatient", 60}, {"txtInformantContactNo", 50},
+                          {"txtExpHouseAndLot", 50}, {"txtExpLight", 50}, {"txtExpWater", 50},
+                          {"cmbHouseAndLot", 50}, {"cmbLightSource", 50}, {"cmbWaterSource", 50},
+                          {"txtExpFood", 50}, {"txtExpEducation", 50}, {"txtExpClothing", 50},
+                          {"txtExpTranspo", 50}, {"txtExpHouseHelp", 50}, {"txtExpMedical", 50},
+                          {"txtExpInsurance", 50}, {"txtExpOthers", 50}});
 }
 
 FlexGridEditors* frmIntakeSurveySheet::familyEditors()
