@@ -26,24 +26,10 @@ const Member kChild{"ana", "sister", "12", "CHILD", "grade 6", "5 luna st.", "st
 
 class IntakeFamily : public IntakeSheetTest {
 protected:
-    // An out-patient visit of a patient with no case number, sheet, household or expenses yet.
-    Visit newPatient()
+    // The sheet in Edit, on the tab of the family grid.
+    WindowDriver openFamily(const Visit& v)
     {
-        const QVariantList r = row(
-            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
-            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
-            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
-            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
-            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELFamilyComposition) "
-            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELExpensesList) ORDER BY O.IdNum");
-        EXPECT_FALSE(r.isEmpty());
-        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
-    }
-    WindowDriver openForEdit(const Visit& v)
-    {
-        pick(v, 1);
-        WindowDriver w = open();
-        w.click("cmdEdit");
+        WindowDriver w = openForEdit(v);
         showTab(w, 1);
         return w;
     }
@@ -67,7 +53,7 @@ protected:
 TEST_F(IntakeFamily, ThreeMembersInformantExpensesAndProblemsAreSavedAndComeBack)
 {
     const Visit v = newPatient();
-    WindowDriver w = openForEdit(v);
+    WindowDriver w = openFamily(v);
     ASSERT_EQ(grid(w)->rows(), 2) << "the header and one blank row";
     EXPECT_EQ(w.text("txtTotFamIncome"), "0");
 
@@ -161,7 +147,7 @@ TEST_F(IntakeFamily, ThreeMembersInformantExpensesAndProblemsAreSavedAndComeBack
 TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
 {
     const Visit v = newPatient();
-    WindowDriver w = openForEdit(v);
+    WindowDriver w = openFamily(v);
 
     // A name alone makes no member: Enter in Sex has no next row and stays put.
     clickCell(w, 1, 0);
@@ -244,7 +230,7 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
 TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)
 {
     const Visit v = newPatient();
-    WindowDriver w = openForEdit(v);
+    WindowDriver w = openFamily(v);
     clickCell(w, 1, 0);
     w.type("txtFlx", "lito");
     clickCell(w, 1, 7);
@@ -349,7 +335,7 @@ TEST_F(IntakeFamily, AnInformantTheToolSavedShowsHereAndKeepsItsAge)
     const Visit v = newPatient();
     db().execute(call("QEL..sp_QEL_InsertUpdateInformant",
                       {v.idNum, "Lorna Cruz", "7 Mabini St.", "Sister", "0918-222-3344", "38"}));
-    WindowDriver w = openForEdit(v);
+    WindowDriver w = openFamily(v);
     EXPECT_EQ(w.text("txtInformantName"), "Lorna Cruz");
     EXPECT_EQ(w.text("txtInformantAddress"), "7 Mabini St.");
     EXPECT_EQ(w.text("txtRelationsipToPatient"), "Sister");
