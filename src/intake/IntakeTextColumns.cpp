@@ -2,8 +2,9 @@
 
 #include "platform/ui/TextLimit.h"
 
-// The lengths of tbQELIntakeSheet's columns (and of the case record's QELW).
-// Left out: the boxes the sheet fills from the admission and never saves
+// The lengths of the columns the sheet saves to: tbQELIntakeSheet's (and the
+// case record's QELW), the informant's and the expenses'. The family grid's
+// editor follows the column it stands in (setupFamilySection). Left out: the boxes the sheet fills from the admission and never saves
 // (chief complaint, diagnosis, ward, dates), and the case number, which keeps
 // its own ten-key rule.
 void limitIntakeSheetBoxes(QWidget* window)
@@ -58,5 +59,25 @@ void limitIntakeSheetBoxes(QWidget* window)
                            {"txtTextSpecified", 500},
                            {"txtSWAssesment", 2000},
                            {"txtQELW", 100},
+                           // the informant (tbQELInformant)
+                           {"txtInformantName", 100},
+                           {"txtInformantAddress", 200},
+                           {"txtRelationsipToPatient", 60},
+                           {"txtInformantContactNo", 50},
+                           // the household's monthly expenses (tbQELExpensesList)
+                           {"txtExpHouseAndLot", 50},
+                           {"txtExpLight", 50},
+                           {"txtExpWater", 50},
+                           {"cmbHouseAndLot", 50},
+                           {"cmbLightSource", 50},
+                           {"cmbWaterSource", 50},
+                           {"txtExpFood", 50},
+                           {"txtExpEducation", 50},
+                           {"txtExpClothing", 50},
+                           {"txtExpTranspo", 50},
+                           {"txtExpHouseHelp", 50},
+                           {"txtExpMedical", 50},
+                           {"txtExpInsurance", 50},
+                           {"txtExpOthers", 50},
                        });
 }

@@ -103,14 +103,6 @@ void frmIntakeSurveySheet::setupFamilySection()
     on(control<QPushButton>(QStringLiteral("cmdAdd")), &QPushButton::clicked, this,
        &frmIntakeSurveySheet::cmdAdd_Click);
 
-    // What the columns behind these boxes hold.
-    limitTexts(window(), {{"txtInformantName", 100}, {"txtInformantAddress", 200},
-                          {"txtRelationsipToPatient", 60}, {"txtInformantContactNo", 50},
-                          {"txtExpHouseAndLot", 50}, {"txtExpLight", 50}, {"txtExpWater", 50},
-                          {"cmbHouseAndLot", 50}, {"cmbLightSource", 50}, {"cmbWaterSource", 50},
-                          {"txtExpFood", 50}, {"txtExpEducation", 50}, {"txtExpClothing", 50},
-                          {"txtExpTranspo", 50}, {"txtExpHouseHelp", 50}, {"txtExpMedical", 50},
-                          {"txtExpInsurance", 50}, {"txtExpOthers", 50}});
 }
 
 FlexGridEditors* frmIntakeSurveySheet::familyEditors()

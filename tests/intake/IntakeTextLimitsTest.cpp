@@ -30,11 +30,16 @@ TEST_F(IntakeTextLimits, BoxesHoldWhatTheirColumnsHoldAndThatReachesTheSheet)
         const char* box;
         const char* column;
         int length;
+        const char* table = "tbQELIntakeSheet";
     } cases[] = {
         {"txtLastname", "LastName", 50},          {"txtSalary", "Salary", 30},
         {"cmbCS", "CivilStatus", 20},             {"txtDocOthers", "Others", 100},
         {"txtTreatment", "Treatment", 500},       {"txtGoalPlan", "HelpingGoals", 1000},
         {"cboReferringParty", "ReferringParty", 100},
+        {"txtInformantName", "InformantName", 100, "tbQELInformant"},
+        {"txtInformantAddress", "InformantAddress", 200, "tbQELInformant"},
+        {"txtExpFood", "ExpFood", 50, "tbQELExpensesList"},
+        {"cmbHouseAndLot", "TypeHouseAndLot", 50, "tbQELExpensesList"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -53,9 +58,9 @@ TEST_F(IntakeTextLimits, BoxesHoldWhatTheirColumnsHoldAndThatReachesTheSheet)
     ASSERT_TRUE(messages.last().prompt.endsWith(QStringLiteral(" Saved."))) << messages.last().prompt.toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
-        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM tbQELIntakeSheet WHERE HospNum = ? AND IDNum = ?")
-                            .arg(QLatin1String(c.column)),
-                        {v.hospNum, v.idNum}),
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM %2 WHERE IDNum = ?")
+                            .arg(QLatin1String(c.column), QLatin1String(c.table)),
+                        {v.idNum}),
                   QString(c.length, QLatin1Char('y')));
     }
 }
