@@ -13,6 +13,7 @@
 #include "DemoStatementShares.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoRecommendations.h"
 #include "DemoStatements.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
@@ -715,6 +716,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);

@@ -226,6 +226,7 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
        &frmIntakeSurveySheet::cmdListZipCodes_Click);
     onEvent<QKeyEvent>(control<QLineEdit>(QStringLiteral("txtBirthdate")), QEvent::KeyPress, this,
                        &frmIntakeSurveySheet::txtBirthdate_KeyPress);
+    setupListsAndKeys();
 }
 
 QWidget* frmIntakeSurveySheet::buildHeaderFrame()
@@ -863,6 +864,8 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
+    if (!RecommendationAmountsValid())
+        return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();
     const bool newCaseNumber = numberBefore.isEmpty();
