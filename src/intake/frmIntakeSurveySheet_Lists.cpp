@@ -173,6 +173,8 @@ void frmIntakeSurveySheet::setupListsAndKeys()
     QPalette p = txtRec->palette();
     p.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));
     txtRec->setPalette(p);
+    // Room for a handful of recommendations below the assessment.
+    grid->setMinimumHeight(twips(1900));
     auto* editors = new FlexGridEditors(grid, grid);
     // Once placed it stays where it is, also when the focus leaves it.
     editors->addTextBox(txtRec, FlexGridEditors::Options().offsets(0, -20).upperCased().staysOnFocusOut());

@@ -3,7 +3,9 @@
 // stores, and what comes back on reopening.
 #include "IntakeTestSupport.h"
 
+#include "platform/report/Report.h"
 #include "platform/ui/FlexGrid.h"
+#include "reporting/ReportEngine.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -148,6 +150,24 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
     EXPECT_EQ(rowOf(again, 3), (QStringList{"", "", "", ""}));
     EXPECT_EQ(cell(again, 0, 2), "Amount of Assistance");
     EXPECT_FALSE(again.isEnabled("cmdAdd"));
+
+    // Saved again and printed: the same two rows, on the printed sheet too.
+    again.click("cmdEdit");
+    messages.clear();
+    QList<QVariantList> printed;
+    driver.onNextModal([&](ModalWindow& viewer) {
+        if (gReport)
+            printed = gReport->data(QStringLiteral("recommendations")).rows();
+        viewer.close();
+    });
+    again.click("cmdSavePrint");
+    driver.waitForModals();
+    EXPECT_EQ(messages.prompts().size(), 1);
+    EXPECT_EQ(stored(v).size(), 2);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].value(0), "MEDICINES");
+    EXPECT_EQ(printed[1].value(3), "PCSO MEDICAL ASSISTANCE");
+    gReport.reset();
 }
 
 TEST_F(IntakeRecommendations, TheSaveStoresEveryRowButABlankLastOneWithAmountsAsNumbers)
