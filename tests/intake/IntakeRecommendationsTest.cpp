@@ -19,18 +19,6 @@ class IntakeRecommendations : public IntakeSheetTest {
 protected:
     ModalDriver driver;
 
-    // An out-patient visit of a patient with no case number, sheet or record yet.
-    Visit newPatient()
-    {
-        const QVariantList r = row(
-            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
-            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
-            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
-            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
-            "AND O.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) ORDER BY O.IdNum");
-        EXPECT_FALSE(r.isEmpty());
-        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
-    }
     // Opens the sheet of an out-patient visit (patient type 1) or an admission (0).
     WindowDriver openRecommendations(const Visit& v, bool editable = true, int patientType = 1)
     {
@@ -181,8 +169,8 @@ TEST_F(IntakeRecommendations, TheSaveStoresEveryRowButABlankLastOneWithAmountsAs
         {"untouched", {}, {{"", 0, "", ""}}},
         {"typed into the last row", {{"", "", "", ""}, {"TRANSPORT", "1 200", "", ""}},
          {{"", 0, "", ""}, {"TRANSPORT", 1200, "", ""}}},
-        {"thousands and blanks", {{"MEDICINES", "1,500.00", "GL", "DSWD AICS"}, {"", "", "", ""}},
-         {{"MEDICINES", 1500, "GL", "DSWD AICS"}}},
+        {"thousands, blanks and a quote", {{"MEDICINES", "1,500.00", "MAYOR'S GL", "DSWD AICS"}, {"", "", "", ""}},
+         {{"MEDICINES", 1500, "MAYOR'S GL", "DSWD AICS"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

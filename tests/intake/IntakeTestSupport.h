@@ -72,6 +72,19 @@ protected:
         return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
     }
 
+    // An out-patient visit of a patient with no case number, sheet or record yet.
+    Visit newPatient()
+    {
+        const QVariantList r = row(
+            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
+            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
+            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
+            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
+            "AND O.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) ORDER BY O.IdNum");
+        EXPECT_FALSE(r.isEmpty());
+        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+    }
+
     // Searches the list for the hospital number with a patient-type option
     // (0 in, 1 out, 2 all, 3 ER) and clicks the visit's row, as a user does.
     void pick(const Visit& visit, int patientType)
