@@ -504,7 +504,7 @@ CREATE TABLE IF NOT EXISTS tbQELRecommendations (
     HospNum             varchar(8) NOT NULL,
     IdNum               varchar(12) NOT NULL,
     TypeofAssistance    varchar(200),
-    AmountofAssistance  numeric(12,2) NOT NULL DEFAULT 0,
+    AmountofAssistance  numeric(10,2) NOT NULL DEFAULT 0,
     ModeofAssistance    varchar(200),
     FundSource          varchar(100)
 );
