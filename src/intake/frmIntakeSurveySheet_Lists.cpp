@@ -125,11 +125,6 @@ bool rowIsEmpty(const FlexGrid* grid, int row)
     return true;
 }
 
-FlexGridEditors* editorsOf(FlexGrid* grid)
-{
-    return grid->findChild<FlexGridEditors*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 } // namespace
 
 // ---- set-up ---------------------------------------------------------------------
@@ -175,7 +170,7 @@ void frmIntakeSurveySheet::setupListsAndKeys()
     txtRec->setPalette(p);
     // Room for a handful of recommendations below the assessment.
     grid->setMinimumHeight(twips(1900));
-    auto* editors = new FlexGridEditors(grid, grid);
+    auto* editors = named<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"), grid, grid);
     // Once placed it stays where it is, also when the focus leaves it.
     editors->addTextBox(txtRec, FlexGridEditors::Options().offsets(0, -20).upperCased().staysOnFocusOut());
     on(grid, &QTableWidget::cellClicked, this, &frmIntakeSurveySheet::RecommendFlexGrid_Click);
@@ -366,7 +361,7 @@ void frmIntakeSurveySheet::RecommendFlexGrid_Click()
         return;
     QWidget* before = QApplication::focusWidget();
     auto* txtRec = control<QLineEdit>(QStringLiteral("txtRec"));
-    editorsOf(grid)->place(txtRec);
+    control<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"))->place(txtRec);
     // The fund-source cell shows the editor without the focus: Enter there
     // opens the picker only when the editor had the focus already.
     if (col == FundSourceCol && before && before != txtRec)
@@ -423,7 +418,7 @@ void frmIntakeSurveySheet::txtRec_Return()
 void frmIntakeSurveySheet::AddRecommendationRow()
 {
     auto* grid = control<FlexGrid>(QStringLiteral("RecommendFlexGrid"));
-    editorsOf(grid)->appendRow();
+    control<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"))->appendRow();
     for (int row = 1; row < grid->rows(); ++row)
         grid->setTextMatrix(row, NumberCol, CleanUpper(IntToText(static_cast<qint16>(row))));
 }
