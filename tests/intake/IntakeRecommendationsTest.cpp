@@ -99,6 +99,10 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
     EXPECT_EQ(current(w), std::pair(2, 0));
     EXPECT_EQ(grid(w)->rows(), 3);
     EXPECT_TRUE(w.isVisible("txtRec"));
+    // Typed now, it goes into that hidden cell; the fund source stays.
+    w.type("txtRec", "x");
+    EXPECT_EQ(cell(w, 2, 0), "X");
+    EXPECT_EQ(cell(w, 1, 4), "DSWD AICS");
     enter(w);
     EXPECT_EQ(current(w), std::pair(2, 1));
 
