@@ -869,9 +869,9 @@ INSERT OR IGNORE INTO tbQELElder_AT_Items (Page, Position, OptionValue, Seq, Que
 CREATE TABLE IF NOT EXISTS tbQELRecommendations (
     HospNum             varchar(8) NOT NULL,
     IdNum               varchar(12) NOT NULL,
-    TypeofAssistance    varchar(200),
+    TypeofAssistance    varchar(100),
     AmountofAssistance  numeric(10,2) NOT NULL DEFAULT 0,
-    ModeofAssistance    varchar(200),
+    ModeofAssistance    varchar(100),
     FundSource          varchar(100)
 );
 CREATE INDEX IF NOT EXISTS ixQELRecommendations_Adm ON tbQELRecommendations (HospNum, IdNum);

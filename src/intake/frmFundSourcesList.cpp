@@ -4,6 +4,7 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextLimit.h"
 #include "shell/Globals.h"
 
 #include <QCheckBox>
@@ -82,7 +83,9 @@ void frmFundSourcesList::setupUi(QWidget* window)
     code->setEnabled(false);  // codes are given by the server
     code->setAlignment(Qt::AlignCenter);
     editGrid->addWidget(new QLabel(QStringLiteral("Fund Source")), 0, 0);
-    editGrid->addWidget(textBox(1), 0, 1, 1, 3);
+    QLineEdit* name = textBox(1);
+    limitText(name, 100);  // FundSource varchar(100)
+    editGrid->addWidget(name, 0, 1, 1, 3);
     editGrid->addWidget(new QLabel(QStringLiteral("Code")), 1, 0);
     editGrid->addWidget(code, 1, 1);
     editGrid->addWidget(named<QCheckBox>(QStringLiteral("chkStatus"), QStringLiteral("Status")), 1, 2);

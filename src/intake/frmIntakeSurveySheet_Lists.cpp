@@ -12,6 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextLimit.h"
 #include "shell/Globals.h"
 #include "shell/TextHelpers.h"
 
@@ -168,6 +169,9 @@ void frmIntakeSurveySheet::setupListsAndKeys()
     QPalette p = txtRec->palette();
     p.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));
     txtRec->setPalette(p);
+    // Its cells are columns of 100 characters; limited before it writes back,
+    // so a text refused never reaches the cell.
+    limitText(txtRec, 100);
     // Room for a handful of recommendations below the assessment.
     grid->setMinimumHeight(twips(1900));
     auto* editors = named<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"), grid, grid);

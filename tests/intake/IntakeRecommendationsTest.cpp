@@ -82,6 +82,9 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
     clickCell(w, 1, 1);
     EXPECT_TRUE(w.isVisible("txtRec"));
     EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>("txtRec"));
+    // A cell holds what its column does: the key past it goes nowhere, not even into the cell.
+    w.type("txtRec", QString(101, QLatin1Char('a')));
+    EXPECT_EQ(cell(w, 1, 1), QString(100, QLatin1Char('A')));
     w.type("txtRec", "medicines");  // typed in upper case, straight into the cell
     EXPECT_EQ(cell(w, 1, 1), "MEDICINES");
     enter(w);
