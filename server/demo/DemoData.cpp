@@ -14,6 +14,7 @@
 #include "DemoStatementShares.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoFamily.h"
 #include "DemoRecommendations.h"
 #include "DemoStatements.h"
 #include "DemoCaseNumbers.h"
@@ -717,6 +718,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoFamily::create(connection);
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoAdultElderly::create(connection);

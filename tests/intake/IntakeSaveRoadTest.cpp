@@ -20,13 +20,6 @@ protected:
         gReport.reset();
     }
 
-    WindowDriver openForEdit(const Visit& v)
-    {
-        pick(v, 1);
-        WindowDriver w = open();
-        w.click("cmdEdit");
-        return w;
-    }
     int numbersHandedOut() { return value("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter").toInt(); }
 };
 
