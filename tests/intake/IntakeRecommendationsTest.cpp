@@ -1,6 +1,7 @@
 // The intake sheet's recommendations grid on the embedded server: the Enter
 // walk with the amount check and the fund-source picker, the rows the save
 // stores, and what comes back on reopening.
+#include "FamilyTestSupport.h"
 #include "IntakeTestSupport.h"
 
 #include "platform/report/Report.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 using namespace intaketest;
 
@@ -41,15 +41,7 @@ protected:
     // A mouse click on a cell (rows counted from 1).
     static void clickCell(WindowDriver& w, int row, int col)
     {
-        FlexGrid* g = grid(w);
-        const QModelIndex index = g->model()->index(row - 1, col);
-        g->scrollTo(index);
-        const QPoint at = g->visualRect(index).center();
-        const QPoint global = g->viewport()->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &release);
+        familytest::clickGridCell(w, QStringLiteral("RecommendFlexGrid"), 3, row, col);
     }
     static void enter(WindowDriver& w) { w.key("txtRec", Qt::Key_Return); }
     static std::pair<int, int> current(WindowDriver& w) { return {grid(w)->row(), grid(w)->col()}; }
