@@ -64,6 +64,25 @@ protected:
     }
 };
 
+// The editor's cells are columns of 100 characters: a longer paste is refused
+// whole with a word and never reaches the cell.
+TEST_F(IntakeRecommendations, APasteTooLongForItsCellIsRefusedWhole)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openRecommendations(v);
+    for (int col : {1, 3}) {
+        SCOPED_TRACE(col);
+        clickCell(w, 1, col);
+        messages.clear();
+        w.paste("txtRec", QString(101, QLatin1Char('a')));
+        EXPECT_EQ(messages.prompts(), QStringList{"The text does not fit: this box holds at most 100 characters, and "
+                                                  "it would have 101. Nothing was added."});
+        EXPECT_EQ(cell(w, 1, col), "");
+        w.paste("txtRec", QString(100, QLatin1Char('B')));
+        EXPECT_EQ(cell(w, 1, col), QString(100, QLatin1Char('B')));
+    }
+}
+
 TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheSheetKeepsThem)
 {
     const Visit v = newPatient();

@@ -134,4 +134,22 @@ TEST_F(FundSourcesList, EditingMovesThroughItsStatesAndSavesNamesWithABackQuote)
     EXPECT_FALSE(forms().get<frmFundSourcesList>()->isLoaded());
 }
 
+TEST_F(FundSourcesList, ANameHoldsWhatItsColumnHolds)
+{
+    withPicker([this](ModalWindow& w) {
+        w.click("cmdButton(1)");
+        messages.clear();
+        w.paste("txtFundSourceName(1)", QString(101, QLatin1Char('z')));
+        EXPECT_EQ(w.text("txtFundSourceName(1)"), "");
+        EXPECT_EQ(messages.prompts(), QStringList{"The text does not fit: this box holds at most 100 characters, and "
+                                                  "it would have 101. Nothing was added."});
+        w.paste("txtFundSourceName(1)", QString(100, QLatin1Char('z')));
+        w.click("cmdButton(4)");
+        EXPECT_EQ(messages.last().prompt, "Saved!");
+        EXPECT_EQ(names("WHERE length(FundSource) >= 100"), QStringList{QString(100, QLatin1Char('z'))});
+        w.click("cmdButton(5)");
+        w.click("cmdButton(0)");
+    });
+}
+
 } // namespace
