@@ -17,6 +17,7 @@
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
 #include "DemoPartition.h"
+#include "DemoToolRecords.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -716,6 +717,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoAssessmentTool::create(connection);
+        DemoToolRecords::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);
