@@ -283,7 +283,7 @@ QWidget* frmAssesmentTool::buildClassificationTab()
     addOptions(memGrid, QStringLiteral("optATMembership"), pointers(kMemberships), 0, 8);
     auto* others = named<QLineEdit>(QStringLiteral("txtATMemClassOthers"));
     others->setEnabled(false);
-    memGrid->addWidget(others, 7, 2);
+    memGrid->addWidget(others, 6, 2);
     // Ticked by the user or by a loader, an option runs its Click.
     for (const Option& o : kMemberships) {
         const int index = o.index;

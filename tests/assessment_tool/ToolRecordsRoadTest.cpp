@@ -4,6 +4,8 @@
 #include "AssessmentToolTestSupport.h"
 
 #include "assessment_tool/modAssesmentToolData.h"
+#include "platform/report/Report.h"
+#include "shell/AppPath.h"
 #include "shell/Globals.h"
 
 #include <QComboBox>
@@ -224,6 +226,19 @@ TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
     EXPECT_EQ(w.text("txtATMedDataAccess"), "FAR FROM CENTER");
     EXPECT_EQ(w.text("txtReferralName"), "DR. O'HARA");
     EXPECT_EQ(w.text("txtReferralTelNum"), "0917-555-0101");
+
+    // The first page of the printed assessment carries the saved record.
+    auto report = Report::open(AppPath() + "/Reports/AssessmentForAdult1.rpt");
+    report->setParameterValues({kHosp, kAdm});
+    report->run(db());
+    const Recordset& record = report->subreport("Record").data("toolrecord");
+    ASSERT_EQ(record.recordCount(), 1);
+    EXPECT_EQ(record.text("ReferralName"), "DR. O'HARA");
+    EXPECT_EQ(record.text("ClassName"), "Indigent");
+    EXPECT_EQ(record.text("MembershipName"), "Others: JEEPNEY DRIVERS");
+    EXPECT_EQ(record.text("PHICMembershipName"), "Indirect Contributor");
+    EXPECT_EQ(record.text("WardTypeName"), "Non Basic");
+    EXPECT_EQ(record.text("PresentTreatmentPlan"), "IV ANTIBIOTICS");
 }
 
 TEST_F(ToolRecords, AnEmptyCaseNumberBoxGetsANewNumberThatStays)
