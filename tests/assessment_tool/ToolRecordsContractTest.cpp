@@ -162,6 +162,19 @@ TEST_F(ToolRecordsContract, TextsThatAreNotDatesGoAsTyped)
     EXPECT_EQ(d[34], "0");
 }
 
+TEST_F(ToolRecordsContract, OnlyOthersKeepsItsBox)
+{
+    WindowDriver w = open("B");
+    showTab(w, frmAssesmentTool::TabClassification);
+    EXPECT_FALSE(w.isEnabled("txtATMemClassOthers"));
+    w.check("optATMembership(14)");
+    EXPECT_TRUE(w.isEnabled("txtATMemClassOthers"));
+    w.type("txtATMemClassOthers", "VENDORS");
+    w.check("optATMembership(3)");
+    EXPECT_FALSE(w.isEnabled("txtATMemClassOthers"));
+    EXPECT_EQ(w.text("txtATMemClassOthers"), "");
+}
+
 TEST_F(ToolRecordsContract, AssessmentTextsByMode)
 {
     const struct {
