@@ -1,6 +1,8 @@
 #include "modAssesmentToolData.h"
 
 #include "frmAssesmentTool.h"
+#include "PackedAnswers.h"
+#include "ctlATOtherAdult.h"
 
 #include "intake/LoadData.h"
 #include "platform/db/Workstation.h"
@@ -34,17 +36,9 @@ QRadioButton* option(const char* base, int index)
 // ---- what other pages of the tool supply --------------------------------------
 
 // The adult panel's findings and interventions texts.
-void adultLetAssessment(const QString& hospNum)
+ctlATOtherAdult* adultPanel()
 {
-    Q_UNUSED(hospNum);
-}
-QString adultAssessmentText()
-{
-    return QString();
-}
-QString adultRecommendationText()
-{
-    return QString();
+    return tool()->control<ctlATOtherAdult>(QStringLiteral("ctlATOtherInfoPartAdult2"));
 }
 
 // The informant of an admission, kept with the family records.
@@ -133,12 +127,6 @@ CaseNumberBox::~CaseNumberBox()
         } catch (...) {
         }
     }
-}
-
-QString BackQuoted(const QString& text)
-{
-    QString out = text;
-    return out.replace(QLatin1Char('\''), QLatin1Char('`'));
 }
 
 QString StatementDate(const QString& text)
@@ -316,7 +304,7 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
     t->AT_For_PHICMembership();
 
     if (t->varMode == QLatin1String("B"))
-        adultLetAssessment(hospNum);
+        adultPanel()->AT_Let_strAssesment(hospNum);
     EmptyStub(code, category);
 }
 
@@ -358,8 +346,8 @@ QVariantList AssessmentDataValues()
     const QString& sub = t->strATSubClass;
     QString assessment, recommendation;
     if (t->varMode == QLatin1String("B")) {
-        assessment = adultAssessmentText();
-        recommendation = adultRecommendationText();
+        assessment = adultPanel()->AT_Set_strAssesment();
+        recommendation = adultPanel()->AT_Set_strRec();
     } else if (t->varMode == QLatin1String("C")) {
         assessment = t->strElderAssesmentText;
         // The adult panel is not loaded in this mode: its interventions stay empty.
@@ -371,10 +359,10 @@ QVariantList AssessmentDataValues()
             sub.isEmpty() ? main : sub,
             interviewDateTime(),
             gEmployeeCode,
-            BackQuoted(assessment),
+            PackedAnswers::backQuoted(assessment),
             Text(QStringLiteral("txtATBeneficial")),
             Text(QStringLiteral("txtATAdverse")),
-            BackQuoted(recommendation)};
+            PackedAnswers::backQuoted(recommendation)};
 }
 
 QVariantList PatientDemographyValues()
@@ -433,7 +421,7 @@ QVariantList MedicalDataValues(const QString& hospNum, const QString& idNum)
                             "txtATMedDataPresentTreatment", "txtATMedDataAccess", "txtATMedDataPrevTreatment",
                             "txtATMedDataRefReason", "txtATMedDataPrognosis", "txtATMedDataMedications",
                             "txtATMedDataPhysician", "txtATMedDataLastVisit", "txtATmedDataBarriers"})
-        values << BackQuoted(Text(QLatin1String(box)));
+        values << PackedAnswers::backQuoted(Text(QLatin1String(box)));
     for (const char* box : {"txtATMedDataFallen", "txtATMedDataERCare", "txtATBeenHosp", "txtATPlacedinFacility",
                             "txtATSoughtMentalCare"})
         values << Text(QLatin1String(box));

@@ -53,8 +53,6 @@ private:
     int exceptions_;
 };
 
-// Every single quote turned into a back quote, as the tool stores free texts.
-QString BackQuoted(const QString& text);
 // "mm/dd/yyyy" or "HH:mm:ss" when the text reads as a date or a time, else
 // the text as it stands.
 QString StatementDate(const QString& text);

@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -180,18 +181,22 @@ TEST_F(ToolRecordsContract, AssessmentTextsByMode)
     const struct {
         const char* mode;
         const char* statement;
-    } cases[] = {{"A", ""}, {"C", "SHE CAN'T WALK ALONE"}, {"B", ""}};
+        const char* recommendation;
+    } cases[] = {{"A", "", ""}, {"C", "SHE CAN`T WALK ALONE", ""}, {"B", "HE`S COPING", "REFER TO DSWD`S OFFICE"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        tool()->strElderAssesmentText = QStringLiteral("SHE CAN'T WALK ALONE");
         WindowDriver w = open(QLatin1String(c.mode));
+        // What the elderly pages leave for the save.
+        tool()->strElderAssesmentText = QStringLiteral("SHE CAN'T WALK ALONE");
+        w.find<QPlainTextEdit>("txtATAdultAssesment")->setPlainText("HE'S COPING");
+        w.find<QPlainTextEdit>("txtATADultRec")->setPlainText("REFER TO DSWD'S OFFICE");
         w.type("txtMSWDNum", "2024-1");
         w.click("cmdATDemographics(0)");
         messages.clear();
         const QVariantList a = sent(kAssessment);
         ASSERT_EQ(a.size(), 11);
-        EXPECT_EQ(a[7].toString(), QString(c.statement).replace('\'', '`'));
-        EXPECT_EQ(a[10].toString(), "");
+        EXPECT_EQ(a[7].toString(), c.statement);
+        EXPECT_EQ(a[10].toString(), c.recommendation);
         tool()->unload();
     }
 }

@@ -83,6 +83,17 @@ TEST_F(ToolRecords, OpensWithThePatientTheAdmissionAndTheIntakeSheet)
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(ToolRecords, TheAdultPanelsTextsLoadWithoutASavedRecord)
+{
+    run("INSERT INTO tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment, txtSWRecommendations) "
+        "VALUES (?, ?, '2024-03-03 09:00:00', 'COPES WELL', 'REFER TO PCSO')",
+        {kHosp, kAdm});
+    WindowDriver w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtMSWDNum"), "");  // no intake sheet, no tool record
+    EXPECT_EQ(w.text("txtATAdultAssesment"), "COPES WELL");
+    EXPECT_EQ(w.text("txtATADultRec"), "REFER TO PCSO");
+}
+
 TEST_F(ToolRecords, PatientMasterTables)
 {
     const struct {
