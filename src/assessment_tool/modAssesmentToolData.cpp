@@ -41,17 +41,6 @@ ctlATOtherAdult* adultPanel()
     return tool()->control<ctlATOtherAdult>(QStringLiteral("ctlATOtherInfoPartAdult2"));
 }
 
-// The informant of an admission, kept with the family records.
-void saveInformant(const QVariantList& values)
-{
-    Q_UNUSED(values);
-}
-Recordset openInformant(const QString& idNum)
-{
-    Q_UNUSED(idNum);
-    return Recordset();
-}
-
 // ---- value helpers --------------------------------------------------------------
 
 QString interviewDateTime()
@@ -316,7 +305,7 @@ void EmptyStub(const QString& code, const QString& category)
 
 void LoadInformant(const QString& idNum)
 {
-    Recordset rs = openInformant(idNum);
+    Recordset rs = db().open(call(QStringLiteral("QEL..sp_qel_LoadInformant"), {idNum}));
     if (rs.eof())
         return;
     SetText(QStringLiteral("txtATReferralInformantName"), rs.text(QStringLiteral("InformantName")));
@@ -456,7 +445,7 @@ void SavePatientDemography()
 
 void SaveInformantAndReferral()
 {
-    saveInformant(InformantValues());
+    db().execute(call(QStringLiteral("QEL..sp_QEL_InsertUpdateInformant"), InformantValues()));
     db().execute(call(QStringLiteral("QEL..sp_QEL_InsertUpdateReferral"), ReferralValues()));
 }
 

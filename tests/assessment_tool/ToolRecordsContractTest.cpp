@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -23,6 +24,7 @@ const QString kDemography = QStringLiteral("sp_QEL_SavePatientDemography");
 const QString kMedical = QStringLiteral("sp_QEL_SaveOtherPatientInfo_AT");
 const QString kReferral = QStringLiteral("sp_QEL_InsertUpdateReferral");
 const QString kNewNumber = QStringLiteral("QEL_GetNewQELNumber");
+const QString kInformant = QStringLiteral("sp_QEL_InsertUpdateInformant");
 
 class ToolRecordsContract : public ::testing::Test {
 protected:
@@ -105,6 +107,8 @@ TEST_F(ToolRecordsContract, DemographicSaveSendsItsStatementsInOrder)
     w.type("txtATMonthlyIncome", "8500");
     w.type("txtATNationality", "FILIPINO");
     w.type("txtReferralName", "HEALTH CENTER");
+    w.type("txtATReferralInformantName", "LITO D'CRUZ");
+    w.find<QLineEdit>("txtRefInfoAge")->setText("52");
     w.check("optATPHICMem(1)");
     showTab(w, frmAssesmentTool::TabClassification);
     w.check("optATMembership(0)");
@@ -117,7 +121,7 @@ TEST_F(ToolRecordsContract, DemographicSaveSendsItsStatementsInOrder)
     for (const FakeCall& c : fake.calls())
         if (c.kind == FakeCall::Kind::Execute)
             order << c.text().section(QLatin1Char('.'), -1);
-    EXPECT_EQ(order, (QStringList{kNewNumber, kAssessment, kReferral, kDemography}));
+    EXPECT_EQ(order, (QStringList{kNewNumber, kAssessment, kInformant, kReferral, kDemography}));
 
     const QVariantList a = sent(kAssessment);
     EXPECT_EQ(a, (QVariantList{"00100002", "240102", "2025-00007", "", "", "03/05/2024 14:07:09", gEmployeeCode, "",
@@ -136,6 +140,8 @@ TEST_F(ToolRecordsContract, DemographicSaveSendsItsStatementsInOrder)
     EXPECT_EQ(d[34], "");    // no ward type
     EXPECT_EQ(d[35], "FILIPINO");
     EXPECT_EQ(sent(kReferral), (QVariantList{"240102", "HEALTH CENTER", "", "", ""}));
+    // Every box empty but the name; the hidden age goes as well.
+    EXPECT_EQ(sent(kInformant), (QVariantList{"240102", "LITO D'CRUZ", "", "", "", "52"}));
     EXPECT_EQ(w.text("txtMSWDNum"), "2025-00007");
 }
 

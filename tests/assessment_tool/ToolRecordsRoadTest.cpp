@@ -94,6 +94,29 @@ TEST_F(ToolRecords, TheAdultPanelsTextsLoadWithoutASavedRecord)
     EXPECT_EQ(w.text("txtATADultRec"), "REFER TO PCSO");
 }
 
+TEST_F(ToolRecords, TheInformantIsTheIntakeSheetsAndTheToolAddsTheAge)
+{
+    run("INSERT INTO tbQELInformant (IdNum, InformantName, InformantAddress, InformantRelation, InformantTelNum) "
+        "VALUES (?, 'PEDRO DELA ROSA', 'SAN ROQUE', 'HUSBAND', '0918-000-1111')",
+        {kAdm});
+    WindowDriver w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtATReferralInformantName"), "PEDRO DELA ROSA");
+    EXPECT_EQ(w.text("txtATReferralInformantAddress"), "SAN ROQUE");
+    EXPECT_EQ(w.text("txtATReferralRelationship"), "HUSBAND");
+    EXPECT_EQ(w.text("txtATRefInfoCelNum"), "0918-000-1111");
+    w.click(button(1));
+    w.type("txtATReferralRelationship", "SPOUSE");
+    w.find<QLineEdit>("txtRefInfoAge")->setText("52");
+    w.type("txtMSWDNum", "2024-00042");
+    w.click("cmdATDemographics(0)");
+    messages.clear();
+    tool()->unload();
+
+    w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtATReferralRelationship"), "SPOUSE");
+    EXPECT_EQ(w.text("txtRefInfoAge"), "52");
+}
+
 TEST_F(ToolRecords, PatientMasterTables)
 {
     const struct {
