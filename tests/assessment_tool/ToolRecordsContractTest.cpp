@@ -247,3 +247,14 @@ TEST_F(ToolRecordsContract, SaveAllSendsDemographyAndAssessmentTwiceAndTheMedica
 }
 
 } // namespace
+
+TEST_F(ToolRecordsContract, ASaveAllThatFailsLaterGivesTheNewNumberBack)
+{
+    fake.answerOutputs(kNewNumber, {QStringLiteral("2025-00008")});
+    fake.failOn(kMedical, -2147217900, "Medical data refused");
+    WindowDriver w = open("B");
+    w.click("cmdATButton(0)");
+    EXPECT_TRUE(messages.last().prompt.contains("Medical data refused"));
+    EXPECT_EQ(fake.trail().last(), "rollback");
+    EXPECT_EQ(w.text("txtMSWDNum"), "");
+}
