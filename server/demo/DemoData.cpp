@@ -20,6 +20,7 @@
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
 #include "DemoPartition.h"
+#include "DemoToolRecords.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -721,6 +722,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoFamily::create(connection);
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
+        DemoToolRecords::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
