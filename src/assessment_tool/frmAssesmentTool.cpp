@@ -3,6 +3,7 @@
 
 #include "ctlATOtherAdult.h"
 #include "ElderlyTextColumns.h"
+#include "ToolRecordTextColumns.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
@@ -88,6 +89,7 @@ void frmAssesmentTool::setupUi(QWidget* window)
     auto* layout = new QHBoxLayout(window);
     layout->addLayout(left, 1);
     layout->addWidget(buildButtonColumn());
+    limitToolRecordBoxes(window);
 }
 
 QWidget* frmAssesmentTool::buildHeaderFrame()

@@ -358,3 +358,52 @@ TEST_F(ToolRecords, CancelAsksAndClosesOnYes)
 }
 
 } // namespace
+
+// A sample of each tab's boxes and of the header's: a paste one character too
+// long is refused whole with a word, the full column is kept and stored uncut.
+TEST_F(ToolRecords, BoxesHoldWhatTheirColumnsHold)
+{
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    const struct {
+        const char* box;
+        int tab;
+        const char* table;
+        const char* column;
+        int length;
+    } cases[] = {
+        {"txtATLastName", 0, "tbQELAssessmentToolRecord", "LastName", 50},
+        {"txtATPermanentAddress", 0, "tbQELAssessmentToolRecord", "PermanentAddress", 300},
+        {"cmbATCS", 0, "tbQELAssessmentToolRecord", "CivilStatus", 20},
+        {"txtATBeneficial", 3, "tbQELAssessmentToolRecord", "Beneficial", 500},
+        {"txtATMedDataFinalDiag", 4, "tbQELAssessmentToolRecord", "ATMedDataFinalDiag", 2000},
+        {"txtATOtherSourceOfIncome", 0, "tbQELAssessmentToolRecord", "OtherIncomeSource", 30},
+        {"txtATReferralInformantName", 0, "tbQELInformant", "InformantName", 100},
+        {"txtReferralName", 0, "tBQELPatientReferral", "ReferralName", 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        showTab(w, c.tab);
+        w.type(c.box, QString());
+        messages.clear();
+        w.paste(c.box, QString(c.length + 1, QLatin1Char('x')));
+        EXPECT_EQ(w.text(c.box), "");
+        EXPECT_EQ(messages.prompts(), QStringList{QString("The text does not fit: this box holds at most %1 characters, "
+                                                          "and it would have %2. Nothing was added.")
+                                                      .arg(c.length)
+                                                      .arg(c.length + 1)});
+        w.paste(c.box, QString(c.length, QLatin1Char('y')));
+        EXPECT_EQ(w.text(c.box), QString(c.length, QLatin1Char('y')));
+    }
+    messages.clear();
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        Recordset rs = db().open(
+            sql(QString("SELECT %1 FROM %2 WHERE IDNum = ?").arg(QLatin1String(c.column), QLatin1String(c.table)),
+                {kAdm}));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(0), QString(c.length, QLatin1Char('y')));
+    }
+}

@@ -1,0 +1,74 @@
+#include "ToolRecordTextColumns.h"
+
+#include "platform/ui/TextLimit.h"
+
+// The lengths of tbQELAssessmentToolRecord's columns, of the informant's
+// (tbQELInformant) and of the source of referral's (tBQELPatientReferral).
+// The adult panel and the elderly pages keep their own tables; the option
+// buttons and the interview date and time cannot grow.
+void limitToolRecordBoxes(QWidget* window)
+{
+    limitTexts(window, {
+                           // header
+                           {"txtATWard", 20},
+                           // AdmissionDate (30) joins these two with a blank.
+                           {"txtATAdmDate", 19},
+                           {"txtAdmTime", 10},
+                           {"txtMSWDNum", 10},
+                           {"txtReferralName", 150},
+                           {"txtReferralAddress", 300},
+                           {"txtReferralTelNum", 50},
+                           {"txtReferralType", 100},
+                           {"txtATReferralInformantName", 100},
+                           {"txtATReferralRelationship", 60},
+                           {"txtATReferralInformantAddress", 200},
+                           {"txtATRefInfoCelNum", 50},
+                           {"txtRefInfoAge", 10},
+                           // demographic data
+                           {"txtATLastName", 50},
+                           {"txtATFirstName", 50},
+                           {"txtATMiddleName", 50},
+                           {"txtATAge", 10},
+                           {"cmbATSex", 10},
+                           {"cmbATCS", 20},
+                           {"txtATPermanentAddress", 300},
+                           {"txtATReligion", 60},
+                           {"cmbATGender", 20},
+                           {"txtATTemporaryAddress", 300},
+                           {"txtATDOB", 20},
+                           {"txtATNationality", 50},
+                           {"txtATEducAtt", 100},
+                           {"txtATBirthPlace", 150},
+                           {"txtATOccupation", 100},
+                           {"txtATOccupationType", 100},
+                           {"txtaATOtherSourceIncomeDetails", 200},
+                           {"txtATOtherSourceOfIncome", 30},
+                           {"txtATMonthlyIncome", 30},
+                           {"txtATHouseIncome", 30},
+                           {"txtATPerCapitaIncome", 30},
+                           {"txtATPIN", 30},
+                           {"cmbATTypeofLiving", 30},
+                           // classification
+                           {"txtATMemClassOthers", 100},
+                           {"txtATBeneficial", 500},
+                           {"txtATAdverse", 500},
+                           // medical data
+                           {"txtATMedDataAdmDiag", 2000},
+                           {"txtATMedDataPrevTreatment", 2000},
+                           {"txtATMedDataAccess", 2000},
+                           {"txtATMedDataFinalDiag", 2000},
+                           {"txtATMedDataPresentTreatment", 2000},
+                           {"txtATMedDataProblemsSymptoms", 2000},
+                           {"txtATMedDataPhysician", 200},
+                           {"txtATMedDataLastVisit", 200},
+                           {"txtATMedDataRefReason", 2000},
+                           {"txtATMedDataPrognosis", 2000},
+                           {"txtATMedDataMedications", 2000},
+                           {"txtATmedDataBarriers", 2000},
+                           {"txtATMedDataFallen", 20},
+                           {"txtATMedDataERCare", 20},
+                           {"txtATBeenHosp", 20},
+                           {"txtATPlacedinFacility", 20},
+                           {"txtATSoughtMentalCare", 20},
+                       });
+}
