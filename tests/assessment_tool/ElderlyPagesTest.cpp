@@ -3,6 +3,7 @@
 // save-all sends, and the page saves inside the save-all.
 #include "AssessmentToolTestSupport.h"
 #include "LabelMouse.h"
+#include "support/TextLimitChecks.h"
 
 #include "platform/report/Report.h"
 #include "shell/AppPath.h"
@@ -285,13 +286,7 @@ TEST_F(ElderlyPages, TheStatementHoldsWhatTheInterviewsColumnHolds)
 {
     WindowDriver w = openEditable();
     menu(w, 15);
-    messages.clear();
-    w.paste("rtfElderlyForm", QString(4001, QLatin1Char('x')));
-    EXPECT_EQ(w.find<QPlainTextEdit>("rtfElderlyForm")->toPlainText(), "");
-    EXPECT_EQ(messages.prompts(), QStringList{"The text does not fit: this box holds at most 4000 characters, and it "
-                                              "would have 4001. Nothing was added."});
-    w.paste("rtfElderlyForm", QString(4000, QLatin1Char('y')));
-    messages.clear();
+    expectBoxHolds(w, messages, "rtfElderlyForm", 4000);
     w.click(name("cmSaveText", 16));
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     EXPECT_EQ(stored(16), QString(4000, QLatin1Char('y')));

@@ -2,6 +2,7 @@
 // patient records and a saved intake sheet put into the tool, what the
 // demographic, classification and medical tabs store, and what comes back.
 #include "AssessmentToolTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include "assessment_tool/modAssesmentToolData.h"
 #include "platform/report/Report.h"
@@ -382,20 +383,9 @@ TEST_F(ToolRecords, BoxesHoldWhatTheirColumnsHold)
         {"txtReferralName", 0, "tBQELPatientReferral", "ReferralName", 150},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
         showTab(w, c.tab);
-        w.type(c.box, QString());
-        messages.clear();
-        w.paste(c.box, QString(c.length + 1, QLatin1Char('x')));
-        EXPECT_EQ(w.text(c.box), "");
-        EXPECT_EQ(messages.prompts(), QStringList{QString("The text does not fit: this box holds at most %1 characters, "
-                                                          "and it would have %2. Nothing was added.")
-                                                      .arg(c.length)
-                                                      .arg(c.length + 1)});
-        w.paste(c.box, QString(c.length, QLatin1Char('y')));
-        EXPECT_EQ(w.text(c.box), QString(c.length, QLatin1Char('y')));
+        expectBoxHolds(w, messages, c.box, c.length);
     }
-    messages.clear();
     w.click(button(0));
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     for (const auto& c : cases) {

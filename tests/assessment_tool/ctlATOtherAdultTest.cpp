@@ -3,6 +3,7 @@
 // stored texts, its message, and its part in the tool's save-all.
 #include "AssessmentToolTestSupport.h"
 #include "LabelMouse.h"
+#include "support/TextLimitChecks.h"
 
 #include "assessment_tool/ctlATOtherAdult.h"
 #include "platform/report/Report.h"
@@ -334,21 +335,9 @@ TEST_F(AdultPanel, BoxesHoldWhatTheirColumnsHold)
         {"txtATADultRec", 4, "tbQELAssessment", "txtSWRecommendations", 4000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.box.toStdString());
         showPage(w, c.page);
-        messages.clear();
-        w.paste(c.box, QString(c.length + 1, QLatin1Char('x')));
-        EXPECT_EQ(w.text(c.box), QString());
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().prompt,
-                  QString("The text does not fit: this box holds at most %1 characters, and it would have %2. "
-                          "Nothing was added.")
-                      .arg(c.length)
-                      .arg(c.length + 1));
-        w.paste(c.box, QString(c.length, QLatin1Char('y')));
-        EXPECT_EQ(w.text(c.box), QString(c.length, QLatin1Char('y')));
+        expectBoxHolds(w, messages, c.box, c.length);
     }
-    messages.clear();
     w.click("cmdSave");
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     for (const auto& c : cases) {

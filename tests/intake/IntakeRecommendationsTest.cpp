@@ -3,6 +3,7 @@
 // stores, and what comes back on reopening.
 #include "FamilyTestSupport.h"
 #include "IntakeTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include "platform/report/Report.h"
 #include "platform/ui/FlexGrid.h"
@@ -75,8 +76,7 @@ TEST_F(IntakeRecommendations, APasteTooLongForItsCellIsRefusedWhole)
         clickCell(w, 1, col);
         messages.clear();
         w.paste("txtRec", QString(101, QLatin1Char('a')));
-        EXPECT_EQ(messages.prompts(), QStringList{"The text does not fit: this box holds at most 100 characters, and "
-                                                  "it would have 101. Nothing was added."});
+        EXPECT_EQ(messages.prompts(), QStringList{tooLongPrompt(100, 101)});
         EXPECT_EQ(cell(w, 1, col), "");
         w.paste("txtRec", QString(100, QLatin1Char('B')));
         EXPECT_EQ(cell(w, 1, col), QString(100, QLatin1Char('B')));

@@ -1,4 +1,5 @@
 #include "IntakeTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@ using namespace intaketest;
 namespace {
 
 class IntakeTextLimits : public IntakeSheetTest {};
-
-QString tooLong(int limit)
-{
-    return QStringLiteral("The text does not fit: this box holds at most %1 characters, and it would have %2. "
-                          "Nothing was added.")
-        .arg(limit)
-        .arg(limit + 1);
-}
 
 } // namespace
 
@@ -42,18 +35,9 @@ TEST_F(IntakeTextLimits, BoxesHoldWhatTheirColumnsHoldAndThatReachesTheSheet)
         {"cmbHouseAndLot", "TypeHouseAndLot", 50, "tbQELExpensesList"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
         showTabOf(w, c.box);
-        w.type(c.box, QString());
-        messages.clear();
-        w.paste(c.box, QString(c.length + 1, QLatin1Char('x')));
-        EXPECT_EQ(w.text(c.box), QString());
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().prompt, tooLong(c.length));
-        w.paste(c.box, QString(c.length, QLatin1Char('y')));
-        EXPECT_EQ(w.text(c.box), QString(c.length, QLatin1Char('y')));
+        expectBoxHolds(w, messages, c.box, c.length);
     }
-    messages.clear();
     w.click("cmdSave");
     ASSERT_TRUE(messages.last().prompt.endsWith(QStringLiteral(" Saved."))) << messages.last().prompt.toStdString();
     for (const auto& c : cases) {

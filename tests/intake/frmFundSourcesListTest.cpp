@@ -1,6 +1,7 @@
 // The fund-source picker and editor on the embedded server: its three states,
 // the active list against the full one, and a name with a quote.
 #include "IntakeTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include "intake/frmFundSourcesList.h"
 #include "platform/ui/FlexGrid.h"
@@ -138,12 +139,7 @@ TEST_F(FundSourcesList, ANameHoldsWhatItsColumnHolds)
 {
     withPicker([this](ModalWindow& w) {
         w.click("cmdButton(1)");
-        messages.clear();
-        w.paste("txtFundSourceName(1)", QString(101, QLatin1Char('z')));
-        EXPECT_EQ(w.text("txtFundSourceName(1)"), "");
-        EXPECT_EQ(messages.prompts(), QStringList{"The text does not fit: this box holds at most 100 characters, and "
-                                                  "it would have 101. Nothing was added."});
-        w.paste("txtFundSourceName(1)", QString(100, QLatin1Char('z')));
+        expectBoxHolds(w, messages, "txtFundSourceName(1)", 100, QLatin1Char('z'));
         w.click("cmdButton(4)");
         EXPECT_EQ(messages.last().prompt, "Saved!");
         EXPECT_EQ(names("WHERE length(FundSource) >= 100"), QStringList{QString(100, QLatin1Char('z'))});
