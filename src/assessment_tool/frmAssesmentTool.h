@@ -90,7 +90,7 @@ private:
     void LoadIntakeData(const QString&, const QString&) {}
     void LoadInformant(const QString&) {}
     void LoadReferral(const QString&) {}
-    void LoadChildData(const QString&, const QString&) {}
+    void LoadChildData(const QString& hospNum, const QString& idNum);
     void LoadElderSections(const QString&, const QString&) {}
     void AT_Set_AdultData(const QString&, const QString&) {}
     void LoadMonthlyExpenses() {}
@@ -101,7 +101,7 @@ private:
     void cmdATClassification_Click(int) {}
     void Expenses_cmdATExpenses_Click(int) {}
     void cmdATMedicalData_Click(int) {}
-    void SaveChildPage(int, bool) {}
+    void SaveChildPage(int index, bool suppress);
     void Adult_GotoSave_Click() {}
     void cmSaveText_Click(int) {}
     // The expenses panel saves under this hospital number once Edit is pressed.
@@ -110,6 +110,22 @@ private:
     FlexGrid* FCFlexGrid();
 
     int householdSizeAddend_ = 1;
+
+    // ---- child and adolescent pages (frmAssesmentTool_Child.cpp) ----
+    QWidget* buildChildPage(int page);
+    QWidget* buildChildGridFrame(int grid);
+    void TabATChild_Click(int pageLeft);
+    void SaveChildTab(int page);
+    void SaveChildGrids();
+    QString ChildPageCombos(int page);
+    QString ChildPageChecks(int page);
+    QString ChildDateText(int picker);
+    void LoadChildGrids(const QString& hospNum, const QString& idNum);
+    void LoadChildTabs();
+    void LoadChildTab(int page, const QString& hospNum, const QString& idNum);
+    void mshATChild_Click(int grid);
+    void txtATChildMSHFlex_LostFocus(int grid);
+    int childPageShown_ = 0;  // the page in front, for the save of the page left
 };
 
 // Sets the tool's opening members in the order its openers keep, then shows
