@@ -42,7 +42,7 @@ QString gridName(int grid)
     return Form::indexedName(QStringLiteral("mshATChild"), grid);
 }
 
-QLabel* caption(const char* text, const QString& objectName = QString())
+QLabel* questionLabel(const char* text, const QString& objectName = QString())
 {
     auto* label = new QLabel(QString::fromUtf8(text));
     label->setWordWrap(false);
@@ -96,6 +96,9 @@ QStringList unpacked(const QString& text)
 QWidget* frmAssesmentTool::buildChildTab()
 {
     auto* child = named<QTabWidget>(QStringLiteral("TabATChild"));
+    // Keeps the last scroll position; nothing reads it.
+    auto* scrollValue = named<QLineEdit>(QStringLiteral("txtVSCValue"), child);
+    scrollValue->setVisible(false);
     for (int k = 0; k < kPages; ++k) {
         const Page& p = page(k);
         auto* pageFrame = new QFrame;
@@ -109,6 +112,7 @@ QWidget* frmAssesmentTool::buildChildTab()
         scroll->setVerticalScrollBar(bar);
         bar->setSingleStep(Twips::toPixels(500));
         bar->setPageStep(Twips::toPixels(2000));
+        on(bar, &QScrollBar::valueChanged, [scrollValue](int value) { scrollValue->setText(QString::number(value)); });
         auto* frameLayout = new QVBoxLayout(pageFrame);
         frameLayout->setContentsMargins(0, 0, 0, 0);
         frameLayout->addWidget(scroll, 1);
@@ -184,7 +188,7 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             layout->addWidget(frame);
             newLine();
             if (*item.text) {
-                auto* heading = caption(item.text);
+                auto* heading = questionLabel(item.text);
                 QFont bold = heading->font();
                 bold.setBold(true);
                 heading->setFont(bold);
@@ -197,13 +201,13 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             break;
         case Kind::Label:
             newLine();
-            line->addWidget(caption(item.text));
+            line->addWidget(questionLabel(item.text));
             break;
         case Kind::InlineLabel:
-            line->addWidget(caption(item.text));
+            line->addWidget(questionLabel(item.text));
             break;
         case Kind::Hint: {
-            auto* hint = caption(item.text);
+            auto* hint = questionLabel(item.text);
             QFont italic = hint->font();
             italic.setItalic(true);
             hint->setFont(italic);
@@ -248,7 +252,7 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
         }
         case Kind::GapLabel: {
             // The two boxes stand in the blanks of the caption.
-            auto* label = caption(item.text);
+            auto* label = questionLabel(item.text);
             const QString text = label->text();
             const QFontMetrics metrics(label->font());
             label->setMinimumWidth(metrics.horizontalAdvance(text) + 4);
@@ -272,10 +276,15 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             captions->setSpacing(0);
             const QList<int> widths = gridWidths(item.index);
             const QStringList titles = splitList(item.list);
-            if (item.index == 4)
-                captions->addSpacing(Twips::toPixels(1350));
+            if (item.index == 4) {
+                // Above the row labels "Self" and "Others".
+                auto* family = questionLabel("Family History", QStringLiteral("lblATChildFamilyHistory"));
+                family->setFixedWidth(Twips::toPixels(1350));
+                family->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+                captions->addWidget(family);
+            }
             for (int c = 0; c < titles.size(); ++c) {
-                auto* title = caption(titles[c].toUtf8().constData());
+                auto* title = questionLabel(titles[c].toUtf8().constData());
                 title->setWordWrap(true);
                 title->setFixedWidth(Twips::toPixels(widths[c]));
                 title->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -326,10 +335,6 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
             fixed->setEnabled(false);
             fixed->setGeometry(0, grid->frameWidth() + r * rowHeight, Twips::toPixels(1350), rowHeight);
         }
-        auto* family = caption("Family History");
-        family->setObjectName(QStringLiteral("lblATChildFamilyHistory"));
-        family->setParent(frame);
-        family->hide();
     }
 
     auto* editor = named<QPlainTextEdit>(indexedName(QStringLiteral("txtATChildMSHFlex"), g), frame);
@@ -413,7 +418,10 @@ QString frmAssesmentTool::ChildPageChecks(int index)
     const Page& p = page(index);
     QStringList values;
     for (int i = 0; i < p.checks; ++i)
-        values << QString::number(static_cast<int>(control<QCheckBox>(checkName(p), i)->checkState()));
+    {
+        const Qt::CheckState state = control<QCheckBox>(checkName(p), i)->checkState();
+        values << QString::number(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
+    }
     return packed(values);
 }
 
