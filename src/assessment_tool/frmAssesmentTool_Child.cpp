@@ -7,6 +7,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
@@ -36,6 +37,8 @@ namespace {
 const QString kPageTable = QStringLiteral("QEL..tbQELChild_AT_CSData_Tab");
 // Page I's dates follow its 27 text columns.
 constexpr int kFirstDateColumn = 27;
+// Characters of a question that still leave room for its answers on its line.
+constexpr int kLongQuestion = 110;
 
 QString gridName(int grid)
 {
@@ -167,7 +170,7 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             return memo;
         }
         auto* box = named<QLineEdit>(name);
-        box->setMinimumWidth(Twips::toPixels(3000));
+        box->setMinimumWidth(Twips::toPixels(2000));
         return box;
     };
 
@@ -199,10 +202,18 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
         case Kind::Line:
             newLine();
             break;
-        case Kind::Label:
+        case Kind::Label: {
             newLine();
-            line->addWidget(questionLabel(item.text));
+            auto* label = questionLabel(item.text);
+            line->addWidget(label);
+            // A long question takes the width of the page; its answers go below.
+            if (qstrlen(item.text) > kLongQuestion) {
+                label->setWordWrap(true);
+                line->setStretchFactor(label, 20);
+                newLine();
+            }
             break;
+        }
         case Kind::InlineLabel:
             line->addWidget(questionLabel(item.text));
             break;
@@ -272,35 +283,38 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             break;
         }
         case Kind::Grid: {
+            QWidget* frame = buildChildGridFrame(item.index);
+            const auto* grid = frame->findChild<FlexGrid*>(gridName(item.index));
             auto* captions = new QHBoxLayout;
             captions->setSpacing(0);
+            captions->setContentsMargins(grid->x() + grid->frameWidth(), 0, 0, 0);
             const QList<int> widths = gridWidths(item.index);
             const QStringList titles = splitList(item.list);
             if (item.index == 4) {
                 // Above the row labels "Self" and "Others".
                 auto* family = questionLabel("Family History", QStringLiteral("lblATChildFamilyHistory"));
-                family->setFixedWidth(Twips::toPixels(1350));
+                family->setFixedWidth(grid->x());
                 family->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+                captions->setContentsMargins(0, 0, 0, 0);
                 captions->addWidget(family);
             }
             for (int c = 0; c < titles.size(); ++c) {
                 auto* title = questionLabel(titles[c].toUtf8().constData());
                 title->setWordWrap(true);
-                title->setFixedWidth(Twips::toPixels(widths[c]));
+                title->setFixedWidth(ColumnWidths::fromTwips(grid, widths[c]));
                 title->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
                 captions->addWidget(title);
             }
             captions->addStretch(1);
             section->addLayout(captions);
             newLine();
-            line->addWidget(buildChildGridFrame(item.index));
+            line->addWidget(frame);
             break;
         }
         }
     }
     finishLines();
     layout->addStretch(1);
-    content->setMinimumWidth(Twips::toPixels(16000));
     return content;
 }
 
@@ -310,9 +324,9 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
     frame->setObjectName(indexedName(QStringLiteral("fraATChildGrid"), g));
     const int left = g == 4 ? 1350 : 0;
     const int width = g == 4 ? 13500 : 14850;
-    const int rowHeight = Twips::toPixels(gridRestingHeight(g)) / gridRows(g);
-
     auto* grid = named<FlexGrid>(gridName(g), frame);
+    // The rows fill the frame at rest.
+    const int rowHeight = (Twips::toPixels(gridRestingHeight(g)) - 2 * grid->frameWidth()) / gridRows(g);
     grid->setColumnCount(kGridColumns);
     grid->horizontalHeader()->setVisible(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -325,7 +339,10 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
     // Long answers keep the column's width.
     for (int c = 0; c < kGridColumns; ++c)
         grid->setColFreeText(c);
-    grid->setGeometry(Twips::toPixels(left), 0, Twips::toPixels(width), rowHeight * gridRows(g) + 2 * grid->frameWidth());
+    // The grid is as wide as its columns at the font in use.
+    const int gridWidth = ColumnWidths::fromTwips(grid, width) + 2 * grid->frameWidth();
+    const int leftPx = left ? ColumnWidths::fromTwips(grid, left) : 0;
+    grid->setGeometry(leftPx, 0, gridWidth, rowHeight * gridRows(g) + 2 * grid->frameWidth());
 
     if (g == 4) {
         const char* const rows[] = {"Self", "Others"};
@@ -333,7 +350,7 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
             auto* fixed = named<QLineEdit>(indexedName(QStringLiteral("txtATChildMSHFlexFixed"), r), frame);
             fixed->setText(QLatin1String(rows[r]));
             fixed->setEnabled(false);
-            fixed->setGeometry(0, grid->frameWidth() + r * rowHeight, Twips::toPixels(1350), rowHeight);
+            fixed->setGeometry(0, grid->frameWidth() + r * rowHeight, leftPx, rowHeight);
         }
     }
 
@@ -353,7 +370,7 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
             txtATChildMSHFlex_LostFocus(g);
     });
 
-    frame->setFixedSize(Twips::toPixels(left + width), Twips::toPixels(gridDesignHeight(g)));
+    frame->setFixedSize(leftPx + gridWidth, Twips::toPixels(gridDesignHeight(g)));
     return frame;
 }
 

@@ -66,10 +66,12 @@ QSize DatePicker::sizeHint() const
 
 void DatePicker::updateLook()
 {
-    // Without a date the shown one is only a suggestion.
-    const bool dated = !showCheckBox_ || box_->isChecked();
-    QPalette palette = lineEdit()->palette();
-    palette.setColor(QPalette::Text, dated ? this->palette().color(QPalette::Text)
-                                           : this->palette().color(QPalette::Disabled, QPalette::Text));
-    lineEdit()->setPalette(palette);
+    // Without a date the shown one is only a suggestion: it reads as disabled
+    // text, whether or not the picker is enabled now.
+    QPalette look = palette();
+    if (showCheckBox_ && !box_->isChecked()) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            look.setColor(group, QPalette::Text, look.color(QPalette::Disabled, QPalette::Text));
+    }
+    lineEdit()->setPalette(look);
 }
