@@ -44,22 +44,25 @@ SELECT HospNum, IdNum, 0, '0', '', '', '', '', '', '', '', '', '', '', '', '' FR
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 0) = 4;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 1, '0', 'Salbutamol inhaler', '', 'As needed', 'Mother', 'Asthma', '', '', '', '', '', '', '' FROM Kids
+WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 1) = 0;
+INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
+SELECT HospNum, IdNum, 1, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 1) = 1;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 1, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 1) = 2;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
-SELECT HospNum, IdNum, 1, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
-WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 1) = 3;
-INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 2, '0', '03/2023 pneumonia', 'Yes', '', '', '', '', '', '', '', '', '', '' FROM Kids
+WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 2) = 0;
+INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
+SELECT HospNum, IdNum, 2, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 2) = 1;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 2, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 2) = 2;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
-SELECT HospNum, IdNum, 2, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
-WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 2) = 3;
+SELECT HospNum, IdNum, 3, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
+WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 3) = 0;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 3, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 3) = 1;
@@ -67,14 +70,11 @@ INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, 
 SELECT HospNum, IdNum, 3, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 3) = 2;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
-SELECT HospNum, IdNum, 3, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
-WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 3) = 3;
-INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 4, '1', '', 'Yes', '', '', '', '', '', '', '', '', '', '' FROM Kids
-WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 4) = 1;
+WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 4) = 0;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 4, '2', 'Yes', '', '', '', '', '', '', 'Yes', '', '', '', '' FROM Kids
-WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 4) = 2;
+WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 4) = 1;
 DROP VIEW IF EXISTS temp.Kids;
 )SQL";
 

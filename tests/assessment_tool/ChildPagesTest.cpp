@@ -444,3 +444,21 @@ TEST_F(ChildPages, EachPageReportShowsItsAnswersAndGrids)
     EXPECT_EQ(family.text("RowLabel"), "Self");
     EXPECT_EQ(family.textAt(1, 2), "Yes");
 }
+
+TEST_F(ChildPages, TheDemoChildrenOpenWithTheirAnswers)
+{
+    Recordset kids = db().open(sql("select Hospnum, IdNum, count(*) as Pages, (select count(*) from "
+                                   "QEL..tbQELChild_AT_CSData_Grid G where G.Hospnum = T.Hospnum and G.IdNum = T.IdNum) "
+                                   "as GridRows from QEL..tbQELChild_AT_CSData_Tab T group by Hospnum, IdNum"));
+    ASSERT_GT(kids.recordCount(), 0);
+    for (int r = 0; r < kids.recordCount(); ++r) {
+        EXPECT_EQ(kids.textAt(r, 2), "5");
+        EXPECT_EQ(kids.textAt(r, 3), "16");
+    }
+    WindowDriver w = open(QStringLiteral("A"), kids.textAt(0, 0), kids.textAt(0, 1));
+    EXPECT_EQ(w.text(at("cmbATChild3", 3)), "Rent");
+    EXPECT_EQ(w.cell(at("mshATChild", 0), 0, 0), "Asthma");
+    EXPECT_EQ(w.cell(at("mshATChild", 4), 1, 7), "Yes");
+    EXPECT_TRUE(w.find<DatePicker>(at("dtATChild", 0))->isChecked());
+    EXPECT_FALSE(w.text(at("txtATChildAns5", 7)).isEmpty());
+}
