@@ -54,6 +54,15 @@ QLabel* questionLabel(const char* text, const QString& objectName = QString())
     return label;
 }
 
+// Headings stand bold, hints italic.
+QLabel* styled(QLabel* label, void (QFont::*style)(bool))
+{
+    QFont font = label->font();
+    (font.*style)(true);
+    label->setFont(font);
+    return label;
+}
+
 // Single quotes of the typed answers go in as back quotes.
 QString backQuoted(QString text)
 {
@@ -190,13 +199,8 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             section->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(frame);
             newLine();
-            if (*item.text) {
-                auto* heading = questionLabel(item.text);
-                QFont bold = heading->font();
-                bold.setBold(true);
-                heading->setFont(bold);
-                line->addWidget(heading);
-            }
+            if (*item.text)
+                line->addWidget(styled(questionLabel(item.text), &QFont::setBold));
             break;
         }
         case Kind::Line:
@@ -217,14 +221,9 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
         case Kind::InlineLabel:
             line->addWidget(questionLabel(item.text));
             break;
-        case Kind::Hint: {
-            auto* hint = questionLabel(item.text);
-            QFont italic = hint->font();
-            italic.setItalic(true);
-            hint->setFont(italic);
-            line->addWidget(hint);
+        case Kind::Hint:
+            line->addWidget(styled(questionLabel(item.text), &QFont::setItalic));
             break;
-        }
         case Kind::Combo:
         case Kind::HiddenCombo: {
             auto* box = named<QComboBox>(indexedName(comboName(p), item.index));
