@@ -74,4 +74,6 @@ void DatePicker::updateLook()
             look.setColor(group, QPalette::Text, look.color(QPalette::Disabled, QPalette::Text));
     }
     lineEdit()->setPalette(look);
+    // As on the workstation's own pickers: tick first, then change the date.
+    setReadOnly(showCheckBox_ && !box_->isChecked());
 }

@@ -7,8 +7,8 @@ class QCheckBox;
 
 // A date editor that can stand without a date. With its check-box option on,
 // a box in front of the date says whether there is one: unticked, the date
-// shows greyed and value() is null. Setting a value ticks the box; setDate()
-// alone only changes the date shown.
+// shows greyed, cannot be edited and value() is null. Setting a value ticks
+// the box; setDate() alone only changes the date shown.
 //
 //   auto* picker = named<DatePicker>("dtATChild(0)");
 //   picker->setShowCheckBox(true);
