@@ -271,3 +271,27 @@ void Pair_ChildToolLoad(benchmark::State& state)
 BENCHMARK(Pair_ChildToolLoad)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// What the child answers add to opening the tool: the same window opened for
+// an adult (no child pages loaded) beside the answered child assessment.
+void Pair_ChildToolLoadOverAdult(benchmark::State& state)
+{
+    ChildServer server;
+    Forms registry;
+    frmAssesmentTool* tool = openTool();
+    answerEverything(tool);
+    tool->control<QPushButton>(QStringLiteral("cmdATButton"), 0)->click();
+    tool->unload();
+    auto openIn = [&](const char* mode) {
+        tool->varMode = QLatin1String(mode);
+        tool->load();
+        tool->unload();
+        QApplication::processEvents();
+    };
+    runPair(state, [&] { openIn("B"); }, [&] { openIn("A"); });
+}
+BENCHMARK(Pair_ChildToolLoadOverAdult)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
