@@ -861,6 +861,66 @@ INSERT OR IGNORE INTO tbQELElder_AT_Items (Page, Position, OptionValue, Seq, Que
     (15, 14, '', 1, 'Indicators', 'Are there safety issues?'),
     (15, 15, '', 1, 'Indicators', 'Family Concerns?');
 
+-- ---- Family composition, informant, expenses (frmIntakeSurveySheet, frmAssesmentTool) ----
+
+-- The members of a patient's household, kept per hospital number and shared by
+-- the intake sheet and the assessment tool. The sheet sends the address where
+-- the tool sends the member number, so each is kept apart; FamilyID keeps the
+-- order the members were saved in.
+CREATE TABLE IF NOT EXISTS tbQELFamilyComposition (
+    FamilyID         integer PRIMARY KEY,
+    HospNum          varchar(8) NOT NULL,
+    MemberName       varchar(100),
+    Relationship     varchar(60),
+    Age              varchar(10),
+    CivilStatus      varchar(30),
+    Education        varchar(100),
+    Address          varchar(200),     -- from the intake sheet
+    MemberNo         varchar(10),      -- from the assessment tool
+    Occupation       varchar(100),
+    Income           money,
+    TotalIncome      money,
+    Sex              varchar(10),
+    BirthDate        varchar(10),      -- mm/dd/yyyy as entered
+    LivingWithChild  varchar(30)       -- from the assessment tool
+);
+CREATE INDEX IF NOT EXISTS ixQELFamilyComposition_HospNum ON tbQELFamilyComposition (HospNum, FamilyID);
+
+-- Who gave the interview of an admission or visit; the tool adds an age.
+CREATE TABLE IF NOT EXISTS tbQELInformant (
+    IdNum              varchar(12) NOT NULL PRIMARY KEY,
+    InformantName      varchar(100),
+    InformantAddress   varchar(200),
+    InformantRelation  varchar(60),
+    InformantTelNum    varchar(50),
+    InformantAge       varchar(10)
+);
+
+-- The household's monthly expenses as entered on the intake sheet, one row per
+-- admission or visit. Amounts are kept as typed. EntryDate is the first save,
+-- so a new admission can start from the latest earlier one.
+CREATE TABLE IF NOT EXISTS tbQELExpensesList (
+    IdNum            varchar(12) NOT NULL,
+    HospNum          varchar(8) NOT NULL,
+    ExpHouseAndLot   varchar(50),
+    ExpLight         varchar(50),
+    ExpWater         varchar(50),
+    TypeHouseAndLot  varchar(50),
+    TypeLightSource  varchar(50),
+    TypeWaterSource  varchar(50),
+    ExpFood          varchar(50),
+    ExpEducation     varchar(50),
+    ExpClothing      varchar(50),
+    ExpTranspo       varchar(50),
+    ExpHouseHelp     varchar(50),
+    ExpMedical       varchar(50),
+    ExpInsurance     varchar(50),
+    ExpOthers        varchar(50),
+    EntryDate        datetime,
+    PRIMARY KEY (IdNum, HospNum)
+);
+CREATE INDEX IF NOT EXISTS ixQELExpensesList_HospNum ON tbQELExpensesList (HospNum, EntryDate);
+
 -- ---- Child and adolescent pages of the assessment tool (frmAssesmentTool) -------
 
 -- One row per page (TabNumber 1 to 5) of an admission's child assessment. The
