@@ -4,6 +4,7 @@
 #include "DemoCatalogues.h"
 #include "DemoAdultElderly.h"
 #include "DemoAssessmentTool.h"
+#include "DemoChildAssessments.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
@@ -723,6 +724,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoToolRecords::create(connection);
+        DemoChildAssessments::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);

@@ -1018,3 +1018,83 @@ CREATE TABLE IF NOT EXISTS tbQELFundSource (
     FundSource  varchar(100) NOT NULL,
     Status      bit NOT NULL DEFAULT 1
 );
+
+-- ---- Child and adolescent pages of the assessment tool (frmAssesmentTool) -------
+
+-- One row per page (TabNumber 1 to 5) of an admission's child assessment. The
+-- combo and check answers are packed, each preceded by "|"; text box n of the
+-- page goes into txtATChildAns<n>, page I's three dates into 27 to 29.
+CREATE TABLE IF NOT EXISTS tbQELChild_AT_CSData_Tab (
+    Hospnum         varchar(8) NOT NULL,
+    IdNum           varchar(12) NOT NULL,
+    TabNumber       int NOT NULL,
+    cmbATChildTab   text,
+    chkATChildTab   text,
+    txtATChildAns0  text,
+    txtATChildAns1  text,
+    txtATChildAns2  text,
+    txtATChildAns3  text,
+    txtATChildAns4  text,
+    txtATChildAns5  text,
+    txtATChildAns6  text,
+    txtATChildAns7  text,
+    txtATChildAns8  text,
+    txtATChildAns9  text,
+    txtATChildAns10  text,
+    txtATChildAns11  text,
+    txtATChildAns12  text,
+    txtATChildAns13  text,
+    txtATChildAns14  text,
+    txtATChildAns15  text,
+    txtATChildAns16  text,
+    txtATChildAns17  text,
+    txtATChildAns18  text,
+    txtATChildAns19  text,
+    txtATChildAns20  text,
+    txtATChildAns21  text,
+    txtATChildAns22  text,
+    txtATChildAns23  text,
+    txtATChildAns24  text,
+    txtATChildAns25  text,
+    txtATChildAns26  text,
+    txtATChildAns27  text,
+    txtATChildAns28  text,
+    txtATChildAns29  text,
+    txtATChildAns30  text,
+    txtATChildAns31  text,
+    txtATChildAns32  text,
+    txtATChildAns33  text,
+    txtATChildAns34  text,
+    txtATChildAns35  text,
+    txtATChildAns36  text,
+    txtATChildAns37  text,
+    txtATChildAns38  text,
+    txtATChildAns39  text,
+    txtATChildAns40  text,
+    txtATChildAns41  text,
+    txtATChildAns42  text,
+    txtATChildAns43  text,
+    PRIMARY KEY (Hospnum, IdNum, TabNumber)
+);
+-- The rows of the pages' five grids, in the order they were written. A grid
+-- keeps only as many rows as it shows (5, 3, 3, 3, 2).
+CREATE TABLE IF NOT EXISTS tbQELChild_AT_CSData_Grid (
+    RowID       integer PRIMARY KEY,
+    Hospnum     varchar(8) NOT NULL,
+    IdNum       varchar(12) NOT NULL,
+    GridNumber  int NOT NULL,
+    RowTag      varchar(2) NOT NULL,
+    Col0  text,
+    Col1  text,
+    Col2  text,
+    Col3  text,
+    Col4  text,
+    Col5  text,
+    Col6  text,
+    Col7  text,
+    Col8  text,
+    Col9  text,
+    Col10  text,
+    Col11  text
+);
+CREATE INDEX IF NOT EXISTS ixQELChild_AT_CSData_Grid ON tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowID);

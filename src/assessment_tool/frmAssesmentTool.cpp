@@ -178,47 +178,6 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     return page;
 }
 
-QWidget* frmAssesmentTool::buildChildTab()
-{
-    static const char* const pageCaptions[] = {"I", "II", "III", "IV", "V"};
-    auto* child = named<QTabWidget>(QStringLiteral("TabATChild"));
-    // Which grids and dates each page carries; the questions come with the pages.
-    const QList<QList<int>> gridsOfPage = {{0, 1, 2}, {3, 4}, {}, {}, {}};
-    for (int k = 0; k < kChildPages; ++k) {
-        auto* pageFrame = group(QString(), indexedName(QStringLiteral("fraATChild"), k));
-        auto* content = group(QString(), QLatin1String(kChildFrames[k]));
-        auto* contentLayout = new QVBoxLayout(content);
-        if (k == 0) {
-            auto* dates = new QHBoxLayout;
-            for (int d = 0; d < 3; ++d) {
-                auto* picker = named<QDateEdit>(indexedName(QStringLiteral("dtATChild"), d));
-                picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-                picker->setCalendarPopup(true);
-                dates->addWidget(picker);
-            }
-            dates->addStretch(1);
-            contentLayout->addLayout(dates);
-        }
-        for (int g : gridsOfPage[k]) {
-            auto* grid = named<FlexGrid>(indexedName(QStringLiteral("mshATChild"), g));
-            grid->setColumnCount(12);
-            grid->setRows(2);
-            grid->setMinimumHeight(Twips::toPixels(1500));
-            contentLayout->addWidget(grid);
-        }
-        contentLayout->addStretch(1);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(content);
-        auto* frameLayout = new QVBoxLayout(pageFrame);
-        frameLayout->addWidget(scroll, 1);
-        auto* save = named<QPushButton>(indexedName(QStringLiteral("cmdSaveChild"), k), QStringLiteral("Save"));
-        frameLayout->addWidget(save, 0, Qt::AlignRight);
-        child->addTab(pageFrame, QLatin1String(pageCaptions[k]));
-    }
-    return child;
-}
-
 QWidget* frmAssesmentTool::buildButtonColumn()
 {
     auto* column = new QWidget;
@@ -353,25 +312,6 @@ void frmAssesmentTool::PlaceFamilyEntryBox(int column, int row)
     entry->setGeometry(grid->columnViewportPosition(column) - slack, grid->rowViewportPosition(row - 1) - slack,
                        grid->columnWidth(column) - slack, grid->rowHeight(row - 1));
     entry->setText(grid->textMatrix(row, column));
-}
-
-void frmAssesmentTool::LayoutChildGrids()
-{
-    static const QList<QList<int>> widths = {
-        {2970, 2970, 2970, 2970, 2970},
-        {2970, 2970, 2970, 2970, 2970},
-        {8250, 6600},
-        {2000, 5425, 5425, 2000},
-        {1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350},
-    };
-    for (int g = 0; g < widths.size(); ++g) {
-        FlexGrid* grid = control<FlexGrid>(QStringLiteral("mshATChild"), g);
-        grid->clearContents();
-        QList<int> twelve = widths[g];
-        while (twelve.size() < 12)
-            twelve.append(0);
-        grid->setColWidths(twelve);
-    }
 }
 
 // ---- look-up lists --------------------------------------------------------------

@@ -94,7 +94,7 @@ private:
     void LoadIntakeData(const QString& hospNum, const QString& idNum);
     void LoadInformant(const QString& idNum);
     void LoadReferral(const QString& idNum);
-    void LoadChildData(const QString&, const QString&) {}
+    void LoadChildData(const QString& hospNum, const QString& idNum);
     void LoadElderSections(const QString& hospNum, const QString& idNum);
     void AT_Set_AdultData(const QString& hospNum, const QString& idNum);
     void LoadMonthlyExpenses() {}
@@ -105,7 +105,7 @@ private:
     void cmdATClassification_Click(int index);
     void Expenses_cmdATExpenses_Click(int) {}
     void cmdATMedicalData_Click(int index);
-    void SaveChildPage(int, bool) {}
+    void SaveChildPage(int index, bool suppress);
     void Adult_GotoSave_Click();
     void cmSaveText_Click(int n);
     // The expenses panel saves under this hospital number once Edit is pressed.
@@ -130,6 +130,22 @@ private:
     int elderTabShown_ = 0;
 
     int householdSizeAddend_ = 1;
+
+    // ---- child and adolescent pages (frmAssesmentTool_Child.cpp) ----
+    QWidget* buildChildPage(int page);
+    QWidget* buildChildGridFrame(int grid);
+    void TabATChild_Click(int pageLeft);
+    void SaveChildTab(int page);
+    void SaveChildGrids();
+    QString ChildPageCombos(int page);
+    QString ChildPageChecks(int page);
+    QString ChildDateText(int picker);
+    void LoadChildGrids(const QString& hospNum, const QString& idNum);
+    void LoadChildTabs();
+    void LoadChildTab(int page, const QString& hospNum, const QString& idNum);
+    void mshATChild_Click(int grid);
+    void txtATChildMSHFlex_LostFocus(int grid);
+    int childPageShown_ = 0;  // the page in front, for the save of the page left
 };
 
 // Sets the tool's opening members in the order its openers keep, then shows

@@ -11,14 +11,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 
 FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
     : QObject(parent), grid_(grid)
 {
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int previousRow, int previousCol) {
-                if (previousRow >= 0 && previousCol >= 0)
+                if (previousRow >= 0 && previousCol >= 0) {
+                    commitLeft(previousRow + 1, previousCol);
                     emit cellLeft(previousRow + 1, previousCol);
+                }
                 if (row >= 0 && col >= 0)
                     emit cellEntered(row + 1, col);
             });
@@ -99,6 +102,8 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     r.translate(twips(o.left), twips(o.top));
     if (!o.fitHeight)
         r.setHeight(editor->sizeHint().height());
+    else if (o.cellsTall > 0)
+        r.setHeight(grid_->rowHeight(row - 1) * o.cellsTall);
     editor->setGeometry(r.x(), r.y(), qMax(0, r.width()), qMax(0, r.height()));
     if (e->options.loadsCellText)
         setText(editor, grid_->textMatrix(row, col));
@@ -111,6 +116,7 @@ QWidget* FlexGridEditors::place(QWidget* editor)
         if (other.widget != editor)
             other.widget->hide();
     }
+    open_ = {editor, row, col, false};
     return editor;
 }
 
@@ -118,6 +124,24 @@ void FlexGridEditors::hideEditors()
 {
     for (const Editor& e : editors_)
         e.widget->hide();
+    open_ = {};
+}
+
+void FlexGridEditors::commitLeft(int row, int col)
+{
+    // Only an edit still open over the cell left goes there: once the editor
+    // has closed, its text belongs to no cell.
+    const OpenCell open = open_;
+    if (!open.editor || open.row != row || open.col != col || !(open.editor->isVisible() || open.closing))
+        return;
+    const Editor* e = find(open.editor);
+    if (!e || !e->options.commitsOnLeave)
+        return;
+    const QString value = text(open.editor);
+    if (grid_->textMatrix(row, col) == value)
+        return;
+    grid_->setTextMatrix(row, col, value);
+    emit cellWritten(row, col, value);
 }
 
 QWidget* FlexGridEditors::visibleEditor() const
@@ -263,6 +287,20 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
             return QObject::eventFilter(watched, event);
         if (e->options.hidesOnFocusOut)
             e->widget->hide();
+        if (open_.editor == e->widget) {
+            // A click on another cell takes the focus before it moves the
+            // current cell: the edit stays open for that move, and closes after.
+            if (now && (now == grid_ || grid_->isAncestorOf(now))) {
+                open_.closing = true;
+                QWidget* closing = e->widget;
+                QTimer::singleShot(0, this, [this, closing] {
+                    if (open_.editor == closing && open_.closing)
+                        open_ = {};
+                });
+            } else {
+                open_ = {};
+            }
+        }
         emit focusLost(e->widget);
     }
     return QObject::eventFilter(watched, event);

@@ -24,6 +24,8 @@ struct FlexGridEditorOptions {
     bool writesBack = true;    // every change goes into the current cell
     bool upperCase = false;    // typed keys go in upper case; pasted text stays as it is
     bool hidesOnFocusOut = true;
+    int cellsTall = 0;         // > 0: the editor is as tall as so many cells
+    bool commitsOnLeave = false; // leaving the cell it is open over writes its text there
 
     FlexGridEditorOptions& offsets(int l, int t, int w = 0, int h = 0)
     {
@@ -35,6 +37,8 @@ struct FlexGridEditorOptions {
     FlexGridEditorOptions& noWriteBack() { writesBack = false; return *this; }
     FlexGridEditorOptions& upperCased() { upperCase = true; return *this; }
     FlexGridEditorOptions& staysOnFocusOut() { hidesOnFocusOut = false; return *this; }
+    FlexGridEditorOptions& tall(int cells) { cellsTall = cells; return *this; }
+    FlexGridEditorOptions& commitOnLeave() { commitsOnLeave = true; return *this; }
 };
 
 // Edits a read-only FlexGrid cell by cell with the window's own hidden
@@ -119,7 +123,16 @@ private:
     void writeBack(QWidget* editor);
     bool typeUpper(QWidget* editor, const class QKeyEvent* key);
 
+    void commitLeft(int row, int col);
+
     FlexGrid* grid_;
     QList<Editor> editors_;
+    // The cell the editor was last opened over, while it is open (rows from 1).
+    struct OpenCell {
+        QWidget* editor = nullptr;
+        int row = 0;
+        int col = 0;
+        bool closing = false; // hidden by the click that is moving the current cell
+    } open_;
     QHash<int, QWidget*> columnEditors_;
 };
