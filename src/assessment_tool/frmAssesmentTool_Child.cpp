@@ -11,6 +11,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
 
@@ -385,6 +386,9 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
     editor->setPalette(tip);
+    // The save sends each cell as a varchar(8000); limited before the editor
+    // writes into the cell, so a refused paste never reaches it.
+    limitText(editor, 8000);
     auto* editors = new FlexGridEditors(grid, grid);
     editors->setObjectName(QStringLiteral("childGridEditors"));
     editors->addTextBox(editor, FlexGridEditors::Options().tall(5).commitOnLeave());

@@ -2,6 +2,7 @@
 // shape, what a page save stores, the page switch, the grids and their cell
 // editor, the dates of page I, and the round trip through the save-all.
 #include "AssessmentToolTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include "assessment_tool/ChildQuestionnaire.h"
 #include "platform/db/Workstation.h"
@@ -461,4 +462,15 @@ TEST_F(ChildPages, TheDemoChildrenOpenWithTheirAnswers)
     EXPECT_EQ(w.cell(at("mshATChild", 4), 1, 7), "Yes");
     EXPECT_TRUE(w.find<DatePicker>(at("dtATChild", 0))->isChecked());
     EXPECT_FALSE(w.text(at("txtATChildAns5", 7)).isEmpty());
+}
+
+// The page answers go to unbounded columns; a grid cell goes to the server as
+// a varchar(8000), so its editor holds that much and refuses a longer paste.
+TEST_F(ChildPages, AGridCellHoldsWhatTheSaveSends)
+{
+    WindowDriver w = openChild();
+    clickCell(w.find<FlexGrid>(at("mshATChild", 0)), 1, 2);
+    expectBoxHolds(w, messages, at("txtATChildMSHFlex", 0), 8000);
+    showPage(w, 1);  // leaving the page puts the text into its cell and saves the page
+    EXPECT_EQ(gridRows(0).textAt(1, 2), QString(8000, QLatin1Char('y')));
 }
