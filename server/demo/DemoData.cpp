@@ -3,6 +3,7 @@
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
 #include "DemoAssessmentTool.h"
+#include "DemoHousehold.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
@@ -716,6 +717,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoAssessmentTool::create(connection);
+        DemoHousehold::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);

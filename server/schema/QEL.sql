@@ -494,3 +494,58 @@ CREATE TABLE IF NOT EXISTS tbQELPatientMonitoring (
     UserID         varchar(10)
 );
 CREATE INDEX IF NOT EXISTS ixQELPatientMonitoring_IdNum ON tbQELPatientMonitoring (IdNum, HospNum);
+
+-- ---- Household members and monthly expenses (frmAssesmentTool tabs 1 and 2) -----
+
+-- The members of a patient's household, kept per hospital number and written
+-- by the intake sheet and the assessment tool alike. Address holds the intake
+-- sheet's address or the tool's member number; LivingWithChild only the tool's.
+CREATE TABLE IF NOT EXISTS tbQELFamilyComposition (
+    FamilyID         integer PRIMARY KEY,
+    HospNum          varchar(8) NOT NULL,
+    MemberName       varchar(100),
+    Relationship     varchar(50),
+    Age              varchar(10),
+    CivilStatus      varchar(30),
+    EducAttainment   varchar(100),
+    Address          varchar(200),
+    Occupation       varchar(100),
+    Income           money,
+    TotalIncome      money,
+    Sex              varchar(10),
+    BirthDate        datetime,
+    LivingWithChild  varchar(50)
+);
+CREATE INDEX IF NOT EXISTS ixQELFamilyComposition_HospNum ON tbQELFamilyComposition (HospNum);
+
+-- What a patient's household spends in a month, one row per hospital number.
+CREATE TABLE IF NOT EXISTS tbQELMonthlyExpenses (
+    HospNum                  varchar(8) NOT NULL PRIMARY KEY,
+    Electric                 money,
+    Candle                   money,
+    Kerosine                 money,
+    OtherLight               money,
+    Gas                      money,
+    Firewood                 money,
+    Charcoal                 money,
+    OtherFuel                money,
+    ArtesianWell             money,
+    WaterPublic              money,
+    WaterDistrict            money,
+    Delivery                 money,
+    OtherWater               money,
+    Insurance                varchar(200),
+    Rent                     money,
+    Food                     money,
+    TuitionFee               money,
+    Clothing                 money,
+    TranspoAllowance         money,
+    Communication            money,
+    Househelp                money,
+    MedicalExpenditure       money,
+    InsurancePremium         money,
+    OtherAmount              money,
+    Other                    varchar(200),
+    TotalMonthlyExpenditure  money,
+    LastUpdate               datetime
+);
