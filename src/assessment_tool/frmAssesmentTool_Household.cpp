@@ -59,6 +59,9 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     auto* page = new QWidget;
     auto* grid = named<FlexGrid>(QStringLiteral("FCFlexGrid"));
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // An editor hidden while it has the focus passes it on as Tab would; the
+    // grid must not take that for a step to the next cell.
+    grid->setTabKeyNavigation(false);
 
     auto* entry = named<QLineEdit>(QStringLiteral("txtFamEntry"), grid->viewport());
     QPalette yellow = entry->palette();

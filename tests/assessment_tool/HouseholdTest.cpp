@@ -6,6 +6,8 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
+#include "platform/report/Report.h"
+#include "shell/AppPath.h"
 #include "shell/Globals.h"
 
 #include <QApplication>
@@ -299,6 +301,12 @@ TEST_F(Household, RemoveAsksFirstAndKeepsTheLastRow)
     w.click("cmdATFCRemove");
     EXPECT_EQ(messages.last().prompt, "Row cannot be deleted because there are no entries yet.");
     EXPECT_EQ(messages.last().title, "Notification");
+    // The only row is blanked and stays, numbered.
+    w.type("txtFamEntry", "ANA");
+    messages.reply(Msg::Yes);
+    w.click("cmdATFCRemove");
+    ASSERT_EQ(g->rows(), 2);
+    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", ""}));
 
     enterMember(w, 1, "ANA", "100");
     enterMember(w, 2, "BEN", "200");
@@ -325,16 +333,7 @@ TEST_F(Household, RemoveAsksFirstAndKeepsTheLastRow)
     EXPECT_FALSE(w.find("txtFamEntry")->isVisible());
     // Remove stores nothing and leaves the figures alone.
     EXPECT_EQ(w.text("txtATFCTotalIncome"), "300");
-    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition"), 0);
-
-    clickCell(w, 2, 1);
-    messages.reply(Msg::Yes);
-    w.click("cmdATFCRemove");  // the empty row goes
-    clickCell(w, 1, 1);
-    messages.reply(Msg::Yes);
-    w.click("cmdATFCRemove");  // the only row left is blanked and stays
-    ASSERT_EQ(g->rows(), 2);
-    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
 }
 
 TEST_F(Household, SaveSendsThirteenValuesForEachNamedRow)
@@ -416,5 +415,66 @@ TEST_F(Household, TheIncomeBoxesTakeNumbersOnly)
         EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
         EXPECT_EQ(w.text(QLatin1String(name)), "0");
         EXPECT_EQ(focused(), QLatin1String(name));
+    }
+}
+
+TEST_F(Household, AChildsHouseholdAndExpensesComeBackAfterSave)
+{
+    WindowDriver w = openHousehold("A");
+    enterMember(w, 1, "ROSA", "6000", "A");
+    enterMember(w, 2, "LITO", "4000", "A");
+    enterMember(w, 3, "NENA", "0", "A");
+    w.click("cmdATFCCompute");
+    EXPECT_EQ(w.text("txtATFCFamSize"), "4");
+    EXPECT_EQ(w.text("txtATFCTotalIncome"), "10000");
+    EXPECT_EQ(w.text("txtATFCPerCapita"), "2500.00");
+
+    w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabExpenditures);
+    w.check("chkATWater(2)");
+    w.type("txtATWater(2)", "250");
+    w.key("txtATWater(2)", Qt::Key_Return);
+    messages.clear();
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    w.click(button(2));
+
+    WindowDriver again = open("A", kHosp, "880001");
+    FlexGrid* g = grid(again);
+    ASSERT_EQ(g->rows(), 4);
+    EXPECT_EQ(row(again, 1), (QStringList{"1", "ROSA", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER",
+                                          "6000", "YES"}));
+    EXPECT_EQ(g->textMatrix(3, 1), "NENA");
+    EXPECT_FALSE(g->isColumnHidden(9));
+    EXPECT_EQ(again.text("txtATWater(2)"), "250");
+    EXPECT_TRUE(again.isChecked("chkATWater(2)"));
+    EXPECT_EQ(again.text("txtATTotalExpense"), "250.00 Php");
+}
+
+TEST_F(Household, TheFirstPagesPrintTheHouseholdAndItsExpenses)
+{
+    addPatient(kHosp, 40);
+    storeMember("1", "PEDRO", 5000);
+    storeMember("2", "MARIA", 2500.5);
+    run("INSERT INTO tbQELMonthlyExpenses (HospNum, Electric, WaterDistrict, TotalMonthlyExpenditure) "
+        "VALUES (?, 120, 250, 370)",
+        {kHosp});
+    for (const char* file : {"AssessmentForChild1.rpt", "AssessmentForAdult1.rpt", "AssessmentForElderly1.rpt"}) {
+        SCOPED_TRACE(file);
+        auto report = Report::open(AppPath() + "/Reports/" + QLatin1String(file));
+        report->setParameterValues({kHosp, QStringLiteral("880001")});
+        report->run(db());
+        const Report& record = report->subreport("Record");
+        const Recordset& household = record.data("household");
+        ASSERT_EQ(household.recordCount(), 1);
+        EXPECT_EQ(household.text("HouseholdSize"), "3");
+        EXPECT_EQ(household.currency("TotalIncome"), Currency::fromRaw(75005000));
+        EXPECT_EQ(household.currency("PerCapita").rounded(2), Currency::fromRaw(25001700));
+        const Recordset& members = record.data("members");
+        ASSERT_EQ(members.recordCount(), 2);
+        EXPECT_EQ(members.textAt(1, 0), "MARIA");
+        const Recordset& expenses = record.data("expenses");
+        ASSERT_EQ(expenses.recordCount(), 1);
+        EXPECT_EQ(expenses.currency("TotalMonthlyExpenditure"), Currency::fromInt(370));
+        EXPECT_GE(report->pageCount(), 1);
     }
 }

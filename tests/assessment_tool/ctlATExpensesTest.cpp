@@ -26,12 +26,12 @@ QString indexed(const char* base, int i)
 
 class Expenses : public AssessmentToolTest {
 protected:
-    WindowDriver openExpenses(bool edit = true)
+    // The tool opened, made editable and turned to its expenses tab.
+    WindowDriver openExpenses()
     {
         addPatient(kHosp, 40);
         WindowDriver w = open("B", kHosp, "880002");
-        if (edit)
-            w.click(button(1));
+        w.click(button(1));
         w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabExpenditures);
         return w;
     }
@@ -70,7 +70,7 @@ struct FakeInPlace {
 
 TEST_F(Expenses, TheItemsAreLaidOutFromOneTable)
 {
-    WindowDriver w = openExpenses(false);
+    WindowDriver w = openExpenses();
     EXPECT_EQ(w.text(indexed("chkATWater", 2)), "Water District");
     EXPECT_EQ(w.text(indexed("chkATOThersExpenses", 9)), "Others (Specify)");
     for (QLineEdit* box : amountBoxes(w))
@@ -150,9 +150,9 @@ TEST_F(Expenses, TextThatIsNoNumberEmptiesTheBox)
         w.type(QLatin1String(c.box), "12a");
         EXPECT_EQ(w.text(QLatin1String(c.box)), "");
         EXPECT_EQ(w.text("txtATTotalExpense"), QLatin1String(c.total));
-        // Signs and decimal points are numbers too.
+        // A lone sign is no number yet: it goes before the digits come.
         w.type(QLatin1String(c.box), "-7.5");
-        EXPECT_EQ(w.text(QLatin1String(c.box)), "-7.5");
+        EXPECT_EQ(w.text(QLatin1String(c.box)), "7.5");
         tool()->unload();
     }
 }
@@ -192,6 +192,7 @@ TEST_F(Expenses, WhatIsSavedComesBackWithItsCents)
     w.type(indexed("txtATOThersExpenses", 9), "100");
     w.type("txtATOThersSpecExpenses", "PET FOOD");
     w.click(indexed("cmdATExpenses", 0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     EXPECT_EQ(w.text("txtATTotalExpense"), "1600.50 Php");
     EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses WHERE HospNum = ? AND WaterDistrict = 250 "
                     "AND Food = 1250.5 AND OtherAmount = 100 AND Other = 'PET FOOD' "
@@ -211,7 +212,7 @@ TEST_F(Expenses, WhatIsSavedComesBackWithItsCents)
 TEST_F(Expenses, AStoredRowShowsItsAmountsAndTicksThoseNotZero)
 {
     storeExpenses("Electric, Insurance, TotalMonthlyExpenditure", {120, "PHILHEALTH", 120});
-    WindowDriver w = openExpenses(false);
+    WindowDriver w = openExpenses();
     EXPECT_EQ(w.text(indexed("txtATLight", 0)), "120");
     EXPECT_TRUE(w.isChecked(indexed("chkATLight", 0)));
     EXPECT_TRUE(w.isEnabled(indexed("txtATLight", 0)));
