@@ -33,6 +33,8 @@ constexpr int kHealthInsurancePosition = 15;
 constexpr int kSpecifyPosition = 26;
 constexpr int kTotalPosition = 27;
 constexpr int kValues = 27;
+// The amounts stand clear of the widest caption.
+constexpr int kAmountX = 2400;
 
 int px(int twips) { return Twips::toPixels(twips); }
 
@@ -112,6 +114,8 @@ Currency& ctlATExpenses::amount(int item)
 ctlATExpenses::ctlATExpenses(QWidget* parent) : QWidget(parent)
 {
     setMinimumSize(px(17265), px(5460));
+    // Frame captions in bold; what the frames hold keeps the plain font.
+    setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
     auto* outer = named<QFrame>(QStringLiteral("fraATExpenses"), this);
     outer->setFrameShape(QFrame::NoFrame);
     outer->setGeometry(at(120, 0, 17145, 5460));
@@ -121,19 +125,14 @@ ctlATExpenses::ctlATExpenses(QWidget* parent) : QWidget(parent)
     buildFrame(Water, "Water Source", 4440, 120, 4335, 2775);
     buildFrame(Others, "Other Expenditures", 8880, 120, 4335, 5175);
 
-    QFont bold = font();
-    bold.setBold(true);
     auto* health = named<QGroupBox>(Form::indexedName(QStringLiteral("fraATExpense"), 3), outer);
     health->setTitle(QStringLiteral("Health Insurance"));
-    health->setFont(bold);
     health->setGeometry(at(4440, 3120, 4335, 855));
     auto* insurance = named<QLineEdit>(QStringLiteral("txtATHealthInsurance"), health);
-    insurance->setFont(font());
     insurance->setGeometry(at(240, 360, 3855, 300));
 
     auto* totalFrame = named<QGroupBox>(Form::indexedName(QStringLiteral("fraATExpense"), 5), outer);
     totalFrame->setTitle(QStringLiteral("Total Monthly Expenditure"));
-    totalFrame->setFont(bold);
     totalFrame->setGeometry(at(13320, 1920, 3735, 1695));
     auto* total = named<QLineEdit>(QStringLiteral("txtATTotalExpense"), totalFrame);
     total->setReadOnly(true);
@@ -154,7 +153,6 @@ ctlATExpenses::ctlATExpenses(QWidget* parent) : QWidget(parent)
     for (const auto& c : commands) {
         auto* b = named<QPushButton>(Form::indexedName(QStringLiteral("cmdATExpenses"), c.index),
                                      QLatin1String(c.caption), buttons);
-        b->setFont(font());
         b->setGeometry(at(c.x, 0, 1095, 375));
         const int index = c.index;
         on(b, &QPushButton::clicked, [this, index] { cmdATExpenses_Click(qint16(index)); });
@@ -168,17 +166,12 @@ void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, i
     auto* outer = findChild<QFrame*>(QStringLiteral("fraATExpenses"));
     auto* frame = named<QGroupBox>(Form::indexedName(QStringLiteral("fraATExpense"), g.frame), outer);
     frame->setTitle(QLatin1String(caption));
-    QFont bold = font();
-    bold.setBold(true);
-    frame->setFont(bold);
     frame->setGeometry(at(x, y, w, h));
     auto* particulars = new QLabel(QStringLiteral("Particulars"), frame);
-    particulars->setFont(font());
     particulars->setGeometry(at(240, 360, 1815, 300));
     auto* cost = new QLabel(QStringLiteral("Est. Cost/Month"), frame);
-    cost->setFont(font());
     cost->setAlignment(Qt::AlignCenter);
-    cost->setGeometry(at(2280, 360, 1815, 300));
+    cost->setGeometry(at(kAmountX, 360, 1700, 300));
 
     const QString base = QLatin1String(g.base);
     for (int item = 0; item < int(items().size()); ++item) {
@@ -188,19 +181,16 @@ void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, i
         const int rowY = 720 + 360 * it.index;
         auto* check = named<QCheckBox>(Form::indexedName(QStringLiteral("chk") + base, it.index),
                                        QLatin1String(it.caption), frame);
-        check->setFont(font());
-        check->setGeometry(at(360, rowY, 1695, 375));
+        check->setGeometry(at(360, rowY, 2040, 375));
         const bool specify = group == Others && it.index == kSpecifyIndex;
         if (specify) {
             // The specify text stands beside the amount, one row below the tick.
             auto* text = named<QPlainTextEdit>(QStringLiteral("txtATOThersSpecExpenses"), frame);
-            text->setFont(font());
             text->setGeometry(at(600, rowY + 360, 1575, 705));
             text->setEnabled(false);
         }
         auto* box = named<QLineEdit>(Form::indexedName(QStringLiteral("txt") + base, it.index), frame);
-        box->setFont(font());
-        box->setGeometry(at(2280, specify ? rowY + 360 : rowY, 1815, 300));
+        box->setGeometry(at(kAmountX, specify ? rowY + 360 : rowY, 1700, 300));
         box->setEnabled(false);
 
         on(check, &QCheckBox::toggled, [this, item] { check_Click(item); });
