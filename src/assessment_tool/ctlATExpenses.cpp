@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
+#include "shell/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -48,11 +49,6 @@ T* child(const QObject* parent, const QString& name)
     if (T* found = parent->findChild<T*>(name))
         return found;
     throw FormError(QStringLiteral("ctlATExpenses has no control named %1").arg(name).toStdString());
-}
-
-Currency amountOf(const QString& text)
-{
-    return Currency::parse(text).value_or(Currency());
 }
 
 } // namespace
@@ -284,7 +280,7 @@ void ctlATExpenses::ComputeTotalExpense(int KeyAscii)
         return;
     Currency sum;
     for (int item = 0; item < int(items().size()); ++item)
-        sum += amountOf(amountBox(item)->text());
+        sum += ToCurrency(amountBox(item)->text());
     box("txtATTotalExpense")->setText(Workstation::current().formatNumber(sum, QStringLiteral("0.00"))
                                       + QStringLiteral(" Php"));
 }
@@ -296,7 +292,7 @@ void ctlATExpenses::SaveMonthlyExpenses()
     QVariantList values(kValues);
     values[0] = strATHospnum;
     for (int item = 0; item < int(items().size()); ++item) {
-        amount(item) = amountOf(amountBox(item)->text());
+        amount(item) = ToCurrency(amountBox(item)->text());
         values[items()[item].position - 1] = amount(item).toString();
     }
     values[kHealthInsurancePosition - 1] = box("txtATHealthInsurance")->text();
@@ -356,7 +352,7 @@ void ctlATExpenses::Set_AssesmentTool_Expenses()
     for (int index = 0; index < 10; ++index) {
         for (Group group : {Light, Fuel, Water, Others}) {
             const int item = itemOf(group, index);
-            if (item >= 0 && !amountOf(amountBox(item)->text()).isZero())
+            if (item >= 0 && !ToCurrency(amountBox(item)->text()).isZero())
                 checkBox(item)->setChecked(true);
         }
     }

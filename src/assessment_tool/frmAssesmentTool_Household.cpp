@@ -44,12 +44,6 @@ const char* const kCivilStatuses[] = {"SINGLE",           "MARRIED", "WIDOWED", 
 
 const QString kNumericOnly = QStringLiteral("Please Enter Numeric Values");
 
-// An income box or cell that holds no number counts nothing.
-Currency incomeOf(const QString& text)
-{
-    return Currency::parse(text).value_or(Currency());
-}
-
 } // namespace
 
 // ---- the tab --------------------------------------------------------------------
@@ -299,11 +293,11 @@ void frmAssesmentTool::To_FamilyComposition_FinancialDetails()
 
     Currency total;
     for (int r = 1; r <= members; ++r)
-        total += incomeOf(grid->textMatrix(r, kIncomeCol));
+        total += ToCurrency(grid->textMatrix(r, kIncomeCol));
     QWidget* top = window();
     for (const char* name : {"txtATOtherSourceOfIncome", "txtATMonthlyIncome"}) {
         if (auto* box = top->findChild<QLineEdit*>(QLatin1String(name)))
-            total += incomeOf(box->text());
+            total += ToCurrency(box->text());
     }
     const QString totalText = total.toString();
     const QString perCapita =
@@ -409,7 +403,7 @@ void frmAssesmentTool::SaveFamilyComposition()
         db().execute(call(QStringLiteral("QEL..sp_QEL_SaveFamilyComposition"),
                           {varHospnum, cell(kNameCol), cell(kRelationshipCol), cell(kAgeCol), cell(kCivilStatusCol),
                            cell(kEducationCol), cell(kNumberCol), cell(kOccupationCol),
-                           incomeOf(cell(kIncomeCol)).toString(), QStringLiteral("0"), QString(), born,
+                           ToCurrency(cell(kIncomeCol)).toString(), QStringLiteral("0"), QString(), born,
                            cell(kLivingWithChildCol)}));
     }
     transaction.commit();

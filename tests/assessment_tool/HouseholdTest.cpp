@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTabWidget>
 
 using namespace tooltest;
@@ -36,19 +35,8 @@ protected:
 
     FlexGrid* grid(WindowDriver& w) { return w.find<FlexGrid>("FCFlexGrid"); }
 
-    void clickCell(WindowDriver& w, int row, int col)
-    {
-        FlexGrid* view = grid(w);
-        QApplication::setActiveWindow(view->window());
-        const QModelIndex index = view->model()->index(row - 1, col);
-        view->scrollTo(index);
-        const QPoint at = view->visualRect(index).center();
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &event);
-        }
-    }
+    // A data cell (rows from 1) clicked with the mouse.
+    void clickCell(WindowDriver& w, int row, int col) { w.clickCell("FCFlexGrid", row - 1, col); }
 
     // The editor that has the focus, by its name (a typed combo's own line edit counts as the combo).
     static QString focused()
@@ -95,13 +83,6 @@ protected:
             cells << grid(w)->textMatrix(r, c);
         return cells;
     }
-};
-
-// Puts the fake in place of the shared connection for the scope.
-struct FakeInPlace {
-    std::shared_ptr<Connection> saved = gConnection;
-    explicit FakeInPlace(FakeConnection& fake) { gConnection = std::shared_ptr<Connection>(&fake, [](Connection*) {}); }
-    ~FakeInPlace() { gConnection = saved; }
 };
 
 } // namespace

@@ -3,9 +3,6 @@
 #include "AssessmentToolTestSupport.h"
 
 #include "assessment_tool/ctlATExpenses.h"
-#include "support/FakeConnection.h"
-
-#include "shell/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,12 +55,6 @@ protected:
         run(QStringLiteral("INSERT INTO tbQELMonthlyExpenses (HospNum, %1) VALUES (%2)").arg(columns, marks.join(", ")),
             all);
     }
-};
-
-struct FakeInPlace {
-    std::shared_ptr<Connection> saved = gConnection;
-    explicit FakeInPlace(FakeConnection& fake) { gConnection = std::shared_ptr<Connection>(&fake, [](Connection*) {}); }
-    ~FakeInPlace() { gConnection = saved; }
 };
 
 } // namespace
