@@ -15,8 +15,8 @@ GROUP BY A.HospNum;
 -- Ages and birth dates are as of the last interview.
 -- Member k of a household of (n % 4) + 1 members: a spouse first, then children, then a parent.
 WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 4)
-INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, EducAttainment,
-                                         Address, Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
+INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education,
+                                         MemberNo, Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
 SELECT H.HospNum,
        CASE k.i WHEN 1 THEN CASE H.n % 3 WHEN 0 THEN 'ROSARIO' WHEN 1 THEN 'EDUARDO' ELSE 'TERESITA' END
                 WHEN 2 THEN CASE H.n % 2 WHEN 0 THEN 'MARK ANTHONY' ELSE 'JOY' END
@@ -34,9 +34,9 @@ SELECT H.HospNum,
        CASE k.i WHEN 1 THEN 3000 + (H.n % 7) * 500 WHEN 4 THEN 1500 ELSE 0 END,
        0,
        '',
-       date(H.AsOf, printf('-%d years', CASE k.i WHEN 1 THEN 30 + H.n % 25 WHEN 2 THEN 6 + H.n % 12
-                                            WHEN 3 THEN 3 + H.n % 8 ELSE 62 + H.n % 15 END),
-            printf('-%d days', 40 + H.n % 300)) || ' 00:00:00.000',
+       strftime('%m/%d/%Y', date(H.AsOf, printf('-%d years', CASE k.i WHEN 1 THEN 30 + H.n % 25
+                                            WHEN 2 THEN 6 + H.n % 12 WHEN 3 THEN 3 + H.n % 8 ELSE 62 + H.n % 15 END),
+                                 printf('-%d days', 40 + H.n % 300))),
        CASE WHEN k.i IN (2, 3) THEN 'YES' WHEN k.i = 4 THEN 'NO' ELSE 'YES' END
 FROM demo_household H
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = H.HospNum

@@ -497,26 +497,28 @@ CREATE INDEX IF NOT EXISTS ixQELPatientMonitoring_IdNum ON tbQELPatientMonitorin
 
 -- ---- Household members and monthly expenses (frmAssesmentTool tabs 1 and 2) -----
 
--- The members of a patient's household, kept per hospital number and written
--- by the intake sheet and the assessment tool alike. Address holds the intake
--- sheet's address or the tool's member number; LivingWithChild only the tool's.
+-- The members of a patient's household, kept per hospital number and shared by
+-- the intake sheet and the assessment tool. The sheet sends the address where
+-- the tool sends the member number, so each is kept apart; FamilyID keeps the
+-- order the members were saved in.
 CREATE TABLE IF NOT EXISTS tbQELFamilyComposition (
     FamilyID         integer PRIMARY KEY,
     HospNum          varchar(8) NOT NULL,
     MemberName       varchar(100),
-    Relationship     varchar(50),
+    Relationship     varchar(60),
     Age              varchar(10),
     CivilStatus      varchar(30),
-    EducAttainment   varchar(100),
-    Address          varchar(200),
+    Education        varchar(100),
+    Address          varchar(200),     -- from the intake sheet
+    MemberNo         varchar(10),      -- from the assessment tool
     Occupation       varchar(100),
     Income           money,
     TotalIncome      money,
     Sex              varchar(10),
-    BirthDate        datetime,
-    LivingWithChild  varchar(50)
+    BirthDate        varchar(10),      -- mm/dd/yyyy as entered
+    LivingWithChild  varchar(30)       -- from the assessment tool
 );
-CREATE INDEX IF NOT EXISTS ixQELFamilyComposition_HospNum ON tbQELFamilyComposition (HospNum);
+CREATE INDEX IF NOT EXISTS ixQELFamilyComposition_HospNum ON tbQELFamilyComposition (HospNum, FamilyID);
 
 -- What a patient's household spends in a month, one row per hospital number.
 CREATE TABLE IF NOT EXISTS tbQELMonthlyExpenses (

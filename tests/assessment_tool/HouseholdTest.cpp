@@ -71,8 +71,8 @@ protected:
 
     void storeMember(const QString& number, const QString& name, const QVariant& income)
     {
-        run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, Address, Age, Income, BirthDate) "
-            "VALUES (?, ?, ?, '40', ?, '1984-02-03 00:00:00.000')",
+        run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, Income, BirthDate) "
+            "VALUES (?, ?, ?, '40', ?, '02/03/1984')",
             {kHosp, name, number, income});
     }
 
@@ -165,8 +165,8 @@ TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
 
         w.click("cmdATFCSave");
         EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
-                        "AND date(BirthDate) = date('now', 'localtime')",
-                        {kHosp}),
+                        "AND BirthDate = ?",
+                        {kHosp, QDate::currentDate().toString("MM/dd/yyyy")}),
                   1);
         tool()->unload();
     }

@@ -1,11 +1,16 @@
--- Stores one household member. The intake sheet sends the first 12 values
--- (value 7 the member's address, 11 the sex); the assessment tool all 13
--- (value 7 its member number, 11 empty, 13 whether the member lives with the child).
--- PARAMETERS: @HospNum varchar(8), @MemberName varchar(100), @Relationship varchar(50), @Age varchar(10),
---             @CivilStatus varchar(30), @EducAttainment varchar(100), @Address varchar(200),
---             @Occupation varchar(100), @Income money, @TotalIncome money, @Sex varchar(10),
---             @BirthDate varchar(30), @LivingWithChild varchar(50) = ''
-INSERT INTO tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, EducAttainment, Address,
-                                    Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
-VALUES (LTRIM(RTRIM(@HospNum)), @MemberName, @Relationship, @Age, @CivilStatus, @EducAttainment, @Address,
-        @Occupation, ISNULL(@Income, 0), ISNULL(@TotalIncome, 0), @Sex, CAST(NULLIF(LTRIM(RTRIM(@BirthDate)), '') AS datetime), @LivingWithChild);
+-- Stores one household member. The intake sheet sends twelve values, the
+-- assessment tool thirteen: the thirteenth (living with the child) is what
+-- tells them apart, since the seventh is the sheet's address but the tool's
+-- member number, and the tool leaves the sex empty.
+-- PARAMETERS: @HospNum varchar(8), @MemberName varchar(100), @Relationship varchar(60),
+--             @Age varchar(10), @CivilStatus varchar(30), @Education varchar(100),
+--             @AddressOrMemberNo varchar(200), @Occupation varchar(100), @Income money,
+--             @TotalIncome money, @Sex varchar(10), @BirthDate varchar(10),
+--             @LivingWithChild varchar(30) = NULL
+INSERT INTO tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education,
+                                    Address, MemberNo, Occupation, Income, TotalIncome, Sex, BirthDate,
+                                    LivingWithChild)
+VALUES (LTRIM(RTRIM(@HospNum)), @MemberName, @Relationship, @Age, @CivilStatus, @Education,
+        CASE WHEN @LivingWithChild IS NULL THEN @AddressOrMemberNo ELSE NULL END,
+        CASE WHEN @LivingWithChild IS NULL THEN NULL ELSE @AddressOrMemberNo END,
+        @Occupation, ISNULL(@Income, 0), ISNULL(@TotalIncome, 0), @Sex, @BirthDate, @LivingWithChild);
