@@ -184,6 +184,7 @@ TEST_F(Household, LeavingTheCivilStatusWritesOnlyItsOwnCell)
     EXPECT_EQ(grid(w)->textMatrix(1, 4), "LIVE-IN");
     EXPECT_EQ(grid(w)->textMatrix(1, 3), "01/15/1990");
     EXPECT_EQ(grid(w)->textMatrix(1, 2), "30");
+    EXPECT_EQ(grid(w)->textMatrix(1, 1), "ANA");
 }
 
 TEST_F(Household, TheHiddenLivingWithChildColumnOpensNoEditorOutsideAChildsTool)
