@@ -2,6 +2,7 @@
 
 #include "DemoScheme.h"
 #include "DemoCatalogues.h"
+#include "DemoAdultElderly.h"
 #include "DemoAssessmentTool.h"
 #include "DemoHousehold.h"
 #include "DemoAssessments.h"
@@ -718,6 +719,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoIntake::create(connection);
         DemoAssessmentTool::create(connection);
         DemoHousehold::create(connection);
+        DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoClock::settle(connection, options);

@@ -2,9 +2,9 @@
 
 #include "platform/suite/CurrentUser.h"
 #include "platform/suite/SettingsFile.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/UnattendedMessages.h"
 #include "shell/DataFolder.h"
 #include "shell/Startup.h"
 
@@ -42,8 +42,14 @@ int main(int argc, char* argv[])
         QStringLiteral("rebuild-demo"),
         QStringLiteral("Replace the demo database of the data folder with a new demo set "
                        "(when one of its files is damaged, empty or missing)."));
-    parser.addOptions({connectionOption, folderOption, passwordOption, rebuildOption});
+    const QCommandLineOption unattendedOption(
+        QStringLiteral("unattended"),
+        QStringLiteral("Show no message boxes: write each message to the error output and take its "
+                       "default answer (for scripted starts; the log-on still asks)."));
+    parser.addOptions({connectionOption, folderOption, passwordOption, rebuildOption, unattendedOption});
     parser.process(app);
+    if (parser.isSet(unattendedOption))
+        installMessageService(&unattendedMessageService());
 
     // The profile: the command line, else the settings file, else the embedded demo database.
     const QString settingsPath = SettingsFile::defaultPath();

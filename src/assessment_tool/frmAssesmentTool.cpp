@@ -1,6 +1,7 @@
 #include "frmAssesmentTool.h"
 
 #include "ctlATExpenses.h"
+#include "ctlATOtherAdult.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
@@ -88,7 +89,7 @@ void frmAssesmentTool::setupUi(QWidget* window)
     tabs->addTab(expenses, QStringLiteral("Expenditures"));
     tabs->addTab(buildClassificationTab(), QStringLiteral("Classification System"));
     tabs->addTab(buildMedicalTab(), QStringLiteral("Medical Data of the Patient"));
-    auto* adult = named<QWidget>(QStringLiteral("ctlATOtherInfoPartAdult2"));
+    auto* adult = named<ctlATOtherAdult>(QStringLiteral("ctlATOtherInfoPartAdult2"));
     tabs->addTab(adult, QStringLiteral("Other Info (Adults)"));
     tabs->addTab(buildChildTab(), QStringLiteral("Other Info (Child/Adolescent)"));
     tabs->addTab(buildElderlyTab(), QStringLiteral("Other Info (Elderly)"));
@@ -290,20 +291,6 @@ QWidget* frmAssesmentTool::buildChildTab()
         child->addTab(pageFrame, QLatin1String(pageCaptions[k]));
     }
     return child;
-}
-
-QWidget* frmAssesmentTool::buildElderlyTab()
-{
-    auto* elder = named<QTabWidget>(QStringLiteral("tabATElder"));
-    for (int n = 1; n <= kElderPages; ++n) {
-        auto* pageWidget = new QWidget;
-        auto* layout = new QVBoxLayout(pageWidget);
-        layout->addStretch(1);
-        layout->addWidget(named<QPushButton>(indexedName(QStringLiteral("cmSaveText"), n), QStringLiteral("Save")), 0,
-                          Qt::AlignRight);
-        elder->addTab(pageWidget, QString(QChar(u'A' + n - 1)));
-    }
-    return elder;
 }
 
 QWidget* frmAssesmentTool::buildButtonColumn()

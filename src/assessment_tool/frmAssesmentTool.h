@@ -9,6 +9,7 @@ class FlexGrid;
 class FlexGridEditors;
 class QComboBox;
 class ctlATExpenses;
+class ctlATOtherAdult;
 
 // The age-specific assessment of one admission or visit: "A" child or
 // adolescent, "B" adult, "C" elderly. An opener sets the first members, in
@@ -53,6 +54,9 @@ public:
     static QStringList ReportTemplates(const QString& mode);
     static QString ReportCaption(const QString& mode);
 
+    // The adult findings panel on tab "Other Info (Adults)".
+    ctlATOtherAdult* ctlATOtherInfoPartAdult2();
+
     // The tab control's pages, in order.
     enum Tab { TabDemographic, TabHousehold, TabExpenditures, TabClassification, TabMedical,
                TabAdults, TabChild, TabElderly };
@@ -94,8 +98,8 @@ private:
     void LoadInformant(const QString&) {}
     void LoadReferral(const QString&) {}
     void LoadChildData(const QString&, const QString&) {}
-    void LoadElderSections(const QString&, const QString&) {}
-    void AT_Set_AdultData(const QString&, const QString&) {}
+    void LoadElderSections(const QString& hospNum, const QString& idNum);
+    void AT_Set_AdultData(const QString& hospNum, const QString& idNum);
     void LoadMonthlyExpenses();
     void LoadFamilyComposition(const QString& hospNum, const QString& mode);
     void cmdATDemographics_Click(int) {}
@@ -105,8 +109,8 @@ private:
     void Expenses_cmdATExpenses_Click(int index);
     void cmdATMedicalData_Click(int) {}
     void SaveChildPage(int, bool) {}
-    void Adult_GotoSave_Click() {}
-    void cmSaveText_Click(int) {}
+    void Adult_GotoSave_Click();
+    void cmSaveText_Click(int n);
     // The expenses panel saves under this hospital number once Edit is pressed.
     void setExpensesHospnum(const QString& hospNum);
 
@@ -133,6 +137,18 @@ private:
     void IncomeBox_LostFocus(const QString& name);
     // The cell the civil-status combo was last laid over (row, column).
     QPoint civilStatusCell_;
+
+    // ---- elderly pages (frmAssesmentTool_Elderly.cpp) ----
+    void SaveElderSection(int n);
+    void UpsertElderText(int n);
+    void ShowElderSection(int n);
+    void lblATElderMenu_DblClick(int index);
+    void tabATElder_Click(int tabLeft);
+    void vscrATElder_Change(int frame, int value);
+    // A page's text between packing and writing, and between loading and showing.
+    QString elderText_;
+    // Qt reports the tab shown; the page left is the one shown before.
+    int elderTabShown_ = 0;
 
     int householdSizeAddend_ = 1;
 };

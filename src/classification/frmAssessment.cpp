@@ -289,6 +289,7 @@ void frmAssessment::resetWindowValues()
     strWorkerName.clear();
     strWorkerLicence.clear();
     strPhysician.clear();
+    remarksShown_.clear();
 }
 
 void frmAssessment::Form_Load()
@@ -358,6 +359,7 @@ void frmAssessment::LoadPatientInfo(int& categoryNumber)
             // The length limit is on typing; a stored remark shows whole.
             QSignalBlocker quiet(txtRemarks());
             txtRemarks()->setPlainText(rs.text(QStringLiteral("Remarks")));
+            remarksShown_ = txtRemarks()->toPlainText();
         }
         strWorkerName = rs.text(QStringLiteral("UserName"));
         strWorkerLicence = rs.text(QStringLiteral("lisencenumber"));
@@ -403,7 +405,10 @@ void frmAssessment::cmdCDF_Click()
 
 void frmAssessment::cmdSearch_Click()
 {
-    const WorkerChoice choice = PickWorker();
+    // a picker closed without a choice leaves the worker as it was
+    const WorkerChoice choice = PickWorker(true);
+    if (!choice.chosen)
+        return;
     // The code just taken stays even when unknown: the next save sends it.
     strWorkerCode = choice.code;
     if (choice.worker.eof())
@@ -450,11 +455,23 @@ void frmAssessment::txtRemarks_Change()
 {
     QPlainTextEdit* box = txtRemarks();
     const QString text = box->toPlainText();
-    if (text.size() <= kRemarksLength)
+    // a longer stored remark shows whole and may shrink; only growth past the limit is undone
+    if (text.size() <= kRemarksLength || text.size() <= remarksShown_.size()) {
+        remarksShown_ = text;
         return;
-    QSignalBlocker quiet(box);
-    box->setPlainText(text.left(kRemarksLength));
-    box->moveCursor(QTextCursor::End);
+    }
+    const bool paste = text.size() - remarksShown_.size() > 1;
+    {
+        QSignalBlocker quiet(box);
+        box->setPlainText(remarksShown_);
+        box->moveCursor(QTextCursor::End);
+    }
+    if (paste)
+        MsgBox(QStringLiteral("The remarks hold at most %1 characters; the text pasted would make them %2. "
+                              "Nothing was added.")
+                   .arg(kRemarksLength)
+                   .arg(text.size()),
+               Msg::Exclamation, QStringLiteral("Message"));
 }
 
 void frmAssessment::btnPrevious_Click()

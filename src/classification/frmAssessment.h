@@ -101,5 +101,6 @@ private:
     QString strRecordWorkerCode;
     QString strWorkerName;
     QString strWorkerLicence;
+    QString remarksShown_;  // the remarks before the last change, to undo one that does not fit
     QString strPhysician;
 };

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kNarrow = 4815;  // twips: the left panel
 constexpr int kWide = 9870;    // twips: both panels
+constexpr int kReasonLength = 500;  // tbQELPatClassHistoryDeletion.Reason
 
 // The history result's columns after the grid's fixed column 0.
 constexpr int colDate = 1;
@@ -410,6 +411,13 @@ void frmEditClass::mnuDelete_Click()
     if (reason.trimmed().size() < 6) {
         MsgBox(QStringLiteral("Deletion Unsuccessful. \nYou must have a reason for deleting the record. \n"
                               "Hwag ka na po mahiya. tell us your reason."),
+               Msg::Critical);
+        return;
+    }
+    if (reason.size() > kReasonLength) {
+        MsgBox(QStringLiteral("Deletion Unsuccessful. \nThe reason holds at most %1 characters; it has %2.")
+                   .arg(kReasonLength)
+                   .arg(reason.size()),
                Msg::Critical);
         return;
     }

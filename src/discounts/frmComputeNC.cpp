@@ -139,13 +139,18 @@ void frmComputeNC::setupUi(QWidget* window)
     left->addLayout(header);
     left->addLayout(computation);
     left->addStretch(1);
+    // the figures keep their width; the item tabs take the rest
+    auto* figures = new QWidget;
+    figures->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    figures->setMaximumWidth(twips(8400));
     auto* body = new QHBoxLayout;
-    body->addLayout(left);
+    body->addWidget(figures);
     body->addWidget(tabs, 1);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(band);
     layout->addLayout(body, 1);
-    window->setFixedSize(twips(16200), twips(6600));
+    window->setFixedSize(twips(18600), twips(6600));  // the item tabs show every column up to Amount
 
     bloodFraction->installEventFilter(new EnterFilter(bloodFraction, [this] { guarded([this] { ComputeCounterpart(); }); }));
 }

@@ -79,7 +79,7 @@ void frmViewPatientFund::setupUi(QWidget* window)
     layout->addWidget(sponsors, 1);
     layout->addWidget(monitoring, 2);
     layout->addLayout(buttons);
-    window->resize(twips(12000), twips(8000));
+    window->resize(twips(15000), twips(8400));  // wide enough for the monitoring grid's amounts
 
     on(gridFund, &FlexGrid::rowDoubleClicked, [this](int) { GridFund_DblClick(); });
 }
@@ -149,11 +149,20 @@ void frmViewPatientFund::GridFund_DblClick()
     monitoring->bind(rs);
 
     Currency consumed;
+    QStringList unreadable;
     for (int r = 1; r < monitoring->rows(); ++r) {
         const QString cell = monitoring->textMatrix(r, 6).trimmed();
-        if (!cell.isEmpty())
-            consumed += Currency::parse(cell).value_or(Currency());
+        if (cell.isEmpty())
+            continue;
+        if (auto amount = Currency::parse(cell))
+            consumed += *amount;
+        else
+            unreadable << cell;
     }
     control<QLineEdit>(QStringLiteral("txtConsumed"))->setText(consumed.toString());
     control<QLineEdit>(QStringLiteral("txtFundLeft"))->setText((sponsorAllocation_ - consumed).toString());
+    if (!unreadable.isEmpty())
+        MsgBox(QStringLiteral("Some transactions have an amount that is not a number (%1); they are counted 0.")
+                   .arg(unreadable.join(QStringLiteral(", "))),
+               Msg::Exclamation, QStringLiteral("Message"));
 }

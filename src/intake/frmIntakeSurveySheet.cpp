@@ -1,5 +1,6 @@
 #include "frmIntakeSurveySheet.h"
 
+#include "IntakeTextColumns.h"
 #include "LoadData.h"
 
 #include "platform/db/Connection.h"
@@ -226,6 +227,7 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
        &frmIntakeSurveySheet::cmdListZipCodes_Click);
     onEvent<QKeyEvent>(control<QLineEdit>(QStringLiteral("txtBirthdate")), QEvent::KeyPress, this,
                        &frmIntakeSurveySheet::txtBirthdate_KeyPress);
+    limitIntakeSheetBoxes(window);
 }
 
 QWidget* frmIntakeSurveySheet::buildHeaderFrame()
@@ -734,7 +736,9 @@ void frmIntakeSurveySheet::cmdCancel_Click()
 
 void frmIntakeSurveySheet::cmdAll_Click()
 {
-    const WorkerChoice choice = PickWorker();
+    const WorkerChoice choice = PickWorker(true);
+    if (!choice.chosen)
+        return;  // closed without a choice: the worker stays
     strWorkerCode = choice.code;
     if (!choice.worker.eof())
         setBoxText(QStringLiteral("txtQELW"), choice.worker.text(QStringLiteral("EmployeeName")));

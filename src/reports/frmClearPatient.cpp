@@ -4,6 +4,7 @@
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
 
@@ -196,6 +197,8 @@ void frmClearPatient::setupUi(QWidget* window)
     layout->addWidget(heading);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // typing stops at 30; a paste may bring up to what the column holds
+    limitTexts(window, {{"txtClearRemarks", 250}});  // tbQELDischargeNotice.ClearRemarks
 
     on(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
     on(cmdIgnore, &QPushButton::clicked, this, &frmClearPatient::cmdIgnore_Click);

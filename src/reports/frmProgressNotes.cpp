@@ -3,6 +3,7 @@
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextLimit.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
@@ -148,6 +149,9 @@ void frmProgressNotes::setupUi(QWidget* window)
     layout->addWidget(buildHeader());
     layout->addLayout(body, 1);
 
+    // tbQELProgressNotes
+    limitTexts(window, {{"txtPNInformant", 100}, {"txtPNVenue", 100}, {"txtPNPurpose", 4000},
+                        {"txtPNAction", 4000}, {"txtPNResult", 4000}, {"txtPNPlan", 4000}});
     on(grid, &FlexGrid::rowClicked, this, &frmProgressNotes::grdPNList_Click);
     window->resize(Twips::toPixels(16500), Twips::toPixels(9000));
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -226,16 +228,35 @@ TEST_F(AssessmentContract, OnlyAPayOrEmptyClassTurnsToService)
     }
 }
 
-TEST_F(AssessmentContract, AnUnknownWorkerKeepsTheNameButIsSent)
+TEST_F(AssessmentContract, AClosedPickerKeepsTheWorkerAndAnUnknownPickedOneKeepsTheNameButIsSent)
 {
     fake.answer(kInfo, infoRow({{"Code", "B"}, {"HospNum", "00100001"}, {"Classification", "PARTIALLY PAYING"},
                                 {"UserName", "JOCELYN M. VILLANUEVA"}, {"lisencenumber", "0011234"}, {"QELW", "E0103"}}));
+    fake.answer(QStringLiteral("sp_QEL_GetEmployees"),
+                rows({"EmployeeCode", "EmployeeName"}, {{"E9999", "GONE, ONCE"}}));
     ScriptedMessages messages;
     WindowDriver w = open(QStringLiteral("00100001"), QStringLiteral("240001"));
     forms().get<frmEmployeeListing>()->WorkerCode = QStringLiteral("E9999");  // chosen earlier in the run
     {
         ModalDriver driver;
         driver.onNextModal([](ModalWindow& picker) { picker.click("cmdClose"); });
+        w.click("cmdSearch");
+    }
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(fake.callsTo(QStringLiteral("sp_QEL_GetEmployeeName")).isEmpty());
+    EXPECT_EQ(w.text("txtQELW"), QStringLiteral("JOCELYN M. VILLANUEVA"));
+    savePrint(w);
+    EXPECT_EQ(saved().value(9), QVariant("E0103"));
+    EXPECT_FALSE(form()->isLoaded());
+
+    messages.clear();
+    w = open(QStringLiteral("00100001"), QStringLiteral("240001"));
+    {
+        ModalDriver driver;
+        driver.onNextModal([](ModalWindow& picker) {
+            picker.clickItem("GridListWorkers", QStringLiteral("E9999"));
+            picker.click("cmdSelect");
+        });
         w.click("cmdSearch");
     }
     EXPECT_EQ(messages.last().prompt, QStringLiteral("Employee No Longer Exists."));
@@ -294,8 +315,37 @@ TEST_F(AssessmentContract, TheCounterpartTakesNumbersOnlyAndRemarksFiftyCharacte
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(nc->text(), QStringLiteral("-1,250.50"));
 
+    messages.clear();
     w.type("txtRemarks", QString(60, QLatin1Char('x')));
     EXPECT_EQ(w.find<QPlainTextEdit>("txtRemarks")->toPlainText(), QString(50, QLatin1Char('x')));
+    EXPECT_EQ(messages.count(), 0);  // a key too many only does not go in
+
+    // a paste that does not fit is refused whole, with a word
+    w.type("txtRemarks", QString(45, QLatin1Char('x')));
+    w.paste("txtRemarks", QStringLiteral("0123456789"));
+    EXPECT_EQ(w.find<QPlainTextEdit>("txtRemarks")->toPlainText(), QString(45, QLatin1Char('x')));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("The remarks hold at most 50 characters; the text pasted would "
+                                                     "make them 55. Nothing was added."));
+    w.paste("txtRemarks", QStringLiteral("01234"));
+    EXPECT_EQ(w.find<QPlainTextEdit>("txtRemarks")->toPlainText(), QString(45, QLatin1Char('x')) + "01234");
+}
+
+TEST_F(AssessmentContract, AStoredRemarkLongerThanTheLimitShowsWholeAndTakesNoMoreKeys)
+{
+    const QString stored(80, QLatin1Char('r'));
+    fake.answer(kInfo, infoRow({{"Code", "B"}, {"HospNum", "00100001"}, {"Remarks", stored}}));
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("00100001"), QStringLiteral("240001"));
+    auto* remarks = w.find<QPlainTextEdit>("txtRemarks");
+    EXPECT_EQ(remarks->toPlainText(), stored);
+    remarks->moveCursor(QTextCursor::End);
+    w.key("txtRemarks", Qt::Key_Backspace);
+    EXPECT_EQ(remarks->toPlainText(), stored.left(79));
+    remarks->insertPlainText(QStringLiteral("a"));  // a key: still past the limit, so it does not go in
+    EXPECT_EQ(remarks->toPlainText(), stored.left(79));
+    EXPECT_EQ(messages.count(), 0);
+    form()->unload();
 }
 
 TEST_F(AssessmentContract, AFailingReportDoesNotUndoOrDenyTheSave)

@@ -411,6 +411,14 @@ TEST_F(EditClassContract, DeletionIsRefusedWithoutRightsOrAReason)
         EXPECT_EQ(messages.last().icon(), Msg::Critical);
         EXPECT_EQ(messages.last().title, applicationTitle());
     }
+    // a reason longer than its column is refused, never cut
+    messages.clear();
+    password(true);
+    messages.replyInput(QString(501, QLatin1Char('r')));
+    remove();
+    EXPECT_EQ(messages.last().prompt,
+              "Deletion Unsuccessful. \nThe reason holds at most 500 characters; it has 501.");
+    EXPECT_EQ(messages.last().icon(), Msg::Critical);
     EXPECT_TRUE(deletions().isEmpty());
 
     // Six characters are enough.

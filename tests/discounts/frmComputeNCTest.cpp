@@ -8,6 +8,8 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kHosp = QStringLiteral("09000001");
@@ -100,6 +102,93 @@ TEST_F(ComputeNCTest, RefusalsAndAnEnteredCounterpart)
     EXPECT_EQ(messages.last().prompt, QStringLiteral("You Have Already Entered NC for this Patient"));
 }
 
+TEST_F(ComputeNCTest, WithOutPatientOnTheVisitAndItsCodesAreUsedWithoutRoomOrER)
+{
+    // The list's row is the admission; the option switched on decides.
+    const QString visit = QStringLiteral("V250009");
+    addAdmission(visit, kHosp, QStringLiteral("S"));
+    exec(QStringLiteral("INSERT INTO QEL..tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, AssessDate) "
+                        "VALUES (?, ?, '2024-900001', 'C1', GETDATE())"),
+         {kHosp, visit});
+    for (const auto& [revenue, amount] : {std::pair{"RA", "300"}, {"ER", "700"}, {"LB", "1000"}, {"PH", "200"},
+                                          {"XS", "50"}, {"LT", "18000"}})
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, Description, "
+                            "Amount, DrCr) VALUES (?, ?, '2024-06-10', ?, 'ITEM', ?, 'D')"),
+             {visit, kHosp, QLatin1String(revenue), QLatin1String(amount)});
+    connection_.clearCalls();
+    open(1, [&](ModalWindow& w) {
+        const std::pair<const char*, QString> expected[] = {
+            {"txtIDNum", visit},          {"txtName", "MAGBANUA, ROSALINDA CRUZ"}, {"txtRoom", ""},
+            {"txtRmAmount", "0.00"},      {"txtERAmount", "0.00"},     {"txtProcAmount", "1000"},
+            {"txtProcNC", "300"},         {"txtMedAmount", "200"},     {"txtSpAmount", "50"},
+            {"txtLithotripsyAmount", "18000"}, {"txtLithotripsyBill", "400"},
+            {"txtTBill", "1250"},         {"txtTotalNC", "385"},       {"txtTotalHospBill", "865"},
+        };
+        for (const auto& [box, text] : expected)
+            EXPECT_EQ(w.text(QLatin1String(box)), text) << box;
+        EXPECT_EQ(w.rowCount(QStringLiteral("flgShowItems(0)")), 0);
+        EXPECT_EQ(w.rowCount(QStringLiteral("flgShowItems(4)")), 0);
+    });
+    EXPECT_EQ(messages.count(), 0);
+    const auto header = connection_.callsTo(QStringLiteral("sp_QEL_GetPatientInfo"));
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header[0].sql.values, (QVariantList{kHosp}));
+    QList<QVariantList> groups;
+    for (const auto& c : connection_.callsTo(QStringLiteral("sp_QEL_GetCoveredbyDiscount")))
+        groups.append(c.sql.values);
+    EXPECT_EQ(groups, (QList<QVariantList>{{visit, "114"}, {visit, "113"}, {visit, "112"}, {visit, "118"}}));
+}
+
+// What the figures come to when a group has nothing, sums to nothing, or
+// cannot be read; the window stays open and usable in every case.
+TEST_F(ComputeNCTest, LithotripsyTotalsAndUnreadableFigures)
+{
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, const char*>> charges;
+        const char* classCode;
+        QList<std::pair<const char*, const char*>> expected;
+        QString message;
+    };
+    const Case cases[] = {
+        {"lithotripsy without items", {{"LB", "100"}}, "C1",
+         {{"txtLithotripsyAmount", "0.00"}, {"txtLithotripsyNC", "17600"}, {"txtLithotripsyBill", "0"}}, {}},
+        {"lithotripsy items summing to nothing", {{"LT", "0"}}, "C1",
+         {{"txtLithotripsyAmount", "0"}, {"txtLithotripsyNC", "17600"}, {"txtLithotripsyBill", "-17600"}}, {}},
+        {"only ER and lithotripsy charges", {{"ER", "700"}, {"LT", "20000"}}, "C1",
+         {{"txtERNC", "210"}, {"txtTBill", "0"}, {"txtTotalNC", "0"}, {"txtTotalHospBill", "0"}}, {}},
+        {"a class without fractions", {{"LB", "1000"}}, "ZZ",
+         {{"txtProcDiscount", ""}, {"txtProcNC", "0"}, {"txtProcBill", "1000"}, {"txtTBill", "1000"},
+          {"txtTotalNC", "0"}, {"txtTotalHospBill", "1000"}},
+         QStringLiteral("The class \"ZZ\" has no discount fractions; its counterparts are counted 0.")},
+        {"an amount that is not a number", {{"LB", "abc"}, {"LB", "500"}}, "C1",
+         {{"txtProcAmount", "500"}, {"txtProcNC", "150"}, {"txtTotalHospBill", "350"}},
+         QStringLiteral("Some Procedures items have an amount that is not a number (abc); they are counted 0.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IdNum = ?"), {kAdm});
+        exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET ClassCode = ? WHERE IDNum = ?"),
+             {QLatin1String(c.classCode), kAdm});
+        for (const auto& [revenue, amount] : c.charges)
+            charge(QLatin1String(revenue), QLatin1String(amount));
+        messages.clear();
+        bool open_ = false;
+        int items = -1;
+        open(0, [&](ModalWindow& w) {
+            for (const auto& [box, text] : c.expected)
+                EXPECT_EQ(w.text(QLatin1String(box)), QLatin1String(text)) << box;
+            open_ = w.window()->isVisible();
+            items = w.rowCount(QStringLiteral("flgShowItems(1)")) + w.rowCount(QStringLiteral("flgShowItems(6)"));
+        });
+        EXPECT_TRUE(open_);
+        EXPECT_EQ(items, int(std::count_if(c.charges.begin(), c.charges.end(), [](const auto& ch) {
+                      return QLatin1String(ch.first) == QLatin1String("LB") || QLatin1String(ch.first) == QLatin1String("LT");
+                  })));
+        EXPECT_EQ(messages.prompts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
 TEST_F(ComputeNCTest, FundViewListsSponsorsAndADoubleClickShowsConsumedAndLeft)
 {
     exec(QStringLiteral("INSERT INTO BILLING..tbCompany (AccountNum, Company) VALUES ('S001', 'GOOD HEART FOUNDATION'), "
@@ -127,6 +216,48 @@ TEST_F(ComputeNCTest, FundViewListsSponsorsAndADoubleClickShowsConsumedAndLeft)
     forms().get<frmViewPatientFund>()->showModal();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().prompt, QStringLiteral("No Transactions were made for this particular sponsor."));
+}
+
+// A patient nobody assessed still gets the sponsor list; an empty allocation
+// and an empty transaction amount count 0, an unreadable one 0 with a word.
+TEST_F(ComputeNCTest, FundViewOfAnUnassessedPatientWithAnEmptyAllocation)
+{
+    exec(QStringLiteral("DELETE FROM QEL..tbQELAssessmentReferral WHERE HospNum = ?"), {kHosp});
+    connection_.answer(QStringLiteral("sp_QEL_GetSponsor"),
+                       rows({"AccountNum", "RefNum", "CompanyID", "Company", "Amount", "TransDate", "Validity", "UserID"},
+                            {{"S001", "GL-1", "S001", "GOOD HEART FOUNDATION", QVariant(), "06/10/2024", "", "E0101"}}));
+    connection_.answer(QStringLiteral("sp_QEL_CDFMonitoring"),
+                       rows({"DeptCode", "ItemID", "Description", "TransDate", "ChargeSlip", "Amount", "CompanyID",
+                             "RoomID", "RefNum", "CDFAccountNum", "Company", "UserID"},
+                            {{"LB", "LB1", "CBC", "06/10/2024", "CS1", "100", "S001", "W201", "GL-1", "S001",
+                              "GOOD HEART FOUNDATION", "E0101"},
+                             {"PH", "PH1", "PARACETAMOL", "06/10/2024", "CS2", "250", "S001", "W201", "GL-1", "S001",
+                              "GOOD HEART FOUNDATION", "E0101"},
+                             {"PH", "PH2", "SALINE", "06/10/2024", "CS3", QVariant(), "S001", "W201", "GL-1", "S001",
+                              "GOOD HEART FOUNDATION", "E0101"},
+                             {"PH", "PH3", "GAUZE", "06/10/2024", "CS4", "n/a", "S001", "W201", "GL-1", "S001",
+                              "GOOD HEART FOUNDATION", "E0101"}}));
+    forms().get<frmListPatient>()->setHospNum(kHosp);
+    forms().get<frmListPatient>()->setIDNUM(kAdm);
+    driver.onNextModal([](ModalWindow& w) {
+        for (const char* box : {"txtPatientName", "txtHospNum", "txtQELNum", "txtClassification", "txtRoomID"})
+            EXPECT_EQ(w.text(QLatin1String(box)), QString()) << box;
+        ASSERT_EQ(w.rowCount(QStringLiteral("GridFund")), 1);
+        w.doubleClickRow(QStringLiteral("GridFund"), 0);
+        EXPECT_EQ(w.text(QStringLiteral("lblSponsorName")), QStringLiteral("GOOD HEART FOUNDATION"));
+        EXPECT_EQ(w.rowCount(QStringLiteral("GridMonitoring")), 4);
+        EXPECT_EQ(w.text(QStringLiteral("txtConsumed")), QStringLiteral("350"));
+        EXPECT_EQ(w.text(QStringLiteral("txtFundLeft")), QStringLiteral("-350"));
+        w.close();
+    });
+    forms().get<frmViewPatientFund>()->showModal();
+    ASSERT_EQ(messages.count(), 2);
+    const ShownBox notFound = messages.shown().at(0);
+    EXPECT_EQ(notFound.prompt, QStringLiteral("Record not Found. Check if the patient is assessed or classified."));
+    EXPECT_EQ(notFound.icon(), Msg::Exclamation);
+    EXPECT_EQ(notFound.title, QStringLiteral("Message"));
+    EXPECT_EQ(messages.last().prompt,
+              QStringLiteral("Some transactions have an amount that is not a number (n/a); they are counted 0."));
 }
 
 TEST(clsQELTest, ShowPercentOverModesAndLengths)

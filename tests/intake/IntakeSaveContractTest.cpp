@@ -45,6 +45,11 @@ QString typed(const QString& box)
         return QStringLiteral("Ñiño José");
     if (box == QLatin1String("txtIUSOtherSourceIncomeAmount"))
         return QStringLiteral("1500");
+    // within what their columns hold
+    if (box == QLatin1String("cboClassCode"))
+        return QStringLiteral("C2 x");
+    if (box == QLatin1String("txtBirthdate"))
+        return QStringLiteral("Birth x");
     return box.mid(3) + QStringLiteral(" x");
 }
 

@@ -65,18 +65,25 @@ TEST_F(IntakeSheetActions, ThePickerNamesTheWorkerAndAnUnknownCodeSaysSo)
                     "WHERE EmployeeCode = 'E0104'"));
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    // Closed without a choice: the last code is looked up again; a worker gone since says so.
-    run("DELETE FROM tbQELEmployee WHERE EmployeeCode = 'E0104'");
-    const QString shown = w.text("txtQELW");
+    // A later opening of the sheet, the picker closed without a choice: the
+    // sheet's worker stays, not the one picked before, and nothing is asked.
+    w.click("cmdCancel");
+    const Visit v = savedSheet(1);
+    run("UPDATE tbQELIntakeSheet SET QELW = 'ANA B. CRUZ' WHERE HospNum = ? AND IDNum = ?", {v.hospNum, v.idNum});
+    w = openEditable(v);
+    showTab(w, 2);
+    ASSERT_EQ(w.text("txtQELW"), "ANA B. CRUZ");
+    messages.clear();
     driver.onNextModal([](ModalWindow& p) { p.click("cmdClose"); });
     w.click("cmdAll");
     driver.waitForModals();
     EXPECT_EQ(forms().get<frmEmployeeListing>()->WorkerCode, "E0104");
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.last().prompt, "Employee No Longer Exists.");
-    EXPECT_EQ(messages.last().title, "MESSAGE");
-    EXPECT_EQ(messages.last().icon(), Msg::Exclamation);
-    EXPECT_EQ(w.text("txtQELW"), shown);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(w.text("txtQELW"), "ANA B. CRUZ");
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(value("SELECT QELW FROM tbQELIntakeSheet WHERE HospNum = ? AND IDNum = ?", {v.hospNum, v.idNum}),
+              "ANA B. CRUZ");
 }
 
 TEST_F(IntakeSheetActions, CloseDropsEditsAndTheListSearchesAgain)

@@ -26,6 +26,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 // The hospital's server as the login component reports it.
@@ -443,6 +447,21 @@ TEST_F(ReportEngineTest, CaptionsAreMadeSafeForAFileName)
     EXPECT_TRUE(messages.last().prompt.endsWith("/Exported/Payables-Refund Report - In Patient-03-05-2024-1407.xls"));
 }
 
+namespace {
+
+// Each export said why it failed, and none said it succeeded.
+void expectExportsRefused(ScriptedMessages& messages, const QString& words)
+{
+    ASSERT_EQ(messages.count(), 2);
+    for (const ShownBox& box : messages.shown()) {
+        EXPECT_EQ(box.title, "Notification");
+        EXPECT_TRUE(box.prompt.contains(words)) << box.describe().toStdString();
+        EXPECT_FALSE(box.prompt.contains("successfully"));
+    }
+}
+
+} // namespace
+
 TEST_F(ReportEngineTest, FailingExportShowsTheErrorAndNotTheSuccess)
 {
     struct Case {
@@ -470,15 +489,67 @@ TEST_F(ReportEngineTest, FailingExportShowsTheErrorAndNotTheSuccess)
             w.click("cmdExportPdf");
             w.close();
         });
-        ASSERT_EQ(messages.count(), 2);
-        for (const ShownBox& box : messages.shown()) {
-            EXPECT_EQ(box.title, "Notification");
-            EXPECT_TRUE(box.prompt.contains(QString::fromUtf8(c.words))) << box.describe().toStdString();
-            EXPECT_FALSE(box.prompt.contains("successfully"));
-        }
+        expectExportsRefused(messages, QString::fromUtf8(c.words));
         EXPECT_FALSE(QFileInfo(exported()).isDir());
         EXPECT_FALSE(gReport);
     }
+}
+
+namespace {
+
+// Files written by this process may grow to `bytes` at most while it lives:
+// a longer write fails part-way, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ReportEngineTest, AnExportThatFailsPartWayLeavesNoFileAndTheEarlierOneWhole)
+{
+    ScriptedMessages messages;
+    const QString first = exported() + "/List of Assessments-03-05-2024-1407.xls";
+    QByteArray firstBytes;
+    showGroups("List of Assessments", [&](ModalWindow& w) {
+        w.click("cmExport");
+        firstBytes = contentOf(first);
+        ASSERT_GT(firstBytes.size(), 1024);
+        messages.clear();
+        {
+            FileSizeLimit full(1024);
+            w.click("cmExport");
+            w.click("cmdExportPdf");
+        }
+        w.close();
+    });
+    expectExportsRefused(messages, "Cannot export to");
+    // no part of either file, no temporary file left beside them
+    EXPECT_EQ(QDir(exported()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"List of Assessments-03-05-2024-1407.xls"});
+    EXPECT_EQ(contentOf(first), firstBytes);
 }
 
 TEST_F(ReportEngineTest, ViewerPrintsThroughThePrintDialogAndExportsPdf)

@@ -169,6 +169,25 @@ TEST_F(DischargeNotices, ClearingAnOpenNoticeRecordsTheUserAndRemarksAndTheInbox
     EXPECT_NE(value(QStringLiteral("SELECT ClearDate FROM tbQELDischargeNotice WHERE IDNUM = ?"), {idNum}), "<null>");
 }
 
+TEST_F(DischargeNotices, PastedRemarksKeepToTheirColumnAndWhatFitsIsSavedWhole)
+{
+    const QString idNum = openNotice();
+    const QString remarks(250, QLatin1Char('r'));
+    driver.onNextModal([&](ModalWindow& inbox) { choose(inbox, idNum); });
+    driver.onNextModal([&](ModalWindow& w) {
+        w.paste("txtClearRemarks", remarks + QLatin1Char('r'));
+        EXPECT_EQ(w.text("txtClearRemarks"), "");
+        EXPECT_EQ(messages.last().prompt, "The text does not fit: this box holds at most 250 characters, and it "
+                                          "would have 251. Nothing was added.");
+        w.paste("txtClearRemarks", remarks);
+        w.click("cmdSave");
+    });
+    driver.onNextModal([&](ModalWindow& inbox) { inbox.click("cmdClose"); });
+    ShowDischargeNotice();
+    EXPECT_EQ(messages.last().prompt, "Patient has been cleared for discharge.");
+    EXPECT_EQ(value(QStringLiteral("SELECT ClearRemarks FROM tbQELDischargeNotice WHERE IDNUM = ?"), {idNum}), remarks);
+}
+
 TEST_F(DischargeNotices, AClearedNoticeIsShownReadOnly)
 {
     const QString idNum = clearedNotice();

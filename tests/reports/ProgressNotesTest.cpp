@@ -193,6 +193,33 @@ TEST_F(ProgressNotes, ANewNoteIsSavedUnderTheNextNumberWithQuotesAsBackQuotes)
     EXPECT_EQ(rs.text("UserID"), "E0101");
 }
 
+TEST_F(ProgressNotes, ANoteKeepsToItsColumnsAndWhatFitsIsSavedWhole)
+{
+    const int next = value(QStringLiteral("SELECT max(TransNum) + 1 FROM tbQELProgressNotes")).toInt();
+    QStringList refused;
+    open([&](ModalWindow& w) {
+        w.click(button(4));
+        for (const auto& [box, length] : {std::pair{"txtPNInformant", 100}, {"txtPNPlan", 4000}}) {
+            messages.clear();
+            w.paste(box, QString(length + 1, QLatin1Char('x')));
+            EXPECT_EQ(w.text(box), "") << box;
+            refused << messages.prompts();
+            w.paste(box, QString(length, QLatin1Char('y')));
+        }
+        w.type("txtPNPurpose", "Check the family's means");
+        w.click(button(4));
+    });
+    EXPECT_EQ(refused, (QStringList{"The text does not fit: this box holds at most 100 characters, and it would have "
+                                    "101. Nothing was added.",
+                                    "The text does not fit: this box holds at most 4000 characters, and it would have "
+                                    "4001. Nothing was added."}));
+    EXPECT_EQ(messages.last().prompt, "Data was saved successfully.");
+    EXPECT_EQ(value(QStringLiteral("SELECT Informant FROM tbQELProgressNotes WHERE TransNum = ?"), {next}),
+              QString(100, QLatin1Char('y')));
+    EXPECT_EQ(value(QStringLiteral("SELECT Plan FROM tbQELProgressNotes WHERE TransNum = ?"), {next}),
+              QString(4000, QLatin1Char('y')));
+}
+
 TEST_F(ProgressNotes, EditingAClickedNoteRewritesThatNote)
 {
     const int before = liveNotes();

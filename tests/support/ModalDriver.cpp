@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QThread>
 #include <QTreeView>
@@ -194,6 +196,23 @@ void WindowDriver::type(const QString& control, const QString& text)
         const QString keyText = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
         sendKey(target, keyFor(c), Qt::NoModifier, keyText);
     }
+}
+
+void WindowDriver::paste(const QString& control, const QString& text)
+{
+    QWidget* w = usable(control);
+    focus(w);
+    QWidget* target = w;
+    if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
+        target = f;
+    if (auto* e = qobject_cast<QComboBox*>(target); e && e->lineEdit())
+        target = e->lineEdit();
+    if (auto* e = qobject_cast<QLineEdit*>(target))
+        e->end(false);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(target))
+        e->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(text);
+    sendKey(target, Qt::Key_V, Qt::ControlModifier, QString());
 }
 
 void WindowDriver::key(const QString& control, int key, Qt::KeyboardModifiers modifiers)

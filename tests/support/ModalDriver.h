@@ -47,6 +47,9 @@ public:
     // Focuses the control, selects its text and types the new text key by key
     // (key handlers and input masks see every key). An empty text clears it.
     void type(const QString& control, const QString& text);
+    // Focuses the control, puts the text on the clipboard and presses Ctrl+V
+    // at the end of what the box holds, as a user pastes.
+    void paste(const QString& control, const QString& text);
     // Presses one key on the control (Enter, Tab, F1...); it gets the focus first.
     void key(const QString& control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks a button, check box or option button.

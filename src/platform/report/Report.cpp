@@ -4,17 +4,18 @@
 #include "ReportError.h"
 #include "ReportFormat.h"
 #include "ReportLayout.h"
+#include "WriteWhole.h"
 #include "XlsWriter.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QPrinter>
 
 namespace {
@@ -335,13 +336,11 @@ void Report::exportPdf(const QString& path) const
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": the folder cannot be created.").arg(path));
     pageCount();  // fails before the file is touched when the report has not run
-    // written beside the target and renamed over it at the end: whole or not at all
-    QSaveFile file(fi.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(ReportError::ExportFailed,
-                          QStringLiteral("Cannot export to \"%1\": %2.").arg(path, file.errorString()));
+    // made in memory first, then written whole or not at all
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setCreator(QStringLiteral("Quelcare"));
         writer.setTitle(title());
         writer.setResolution(600);
@@ -358,9 +357,10 @@ void Report::exportPdf(const QString& path) const
         }
         painter.end();
     }
-    if (file.size() == 0 || !file.commit())
+    if (pdf.data().isEmpty())
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": the file was not written.").arg(path));
+    writeWhole(path, pdf.data());
 }
 
 void Report::exportXls(const QString& path) const

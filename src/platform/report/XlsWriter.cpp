@@ -9,11 +9,11 @@
 #include "XlsWriter.h"
 
 #include "ReportError.h"
+#include "WriteWhole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -460,14 +460,9 @@ void XlsWorkbook::save(const QString& path) const
     }
     g_object_unref(ole);
     g_object_unref(sink);
-    if (ok) {
-        QSaveFile file(fi.absoluteFilePath());
-        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        if (!ok)
-            why = file.errorString();
-    }
-    if (!ok || !QFileInfo::exists(fi.absoluteFilePath()))
+    if (!ok)
         throw ReportError(ReportError::ExportFailed,
                           QStringLiteral("Cannot export to \"%1\": %2.")
                               .arg(path, why.isEmpty() ? QStringLiteral("the file could not be written") : why));
+    writeWhole(path, bytes);
 }

@@ -35,7 +35,8 @@ bool writePrivate(const QString& path, const QByteArray& content)
     // The temporary file gets the mode before any byte is written.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kPrivate))
         return false;
-    if (file.write(content) != content.size())
+    // a short write shows only in flush: commit alone would keep the cut file
+    if (file.write(content) != content.size() || !file.flush())
         return false;
     return file.commit();
 }

@@ -1,8 +1,10 @@
 #include "TextLimit.h"
 
+#include "Form.h"
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -84,4 +86,20 @@ void limitText(QPlainTextEdit* box, int maxChars)
         else
             tellTooLong(maxChars, tried);
     });
+}
+
+void limitTexts(QWidget* window, std::initializer_list<TextColumn> columns)
+{
+    for (const TextColumn& column : columns) {
+        const QString name = QLatin1String(column.box);
+        QWidget* found = window->findChild<QWidget*>(name);
+        if (auto* combo = qobject_cast<QComboBox*>(found); combo && combo->lineEdit())
+            found = combo->lineEdit();
+        if (auto* line = qobject_cast<QLineEdit*>(found))
+            limitText(line, column.length);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(found))
+            limitText(memo, column.length);
+        else
+            throw FormError("no text box to limit: " + name.toStdString());
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <initializer_list>
+
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 // Keeps a box within what its column holds. A key typed past the limit does
 // not go in; a paste or drop that does not fit is refused whole with a
@@ -10,3 +13,16 @@ class QPlainTextEdit;
 //   limitText(txtRemarks, 4000);  // Remarks varchar(4000)
 void limitText(QLineEdit* box, int maxChars);
 void limitText(QPlainTextEdit* box, int maxChars);
+
+// A box of a window by its name, and what its column holds.
+struct TextColumn {
+    const char* box;
+    int length;
+};
+
+// Limits each named box among the window's children: a line box, a memo or an
+// editable combo. Call it once the controls are laid out in the window. A name
+// that finds no such box throws FormError: the table is wrong, not the user.
+//
+//   limitTexts(window, {{"txtLastname", 50}, {"txtRemarks", 4000}});
+void limitTexts(QWidget* window, std::initializer_list<TextColumn> columns);

@@ -1,11 +1,15 @@
 #include "platform/ui/TextLimit.h"
 
+#include "platform/ui/Form.h"
+
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -55,5 +59,33 @@ TEST(TextLimit, BoxesKeepToTheirColumnsLengthAndSayWhenAPasteDoesNotFit)
         limitText(&plain, limit);
         expectLimited({[&] { return plain.toPlainText(); }, [&](const QString& t) { plain.insertPlainText(t); }},
                       limit);
+    }
+}
+
+TEST(TextLimit, AWindowsBoxesAreLimitedFromOneTableAndAWrongNameIsTheTablesFault)
+{
+    QWidget window;
+    auto* line = new QLineEdit(&window);
+    line->setObjectName(QStringLiteral("txtName"));
+    auto* inner = new QWidget(&window);  // boxes are found at any depth
+    auto* memo = new QPlainTextEdit(inner);
+    memo->setObjectName(QStringLiteral("txtRemarks"));
+    auto* combo = new QComboBox(inner);
+    combo->setObjectName(QStringLiteral("cmbStatus"));
+    combo->setEditable(true);
+    limitTexts(&window, {{"txtName", 5}, {"txtRemarks", 8}, {"cmbStatus", 3}});
+
+    expectLimited({[&] { return line->text(); }, [&](const QString& t) { line->insert(t); }}, 5);
+    expectLimited({[&] { return memo->toPlainText(); }, [&](const QString& t) { memo->insertPlainText(t); }}, 8);
+    expectLimited({[&] { return combo->currentText(); }, [&](const QString& t) { combo->lineEdit()->insert(t); }},
+                  3);
+
+    auto* button = new QPushButton(&window);
+    button->setObjectName(QStringLiteral("cmdSave"));
+    auto* list = new QComboBox(&window);  // not editable: no text to limit
+    list->setObjectName(QStringLiteral("cboList"));
+    for (const char* name : {"txtMissing", "cmdSave", "cboList"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(limitTexts(&window, {{name, 5}}), FormError);
     }
 }
