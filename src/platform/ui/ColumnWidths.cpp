@@ -49,8 +49,8 @@ void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int first
     // Text width follows length closely enough to measure only the longest few.
     constexpr qsizetype kSlack = 2;
     constexpr int kMeasured = 12;
-    qsizetype longest = 0;
-    for (int r = firstRow; r <= lastRow; ++r)
+    qsizetype longest = std::max<qsizetype>(texts.longest, 0);
+    for (int r = firstRow; texts.longest < 0 && r <= lastRow; ++r)
         longest = std::max(longest, lengthAt(r));
     const qsizetype before = texts.longestMeasured ? *texts.longestMeasured : 0;
     // Rows no longer than those fitted before are taken to fit as well.

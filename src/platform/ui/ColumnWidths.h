@@ -41,6 +41,9 @@ struct RowTexts {
     int gridLine = 0;
     std::function<qsizetype(int row)> length;
     qsizetype* longestMeasured = nullptr;
+    // The length of the longest of the rows' texts, when the caller knows it
+    // (below 0: not known, the rows are read for it).
+    qsizetype longest = -1;
 };
 
 // Widens a visible column of the view to the widest of the given rows' values

@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -157,23 +159,57 @@ const QString& keyOf(const QStringList& row, int column)
     return column < row.size() ? row[column] : none;
 }
 
+// What a sort needs besides the rows and its result: kept from one sort to
+// the next, since a large list's buffers taken fresh each time cost more in
+// new pages than the sort itself.
+struct SortScratch {
+    struct Entry {
+        quint64 head;  // the 8 bytes after the prefix all keys share, high first, 0 past the end
+        int row;
+    };
+    std::vector<quint32> offsets;
+    std::string folded;
+    std::vector<Entry> entries;
+    std::vector<Entry> spare;
+};
+
+// Asks for the memory at p ahead of its use: a long list's keys lie apart.
+inline void prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // The order a stable sort by one column's text, ignoring case, gives the rows.
-// The keys are folded once into one buffer, so that a comparison is a plain
-// one; a key with a surrogate pair is left to QString's own comparison.
+// Each key is folded once into one buffer, in a
+// byte form that compares as QString's comparison does (UTF-8 of the folded
+// code units); a key with a surrogate pair is left to QString's own
+// comparison. The sort orders 8-byte heads taken after the prefix all keys
+// share, and compares whole keys only where heads are equal.
 std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
 {
-    std::vector<int> out(rows.size());
+    static thread_local SortScratch scratch;
+    const size_t n = rows.size();
+    std::vector<int> out(n);
     std::iota(out.begin(), out.end(), 0);
-    // One buffer of folded keys, each code unit high byte first so that a
-    // byte comparison orders them as QString does; key r runs from
-    // offsets[r] to offsets[r + 1].
-    std::vector<quint32> offsets(rows.size() + 1);
-    for (size_t r = 0; r < rows.size(); ++r)
-        offsets[r + 1] = offsets[r] + 2 * static_cast<quint32>(keyOf(rows[r], column).size());
-    std::string folded(offsets.back(), '\0');
-    char* to = folded.data();
-    for (const QStringList& row : rows) {
-        for (const QChar c : keyOf(row, column)) {
+    std::vector<quint32>& offsets = scratch.offsets;
+    offsets.assign(n + 1, 0);
+    std::string& folded = scratch.folded;
+    folded.clear();
+    constexpr size_t kAhead = 8;
+    for (size_t r = 0; r < n; ++r) {
+        if (r + 2 * kAhead < n && column < rows[r + 2 * kAhead].size())
+            prefetch(rows[r + 2 * kAhead].constData() + column);
+        if (r + kAhead < n)
+            prefetch(keyOf(rows[r + kAhead], column).constData());
+        const QString& k = keyOf(rows[r], column);
+        size_t at = folded.size();
+        folded.resize(at + 3 * static_cast<size_t>(k.size()));
+        char* to = folded.data() + at;
+        for (const QChar c : k) {
             char16_t u = c.unicode();
             if (u < 0x80) {
                 if (u >= u'A' && u <= u'Z')
@@ -186,17 +222,84 @@ std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Q
             } else {
                 u = static_cast<char16_t>(QChar::toCaseFolded(char32_t(u)));
             }
-            *to++ = static_cast<char>(u >> 8);
-            *to++ = static_cast<char>(u & 0xFF);
+            if (u < 0x80) {
+                *to++ = static_cast<char>(u);
+            } else if (u < 0x800) {
+                *to++ = static_cast<char>(0xC0 | (u >> 6));
+                *to++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                *to++ = static_cast<char>(0xE0 | (u >> 12));
+                *to++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *to++ = static_cast<char>(0x80 | (u & 0x3F));
+            }
         }
+        at = static_cast<size_t>(to - folded.data());
+        folded.resize(at);
+        offsets[r + 1] = static_cast<quint32>(at);
     }
-    auto key = [&](int row) {
-        return std::string_view(folded.data() + offsets[size_t(row)], offsets[size_t(row) + 1] - offsets[size_t(row)]);
+    if (n < 2)
+        return out;
+    auto key = [&](size_t r) {
+        return std::string_view(folded.data() + offsets[r], offsets[r + 1] - offsets[r]);
     };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return key(a) < key(b); });
-    else
-        std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return key(b) < key(a); });
+    size_t shared = key(0).size();
+    for (size_t r = 1; r < n && shared > 0; ++r) {
+        const std::string_view a = key(0), b = key(r);
+        size_t i = 0;
+        const size_t most = std::min({shared, a.size(), b.size()});
+        while (i < most && a[i] == b[i])
+            ++i;
+        shared = i;
+    }
+    std::vector<SortScratch::Entry>& entries = scratch.entries;
+    entries.resize(n);
+    for (size_t r = 0; r < n; ++r) {
+        const std::string_view k = key(r).substr(shared);
+        quint64 head = 0;
+        for (size_t i = 0; i < 8; ++i)
+            head = (head << 8) | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0u);
+        entries[r] = SortScratch::Entry{head, static_cast<int>(r)};
+    }
+    // The heads by a radix sort (stable: equal heads keep the row order),
+    // high bytes last; descending sorts the complements.
+    const bool ascending = order == Qt::AscendingOrder;
+    const quint64 flip = ascending ? 0 : ~quint64(0);
+    std::vector<SortScratch::Entry>& spare = scratch.spare;
+    spare.resize(n);
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (const SortScratch::Entry& e : entries) {
+        const quint64 h = e.head ^ flip;
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b)][(h >> (8 * b)) & 0xFF];
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::array<size_t, 256>& count = counts[size_t(b)];
+        if (count[((entries[0].head ^ flip) >> (8 * b)) & 0xFF] == n)
+            continue;  // every head has this byte alike
+        size_t sum = 0;
+        for (size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (const SortScratch::Entry& e : entries)
+            spare[count[((e.head ^ flip) >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(spare);
+    }
+    // Equal heads: by the whole keys, equal keys by the row order.
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && entries[j].head == entries[i].head)
+            ++j;
+        if (j - i > 1) {
+            std::sort(entries.begin() + i, entries.begin() + j, [&](const SortScratch::Entry& a, const SortScratch::Entry& b) {
+                const int c = key(size_t(a.row)).substr(shared).compare(key(size_t(b.row)).substr(shared));
+                if (c != 0)
+                    return ascending ? c < 0 : c > 0;
+                return a.row < b.row;
+            });
+        }
+        i = j;
+    }
+    for (size_t i = 0; i < n; ++i)
+        out[i] = entries[i].row;
     return out;
 }
 
@@ -335,8 +438,7 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
     });
     // Columns widen to what arrives in them (ColumnWidths).
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        for (int c = 0; c < model_->columnCount(); ++c)
-            fitColumn(c, first, last);
+        fitColumns(first, last);
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         for (int c = from.column(); c <= to.column(); ++c)
@@ -373,7 +475,7 @@ QString ReportListView::columnHeader(int column) const
     return model_->columns.value(column).header;
 }
 
-void ReportListView::fitColumn(int column, int firstRow, int lastRow)
+void ReportListView::fitColumn(int column, int firstRow, int lastRow, qsizetype longest)
 {
     if (column < 0 || column >= model_->columns.size() || model_->columns[column].freeText)
         return;
@@ -383,7 +485,38 @@ void ReportListView::fitColumn(int column, int firstRow, int lastRow)
         return column < cells.size() ? cells.at(column).size() : 0;
     };
     ColumnWidths::fitRows(this, header(), column, firstRow, lastRow,
-                          {0, length, &model_->columns[column].longestFitted});
+                          {0, length, &model_->columns[column].longestFitted, longest});
+}
+
+ReportListView::Lengths ReportListView::longestTexts(const std::vector<QStringList>& rows, int firstRow, int lastRow) const
+{
+    const int columns = model_->columnCount();
+    Lengths longest(columns, 0);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const QStringList& cells = rows[static_cast<size_t>(r)];
+        const int n = std::min(columns, static_cast<int>(cells.size()));
+        for (int c = 0; c < n; ++c)
+            longest[c] = std::max(longest[c], cells[c].size());
+    }
+    return longest;
+}
+
+void ReportListView::fitColumns(int firstRow, int lastRow)
+{
+    // One pass over the rows finds every column's longest text: a pass per
+    // column would read a large list from memory once a column. A column
+    // whose texts are no longer than those it was fitted to is left as it is.
+    const auto& rows = model_->rows;
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, static_cast<int>(rows.size()) - 1);
+    const int columns = model_->columnCount();
+    const Lengths longest = mergedLongest_ && mergedLongest_->size() == columns
+                                ? *mergedLongest_
+                                : longestTexts(rows, firstRow, lastRow);
+    for (int c = 0; c < columns; ++c) {
+        if (longest[c] > model_->columns[c].longestFitted)
+            fitColumn(c, firstRow, lastRow, longest[c]);
+    }
 }
 
 void ReportListView::setColumnFreeText(int column)
@@ -437,11 +570,23 @@ void ReportListView::mergePending() const
 {
     // Rows placed among the old ones come without an insertion: the columns
     // widen to them here.
-    if (model_->mergeRows(pending_, sortKey_, sortOrder_)) {
-        auto* self = const_cast<ReportListView*>(this);
-        for (int c = 0; c < model_->columnCount(); ++c)
-            self->fitColumn(c, 0, model_->rowCount() - 1);
+    if (pending_.empty())
+        return;
+    // Rows the merge inserts are the waiting ones: their longest texts are
+    // read here, in the order they came, rather than scattered in the sorted list.
+    auto* self = const_cast<ReportListView*>(this);
+    const Lengths longest = longestTexts(pending_, 0, static_cast<int>(pending_.size()) - 1);
+    self->mergedLongest_ = &longest;
+    bool moved = false;
+    try {
+        moved = model_->mergeRows(pending_, sortKey_, sortOrder_);
+    } catch (...) {
+        self->mergedLongest_ = nullptr;
+        throw;
     }
+    self->mergedLongest_ = nullptr;
+    if (moved)
+        self->fitColumns(0, model_->rowCount() - 1);
 }
 
 void ReportListView::appendRows(const QList<QStringList>& rows)

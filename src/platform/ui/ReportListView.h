@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -160,7 +161,12 @@ private:
     // Puts the rows added to a sorted list since the last look in their places.
     void mergePending() const;
     // Widens the column to the rows given (ColumnWidths), unless it holds free text.
-    void fitColumn(int column, int firstRow, int lastRow);
+    // `longest`: the length of the longest text in those rows, when known.
+    void fitColumn(int column, int firstRow, int lastRow, qsizetype longest = -1);
+    void fitColumns(int firstRow, int lastRow);
+    using Lengths = QVarLengthArray<qsizetype, 32>;
+    // Each column's longest text in the rows given.
+    Lengths longestTexts(const std::vector<QStringList>& rows, int firstRow, int lastRow) const;
 
     ReportListModel* model_;
     int sortKey_ = 0;
@@ -171,4 +177,6 @@ private:
     // event loop runs: a fill in many chunks merges a few times, not once a chunk.
     mutable std::vector<QStringList> pending_;
     bool mergeScheduled_ = false;
+    // While a merge inserts the waiting rows: their longest texts, per column.
+    const Lengths* mergedLongest_ = nullptr;
 };

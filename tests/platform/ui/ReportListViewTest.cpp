@@ -54,13 +54,20 @@ TEST(ReportListView, SortingKeepsTheSelectedRowAndPlacesNewRows)
 // all of them would put them, whatever the order they come in.
 TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
 {
-    // few distinct keys in mixed case, letters beyond ASCII, an empty key;
-    // the second set has a character outside the basic plane too
-    const QStringList plain{"name", "NAME", "Ñame", "ñAME", "émile", "ÉMILE", "zoë", "", "Zz", "straße", "STRASSE"};
+    // few distinct keys in mixed case, letters beyond ASCII (one that folds
+    // to an ASCII letter, one of three UTF-8 bytes), a nul, an empty key, keys
+    // alike in their first eight letters; the second set has a character
+    // outside the basic plane too, the third a prefix shared by every key
+    const QStringList plain{"name", "NAME", "Ñame", "ñAME", "émile", "ÉMILE", "zoë", "", "Zz", "straße", "STRASSE",
+                            QString::fromUtf8("\xE2\x84\xAAim"), "Kil", QString::fromUtf8("\xE4\xB8\xAD"),
+                            QString::fromUtf8("na\0me", 5), "dela cruz-santos", "DELA CRUZ-SANTIAGO", "dela cruz"};
     const QStringList wide = plain + QStringList{QString::fromUtf8("\xF0\x9D\x92\x9C")};
-    for (const QStringList& keys : {plain, wide})
+    QStringList shared;
+    for (const QString& key : plain)
+        shared << "Sta. " + key;
+    for (const QStringList& keys : {plain, wide, shared})
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        SCOPED_TRACE(QStringLiteral("%1 keys, %2").arg(keys.size()).arg(order == Qt::AscendingOrder ? "ascending" : "descending").toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 keys from %2, %3").arg(keys.size()).arg(keys.first()).arg(order == Qt::AscendingOrder ? "ascending" : "descending").toStdString());
         std::vector<QStringList> all;
         quint32 seed = 7;
         for (int r = 0; r < 1200; ++r) {

@@ -170,19 +170,23 @@ std::optional<DateTimeParts> canonicalParts(const char* s, int n)
 
 // Keeps a value as the engine gave it; decoding waits until it is read. Rare
 // shapes (numbers stored as text, dates in other forms) are decoded now.
+// The cell is found once and read through its value: each sqlite3_column_*
+// call would look it up again. (A connection serves one thread at a time and
+// has no mutex, so reading the unprotected value is safe.)
 void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind)
 {
-    const int type = sqlite3_column_type(st, c);
+    sqlite3_value* v = sqlite3_column_value(st, c);
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) {
         out.null(kind != ColumnKind::Auto);
         return;
     }
-    auto textBytes = [&] { return reinterpret_cast<const char*>(sqlite3_column_text(st, c)); };
+    auto textBytes = [&] { return reinterpret_cast<const char*>(sqlite3_value_text(v)); };
     switch (kind) {
     case ColumnKind::DateTime:
         if (type == SQLITE_TEXT) {
             const char* p = textBytes();
-            if (const auto parts = canonicalParts(p, sqlite3_column_bytes(st, c))) {
+            if (const auto parts = canonicalParts(p, sqlite3_value_bytes(v))) {
                 out.dateTime(*parts);
                 return;
             }
@@ -191,22 +195,22 @@ void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind
     case ColumnKind::Int:
     case ColumnKind::BigInt:
         if (type == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(st, c);
-            out.integer(v, kind == ColumnKind::Int && v >= std::numeric_limits<int>::min()
-                               && v <= std::numeric_limits<int>::max());
+            const qint64 n = sqlite3_value_int64(v);
+            out.integer(n, kind == ColumnKind::Int && n >= std::numeric_limits<int>::min()
+                               && n <= std::numeric_limits<int>::max());
             return;
         }
         break;
     case ColumnKind::Real:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-            out.real(sqlite3_column_double(st, c));
+            out.real(sqlite3_value_double(v));
             return;
         }
         break;
     case ColumnKind::Text:
         if (type != SQLITE_BLOB) {
             const char* p = textBytes();
-            out.text(p, sqlite3_column_bytes(st, c));
+            out.text(p, sqlite3_value_bytes(v));
             return;
         }
         break;
@@ -214,19 +218,19 @@ void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind
     case ColumnKind::Auto:
         switch (type) {
         case SQLITE_INTEGER:
-            out.integer(sqlite3_column_int64(st, c), false);
+            out.integer(sqlite3_value_int64(v), false);
             return;
         case SQLITE_FLOAT:
-            out.real(sqlite3_column_double(st, c));
+            out.real(sqlite3_value_double(v));
             return;
         case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(st, c);
-            out.blob(p, sqlite3_column_bytes(st, c));
+            const void* p = sqlite3_value_blob(v);
+            out.blob(p, sqlite3_value_bytes(v));
             return;
         }
         default: {
             const char* p = textBytes();
-            const int n = sqlite3_column_bytes(st, c);
+            const int n = sqlite3_value_bytes(v);
             const auto parts = kind == ColumnKind::Auto ? canonicalParts(p, n) : std::nullopt;
             if (parts)
                 out.dateTime(*parts);
