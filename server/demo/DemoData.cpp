@@ -15,6 +15,7 @@
 #include "DemoStatementShares.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
+#include "DemoFamily.h"
 #include "DemoStatements.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
@@ -717,6 +718,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
+        DemoFamily::create(connection);
         DemoAssessmentTool::create(connection);
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);

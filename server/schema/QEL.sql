@@ -861,7 +861,7 @@ INSERT OR IGNORE INTO tbQELElder_AT_Items (Page, Position, OptionValue, Seq, Que
     (15, 14, '', 1, 'Indicators', 'Are there safety issues?'),
     (15, 15, '', 1, 'Indicators', 'Family Concerns?');
 
--- ---- Household members and monthly expenses (frmAssesmentTool tabs 1 and 2) -----
+-- ---- Family composition, informant, expenses (frmIntakeSurveySheet, frmAssesmentTool) ----
 
 -- The members of a patient's household, kept per hospital number and shared by
 -- the intake sheet and the assessment tool. The sheet sends the address where
@@ -885,6 +885,43 @@ CREATE TABLE IF NOT EXISTS tbQELFamilyComposition (
     LivingWithChild  varchar(30)       -- from the assessment tool
 );
 CREATE INDEX IF NOT EXISTS ixQELFamilyComposition_HospNum ON tbQELFamilyComposition (HospNum, FamilyID);
+
+-- Who gave the interview of an admission or visit; the tool adds an age.
+CREATE TABLE IF NOT EXISTS tbQELInformant (
+    IdNum              varchar(12) NOT NULL PRIMARY KEY,
+    InformantName      varchar(100),
+    InformantAddress   varchar(200),
+    InformantRelation  varchar(60),
+    InformantTelNum    varchar(50),
+    InformantAge       varchar(10)
+);
+
+-- The household's monthly expenses as entered on the intake sheet, one row per
+-- admission or visit. Amounts are kept as typed. EntryDate is the first save,
+-- so a new admission can start from the latest earlier one.
+CREATE TABLE IF NOT EXISTS tbQELExpensesList (
+    IdNum            varchar(12) NOT NULL,
+    HospNum          varchar(8) NOT NULL,
+    ExpHouseAndLot   varchar(50),
+    ExpLight         varchar(50),
+    ExpWater         varchar(50),
+    TypeHouseAndLot  varchar(50),
+    TypeLightSource  varchar(50),
+    TypeWaterSource  varchar(50),
+    ExpFood          varchar(50),
+    ExpEducation     varchar(50),
+    ExpClothing      varchar(50),
+    ExpTranspo       varchar(50),
+    ExpHouseHelp     varchar(50),
+    ExpMedical       varchar(50),
+    ExpInsurance     varchar(50),
+    ExpOthers        varchar(50),
+    EntryDate        datetime,
+    PRIMARY KEY (IdNum, HospNum)
+);
+CREATE INDEX IF NOT EXISTS ixQELExpensesList_HospNum ON tbQELExpensesList (HospNum, EntryDate);
+
+-- ---- Monthly expenses (frmAssesmentTool tab 2) ------------------------------------
 
 -- What a patient's household spends in a month, one row per hospital number.
 CREATE TABLE IF NOT EXISTS tbQELMonthlyExpenses (

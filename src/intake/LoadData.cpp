@@ -114,17 +114,6 @@ void LoadIntakeSheet(const QString& idNum)
                                                               QStringLiteral("#####0.0000")));
 }
 
-void LoadIntakeInformant(const QString& idNum)
-{
-    Q_UNUSED(idNum);
-}
-
-void LoadIntakeExpenses(const QString& idNum, const QString& hospNum)
-{
-    Q_UNUSED(idNum);
-    Q_UNUSED(hospNum);
-}
-
 void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum)
 {
     Q_UNUSED(idNum);

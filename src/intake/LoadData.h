@@ -10,10 +10,14 @@
 // txtHospitalNo box; nothing changes when none was saved.
 void LoadIntakeSheet(const QString& idNum);
 
+// The informant of the admission into the sheet's four informant boxes.
+void LoadIntakeInformant(const QString& idNum);
+// The household expenses of the admission; when it has none, those of the
+// patient's latest earlier admission. Boxes keep their text when neither is found.
+void LoadIntakeExpenses(const QString& idNum, const QString& hospNum);
+
 // The sections that plug into the sheet's load; they fill nothing until
 // their saves exist.
-void LoadIntakeInformant(const QString& idNum);
-void LoadIntakeExpenses(const QString& idNum, const QString& hospNum);
 void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum);
 
 // A new case number from the server, owned by no one yet, as text; empty when

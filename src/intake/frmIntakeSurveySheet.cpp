@@ -228,6 +228,7 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
     onEvent<QKeyEvent>(control<QLineEdit>(QStringLiteral("txtBirthdate")), QEvent::KeyPress, this,
                        &frmIntakeSurveySheet::txtBirthdate_KeyPress);
     limitIntakeSheetBoxes(window);
+    setupFamilySection();
 }
 
 QWidget* frmIntakeSurveySheet::buildHeaderFrame()
@@ -354,12 +355,12 @@ QWidget* frmIntakeSurveySheet::buildBackgroundTab()
     auto* cmbFlx = named<QComboBox>(QStringLiteral("cmbFlx"), FCFlexGrid->viewport());
     cmbFlx->setVisible(false);
     auto* mskBirthDate = named<QLineEdit>(QStringLiteral("mskBirthDate"), FCFlexGrid->viewport());
-    mskBirthDate->setInputMask(QStringLiteral("99/99/9999;_"));
     mskBirthDate->setVisible(false);
     auto* cmdAdd = named<QPushButton>(QStringLiteral("cmdAdd"), QStringLiteral("&Add Members"));
     cmdAdd->setToolTip(QStringLiteral("Click the Button to ADD a Family Members."));
     auto* familyFoot = new QHBoxLayout;
     familyFoot->addWidget(cmdAdd);
+    familyFoot->addWidget(new QLabel(QStringLiteral("Click the Button to ADD a Family Members.")));
     familyFoot->addStretch(1);
     familyFoot->addWidget(new QLabel(QStringLiteral("Total Family Income : ")));
     familyFoot->addWidget(makeControl({"txtTotFamIncome", ""}));
@@ -598,8 +599,6 @@ void frmIntakeSurveySheet::Form_Load()
     control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
     LoadCurrentClassification();
 }
-
-void frmIntakeSurveySheet::Compute_Total() {}
 
 void frmIntakeSurveySheet::loadDemographics(bool inPatient)
 {
@@ -867,6 +866,8 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
+    if (!FamilyIncomesAreNumbers())
+        return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();
     const bool newCaseNumber = numberBefore.isEmpty();

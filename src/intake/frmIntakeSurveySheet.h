@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class FlexGridEditors;
 class QKeyEvent;
 
 // The unified intake sheet of the current patient's admission or visit. The
@@ -81,21 +82,38 @@ private:
     void LoadCurrentClassification();
 
     // Filled by the sections that plug into the load; nothing until then.
-    void FormatFamilyGrid() {}
+    void FormatFamilyGrid();
     void FormatRecommendationGrid() {}
     void LoadCategoryList() {}
     void LoadClassCodes() {}
     void LoadCaseStatusList() {}
     void LoadReferringPartyList() {}
-    void LoadIntakeFamilyComposition() {}
+    void LoadIntakeFamilyComposition();
     void SearchZipCode() {}
 
     // The sections' savers, run by Save in this order inside its transaction.
-    void SaveFamilyCompositionRows() {}
-    void SaveInformant() {}
-    void SaveHouseholdExpenses() {}
-    void SaveProblemsPresented() {}
+    void SaveFamilyCompositionRows();
+    void SaveInformant();
+    void SaveHouseholdExpenses();
+    void SaveProblemsPresented();
     void SaveRecommendations() {}
+
+    // The family grid and its editors (frmIntakeSurveySheet_Family.cpp).
+    void setupFamilySection();
+    FlexGridEditors* familyEditors();
+    void FCFlexGrid_Click();
+    void familyEditorKey(QWidget* editor, int key, bool& handled);
+    void familyEditorLeft(QWidget* editor);
+    void txtFlx_Enter();
+    bool txtFlx_Arrow(int key);
+    void cmbFlx_Enter();
+    void mskBirthDate_Enter();
+    void moveFamilyCell(int row, int col);
+    void AddFamilyMemberRow(int row);
+    bool FamilyRowHasData(int row);
+    void cmdAdd_Click();
+    // Refuses a save while an Income cell holds something other than a number.
+    bool FamilyIncomesAreNumbers();
 
     // Fills the box only while it holds no text at all; blanks count as text.
     void fillIfEmpty(const QString& name, const QString& text);

@@ -20,25 +20,6 @@ protected:
         gReport.reset();
     }
 
-    // An out-patient visit of a patient with no case number, sheet or record yet.
-    Visit newPatient()
-    {
-        const QVariantList r = row(
-            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
-            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
-            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
-            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
-            "AND O.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) ORDER BY O.IdNum");
-        EXPECT_FALSE(r.isEmpty());
-        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
-    }
-    WindowDriver openForEdit(const Visit& v)
-    {
-        pick(v, 1);
-        WindowDriver w = open();
-        w.click("cmdEdit");
-        return w;
-    }
     int numbersHandedOut() { return value("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter").toInt(); }
 };
 

@@ -72,6 +72,31 @@ protected:
         return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
     }
 
+    // An out-patient visit of a patient with nothing of the unit's yet: no case
+    // number, sheet, record, household or expenses.
+    Visit newPatient()
+    {
+        const QVariantList r = row(
+            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
+            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
+            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
+            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
+            "AND O.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) "
+            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELFamilyComposition) "
+            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELExpensesList) ORDER BY O.IdNum");
+        EXPECT_FALSE(r.isEmpty());
+        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+    }
+
+    // The out-patient visit picked from the list and its sheet opened in Edit.
+    WindowDriver openForEdit(const Visit& v)
+    {
+        pick(v, 1);
+        WindowDriver w = open();
+        w.click("cmdEdit");
+        return w;
+    }
+
     // Searches the list for the hospital number with a patient-type option
     // (0 in, 1 out, 2 all, 3 ER) and clicks the visit's row, as a user does.
     void pick(const Visit& visit, int patientType)

@@ -55,6 +55,8 @@ void FlexGridEditors::addComboBox(QComboBox* box, Options options)
 {
     add(box, options);
     connect(box, &QComboBox::currentTextChanged, this, [this, box] { writeBack(box); });
+    // Choosing the item already shown is a choice too: it goes into the cell.
+    connect(box, &QComboBox::activated, this, [this, box] { writeBack(box); });
 }
 
 void FlexGridEditors::addDateMask(QLineEdit* box, Options options)
@@ -91,10 +93,6 @@ QWidget* FlexGridEditors::place(QWidget* editor)
         hideEditors();
         return nullptr;
     }
-    for (const Editor& other : editors_) {
-        if (other.widget != editor)
-            other.widget->hide();
-    }
     const Options& o = e->options;
     QRect r = cellRect(row, col, editor->parentWidget());
     r.adjust(0, 0, twips(o.width), twips(o.height));
@@ -107,6 +105,12 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
+    // Only now: a focused editor hidden first would hand the focus on to the
+    // grid, whose Tab navigation moves the current cell.
+    for (const Editor& other : editors_) {
+        if (other.widget != editor)
+            other.widget->hide();
+    }
     return editor;
 }
 

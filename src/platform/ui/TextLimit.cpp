@@ -34,11 +34,17 @@ bool oneKey(qsizetype before, qsizetype after)
 
 void limitText(QLineEdit* box, int maxChars)
 {
+    limitText(box, [maxChars] { return maxChars; });
+}
+
+void limitText(QLineEdit* box, std::function<int()> maxChars)
+{
     // no maxLength: Qt would cut a paste without a word
-    auto last = std::make_shared<QString>(box->text().left(maxChars));
+    auto last = std::make_shared<QString>(box->text().left(maxChars()));
     auto lastCursor = std::make_shared<int>(box->cursorPosition());
     QObject::connect(box, &QLineEdit::textChanged, box, [box, maxChars, last, lastCursor](const QString& text) {
-        if (text.size() <= maxChars) {
+        const int limit = maxChars();
+        if (text.size() <= limit) {
             *last = text;
             return;
         }
@@ -52,7 +58,7 @@ void limitText(QLineEdit* box, int maxChars)
         if (key)
             QApplication::beep();
         else
-            tellTooLong(maxChars, tried);
+            tellTooLong(limit, tried);
     });
     QObject::connect(box, &QLineEdit::cursorPositionChanged, box,
                      [lastCursor](int, int now) { *lastCursor = now; });

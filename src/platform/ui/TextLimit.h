@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 class QLineEdit;
@@ -12,6 +13,8 @@ class QWidget;
 //
 //   limitText(txtRemarks, 4000);  // Remarks varchar(4000)
 void limitText(QLineEdit* box, int maxChars);
+// A limit that changes with what the box stands for (a grid editor's column).
+void limitText(QLineEdit* box, std::function<int()> maxChars);
 void limitText(QPlainTextEdit* box, int maxChars);
 
 // A box of a window by its name, and what its column holds.

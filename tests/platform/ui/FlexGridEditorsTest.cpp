@@ -119,12 +119,52 @@ TEST(FlexGridEditors, WritesTheWholeTextBackAtEachChangeAndUpperCasesTypedKeys)
     w.placeAt(2, 2);
     EXPECT_EQ(w.cmbFlx->currentText(), QStringLiteral("MARRIED"));
     EXPECT_EQ(w.grid->textMatrix(2, 2), QString());
+    // Choosing the item it already shows is a choice all the same.
+    d.select(QStringLiteral("cmbFlx"), QStringLiteral("MARRIED"));
+    EXPECT_EQ(w.grid->textMatrix(2, 2), QStringLiteral("MARRIED"));
 
     w.placeAt(2, 4);
     d.type(QStringLiteral("mskBirthDate"), QStringLiteral("0315"));
     EXPECT_EQ(w.grid->textMatrix(2, 4), QStringLiteral("03/15/    "));
     d.type(QStringLiteral("mskBirthDate"), QString());
     EXPECT_EQ(w.grid->textMatrix(2, 4), FlexGridEditors::blankDate());
+}
+
+// Editors living inside the grid's viewport, as the windows lay them out:
+// the focus goes from one editor to the next without passing through the
+// grid, whose Tab navigation would move the current cell.
+TEST(FlexGridEditors, EditorsInsideTheGridHandOverWithoutMovingTheCell)
+{
+    QWidget window;
+    window.resize(600, 300);
+    auto* grid = new FlexGrid(&window);
+    grid->setGeometry(10, 10, 560, 260);
+    grid->setFormatString(QStringLiteral("Name|Status|Birthdate|Sex"));
+    grid->setRows(3);
+    auto* text = new QLineEdit(grid->viewport());
+    auto* combo = new QComboBox(grid->viewport());
+    combo->addItems({QStringLiteral("SINGLE"), QStringLiteral("MARRIED")});
+    auto* mask = new QLineEdit(grid->viewport());
+    FlexGridEditors editors(grid);
+    editors.addTextBox(text);
+    editors.addComboBox(combo, FlexGridEditors::Options().keepsItsText());
+    editors.addDateMask(mask, FlexGridEditors::Options().keepsItsText());
+    editors.setColumnEditor(1, combo);
+    editors.setColumnEditor(2, mask);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+
+    for (const int col : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE(col);
+        grid->setCurrentCell(1, col);
+        QWidget* placed = editors.place();
+        ASSERT_NE(placed, nullptr);
+        EXPECT_TRUE(placed->hasFocus());
+        EXPECT_EQ(grid->row(), 2);
+        EXPECT_EQ(grid->col(), col);
+        EXPECT_EQ(editors.visibleEditor(), placed);
+    }
 }
 
 TEST(FlexGridEditors, HandsKeysFocusAndCellMovesToTheWindow)

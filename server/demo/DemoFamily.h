@@ -1,0 +1,14 @@
+#pragma once
+
+class EmbeddedConnection;
+
+// The demo's households for the intake sheet and the assessment tool: family
+// members of the patients with a saved intake sheet and of one patient in ten,
+// the informants and household expenses of the saved sheets, and the expenses
+// of an earlier stay of patients in the hospital now (a new admission starts
+// from them). Runs after the intake sheets exist.
+namespace DemoFamily {
+
+void create(EmbeddedConnection& connection);
+
+} // namespace DemoFamily

@@ -1,0 +1,389 @@
+// The intake sheet's family composition, informant, expenses and problems on
+// the embedded server: typed in as a user does, saved, and back on reopening.
+#include "FamilyTestSupport.h"
+#include "IntakeTestSupport.h"
+
+#include "platform/db/Currency.h"
+#include "platform/db/Workstation.h"
+#include "platform/ui/FlexGridEditors.h"
+#include "reporting/ReportEngine.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace intaketest;
+using namespace familytest;
+
+namespace {
+
+const Member kFather{"juan o'brien", "father", "52", "MARRIED", "high school", "5 luna st.", "driver", "8000",
+                     "03151972", "m"};
+const Member kMother{"maria", "mother", "49", "MARRIED", "college", "5 luna st.", "vendor", "4500.50", "07041975",
+                     "f"};
+const Member kChild{"ana", "sister", "12", "CHILD", "grade 6", "5 luna st.", "student", "0", "01302012", "f"};
+
+class IntakeFamily : public IntakeSheetTest {
+protected:
+    // The sheet in Edit, on the tab of the family grid.
+    WindowDriver openFamily(const Visit& v)
+    {
+        WindowDriver w = openForEdit(v);
+        showTab(w, 1);
+        return w;
+    }
+    QStringList storedMembers(const QString& hospNum)
+    {
+        QStringList members;
+        Recordset rs = db().open(sql("SELECT MemberName, Relationship, Age, CivilStatus, Education, Address, "
+                                     "Occupation, Income, TotalIncome, Sex, BirthDate FROM tbQELFamilyComposition "
+                                     "WHERE HospNum = ? ORDER BY FamilyID",
+                                     {hospNum}));
+        for (const QVariantList& r : rs.rows()) {
+            QStringList texts;
+            for (const QVariant& v : r)
+                texts << Recordset::toText(v);
+            members << texts.join('|');
+        }
+        return members;
+    }
+};
+
+TEST_F(IntakeFamily, ThreeMembersInformantExpensesAndProblemsAreSavedAndComeBack)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openFamily(v);
+    ASSERT_EQ(grid(w)->rows(), 2) << "the header and one blank row";
+    EXPECT_EQ(w.text("txtTotFamIncome"), "0");
+
+    clickCell(w, 1, 0);
+    ASSERT_TRUE(w.isVisible("txtFlx"));
+    typeMember(w, kFather);
+    EXPECT_EQ(current(w), QPoint(2, 0)) << "the walk added a row and went on to its name";
+    typeMember(w, kMother);
+    typeMember(w, kChild);
+    EXPECT_EQ(grid(w)->rows(), 5) << "each full row added one more";
+    EXPECT_EQ(cell(w, 1, 0), "JUAN O'BRIEN") << "typed keys go in upper case";
+    EXPECT_EQ(cell(w, 2, 3), "MARRIED");
+    EXPECT_EQ(cell(w, 3, 9), "01/30/2012");
+    EXPECT_EQ(w.text("txtTotFamIncome"), "12500.5");
+
+    w.type("txtInformantName", "Rosa Lim");
+    w.type("txtInformantAddress", "12 Rizal Ave.");
+    w.type("txtRelationsipToPatient", "Aunt");
+    w.type("txtInformantContactNo", "0917-555-0101");
+    w.type("txtExpFood", "6,000");
+    w.type("txtExpOthers", "about 500");
+    w.type("cmbHouseAndLot", "Rented");
+    showTab(w, 3);
+    w.check("chkHousing");
+    w.type("txtTextSpecified", "Evicted last month");
+    w.type("txtSWAssesment", "Needs help with rent");
+    w.click("cmdSave");
+    ASSERT_TRUE(messages.last().prompt.endsWith(" Saved.")) << messages.last().prompt.toStdString();
+
+    EXPECT_EQ(storedMembers(v.hospNum),
+              (QStringList{"JUAN O'BRIEN|FATHER|52|MARRIED|HIGH SCHOOL|5 LUNA ST.|DRIVER|8000|12500.5|M|03/15/1972",
+                           "MARIA|MOTHER|49|MARRIED|COLLEGE|5 LUNA ST.|VENDOR|4500.5|12500.5|F|07/04/1975",
+                           "ANA|SISTER|12|CHILD|GRADE 6|5 LUNA ST.|STUDENT|0|12500.5|F|01/30/2012"}));
+    // The informant reads the same on the tool's side, with no age.
+    Recordset informant = db().open(call("QEL..sp_qel_LoadInformant", {v.idNum}));
+    ASSERT_EQ(informant.recordCount(), 1);
+    QStringList informantTexts;
+    for (const char* column : {"InformantName", "InformantAddress", "InformantRelation", "InformantTelNum",
+                               "InformantAge"})
+        informantTexts << informant.text(QLatin1String(column));
+    EXPECT_EQ(informantTexts, (QStringList{"Rosa Lim", "12 Rizal Ave.", "Aunt", "0917-555-0101", ""}));
+    EXPECT_EQ(row("SELECT chkHealthCondition, chkFoodNutrition, chkEmployment, chkEconomicRes, chkHousing, "
+                  "chkOthersProblem FROM tbQELIntakeSheet WHERE IDNum = ?",
+                  {v.idNum}),
+              (QVariantList{0, 0, 0, 0, 1, 0}));
+
+    // Saved again: the patient keeps three members, not six.
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(storedMembers(v.hospNum).size(), 3);
+
+    w.click("cmdCancel");
+    pick(v, 1);
+    WindowDriver again = open();
+    EXPECT_EQ(grid(again)->rows(), 4);
+    EXPECT_EQ(cell(again, 2, 0), "MARIA");
+    EXPECT_EQ(cell(again, 2, 7), "4500.5");
+    EXPECT_EQ(cell(again, 3, 10), "F");
+    EXPECT_EQ(again.text("txtTotFamIncome"), "12500.5");
+    EXPECT_FALSE(again.isEnabled("cmdAdd"));
+    again.click("cmdEdit");
+    EXPECT_FALSE(again.isEnabled("cmdAdd")) << "Edit leaves Add Members as the load left it";
+    EXPECT_EQ(again.text("txtInformantName"), "Rosa Lim");
+    EXPECT_EQ(again.text("txtRelationsipToPatient"), "Aunt");
+    EXPECT_EQ(again.text("txtExpFood"), "6,000");
+    EXPECT_EQ(again.text("txtExpOthers"), "about 500");
+    EXPECT_EQ(again.text("cmbHouseAndLot"), "Rented");
+    EXPECT_TRUE(again.isChecked("chkHousing"));
+    EXPECT_FALSE(again.isChecked("chkHealthCondition"));
+    EXPECT_EQ(again.text("txtTextSpecified"), "Evicted last month");
+    EXPECT_EQ(again.text("txtSWAssesment"), "Needs help with rent");
+
+    // The printed sheet carries the household, its expenses, the informant and the problems.
+    QStringList printed;
+    ModalDriver driver;
+    driver.onNextModal([&](ModalWindow& viewer) {
+        if (gReport) {
+            const Recordset& family = gReport->data("family");
+            printed << QString::number(family.recordCount()) << family.text("MemberName")
+                    << gReport->data("expenses").text("ExpFood") << gReport->data("informant").text("InformantName")
+                    << gReport->data("problems").text("Housing") << gReport->data("problems").text("Health");
+        }
+        viewer.close();
+    });
+    again.click("cmdSavePrint");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(printed, (QStringList{"3", "JUAN O'BRIEN", "6,000", "Rosa Lim", "X", " "}));
+    gReport.reset();
+}
+
+TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openFamily(v);
+
+    // A name alone makes no member: Enter in Sex has no next row and stays put.
+    clickCell(w, 1, 0);
+    w.type("txtFlx", "pedro");
+    clickCell(w, 1, 10);
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(current(w), QPoint(1, 10));
+    EXPECT_EQ(grid(w)->rows(), 2);
+    w.click("cmdAdd");
+    EXPECT_EQ(grid(w)->rows(), 2) << "Add Members needs data beyond the name";
+
+    // A cell holds what its column holds: the age ten characters, the name a hundred.
+    clickCell(w, 1, 2);
+    w.type("txtFlx", "12 years old");
+    EXPECT_EQ(cell(w, 1, 2), "12 YEARS O");
+    w.type("txtFlx", "");
+    clickCell(w, 1, 0);
+    w.find<QLineEdit>("txtFlx")->insert(QString(101, QLatin1Char('X')));
+    EXPECT_TRUE(messages.last().prompt.startsWith("The text does not fit: this box holds at most 100 characters"));
+    EXPECT_EQ(cell(w, 1, 0), "PEDRO") << "a paste that does not fit is refused whole";
+
+    // An empty Income refuses Enter and keeps the editor there.
+    clickCell(w, 1, 7);
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
+    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    EXPECT_EQ(current(w), QPoint(1, 7));
+    EXPECT_TRUE(w.isVisible("txtFlx"));
+    w.type("txtFlx", "1x");
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
+    EXPECT_EQ(cell(w, 1, 7), "") << "the refused text is emptied";
+
+    // Right from Income reaches the hidden number; Enter there goes on to the birth date.
+    w.type("txtFlx", "1500");
+    w.key("txtFlx", Qt::Key_Right);
+    EXPECT_EQ(current(w), QPoint(1, 8));
+    EXPECT_EQ(w.find<QLineEdit>("txtFlx")->width(), 0);
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(current(w), QPoint(1, 9));
+    EXPECT_TRUE(w.isVisible("mskBirthDate"));
+    EXPECT_EQ(cell(w, 1, 9), "") << "placing the mask writes nothing";
+
+    // An impossible date: the message, the blank mask, and on to Sex.
+    messages.clear();
+    w.type("mskBirthDate", "13452020");
+    w.key("mskBirthDate", Qt::Key_Return);
+    EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
+    EXPECT_EQ(messages.last().icon(), Msg::Critical);
+    EXPECT_EQ(messages.last().title, "Notification");
+    EXPECT_EQ(cell(w, 1, 9), FlexGridEditors::blankDate());
+    EXPECT_EQ(current(w), QPoint(1, 10));
+    EXPECT_FALSE(w.isVisible("mskBirthDate"));
+
+    // Arrows stop at the grid's edges; Left and Up move and write nothing.
+    w.key("txtFlx", Qt::Key_Down);
+    EXPECT_EQ(current(w), QPoint(1, 10)) << "one data row: nowhere to go down";
+    w.key("txtFlx", Qt::Key_Right);
+    EXPECT_EQ(current(w), QPoint(1, 10));
+    w.type("txtFlx", "m");
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(grid(w)->rows(), 3);
+    EXPECT_EQ(current(w), QPoint(2, 0));
+    w.key("txtFlx", Qt::Key_Up);
+    EXPECT_EQ(current(w), QPoint(1, 0));
+    EXPECT_EQ(w.text("txtFlx"), "PEDRO");
+    w.key("txtFlx", Qt::Key_Left);
+    EXPECT_EQ(current(w), QPoint(1, 0));
+    w.key("txtFlx", Qt::Key_Down);
+    EXPECT_EQ(current(w), QPoint(2, 0));
+    EXPECT_EQ(cell(w, 1, 0), "PEDRO");
+
+    // The blank mask is saved as the day of saving.
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(value("SELECT BirthDate FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}),
+              Workstation::usDate(QDate::currentDate()));
+}
+
+TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openFamily(v);
+    clickCell(w, 1, 0);
+    w.type("txtFlx", "lito");
+    clickCell(w, 1, 7);
+    w.type("txtFlx", "2,000");
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(w.text("txtTotFamIncome"), "2000");
+    clickCell(w, 1, 7);
+    w.type("txtFlx", "two thousand");
+    clickCell(w, 1, 1); // leaving the box recomputes
+    EXPECT_EQ(w.text("txtTotFamIncome"), "0");
+
+    messages.clear();
+    w.click("cmdSave");
+    EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+    EXPECT_EQ(current(w), QPoint(1, 7));
+    EXPECT_TRUE(w.isVisible("txtFlx"));
+    EXPECT_EQ(w.text("txtFlx"), "TWO THOUSAND");
+    EXPECT_EQ(w.text("txtCaseNo"), "") << "no number was taken";
+    EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}), "0");
+}
+
+TEST_F(IntakeFamily, AStoredHouseholdLoadsUnderItsOwnHeadersAndTakesNewRows)
+{
+    const Visit v = savedSheet(1);
+    const int stored = value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}).toInt();
+    ASSERT_GE(stored, 2);
+    pick(v, 0);
+    WindowDriver w = open();
+    FlexGrid* g = grid(w);
+    EXPECT_EQ(g->rows(), stored + 1);
+    EXPECT_EQ(g->cols(), 12);
+    const QStringList headers{"Family Members", "Rel. to Patient", "Age", "Civil Status", "Educ'l Attainment",
+                              "Address", "Occupation", "Income", "Member No.", "BirthDate", "Sex"};
+    for (int c = 0; c < headers.size(); ++c)
+        EXPECT_EQ(g->textMatrix(0, c), headers[c]) << c;
+    EXPECT_TRUE(g->isColumnHidden(8));
+    EXPECT_TRUE(g->isColumnHidden(11));
+    EXPECT_FALSE(g->isColumnHidden(9));
+    EXPECT_EQ(w.text("txtTotFamIncome"),
+              value("SELECT SUM(Income) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}));
+    EXPECT_FALSE(w.isEnabled("cmdAdd"));
+
+    // Enter in the last member's Sex cell still adds a row to the bound grid.
+    w.click("cmdEdit");
+    clickCell(w, stored, 10);
+    w.key("txtFlx", Qt::Key_Return);
+    EXPECT_EQ(g->rows(), stored + 2);
+    EXPECT_EQ(current(w), QPoint(stored + 1, 0));
+}
+
+TEST_F(IntakeFamily, TheUnitsOwnListLoadsTheHouseholdByTheListsNumber)
+{
+    const Visit v = savedSheet(3);
+    ASSERT_GE(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}).toInt(), 2);
+    pickFromUnitList(v);
+    WindowDriver w = open();
+    EXPECT_EQ(w.text("txtHospitalNo"), "") << "the list of the unit's own patients loads no patient data";
+    EXPECT_GE(grid(w)->rows(), 3);
+    EXPECT_FALSE(w.isEnabled("cmdAdd"));
+}
+
+TEST_F(IntakeFamily, ANewAdmissionStartsFromTheLatestEarlierExpenses)
+{
+    // The demo records expenses at the stay before the current one of patients in the hospital now.
+    const QVariantList r = row(
+        "SELECT C.HospNum, C.IdNum, X.ExpFood, X.TypeLightSource FROM PATIENT_DATA..tbPatient C "
+        "JOIN tbQELExpensesList X ON X.HospNum = C.HospNum "
+        "WHERE C.DcrDate IS NULL AND C.IdNum NOT IN (SELECT IdNum FROM tbQELExpensesList) ORDER BY C.IdNum");
+    ASSERT_FALSE(r.isEmpty());
+    const Visit v{r[0].toString(), r[1].toString()};
+    // An older stay, and one recorded after this admission, must not win.
+    run("INSERT INTO tbQELExpensesList (IdNum, HospNum, ExpFood, TypeLightSource, EntryDate) "
+        "VALUES ('OLD1', ?, '99', 'Candle', '2001-01-01 00:00:00.000'), "
+        "('LATER1', ?, '77', 'Kerosene', '2099-01-01 00:00:00.000')",
+        {v.hospNum, v.hospNum});
+    pick(v, 0);
+    WindowDriver w = open();
+    EXPECT_EQ(w.text("txtExpFood"), r[2].toString());
+    EXPECT_EQ(w.text("cmbLightSource"), r[3].toString());
+    w.click("cmdCancel");
+
+    // Saving stores them for the new admission too.
+    pick(v, 0);
+    WindowDriver edit = open();
+    edit.click("cmdEdit");
+    edit.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(value("SELECT ExpFood FROM tbQELExpensesList WHERE IdNum = ?", {v.idNum}), r[2].toString());
+
+    // A patient with none at all opens with empty boxes.
+    edit.click("cmdCancel");
+    const Visit none = newPatient();
+    pick(none, 1);
+    WindowDriver empty = open();
+    EXPECT_EQ(empty.text("txtExpFood"), "");
+    EXPECT_EQ(empty.text("cmbWaterSource"), "");
+}
+
+TEST_F(IntakeFamily, AnInformantTheToolSavedShowsHereAndKeepsItsAge)
+{
+    const Visit v = newPatient();
+    db().execute(call("QEL..sp_QEL_InsertUpdateInformant",
+                      {v.idNum, "Lorna Cruz", "7 Mabini St.", "Sister", "0918-222-3344", "38"}));
+    WindowDriver w = openFamily(v);
+    EXPECT_EQ(w.text("txtInformantName"), "Lorna Cruz");
+    EXPECT_EQ(w.text("txtInformantAddress"), "7 Mabini St.");
+    EXPECT_EQ(w.text("txtRelationsipToPatient"), "Sister");
+    EXPECT_EQ(w.text("txtInformantContactNo"), "0918-222-3344");
+    w.type("txtInformantName", "");
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(row("SELECT InformantName, InformantAge FROM tbQELInformant WHERE IdNum = ?", {v.idNum}),
+              (QVariantList{"", "38"}));
+}
+
+} // namespace
+
+namespace {
+
+// The assessment tool shares the store: thirteen values where the sheet sends
+// twelve, and each reads back what it saved in its own columns.
+TEST_F(IntakeFamily, TheToolAndTheSheetEachReadBackWhatTheySaved)
+{
+    const QString hosp = newPatient().hospNum;
+    db().execute(call("QEL..sp_QEL_ClearFamilyComposition", {hosp + "  "}));
+    db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
+                      {hosp, "ROSA", "DAUGHTER", "9", "CHILD", "GRADE 3", "1", "", QVariant::fromValue(Currency()),
+                       QVariant::fromValue(Currency()), "", "04/01/2015", "YES"}));
+    db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
+                      {hosp, "LITO", "FATHER", "40", "MARRIED", "COLLEGE", "3 ROXAS ST.", "DRIVER",
+                       QVariant::fromValue(*Currency::parse("7500")), QVariant::fromValue(*Currency::parse("7500")),
+                       "M", "02/02/1984"}));
+
+    auto texts = [](const Recordset& rs) {
+        QStringList lines;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << rs.textAt(r, c);
+            lines << cells.join('|');
+        }
+        return lines;
+    };
+    const Recordset tool = db().open(call("QEL..sp_QEL_LoadExistFamilyComposition_AssessmentTool", {hosp}));
+    EXPECT_EQ(tool.fieldNames(), (QStringList{"#", "Name", "Age", "Date of Birth", "Civil Status",
+                                              "Relationship to Patient", "Education Attainment", "Occupation",
+                                              "Monthly Income", "Living with Child"}));
+    EXPECT_EQ(texts(tool), (QStringList{"1|ROSA|9|04/01/2015|CHILD|DAUGHTER|GRADE 3||0|YES",
+                                        "|LITO|40|02/02/1984|MARRIED|FATHER|COLLEGE|DRIVER|7500|"}));
+    const Recordset sheet = db().open(call("QEL..sp_QEL_LoadExistFamilyComposition", {hosp, "X"}));
+    EXPECT_EQ(texts(sheet), (QStringList{"ROSA|DAUGHTER|9|CHILD|GRADE 3|||0|1|04/01/2015||0",
+                                         "LITO|FATHER|40|MARRIED|COLLEGE|3 ROXAS ST.|DRIVER|7500|2|02/02/1984|M|7500"}));
+}
+
+} // namespace
