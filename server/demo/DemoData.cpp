@@ -16,6 +16,7 @@
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
 #include "DemoFamily.h"
+#include "DemoRecommendations.h"
 #include "DemoStatements.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
@@ -719,6 +720,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoFamily::create(connection);
+        DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);

@@ -84,3 +84,11 @@ CREATE TABLE IF NOT EXISTS tbCoChiefComplaint (
     ChiefComplaintID  int NOT NULL PRIMARY KEY,
     Description       varchar(100) NOT NULL
 );
+
+-- ---- Zip codes (the code search's address look-up) -----------------------------
+
+CREATE TABLE IF NOT EXISTS tbCoZipCode (
+    ZipCode   varchar(10) NOT NULL PRIMARY KEY,
+    Town      varchar(100) NOT NULL,
+    Province  varchar(100) NOT NULL
+);

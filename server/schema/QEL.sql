@@ -921,6 +921,28 @@ CREATE TABLE IF NOT EXISTS tbQELExpensesList (
 );
 CREATE INDEX IF NOT EXISTS ixQELExpensesList_HospNum ON tbQELExpensesList (HospNum, EntryDate);
 
+-- ---- Recommendations and fund sources (frmIntakeSurveySheet, frmFundSourcesList) ----
+
+-- The assistance recommended on an admission's intake sheet, one row a
+-- recommendation; the save replaces an admission's rows as a whole. The
+-- fund source is kept by name, as the sheet shows it.
+CREATE TABLE IF NOT EXISTS tbQELRecommendations (
+    HospNum             varchar(8) NOT NULL,
+    IdNum               varchar(12) NOT NULL,
+    TypeofAssistance    varchar(100),
+    AmountofAssistance  numeric(10,2) NOT NULL DEFAULT 0,
+    ModeofAssistance    varchar(100),
+    FundSource          varchar(100)
+);
+CREATE INDEX IF NOT EXISTS ixQELRecommendations_Adm ON tbQELRecommendations (HospNum, IdNum);
+
+-- Who pays for recommended assistance; Status 1 active, 0 no longer offered.
+CREATE TABLE IF NOT EXISTS tbQELFundSource (
+    Code        varchar(10) NOT NULL PRIMARY KEY,
+    FundSource  varchar(100) NOT NULL,
+    Status      bit NOT NULL DEFAULT 1
+);
+
 -- ---- Monthly expenses (frmAssesmentTool tab 2) ------------------------------------
 
 -- What a patient's household spends in a month, one row per hospital number.

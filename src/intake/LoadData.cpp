@@ -2,11 +2,14 @@
 
 #include "frmIntakeSurveySheet.h"
 
+#include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "shell/Globals.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -116,8 +119,29 @@ void LoadIntakeSheet(const QString& idNum)
 
 void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum)
 {
-    Q_UNUSED(idNum);
-    Q_UNUSED(hospNum);
+    Recordset rs = db().open(sql(QStringLiteral(
+        " Select TypeofAssistance,  CAST(AmountofAssistance as Numeric(10,2)) AmountofAssistance, ModeofAssistance, "
+        "FundSource From QEL..tbQELRecommendations  where Hospnum = ? and IdNum = ?"),
+        {hospNum, idNum}));
+    // None saved: the grid keeps its two blank rows.
+    if (rs.eof())
+        return;
+    frmIntakeSurveySheet* sheet = forms().get<frmIntakeSurveySheet>();
+    auto* grid = sheet->control<FlexGrid>(QStringLiteral("RecommendFlexGrid"));
+    grid->setFixedCols(1);
+    grid->bind(rs);
+    // Amounts with two places, whatever the server's numeric text.
+    for (int row = 1; row < grid->rows(); ++row) {
+        if (const auto amount = Currency::parse(grid->textMatrix(row, 2)))
+            grid->setTextMatrix(row, 2, Workstation::current().formatNumber(*amount, QStringLiteral("0.00")));
+    }
+    grid->setRows(grid->rows() + 1);
+    grid->setVisible(true);
+    sheet->control<QPushButton>(QStringLiteral("cmdAdd"))->setEnabled(false);
+    grid->setColWidths({0, 2750, 2750, 2750, 2750});
+    const char* const headers[] = {"Type of Assistance", "Amount of Assistance", "Mode of Assistance", "Fund Source"};
+    for (int col = 1; col <= 4; ++col)
+        grid->setTextMatrix(0, col, QLatin1String(headers[col - 1]));
 }
 
 QString GetNewCaseNumber()

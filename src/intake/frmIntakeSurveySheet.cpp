@@ -229,6 +229,7 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
                        &frmIntakeSurveySheet::txtBirthdate_KeyPress);
     limitIntakeSheetBoxes(window);
     setupFamilySection();
+    setupListsAndKeys();
 }
 
 QWidget* frmIntakeSurveySheet::buildHeaderFrame()
@@ -866,7 +867,7 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
-    if (!FamilyIncomesAreNumbers())
+    if (!FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();

@@ -83,20 +83,20 @@ private:
 
     // Filled by the sections that plug into the load; nothing until then.
     void FormatFamilyGrid();
-    void FormatRecommendationGrid() {}
-    void LoadCategoryList() {}
-    void LoadClassCodes() {}
-    void LoadCaseStatusList() {}
-    void LoadReferringPartyList() {}
+    void FormatRecommendationGrid();
+    void LoadCategoryList();
+    void LoadClassCodes();
+    void LoadCaseStatusList();
+    void LoadReferringPartyList();
     void LoadIntakeFamilyComposition();
-    void SearchZipCode() {}
+    void SearchZipCode();
 
     // The sections' savers, run by Save in this order inside its transaction.
     void SaveFamilyCompositionRows();
     void SaveInformant();
     void SaveHouseholdExpenses();
     void SaveProblemsPresented();
-    void SaveRecommendations() {}
+    void SaveRecommendations();
 
     // The family grid and its editors (frmIntakeSurveySheet_Family.cpp).
     void setupFamilySection();
@@ -124,4 +124,22 @@ private:
     QStringList arrClassification;
     bool blnSaved = false;
     bool blnCaseNoTaken = false;
+
+    // ---- look-up lists, Enter keys, zip code and recommendations (frmIntakeSurveySheet_Lists.cpp)
+    void setupListsAndKeys();
+    // False (after saying so) when a recommendation to be saved holds an
+    // amount that is not a number; the editor then stands on that cell.
+    bool RecommendationAmountsValid();
+    void fillList(const QString& combo, const QStringList& entries);
+    void lookUpTag(const QString& combo, const QString& statement, const QString& codeColumn);
+    void cboClassCode_Click(int index);
+    void cboReferringParty_Click() { cboReferringParty_Validate(); }
+    void cboReferringParty_Validate();
+    void cbostatus_Validate();
+    void cmbCategory_Validate();
+    bool enterKey(const QString& box, QKeyEvent* event);
+    void RecommendFlexGrid_Click();
+    void txtRec_Return();
+    void AddRecommendationRow();
+    QList<int> recommendationRowsToSave();
 };

@@ -22,11 +22,12 @@ struct Member {
 
 inline FlexGrid* grid(WindowDriver& w) { return w.find<FlexGrid>("FCFlexGrid"); }
 
-// Rows counted from 1 below the header, as the window counts them.
-inline void clickCell(WindowDriver& w, int row, int col)
+// A click on a cell of one of the sheet's grids, on its tab; rows counted
+// from 1 below the header, as the window counts them.
+inline void clickGridCell(WindowDriver& w, const QString& gridName, int tab, int row, int col)
 {
-    FlexGrid* view = grid(w);
-    w.find<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    auto* view = w.find<FlexGrid>(gridName);
+    w.find<QTabWidget>("SSTab1")->setCurrentIndex(tab);
     view->window()->activateWindow();
     QApplication::setActiveWindow(view->window());
     // A click takes the focus to the grid first, away from the editor.
@@ -40,6 +41,8 @@ inline void clickCell(WindowDriver& w, int row, int col)
         QApplication::sendEvent(view->viewport(), &event);
     }
 }
+
+inline void clickCell(WindowDriver& w, int row, int col) { clickGridCell(w, QStringLiteral("FCFlexGrid"), 1, row, col); }
 
 inline QString cell(WindowDriver& w, int row, int col) { return grid(w)->textMatrix(row, col); }
 inline QPoint current(WindowDriver& w) { return {grid(w)->row(), grid(w)->col()}; }

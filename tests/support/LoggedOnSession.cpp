@@ -64,6 +64,8 @@ void LoggedOnSession::logOn(std::shared_ptr<Connection> connection, const QStrin
     gSearchAdmission = gPatientSearch->Admission();
     gBilling = std::make_unique<Billing>();
     gBilling->setConnection(connection);
+    gCodeSearch = std::make_unique<CodeSearch>();
+    gCodeSearch->setConnection(connection);
 }
 
 LoggedOnSession::~LoggedOnSession()

@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-#include "CompanySearchDialog.h"
+#include "LookupListDialog.h"
 
 Connection& SuiteComponent::connection() const
 {
@@ -202,10 +202,41 @@ QString Billing::MedicalFee(QString& admissionNumber)
 
 bool Billing::Search::SearchCompany(QString& filter)
 {
-    CompanySearchDialog dialog(owner_.connection(), filter);
+    // The company accounts whose code or name starts with the filter (all for an empty one).
+    LookupListDialog dialog(owner_.connection(),
+                            {QStringLiteral("CompanySearch"), QStringLiteral("Search Company"),
+                             QStringLiteral("Code or name:"), QStringLiteral("lstCompany"),
+                             {QStringLiteral("Account Code"), QStringLiteral("Company"), QStringLiteral("Status")},
+                             QStringLiteral("SELECT AccountNum, Company, Status FROM BILLING..tbCompany "
+                                            "WHERE ? = '' OR LEFT(AccountNum, LEN(?)) = ? OR LEFT(Company, LEN(?)) = ? "
+                                            "ORDER BY Company"),
+                             {1},
+                             QSize(7500, 5000)},
+                            filter);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    CompanyCode = dialog.chosenCode();
-    CompanyName = dialog.chosenName();
+    CompanyCode = dialog.chosen().value(0);
+    CompanyName = dialog.chosen().value(1);
+    return true;
+}
+
+bool CodeSearch::SearchListing(const QString& text, int mode)
+{
+    Q_UNUSED(mode);
+    // The zip codes whose code or town starts with the text (all for an empty one).
+    LookupListDialog dialog(connection(),
+                            {QStringLiteral("CodeSearch"), QStringLiteral("Search Zip Code"),
+                             QStringLiteral("Zip code or town:"), QStringLiteral("lstZipCode"),
+                             {QStringLiteral("Zip Code"), QStringLiteral("Town"), QStringLiteral("Province")},
+                             QStringLiteral("SELECT ZipCode, Town, Province FROM BUILD_FILE..tbCoZipCode "
+                                            "WHERE ? = '' OR LEFT(ZipCode, LEN(?)) = ? OR LEFT(Town, LEN(?)) = ? "
+                                            "ORDER BY ZipCode"),
+                             {1, 2},
+                             QSize(6500, 5000)},
+                            text);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.chosen();
+    AddressRecord = {chosen.value(0), chosen.value(1), chosen.value(2)};
     return true;
 }

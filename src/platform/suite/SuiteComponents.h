@@ -140,12 +140,28 @@ private:
 };
 
 // Zip-code look-up.
+//
+//   if (gCodeSearch->SearchListing(typedZip, 0))
+//       show(gCodeSearch->AddressRecord.ResultCode, gCodeSearch->AddressRecord.Town);
 class CodeSearch : public SuiteComponent {
 public:
     QString MTS_Server;
     bool SearchMode = false;
     QString CompanyName;
     QString SearchTitle;
+
+    struct Address {
+        QString ResultCode;  // the zip code
+        QString Town;
+        QString Province;
+    };
+    // The address chosen by the last SearchListing that answered true.
+    Address AddressRecord;
+
+    // Shows the modal zip-code list, filtered by what was typed so far; true
+    // when the user chose a record, which AddressRecord then holds. Mode 0
+    // (addresses) is the only list there is.
+    bool SearchListing(const QString& text, int mode);
 
     void setConnection(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
     void Initialize_Classes() { initialized_ = true; }

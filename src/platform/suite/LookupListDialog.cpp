@@ -1,4 +1,4 @@
-#include "CompanySearchDialog.h"
+#include "LookupListDialog.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Guard.h"
@@ -12,56 +12,57 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-CompanySearchDialog::CompanySearchDialog(Connection& db, const QString& filter, QWidget* parent)
-    : QDialog(parent), db_(db)
+LookupListDialog::LookupListDialog(Connection& db, Setup setup, const QString& filter, QWidget* parent)
+    : QDialog(parent), db_(db), setup_(std::move(setup))
 {
-    setObjectName(QStringLiteral("CompanySearch"));
-    setWindowTitle(QStringLiteral("Search Company"));
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.title);
     setModal(true);
 
     filter_ = new QLineEdit(filter);
     filter_->setObjectName(QStringLiteral("txtFilter"));
-    list_ = new QTableWidget(0, 3);
-    list_->setObjectName(QStringLiteral("lstCompany"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Account Code"), QStringLiteral("Company"), QStringLiteral("Status")});
+    const int columns = static_cast<int>(setup_.headers.size());
+    list_ = new QTableWidget(0, columns);
+    list_->setObjectName(setup_.listName);
+    list_->setHorizontalHeaderLabels(setup_.headers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(false);
-    list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int col : setup_.stretchColumns)
+        list_->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Stretch);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Code or name:")));
+    layout->addWidget(new QLabel(setup_.filterLabel));
     layout->addWidget(filter_);
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
-    resize(Twips::toPixels(7500), Twips::toPixels(5000));
+    resize(Twips::toPixels(setup_.sizeInTwips.width()), Twips::toPixels(setup_.sizeInTwips.height()));
 
-    on(filter_, &QLineEdit::textEdited, this, &CompanySearchDialog::search);
-    on(filter_, &QLineEdit::returnPressed, this, &CompanySearchDialog::choose);
-    on(list_, &QTableWidget::cellDoubleClicked, this, &CompanySearchDialog::choose);
-    on(buttons, &QDialogButtonBox::accepted, this, &CompanySearchDialog::choose);
+    on(filter_, &QLineEdit::textEdited, this, &LookupListDialog::search);
+    on(filter_, &QLineEdit::returnPressed, this, &LookupListDialog::choose);
+    on(list_, &QTableWidget::cellDoubleClicked, this, &LookupListDialog::choose);
+    on(buttons, &QDialogButtonBox::accepted, this, &LookupListDialog::choose);
     on(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     guarded([this] { search(); });
 }
 
-void CompanySearchDialog::search()
+void LookupListDialog::search()
 {
     const QString text = filter_->text().trimmed();
     // The filter is data: a quote or a wildcard in it matches itself.
-    Recordset rs = db_.open(sql(QStringLiteral(
-        "SELECT AccountNum, Company, Status FROM BILLING..tbCompany "
-        "WHERE ? = '' OR LEFT(AccountNum, LEN(?)) = ? OR LEFT(Company, LEN(?)) = ? "
-        "ORDER BY Company"),
-        {text, text, text, text, text}));
+    QVariantList values;
+    for (qsizetype i = setup_.statement.count(QLatin1Char('?')); i > 0; --i)
+        values.append(text);
+    Recordset rs = db_.open(sql(setup_.statement, values));
     list_->setRowCount(0);
     for (int row = 0; !rs.eof(); rs.moveNext(), ++row) {
         list_->insertRow(row);
-        for (int col = 0; col < 3; ++col)
+        for (int col = 0; col < list_->columnCount(); ++col)
             list_->setItem(row, col, new QTableWidgetItem(rs.text(col)));
     }
     list_->resizeColumnToContents(0);
@@ -69,12 +70,13 @@ void CompanySearchDialog::search()
         list_->selectRow(0);
 }
 
-void CompanySearchDialog::choose()
+void LookupListDialog::choose()
 {
     const int row = list_->currentRow();
     if (row < 0 || row >= list_->rowCount())
         return;
-    code_ = list_->item(row, 0)->text();
-    name_ = list_->item(row, 1)->text();
+    chosen_.clear();
+    for (int col = 0; col < list_->columnCount(); ++col)
+        chosen_.append(list_->item(row, col)->text());
     accept();
 }
