@@ -21,6 +21,7 @@
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
 #include "DemoPartition.h"
+#include "DemoToolRecords.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
 
@@ -722,6 +723,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoFamily::create(connection);
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
+        DemoToolRecords::create(connection);
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);

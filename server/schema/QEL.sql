@@ -495,6 +495,82 @@ CREATE TABLE IF NOT EXISTS tbQELPatientMonitoring (
 );
 CREATE INDEX IF NOT EXISTS ixQELPatientMonitoring_IdNum ON tbQELPatientMonitoring (IdNum, HospNum);
 
+-- ---- Assessment tool records (frmAssesmentTool: demography, classification, medical data) ----
+
+-- The tool's own record of an admission or visit: what its demographic,
+-- classification and medical saves sent. The tool's loader reads it together
+-- with the admission's intake sheet; a value kept here wins over the sheet's.
+CREATE TABLE IF NOT EXISTS tbQELAssessmentToolRecord (
+    HospNum                     varchar(8) NOT NULL,
+    IDNum                       varchar(12) NOT NULL,
+    QELNumber                   varchar(10),
+    ClassCode                   varchar(2),      -- 01 to 03 sub-class, 04 to 09 main class
+    InterviewDate               datetime,
+    UserID                      varchar(10),
+    AssessmentText              varchar(4000),
+    Beneficial                  varchar(500),
+    Adverse                     varchar(500),
+    Recommendation              varchar(4000),
+    -- demography
+    LastName                    varchar(50),
+    FirstName                   varchar(50),
+    MiddleName                  varchar(50),
+    Sex                         varchar(10),
+    BirthDate                   varchar(20),
+    CivilStatus                 varchar(20),
+    Occupation                  varchar(100),
+    Age                         varchar(10),
+    BirthPlace                  varchar(150),
+    Religion                    varchar(60),
+    AdmissionDate               varchar(30),
+    Education                   varchar(100),
+    Ward                        varchar(20),
+    Salary                      varchar(30),
+    TemporaryAddress            varchar(300),
+    OtherSectorialMembership    varchar(2),      -- 0 to 14
+    PermanentAddress            varchar(300),
+    Gender                      varchar(20),
+    OccupationType              varchar(100),
+    HouseIncome                 varchar(30),
+    OtherIncomeSource           varchar(30),
+    IncomePerCapita             varchar(30),
+    PHICPIN                     varchar(30),
+    LivingType                  varchar(30),
+    PHICMembership              varchar(1),      -- 0 direct, 1 indirect contributor
+    SecMemClassOthers           varchar(100),
+    OtherSourceofIncomeDetails  varchar(200),
+    WardType                    varchar(1),      -- 0 basic, 1 non basic
+    Nationality                 varchar(50),
+    -- medical data
+    ATMedDataAdmDiag            varchar(2000),
+    ATMedDataFinalDiag          varchar(2000),
+    ProbSympDuration            varchar(2000),
+    PresentTreatmentPlan        varchar(2000),
+    HealthAccessibility         varchar(2000),
+    ATMedDataPrevTreatment      varchar(2000),
+    ATMedDataRefReason          varchar(2000),
+    ATMedDataPrognosis          varchar(2000),
+    ATMedDataMedications        varchar(2000),
+    ATMedDataPhysician          varchar(200),
+    ATMedDataLastVisit          varchar(200),
+    ATmedDataBarriers           varchar(2000),
+    ATMedDataFallen             varchar(20),
+    ATMedDataERCare             varchar(20),
+    ATBeenHosp                  varchar(20),
+    ATPlacedinFacility          varchar(20),
+    ATSoughtMentalCare          varchar(20),
+    PRIMARY KEY (HospNum, IDNum)
+);
+CREATE INDEX IF NOT EXISTS ixQELAssessmentToolRecord_IDNum ON tbQELAssessmentToolRecord (IDNum);
+
+-- The source of referral of an admission or visit, one row each.
+CREATE TABLE IF NOT EXISTS tBQELPatientReferral (
+    IDNum               varchar(12) NOT NULL PRIMARY KEY,
+    ReferralName        varchar(150),
+    ReferralType        varchar(100),
+    ReferralAddress     varchar(300),
+    ReferralContactNum  varchar(50)
+);
 -- ---- Assessment tool: adult findings panel and elderly pages -------------------
 
 -- The adult findings panel of an admission: the twelve "others" texts, the

@@ -1,4 +1,5 @@
 #include "frmAssesmentTool.h"
+#include "modAssesmentToolData.h"
 
 #include "ctlATExpenses.h"
 #include "ctlATOtherAdult.h"
@@ -54,19 +55,6 @@ T* addPair(QGridLayout* grid, int row, int& col, const QString& caption, const Q
     auto* box = named<T>(name);
     grid->addWidget(box, row, col++);
     return box;
-}
-
-QPushButton* saveCancelPair(QLayout* layout, const QString& baseName)
-{
-    QPushButton* save = nullptr;
-    const char* captions[] = {"Save", "Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = named<QPushButton>(Form::indexedName(baseName, i), QLatin1String(captions[i]));
-        layout->addWidget(b);
-        if (i == 0)
-            save = b;
-    }
-    return save;
 }
 
 } // namespace
@@ -168,88 +156,6 @@ QWidget* frmAssesmentTool::buildHeaderFrame()
     for (auto* box : frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
         box->setMinimumWidth(Twips::toPixels(1600));
     return frame;
-}
-
-QWidget* frmAssesmentTool::buildDemographicTab()
-{
-    auto* page = new QWidget;
-    auto* frame = group(QString(), QStringLiteral("Frame2"));
-    auto* grid = new QGridLayout(frame);
-    int col = 0;
-    auto* educ = addPair<QComboBox>(grid, 0, col, QStringLiteral("Educational Attainment:"), QStringLiteral("txtATEducAtt"));
-    col = 0;
-    auto* occupation =
-        addPair<QComboBox>(grid, 1, col, QStringLiteral("Occupation Type:"), QStringLiteral("txtATOccupationType"));
-    for (QComboBox* box : {educ, occupation}) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMinimumWidth(Twips::toPixels(3000));
-    }
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(2, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    saveCancelPair(buttons, QStringLiteral("cmdATDemographics"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(frame, 1);
-    layout->addLayout(buttons);
-    return page;
-}
-
-QWidget* frmAssesmentTool::buildClassificationTab()
-{
-    auto* page = new QWidget;
-    auto* modifier = group(QStringLiteral("Patient Modifier"), QStringLiteral("fraATPatientMod"));
-    auto* modGrid = new QGridLayout(modifier);
-    int col = 0;
-    addPair<QLineEdit>(modGrid, 0, col, QStringLiteral("Beneficial:"), QStringLiteral("txtATBeneficial"));
-    col = 0;
-    addPair<QLineEdit>(modGrid, 1, col, QStringLiteral("Adverse:"), QStringLiteral("txtATAdverse"));
-    modifier->setVisible(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    saveCancelPair(buttons, QStringLiteral("cmdATClassification"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    layout->addWidget(modifier);
-    layout->addLayout(buttons);
-    return page;
-}
-
-QWidget* frmAssesmentTool::buildMedicalTab()
-{
-    static const char* const titles[] = {
-        "Admitting Diagnosis", "Previous Treatment/Duration", "Health Accessibility Problem", "Final Diagnosis",
-        "Present Treatment Plan", "Duration of Problems/Symptoms", "", "Reason for Referral", "Prognosis",
-        "Medications", ""};
-    auto* page = new QWidget;
-    auto* frames = new QGridLayout;
-    for (int i = 0; i <= 10; ++i) {
-        auto* frame = group(QLatin1String(titles[i]), indexedName(QStringLiteral("fraATMedicalData"), i));
-        auto* inner = new QVBoxLayout(frame);
-        if (i == 6) {
-            inner->addWidget(new QLabel(QStringLiteral("Primary Care Physician:")));
-            inner->addWidget(new QLabel(QStringLiteral("Last Visit:")));
-        } else if (i == 10) {
-            inner->addWidget(new QLabel(QStringLiteral("Are there any barriers in receiving health care? ")));
-            inner->addWidget(new QLabel(QStringLiteral("In the past 6 months, how many times have you:")));
-            for (const char* c : {"Fallen", "Sought ER Care", "Been Hospitalized",
-                                  "Placed in a Skilled Nursing Facility", "Sought Mental Health Care"})
-                inner->addWidget(new QLabel(QLatin1String(c)));
-        }
-        // The elderly frames show only in that mode.
-        frame->setVisible(i < 6);
-        frames->addWidget(frame, i / 4, i % 4);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    saveCancelPair(buttons, QStringLiteral("cmdATMedicalData"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(frames, 1);
-    layout->addLayout(buttons);
-    return page;
 }
 
 QWidget* frmAssesmentTool::buildChildTab()
@@ -515,6 +421,7 @@ void frmAssesmentTool::SaveAll()
 
     // One unit of work: a step that fails leaves nothing of the others.
     Transaction transaction(db());
+    modAssesmentToolData::CaseNumberBox caseNumber;
     cmdATDemographics_Click(0);
     Expenses_AT_Main_Save();
     SaveFamilyComposition();

@@ -43,8 +43,8 @@ public:
     bool blnEditButtonValue = false;  // kept for the opener; nothing reads it
 
     void AT_LoadPatientDetails();
-    void AT_For_PatientClassification() {}
-    void AT_For_PHICMembership() {}
+    void AT_For_PatientClassification();
+    void AT_For_PHICMembership();
     void To_FamilyComposition_FinancialDetails();
 
     // The print of Save/Print: the mode's templates, each in its own viewer.
@@ -91,23 +91,23 @@ private:
 
     // The loaders and the tabs' saves. The frame calls them in their order;
     // the pages they belong to fill them in.
-    void LoadPatientMaster(const QString&) {}
-    void LoadAdmission(const QString&) {}
-    void LoadOutpatientVisit(const QString&) {}
-    void LoadIntakeData(const QString&, const QString&) {}
-    void LoadInformant(const QString&) {}
-    void LoadReferral(const QString&) {}
+    void LoadPatientMaster(const QString& hospNum);
+    void LoadAdmission(const QString& idNum);
+    void LoadOutpatientVisit(const QString& visitNum);
+    void LoadIntakeData(const QString& hospNum, const QString& idNum);
+    void LoadInformant(const QString& idNum);
+    void LoadReferral(const QString& idNum);
     void LoadChildData(const QString&, const QString&) {}
     void LoadElderSections(const QString& hospNum, const QString& idNum);
     void AT_Set_AdultData(const QString& hospNum, const QString& idNum);
     void LoadMonthlyExpenses();
     void LoadFamilyComposition(const QString& hospNum, const QString& mode);
-    void cmdATDemographics_Click(int) {}
+    void cmdATDemographics_Click(int index);
     void Expenses_AT_Main_Save();
     void SaveFamilyComposition();
-    void cmdATClassification_Click(int) {}
+    void cmdATClassification_Click(int index);
     void Expenses_cmdATExpenses_Click(int index);
-    void cmdATMedicalData_Click(int) {}
+    void cmdATMedicalData_Click(int index);
     void SaveChildPage(int, bool) {}
     void Adult_GotoSave_Click();
     void cmSaveText_Click(int n);
@@ -138,6 +138,11 @@ private:
     // The cell the civil-status combo was last laid over (row, column).
     QPoint civilStatusCell_;
 
+
+    // Demographic, classification and medical tabs (frmAssesmentTool_Records.cpp).
+    void optATMembership_Click(int index);
+    void SaveMedicalData(const QString& hospNum, const QString& idNum);
+    void AskAndClose();
     // ---- elderly pages (frmAssesmentTool_Elderly.cpp) ----
     void SaveElderSection(int n);
     void UpsertElderText(int n);

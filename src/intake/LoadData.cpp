@@ -150,3 +150,16 @@ QString GetNewCaseNumber()
                                                  {OutputParameter{QStringLiteral("@QELNum"), QMetaType::fromType<QString>(), 10}});
     return out.value(0).toString();
 }
+
+Recordset OpenOutpatientHistory(const QString& visitNumber)
+{
+    return db().open(sql(QStringLiteral(
+        "SELECT AdmDiagnosis, "
+        "(Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID1, 0))+', '+  "
+        "Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID2, 0)) +', '+ "
+        "Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID3, 0)) +', '+ "
+        "Convert(varchar, ChiefComplaints))ChiefComplaints, AdmImpression  "
+        "FROM patient_data..tboutpatienthistory "
+        "WHERE IDNum = ?"),
+        {visitNumber}));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
 
 // The intake sheet's loaders of saved data. Each fills the one intake-sheet
@@ -23,3 +25,7 @@ void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum);
 // A new case number from the server, owned by no one yet, as text; empty when
 // the server gave none. Callers ask only while their case-number box is empty.
 QString GetNewCaseNumber();
+
+// The out-patient history row of a visit (AdmDiagnosis, ChiefComplaints,
+// AdmImpression); no row when the visit has none.
+Recordset OpenOutpatientHistory(const QString& visitNumber);

@@ -669,15 +669,7 @@ void frmIntakeSurveySheet::LoadOutpatientDetails()
         setBoxText(QStringLiteral("txtAdmissionDate"), Workstation::usDate(visit.AdmissionDate.date()));
         setBoxText(QStringLiteral("txtWard"), QStringLiteral("ER/OPD"));
     }
-    Recordset rs = db().open(sql(QStringLiteral(
-        "SELECT AdmDiagnosis, "
-        "(Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID1, 0))+', '+  "
-        "Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID2, 0)) +', '+ "
-        "Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID3, 0)) +', '+ "
-        "Convert(varchar, ChiefComplaints))ChiefComplaints, AdmImpression  "
-        "FROM patient_data..tboutpatienthistory "
-        "WHERE IDNum = ?"),
-        {strSheetIDNum}));
+    Recordset rs = OpenOutpatientHistory(strSheetIDNum);
     if (rs.eof())
         return;
     fillIfEmpty(QStringLiteral("txtDiagnosis"), rs.text(QStringLiteral("AdmDiagnosis")));

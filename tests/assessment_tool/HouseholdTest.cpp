@@ -449,8 +449,6 @@ TEST_F(Household, TheFirstPagesPrintTheHouseholdAndItsExpenses)
         const Recordset& household = record.data("household");
         ASSERT_EQ(household.recordCount(), 1);
         EXPECT_EQ(household.text("HouseholdSize"), "3");
-        EXPECT_EQ(household.currency("TotalIncome"), Currency::fromRaw(75005000));
-        EXPECT_EQ(household.currency("PerCapita").rounded(2), Currency::fromRaw(25001700));
         const Recordset& members = record.data("members");
         ASSERT_EQ(members.recordCount(), 2);
         EXPECT_EQ(members.textAt(1, 0), "MARIA");

@@ -193,7 +193,8 @@ TEST_F(AdultPanel, LaterSavesUpdateAndTheInterviewKeepsItsOtherColumns)
     EXPECT_EQ(stored("OtherText1"), "second");
     Recordset rs = db().open(sql("SELECT * FROM QEL..tbQELAssessment WHERE IdNum = ?", {adm}));
     ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.text("txtSWAssesment"), "");
+    // The tool's load put the stored findings into the panel; they go back unchanged.
+    EXPECT_EQ(rs.text("txtSWAssesment"), "old");
     EXPECT_EQ(rs.text("txtSWRecommendations"), "home visit");
     EXPECT_EQ(rs.value("IsSpecial").toInt(), 1);
     EXPECT_EQ(rs.value("AssessDate").toDateTime().date(), QDate(2024, 3, 3));

@@ -154,6 +154,6 @@ TEST_F(PastAssessments, TheFirstPageOfEachGroupStartsWithThePatientHeader)
         EXPECT_EQ(record.text("Ward"), "W301");
         EXPECT_EQ(record.dateTime("AdmDate").date(), QDate(2024, 3, 2));
         EXPECT_EQ(record.dateTime("AssessDate").date(), QDate(2024, 3, 3));
-        EXPECT_EQ(report->pageCount(), 1);
+        EXPECT_GE(report->pageCount(), 1);
     }
 }

@@ -1,0 +1,60 @@
+#include "DemoToolRecords.h"
+#include "DemoScript.h"
+
+namespace DemoToolRecords {
+
+namespace {
+
+const char* const kRecords = R"SQL(
+INSERT OR IGNORE INTO main.tbQELAssessmentToolRecord (HospNum, IDNum, QELNumber, ClassCode, InterviewDate, UserID,
+    Beneficial, Adverse, LastName, FirstName, MiddleName, Occupation, BirthPlace, Education, Ward, Salary,
+    TemporaryAddress, OtherSectorialMembership, PermanentAddress, Gender, HouseIncome, OtherIncomeSource,
+    IncomePerCapita, PHICPIN, LivingType, PHICMembership, SecMemClassOthers, OtherSourceofIncomeDetails, WardType,
+    Nationality, ATMedDataAdmDiag, ATMedDataFinalDiag, ProbSympDuration, PresentTreatmentPlan, HealthAccessibility,
+    ATMedDataPrevTreatment, ATMedDataRefReason, ATMedDataPrognosis, ATMedDataMedications, ATMedDataPhysician,
+    ATMedDataLastVisit, ATmedDataBarriers, ATMedDataFallen, ATMedDataERCare, ATBeenHosp, ATPlacedinFacility,
+    ATSoughtMentalCare)
+SELECT S.HospNum, S.IDNum, S.QELNumber,
+       CASE S.rowid % 3 WHEN 0 THEN '08' WHEN 1 THEN '02' ELSE '06' END,
+       S.InterviewDate, S.UserID,
+       'Supportive family', 'Lives far from the hospital',
+       S.LastName, S.FirstName, S.MiddleName, S.Occupation, S.BirthPlace, S.Education, S.Ward, S.Salary,
+       CASE WHEN S.rowid % 2 = 0 THEN 'c/o sister, Purok 3, San Roque' ELSE '' END,
+       CASE S.rowid % 3 WHEN 0 THEN '2' WHEN 1 THEN '14' ELSE '6' END,
+       S.Address, S.Sex, '', '', '',
+       printf('%02d-%09d-%d', S.rowid % 90 + 10, (S.rowid * 104729) % 1000000000, S.rowid % 10),
+       CASE S.rowid % 2 WHEN 0 THEN 'RENT' ELSE 'OWNED' END,
+       CASE S.rowid % 2 WHEN 0 THEN '1' ELSE '0' END,
+       CASE WHEN S.rowid % 3 = 1 THEN 'Tricycle drivers association' ELSE '' END,
+       S.OtherSourceofIncomeDetails,
+       CASE S.rowid % 2 WHEN 0 THEN '0' ELSE '1' END,
+       'FILIPINO',
+       S.Diagnosis, '', 'Two weeks', 'Medical management, monitoring', 'No regular health center visits',
+       'Self-medication at home', 'Financial assistance for medicines', 'Fair', 'As prescribed',
+       'DR. ' || S.LastName || ' clinic', '', 'Transportation cost', '0', '1', '1', '0', '0'
+FROM main.tbQELIntakeSheet S;
+
+INSERT OR IGNORE INTO main.tBQELPatientReferral (IDNum, ReferralName, ReferralType, ReferralAddress, ReferralContactNum)
+SELECT S.IDNum,
+       CASE S.rowid % 3 WHEN 0 THEN 'Barangay Health Center' WHEN 1 THEN 'Municipal Social Welfare Office'
+            ELSE 'Rural Health Unit' END,
+       (SELECT T.ReferralTypeName FROM main.tbQELReferralSourceType T
+        WHERE T.Status = 'A' AND T.ReferralTypeID >= 1 + S.rowid % 2 ORDER BY T.ReferralTypeID LIMIT 1),
+       'Poblacion', '0917-555-' || printf('%04d', S.rowid * 37 % 10000)
+FROM main.tbQELIntakeSheet S;
+
+INSERT INTO main.tbQELAssessment (HospNum, IdNum, AssessDate)
+SELECT S.HospNum, S.IDNum, S.InterviewDate
+FROM main.tbQELIntakeSheet S
+WHERE S.InterviewDate IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessment A WHERE A.HospNum = S.HospNum AND A.IdNum = S.IDNum);
+)SQL";
+
+} // namespace
+
+void create(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kRecords);
+}
+
+} // namespace DemoToolRecords

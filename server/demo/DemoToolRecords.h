@@ -1,0 +1,13 @@
+#pragma once
+
+class EmbeddedConnection;
+
+// The assessment tool's own records for the admissions that have an intake
+// sheet: demography, class and membership, PhilHealth, medical data and the
+// source of referral, and the admission's assessment row dated at the
+// interview. Runs after the intake sheets exist.
+namespace DemoToolRecords {
+
+void create(EmbeddedConnection& connection);
+
+} // namespace DemoToolRecords

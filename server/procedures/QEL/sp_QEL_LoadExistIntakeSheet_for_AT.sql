@@ -1,0 +1,27 @@
+-- What the intake sheet and the assessment tool saved for a patient's
+-- admission or visit, as the tool reads it back; no row when neither was
+-- saved. A value of the tool's own record wins over the sheet's unless it is
+-- empty. Blanks around either number do not matter.
+-- PARAMETERS: @HospNum varchar(20), @IDNum varchar(20)
+SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
+       ISNULL(NULLIF(T.Education, ''), S.Education) AS Education,
+       ISNULL(T.InterviewDate, S.InterviewDate) AS InterviewDate,
+       S.Code, S.Category,
+       ISNULL(NULLIF(T.Salary, ''), S.Salary) AS Salary,
+       T.Gender,
+       ISNULL(NULLIF(T.Occupation, ''), S.Occupation) AS Occupation,
+       T.OccupationType, T.HouseIncome, T.IncomePerCapita, T.OtherIncomeSource,
+       S.Philhealth, T.PHICPIN, T.LivingType, T.SecMemClassOthers, T.Beneficial, T.Adverse,
+       ISNULL(NULLIF(T.OtherSourceofIncomeDetails, ''), S.OtherSourceofIncomeDetails) AS OtherSourceofIncomeDetails,
+       T.WardType, T.ClassCode, T.OtherSectorialMembership, T.PHICMembership,
+       ISNULL(NULLIF(T.BirthPlace, ''), S.BirthPlace) AS BirthPlace,
+       ISNULL(NULLIF(T.PermanentAddress, ''), S.Address) AS PermanentAddress,
+       T.TemporaryAddress,
+       T.PresentTreatmentPlan, T.ATMedDataPrevTreatment, T.ProbSympDuration, T.HealthAccessibility,
+       T.ATMedDataRefReason, T.ATMedDataPrognosis, T.ATMedDataMedications, T.ATMedDataPhysician,
+       T.ATMedDataLastVisit, T.ATmedDataBarriers, T.ATMedDataFallen, T.ATMedDataERCare, T.ATBeenHosp,
+       T.ATPlacedinFacility, T.ATSoughtMentalCare, T.ATMedDataFinalDiag
+FROM (SELECT LTRIM(RTRIM(@HospNum)) AS HospNum, LTRIM(RTRIM(@IDNum)) AS IDNum) K
+LEFT JOIN tbQELAssessmentToolRecord T ON T.HospNum = K.HospNum AND T.IDNum = K.IDNum
+LEFT JOIN tbQELIntakeSheet S ON S.HospNum = K.HospNum AND S.IDNum = K.IDNum
+WHERE T.HospNum IS NOT NULL OR S.HospNum IS NOT NULL;

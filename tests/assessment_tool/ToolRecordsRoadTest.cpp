@@ -1,0 +1,360 @@
+// The tool's loaders and record saves on the embedded server: what the
+// patient records and a saved intake sheet put into the tool, what the
+// demographic, classification and medical tabs store, and what comes back.
+#include "AssessmentToolTestSupport.h"
+
+#include "assessment_tool/modAssesmentToolData.h"
+#include "platform/report/Report.h"
+#include "shell/AppPath.h"
+#include "shell/Globals.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace tooltest;
+
+namespace {
+
+const QString kHosp = QStringLiteral("09100001");
+const QString kAdm = QStringLiteral("880001");
+
+class ToolRecords : public AssessmentToolTest {
+protected:
+    void SetUp() override
+    {
+        addPatient(kHosp, 40);
+        run("UPDATE PATIENT_DATA..tbMaster SET CivilStatus = 'M', Religion = 'CATHOLIC', Occupation = 'VENDOR', "
+            "BirthPlace = 'ILOILO', Address = '12 MABINI ST.', Barangay = '', CityMunicipality = 'QUEZON CITY', "
+            "Province = 'METRO MANILA' WHERE HospNum = ?",
+            {kHosp});
+        addAdmission(kHosp, kAdm, false, "W301");
+        run("INSERT INTO PATIENT_DATA..tbPatientHistory (IdNum, AdmittingDiagnosis) VALUES (?, 'PNEUMONIA')", {kAdm});
+    }
+
+    void addIntakeSheet(const QString& hospNum, const QString& idNum)
+    {
+        run("INSERT INTO tbQELIntakeSheet (HospNum, IDNum, QELNumber, Education, Salary, Occupation, BirthPlace, "
+            "Address, InterviewDate, Philhealth, OtherSourceofIncomeDetails) VALUES (?, ?, '2024-00042', "
+            "'COLLEGE GRADUATE', '8500', 'TRICYCLE DRIVER', 'CEBU CITY', '7 RIZAL AVE., SAN ROQUE, PASIG', "
+            "'2024-03-04 10:15:00', '11-223344556-7', 'SARI-SARI STORE')",
+            {hospNum, idNum});
+    }
+
+    QString stored(const QString& column, const QString& hospNum = kHosp, const QString& idNum = kAdm)
+    {
+        Recordset rs = db().open(sql("SELECT " + column + " FROM tbQELAssessmentToolRecord WHERE HospNum = ? "
+                                     "AND IDNum = ?", {hospNum, idNum}));
+        return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
+    }
+
+    static void showTab(WindowDriver& w, int tab) { w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(tab); }
+    static QString opt(const char* base, int index) { return Form::indexedName(QLatin1String(base), index); }
+};
+
+TEST_F(ToolRecords, OpensWithThePatientTheAdmissionAndTheIntakeSheet)
+{
+    addIntakeSheet(kHosp, kAdm);
+    WindowDriver w = open("B", kHosp, kAdm);
+
+    EXPECT_EQ(w.text("txtATLastName"), "DELA ROSA");
+    EXPECT_EQ(w.text("cmbATSex"), "FEMALE");
+    EXPECT_EQ(w.text("cmbATCS"), "MARRIED");
+    EXPECT_EQ(w.text("txtATReligion"), "CATHOLIC");
+    EXPECT_EQ(w.text("txtHospNum"), kHosp);
+    EXPECT_EQ(w.text("txtATDOB"), QDate::currentDate().addYears(-40).addDays(-20).toString("MM/dd/yyyy"));
+    EXPECT_EQ(w.text("txtATAdmDate"), "03/02/2024");
+    EXPECT_EQ(w.text("txtAdmTime"), "08:30:00");
+    EXPECT_EQ(w.text("txtATWard"), "W301");
+    EXPECT_EQ(w.text("txtATMedDataAdmDiag"), "PNEUMONIA");
+
+    // The saved sheet wins over the master.
+    EXPECT_EQ(w.text("txtMSWDNum"), "2024-00042");
+    EXPECT_EQ(w.text("txtATEducAtt"), "COLLEGE GRADUATE");
+    EXPECT_EQ(w.text("txtATMonthlyIncome"), "8500");
+    EXPECT_EQ(w.text("txtATOccupation"), "TRICYCLE DRIVER");
+    EXPECT_EQ(w.text("txtATBirthPlace"), "CEBU CITY");
+    EXPECT_EQ(w.text("txtATPermanentAddress"), "7 RIZAL AVE., SAN ROQUE, PASIG");
+    EXPECT_EQ(w.text("txtaATOtherSourceIncomeDetails"), "SARI-SARI STORE");
+    EXPECT_EQ(w.find<QDateEdit>("dtpATDateInterview")->date(), QDate(2024, 3, 4));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ToolRecords, TheAdultPanelsTextsLoadWithoutASavedRecord)
+{
+    run("INSERT INTO tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment, txtSWRecommendations) "
+        "VALUES (?, ?, '2024-03-03 09:00:00', 'COPES WELL', 'REFER TO PCSO')",
+        {kHosp, kAdm});
+    WindowDriver w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtMSWDNum"), "");  // no intake sheet, no tool record
+    EXPECT_EQ(w.text("txtATAdultAssesment"), "COPES WELL");
+    EXPECT_EQ(w.text("txtATADultRec"), "REFER TO PCSO");
+}
+
+TEST_F(ToolRecords, TheInformantIsTheIntakeSheetsAndTheToolAddsTheAge)
+{
+    run("INSERT INTO tbQELInformant (IdNum, InformantName, InformantAddress, InformantRelation, InformantTelNum) "
+        "VALUES (?, 'PEDRO DELA ROSA', 'SAN ROQUE', 'HUSBAND', '0918-000-1111')",
+        {kAdm});
+    WindowDriver w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtATReferralInformantName"), "PEDRO DELA ROSA");
+    EXPECT_EQ(w.text("txtATReferralInformantAddress"), "SAN ROQUE");
+    EXPECT_EQ(w.text("txtATReferralRelationship"), "HUSBAND");
+    EXPECT_EQ(w.text("txtATRefInfoCelNum"), "0918-000-1111");
+    w.click(button(1));
+    w.type("txtATReferralRelationship", "SPOUSE");
+    w.find<QLineEdit>("txtRefInfoAge")->setText("52");
+    w.type("txtMSWDNum", "2024-00042");
+    w.click("cmdATDemographics(0)");
+    messages.clear();
+    tool()->unload();
+
+    w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtATReferralRelationship"), "SPOUSE");
+    EXPECT_EQ(w.text("txtRefInfoAge"), "52");
+}
+
+TEST_F(ToolRecords, PatientMasterTables)
+{
+    const struct {
+        const char* sex;
+        const char* civil;
+        const char* barangay;
+        const char* wantSex;
+        const char* wantCivil;
+        const char* wantAddress;
+    } cases[] = {
+        {"M", "S", "SAN ROQUE", "MALE", "SINGLE", "12 MABINI ST. SAN ROQUE, QUEZON CITY, METRO MANILA"},
+        {"F", "8", "", "FEMALE", "CHILD", "12 MABINI ST. , QUEZON CITY, METRO MANILA"},
+        {"U", "", "", "", "CHILD", "12 MABINI ST. , QUEZON CITY, METRO MANILA"},
+        {"M", "7", "", "MALE", "ANNULLED", "12 MABINI ST. , QUEZON CITY, METRO MANILA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sex) + " " + c.civil);
+        run("UPDATE PATIENT_DATA..tbMaster SET Sex = ?, CivilStatus = ?, Barangay = ?, Address = ? WHERE HospNum = ?",
+            {c.sex, c.civil, c.barangay,
+             QString(c.barangay).isEmpty() ? QStringLiteral("12 MABINI ST.") : QStringLiteral("12 MABINI ST., SAN ROQUE"),
+             kHosp});
+        WindowDriver w = open("A", kHosp, kAdm);
+        EXPECT_EQ(w.text("cmbATSex"), c.wantSex);  // neither M nor F leaves the box as it was
+        EXPECT_EQ(w.text("cmbATCS"), c.wantCivil);
+        EXPECT_EQ(w.text("txtATPermanentAddress"), c.wantAddress);
+        tool()->unload();
+    }
+}
+
+TEST_F(ToolRecords, OutPatientVisitGivesWardDateAndDiagnosis)
+{
+    addVisit(kHosp, "V500B", false);
+    run("INSERT INTO PATIENT_DATA..tbOutPatientHistory (IDNum, AdmDiagnosis) VALUES ('V500B', 'ASTHMA')");
+    WindowDriver w = open("B", kHosp, "V500B");
+    EXPECT_EQ(w.text("txtATWard"), "ER/OPD");
+    EXPECT_EQ(w.text("txtATAdmDate"), "04/11/2024");
+    EXPECT_EQ(w.text("txtAdmTime"), "13:00:00");
+    EXPECT_EQ(w.text("txtATMedDataAdmDiag"), "ASTHMA");
+}
+
+TEST_F(ToolRecords, SavedOptionsTickAtMostOneOptionEach)
+{
+    const struct {
+        const char* ward;
+        const char* classCode;
+        const char* membership;
+        const char* phic;
+        const char* interview;
+        int wantWard;        // -1: none
+        const char* wantClass;  // option name or ""
+        int wantMembership;
+        int wantPhic;
+        const char* wantOthers;
+        bool othersEnabled;
+    } cases[] = {
+        {"0", "02", "3", "0", "2024-05-06 09:00:00", 0, "optATSubClass(2)", 3, 0, "", false},
+        {"1", "08", "14", "1", "2024-05-06 09:00:00", 1, "optATMainClass(8)", 14, 1, "KARAOKE SINGERS", true},
+        {"2", "10", "15", "7", "", -1, "", -1, -1, "KARAOKE SINGERS", false},
+        {"", "", "x", "", "", -1, "", -1, -1, "KARAOKE SINGERS", false},
+        {"0", "07", "13", "", "2024-05-06 09:00:00", 0, "optATMainClass(7)", 13, -1, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("class ") + c.classCode + " membership " + c.membership);
+        run("DELETE FROM tbQELAssessmentToolRecord");
+        run("INSERT INTO tbQELAssessmentToolRecord (HospNum, IDNum, WardType, ClassCode, OtherSectorialMembership, "
+            "PHICMembership, SecMemClassOthers, InterviewDate) VALUES (?, ?, ?, ?, ?, ?, 'KARAOKE SINGERS', ?)",
+            {kHosp, kAdm, c.ward, c.classCode, c.membership, c.phic,
+             *c.interview ? QVariant(c.interview) : QVariant()});
+        WindowDriver w = open("B", kHosp, kAdm);
+        for (int i = 0; i <= 1; ++i)
+            EXPECT_EQ(w.find<QRadioButton>(opt("optATWardType", i))->isChecked(), i == c.wantWard) << i;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(w.find<QRadioButton>(opt("optATSubClass", i))->isChecked(), opt("optATSubClass", i) == c.wantClass);
+        for (int i = 4; i <= 9; ++i)
+            EXPECT_EQ(w.find<QRadioButton>(opt("optATMainClass", i))->isChecked(),
+                      opt("optATMainClass", i) == c.wantClass);
+        for (int i = 0; i <= 14; ++i)
+            EXPECT_EQ(w.find<QRadioButton>(opt("optATMembership", i))->isChecked(), i == c.wantMembership) << i;
+        for (int i = 0; i <= 1; ++i)
+            EXPECT_EQ(w.find<QRadioButton>(opt("optATPHICMem", i))->isChecked(), i == c.wantPhic) << i;
+        // The Others box keeps its text only with option 14, or when no option was ticked.
+        EXPECT_EQ(w.text("txtATMemClassOthers"), c.wantOthers);
+        EXPECT_EQ(w.find("txtATMemClassOthers")->isEnabledTo(w.find("Frame1")), c.othersEnabled);
+        // An interview never dated keeps today's date.
+        EXPECT_EQ(w.find<QDateEdit>("dtpATDateInterview")->date(),
+                  *c.interview ? QDate(2024, 5, 6) : QDate::currentDate());
+        tool()->unload();
+    }
+}
+
+TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
+{
+    addIntakeSheet(kHosp, kAdm);
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));  // Edit
+    w.type("txtATTemporaryAddress", "BOARDING HOUSE, SAMPALOC");
+    w.type("txtATNationality", "FILIPINO");
+    w.type("txtATPIN", "12-345678901-2");
+    w.check(opt("optATPHICMem", 1));
+    w.check(opt("optATWardType", 1));
+    w.type("txtReferralName", "DR. O'HARA");
+    w.type("txtReferralAddress", "HEALTH CENTER 4");
+    w.type("txtReferralTelNum", "0917-555-0101");
+    showTab(w, frmAssesmentTool::TabClassification);
+    w.check(opt("optATMainClass", 8));
+    w.check(opt("optATMembership", 14));
+    w.type("txtATMemClassOthers", "JEEPNEY DRIVERS");
+    w.type("txtATBeneficial", "SUPPORTIVE SPOUSE");
+    showTab(w, frmAssesmentTool::TabMedical);
+    w.type("txtATMedDataFinalDiag", "COMMUNITY-ACQUIRED PNEUMONIA, PATIENT'S 2ND");
+    w.type("txtATMedDataPresentTreatment", "IV ANTIBIOTICS");
+    w.type("txtATMedDataAccess", "FAR FROM CENTER");
+    w.click(button(0));  // Save
+    EXPECT_EQ(messages.last().prompt, "Data successfully saved!");
+    w.click(button(2));  // Close
+
+    EXPECT_EQ(stored("ClassCode"), "08");
+    EXPECT_EQ(stored("ATMedDataFinalDiag"), "COMMUNITY-ACQUIRED PNEUMONIA, PATIENT`S 2ND");
+    EXPECT_EQ(count("SELECT count(*) FROM tBQELPatientReferral WHERE IDNum = ? AND ReferralName = ?",
+                    {kAdm, "DR. O'HARA"}),
+              1);
+    // The assessment row carries the interview date (the intake sheet's), so the past list finds it.
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELAssessment WHERE HospNum = ? AND IdNum = ? "
+                    "AND AssessDate >= '2024-03-04' AND AssessDate < '2024-03-05'",
+                    {kHosp, kAdm}),
+              1);
+
+    w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.text("txtMSWDNum"), "2024-00042");
+    EXPECT_EQ(w.text("txtATTemporaryAddress"), "BOARDING HOUSE, SAMPALOC");
+    EXPECT_EQ(w.text("txtATPIN"), "12-345678901-2");
+    EXPECT_TRUE(w.isChecked(opt("optATPHICMem", 1)));
+    EXPECT_TRUE(w.isChecked(opt("optATWardType", 1)));
+    EXPECT_TRUE(w.isChecked(opt("optATMainClass", 8)));
+    EXPECT_TRUE(w.isChecked(opt("optATMembership", 14)));
+    EXPECT_EQ(w.text("txtATMemClassOthers"), "JEEPNEY DRIVERS");
+    EXPECT_TRUE(w.find("txtATMemClassOthers")->isEnabledTo(w.find("Frame1")));
+    EXPECT_EQ(w.text("txtATBeneficial"), "SUPPORTIVE SPOUSE");
+    EXPECT_EQ(w.text("txtATMedDataFinalDiag"), "COMMUNITY-ACQUIRED PNEUMONIA, PATIENT`S 2ND");
+    EXPECT_EQ(w.text("txtATMedDataPresentTreatment"), "IV ANTIBIOTICS");
+    EXPECT_EQ(w.text("txtATMedDataAccess"), "FAR FROM CENTER");
+    EXPECT_EQ(w.text("txtReferralName"), "DR. O'HARA");
+    EXPECT_EQ(w.text("txtReferralTelNum"), "0917-555-0101");
+
+    // The first page of the printed assessment carries the saved record.
+    auto report = Report::open(AppPath() + "/Reports/AssessmentForAdult1.rpt");
+    report->setParameterValues({kHosp, kAdm});
+    report->run(db());
+    const Recordset& record = report->subreport("Record").data("toolrecord");
+    ASSERT_EQ(record.recordCount(), 1);
+    EXPECT_EQ(record.text("ReferralName"), "DR. O'HARA");
+    EXPECT_EQ(record.text("ClassName"), "Indigent");
+    EXPECT_EQ(record.text("MembershipName"), "Others: JEEPNEY DRIVERS");
+    EXPECT_EQ(record.text("PHICMembershipName"), "Indirect Contributor");
+    EXPECT_EQ(record.text("WardTypeName"), "Non Basic");
+    EXPECT_EQ(record.text("PresentTreatmentPlan"), "IV ANTIBIOTICS");
+}
+
+TEST_F(ToolRecords, AnEmptyCaseNumberBoxGetsANewNumberThatStays)
+{
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    ASSERT_EQ(w.text("txtMSWDNum"), "");
+    w.click("cmdATDemographics(0)");
+    EXPECT_EQ(messages.last().prompt, "Data successfully saved!");
+    const QString number = w.text("txtMSWDNum");
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(stored("QELNumber"), number);
+    w.click("cmdATDemographics(0)");
+    messages.clear();
+    EXPECT_EQ(w.text("txtMSWDNum"), number);
+    EXPECT_EQ(stored("QELNumber"), number);
+}
+
+TEST_F(ToolRecords, AFailedDemographicSaveLeavesNothingAndBurnsNoNumber)
+{
+    // The demography statement alone fails.
+    run("CREATE TRIGGER trFailDemography BEFORE UPDATE ON tbQELAssessmentToolRecord "
+        "WHEN NEW.LastName = 'FAIL' BEGIN SELECT RAISE(ABORT, 'demography refused'); END");
+    const int counters = count("SELECT ifnull(sum(LastNumber), 0) FROM tbQELCaseNumberCounter");
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    w.type("txtATLastName", "FAIL");
+    w.type("txtReferralName", "BARANGAY 12");
+    w.click("cmdATDemographics(0)");
+    EXPECT_TRUE(messages.last().prompt.contains("demography refused"));
+    EXPECT_EQ(stored("HospNum"), "<no row>");
+    EXPECT_EQ(count("SELECT count(*) FROM tBQELPatientReferral WHERE IDNum = ?", {kAdm}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELAssessment WHERE IdNum = ?", {kAdm}), 0);
+    EXPECT_EQ(count("SELECT ifnull(sum(LastNumber), 0) FROM tbQELCaseNumberCounter"), counters);
+    EXPECT_EQ(w.text("txtMSWDNum"), "");
+    EXPECT_TRUE(tool()->isLoaded());
+}
+
+TEST_F(ToolRecords, PhilHealthMembershipIsNeverAnEarlierPatients)
+{
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    w.check(opt("optATPHICMem", 0));
+    w.click("cmdATDemographics(0)");
+    messages.clear();
+    w.click(button(2));
+    EXPECT_EQ(stored("PHICMembership"), "0");
+
+    addPatient("09100002", 35);
+    addAdmission("09100002", "880002", false);
+    w = open("B", "09100002", "880002");
+    w.click(button(1));
+    showTab(w, frmAssesmentTool::TabClassification);
+    w.click("cmdATClassification(0)");
+    messages.clear();
+    EXPECT_EQ(stored("PHICMembership", "09100002", "880002"), "");
+    showTab(w, frmAssesmentTool::TabDemographic);
+    w.click("cmdATDemographics(0)");
+    messages.clear();
+    EXPECT_EQ(stored("PHICMembership", "09100002", "880002"), "");
+}
+
+TEST_F(ToolRecords, CancelAsksAndClosesOnYes)
+{
+    for (const char* cancel : {"cmdATDemographics(1)", "cmdATClassification(1)", "cmdATMedicalData(1)"}) {
+        SCOPED_TRACE(cancel);
+        WindowDriver w = open("B", kHosp, kAdm);
+        w.click(button(1));
+        const int tab = QString(cancel).startsWith("cmdATDemo") ? 0
+                        : QString(cancel).startsWith("cmdATClass") ? int(frmAssesmentTool::TabClassification)
+                                                                    : int(frmAssesmentTool::TabMedical);
+        showTab(w, tab);
+        messages.reply(Msg::No);
+        w.click(cancel);
+        EXPECT_EQ(messages.last().prompt, "All data will not be saved.\nDo you wish to continue?");
+        EXPECT_EQ(messages.last().title, "Warning!");
+        EXPECT_TRUE(tool()->isLoaded());
+        messages.reply(Msg::Yes);
+        w.click(cancel);
+        EXPECT_FALSE(tool()->isLoaded());
+    }
+    EXPECT_EQ(stored("HospNum"), "<no row>");
+}
+
+} // namespace
