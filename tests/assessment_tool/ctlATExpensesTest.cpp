@@ -245,6 +245,7 @@ TEST_F(Expenses, TheSaveAllSavesThePanelTwiceAndSilently)
     w.check(indexed("chkATLight", 0));
     w.type(indexed("txtATLight", 0), "99");
     FakeConnection fake;
+    fake.answerOutputs("QEL_GetNewQELNumber", {QStringLiteral("2026-000001")});
     {
         FakeInPlace inPlace(fake);
         w.click(button(0));
