@@ -5,6 +5,7 @@
 #include "DemoAdultElderly.h"
 #include "DemoAssessmentTool.h"
 #include "DemoChildAssessments.h"
+#include "DemoHousehold.h"
 #include "DemoAssessments.h"
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
@@ -725,6 +726,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAssessmentTool::create(connection);
         DemoToolRecords::create(connection);
         DemoChildAssessments::create(connection);
+        DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);

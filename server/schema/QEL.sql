@@ -1098,3 +1098,37 @@ CREATE TABLE IF NOT EXISTS tbQELChild_AT_CSData_Grid (
     Col11  text
 );
 CREATE INDEX IF NOT EXISTS ixQELChild_AT_CSData_Grid ON tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowID);
+
+-- ---- Monthly expenses (frmAssesmentTool tab 2) ------------------------------------
+
+-- What a patient's household spends in a month, one row per hospital number.
+CREATE TABLE IF NOT EXISTS tbQELMonthlyExpenses (
+    HospNum                  varchar(8) NOT NULL PRIMARY KEY,
+    Electric                 money,
+    Candle                   money,
+    Kerosine                 money,
+    OtherLight               money,
+    Gas                      money,
+    Firewood                 money,
+    Charcoal                 money,
+    OtherFuel                money,
+    ArtesianWell             money,
+    WaterPublic              money,
+    WaterDistrict            money,
+    Delivery                 money,
+    OtherWater               money,
+    Insurance                varchar(200),
+    Rent                     money,
+    Food                     money,
+    TuitionFee               money,
+    Clothing                 money,
+    TranspoAllowance         money,
+    Communication            money,
+    Househelp                money,
+    MedicalExpenditure       money,
+    InsurancePremium         money,
+    OtherAmount              money,
+    Other                    varchar(200),
+    TotalMonthlyExpenditure  money,
+    LastUpdate               datetime
+);

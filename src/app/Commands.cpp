@@ -51,14 +51,6 @@ struct Row {
     std::function<void(mdiQEL&)> run;
 };
 
-// A window not built yet: the user is told, with the members the command would set.
-std::function<void(mdiQEL&)> standIn(const char* window, std::function<QVariantMap()> members = {})
-{
-    return [window, members](mdiQEL& frame) {
-        frame.notAvailable(QString::fromLatin1(window), members ? members() : QVariantMap());
-    };
-}
-
 void showDischargeNotice(mdiQEL&)
 {
     ShowDischargeNotice();

@@ -1,6 +1,7 @@
 #include "frmAssesmentTool.h"
 #include "modAssesmentToolData.h"
 
+#include "ctlATExpenses.h"
 #include "ctlATOtherAdult.h"
 #include "ElderlyTextColumns.h"
 #include "ToolRecordTextColumns.h"
@@ -74,7 +75,7 @@ void frmAssesmentTool::setupUi(QWidget* window)
     tabs->setEnabled(false);
     tabs->addTab(buildDemographicTab(), QStringLiteral("Demographic Data of Patient"));
     tabs->addTab(buildHouseholdTab(), QStringLiteral("Family/Household Composition"));
-    auto* expenses = named<QWidget>(QStringLiteral("ctlATExpenses1"));
+    auto* expenses = named<ctlATExpenses>(QStringLiteral("ctlATExpenses1"));
     tabs->addTab(expenses, QStringLiteral("Expenditures"));
     tabs->addTab(buildClassificationTab(), QStringLiteral("Classification System"));
     tabs->addTab(buildMedicalTab(), QStringLiteral("Medical Data of the Patient"));
@@ -160,24 +161,6 @@ QWidget* frmAssesmentTool::buildHeaderFrame()
     return frame;
 }
 
-QWidget* frmAssesmentTool::buildHouseholdTab()
-{
-    auto* page = new QWidget;
-    auto* grid = named<FlexGrid>(QStringLiteral("FCFlexGrid"));
-    auto* entry = named<QLineEdit>(QStringLiteral("txtFamEntry"), grid->viewport());
-    entry->setFrame(false);
-    QPalette yellow = entry->palette();
-    yellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
-    entry->setPalette(yellow);
-    auto* totals = group(QString(), QStringLiteral("fraATFCFra"));
-    totals->setMinimumWidth(Twips::toPixels(3000));
-    new QVBoxLayout(totals);
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(grid, 1);
-    layout->addWidget(totals);
-    return page;
-}
-
 QWidget* frmAssesmentTool::buildButtonColumn()
 {
     auto* column = new QWidget;
@@ -223,6 +206,7 @@ void frmAssesmentTool::Form_Load()
     AT_LoadPatientDetails();
     LoadMonthlyExpenses();
     LoadFamilyComposition(varHospnum, varMode);
+    HookIncomeBoxes();
     for (const char* tabs : {"tabATMainTab", "tabATElder", "TabATChild"})
         control<QTabWidget>(QLatin1String(tabs))->setCurrentIndex(0);
     // The content frames start at the top of their pages.
@@ -297,21 +281,9 @@ void frmAssesmentTool::LayoutFamilyGrid()
     grid->setRows(2);
     grid->setFormatString(QStringLiteral("#| Name | Age | Date of Birth | Civil Status | Relationship to Patient "
                                          "| Education Attainment | Occupation | Monthly Income | Living with Child "));
-    grid->setColWidths({0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, 0});
-    if (varMode == QLatin1String("A"))
-        grid->setColWidth(9, 1500);
+    SetFamilyColumnWidths(varMode);
     PlaceFamilyEntryBox(1, 1);
     LayoutChildGrids();
-}
-
-void frmAssesmentTool::PlaceFamilyEntryBox(int column, int row)
-{
-    FlexGrid* grid = FCFlexGrid();
-    auto* entry = control<QLineEdit>(QStringLiteral("txtFamEntry"));
-    const int slack = Twips::toPixels(10);
-    entry->setGeometry(grid->columnViewportPosition(column) - slack, grid->rowViewportPosition(row - 1) - slack,
-                       grid->columnWidth(column) - slack, grid->rowHeight(row - 1));
-    entry->setText(grid->textMatrix(row, column));
 }
 
 // ---- look-up lists --------------------------------------------------------------

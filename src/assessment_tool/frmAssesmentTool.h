@@ -2,10 +2,13 @@
 
 #include "platform/ui/Form.h"
 
+#include <QPoint>
 #include <QString>
 
 class FlexGrid;
+class FlexGridEditors;
 class QComboBox;
+class ctlATExpenses;
 class ctlATOtherAdult;
 
 // The age-specific assessment of one admission or visit: "A" child or
@@ -42,7 +45,7 @@ public:
     void AT_LoadPatientDetails();
     void AT_For_PatientClassification();
     void AT_For_PHICMembership();
-    void To_FamilyComposition_FinancialDetails() {}
+    void To_FamilyComposition_FinancialDetails();
 
     // The print of Save/Print: the mode's templates, each in its own viewer.
     void PrintAssessment(const QString& mode);
@@ -97,21 +100,44 @@ private:
     void LoadChildData(const QString& hospNum, const QString& idNum);
     void LoadElderSections(const QString& hospNum, const QString& idNum);
     void AT_Set_AdultData(const QString& hospNum, const QString& idNum);
-    void LoadMonthlyExpenses() {}
-    void LoadFamilyComposition(const QString&, const QString&) {}
+    void LoadMonthlyExpenses();
+    void LoadFamilyComposition(const QString& hospNum, const QString& mode);
     void cmdATDemographics_Click(int index);
-    void Expenses_AT_Main_Save() {}
-    void SaveFamilyComposition() {}
+    void Expenses_AT_Main_Save();
+    void SaveFamilyComposition();
     void cmdATClassification_Click(int index);
-    void Expenses_cmdATExpenses_Click(int) {}
+    void Expenses_cmdATExpenses_Click(int index);
     void cmdATMedicalData_Click(int index);
     void SaveChildPage(int index, bool suppress);
     void Adult_GotoSave_Click();
     void cmSaveText_Click(int n);
     // The expenses panel saves under this hospital number once Edit is pressed.
-    void setExpensesHospnum(const QString&) {}
+    void setExpensesHospnum(const QString& hospNum);
 
     FlexGrid* FCFlexGrid();
+
+    // ---- household composition and income (tab 1), monthly expenses (tab 2) ----
+    FlexGridEditors* familyEditors();
+    ctlATExpenses* expensesPanel();
+    int lastFamilyColumn() const;
+    void SetFamilyColumnWidths(const QString& mode);
+    void PlaceFamilyEditor();
+    void FCFlexGrid_EnterCell();
+    bool txtFamEntry_Enter();
+    bool cmbATCSFamilyComposition_Enter();
+    bool mskBirthDate_Enter();
+    void cmbATCSFamilyComposition_LostFocus();
+    void AddFamilyRow();
+    void RenumberFamilyRows();
+    bool FamilyRowHasEntries(int row);
+    void cmdATFCCompute_Click();
+    void cmdATFCSave_Click();
+    void cmdATFCRemove_Click();
+    void HookIncomeBoxes();
+    void IncomeBox_LostFocus(const QString& name);
+    // The cell the civil-status combo was last laid over (row, column).
+    QPoint civilStatusCell_;
+
 
     // Demographic, classification and medical tabs (frmAssesmentTool_Records.cpp).
     void optATMembership_Click(int index);

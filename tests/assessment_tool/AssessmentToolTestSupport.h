@@ -5,6 +5,7 @@
 // opened on them.
 
 #include "support/EmbeddedServer.h"
+#include "support/FakeConnection.h"
 #include "support/LoggedOnSession.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
@@ -12,6 +13,7 @@
 #include "assessment_tool/frmAssesmentTool.h"
 #include "assessment_tool/frmViewPastAssesment.h"
 #include "platform/ui/Forms.h"
+#include "shell/Globals.h"
 #include "shell/frmListPatient.h"
 
 namespace tooltest {
@@ -71,6 +73,14 @@ protected:
     }
 
     static QString button(int index) { return Form::indexedName(QStringLiteral("cmdATButton"), index); }
+};
+
+// Puts a scripted connection in place of the shared one for its scope, so a
+// test reads which calls a save sends.
+struct FakeInPlace {
+    std::shared_ptr<Connection> saved = gConnection;
+    explicit FakeInPlace(FakeConnection& fake) { gConnection = std::shared_ptr<Connection>(&fake, [](Connection*) {}); }
+    ~FakeInPlace() { gConnection = saved; }
 };
 
 } // namespace tooltest

@@ -329,6 +329,15 @@ void WindowDriver::doubleClickRow(const QString& control, int row)
     mouseOnRow(control, row, true);
 }
 
+void WindowDriver::clickCell(const QString& control, int row, int column)
+{
+    QAbstractItemView* view = itemView(control);
+    const QModelIndex target = view->model()->index(row, column);
+    if (!target.isValid())
+        throw DriverError(describe(control, "has no such cell"));
+    mouseOn(control, view, target, false);
+}
+
 void WindowDriver::mouseOnRow(const QString& control, int row, bool doubleClick)
 {
     QAbstractItemView* view = itemView(control);

@@ -64,6 +64,8 @@ public:
     void doubleClickItem(const QString& control, const QString& text);
     // Clicks or double-clicks a row of a list or table by its position.
     void clickRow(const QString& control, int row);
+    // Clicks one cell of a table by its model row and column (both from 0).
+    void clickCell(const QString& control, int row, int column);
     void doubleClickRow(const QString& control, int row);
     // Clicks or double-clicks the one node showing the text at any depth of a
     // tree; its parents are opened first, as a user clicking their arrows would.

@@ -1,0 +1,460 @@
+// The tool's household tab: the walk of Enter through a member's row, the
+// household figures, Remove, the family save and load.
+#include "AssessmentToolTestSupport.h"
+
+#include "support/FakeConnection.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridEditors.h"
+#include "platform/report/Report.h"
+#include "shell/AppPath.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace tooltest;
+
+namespace {
+
+const QString kHosp = QStringLiteral("09100001");
+
+class Household : public AssessmentToolTest {
+protected:
+    // The tool opened, made editable and turned to its household tab.
+    WindowDriver openHousehold(const QString& mode)
+    {
+        addPatient(kHosp, mode == QLatin1String("A") ? 9 : 40);
+        WindowDriver w = open(mode, kHosp, "880001");
+        w.click(button(1));
+        w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabHousehold);
+        return w;
+    }
+
+    FlexGrid* grid(WindowDriver& w) { return w.find<FlexGrid>("FCFlexGrid"); }
+
+    // A data cell (rows from 1) clicked with the mouse.
+    void clickCell(WindowDriver& w, int row, int col) { w.clickCell("FCFlexGrid", row - 1, col); }
+
+    // The editor that has the focus, by its name (a typed combo's own line edit counts as the combo).
+    static QString focused()
+    {
+        QWidget* f = QApplication::focusWidget();
+        if (f && f->objectName().isEmpty() && qobject_cast<QComboBox*>(f->parentWidget()))
+            f = f->parentWidget();
+        return f ? f->objectName() : QString();
+    }
+
+    // Types each value into the editor that has the focus and presses Enter, as a user walks a row.
+    void walk(WindowDriver& w, const QStringList& values)
+    {
+        for (const QString& value : values) {
+            const QString editor = focused();
+            ASSERT_FALSE(editor.isEmpty()) << "no editor has the focus before " << value.toStdString();
+            if (!value.isEmpty())
+                w.type(editor, value);
+            w.key(editor, Qt::Key_Return);
+        }
+    }
+
+    // One member typed through the row, from its Name cell.
+    void enterMember(WindowDriver& w, int row, const QString& name, const QString& income, const QString& mode = "B")
+    {
+        clickCell(w, row, 1);
+        QStringList values = {name, "30", "01151990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER", income};
+        if (mode == QLatin1String("A"))
+            values << "YES";
+        walk(w, values);
+    }
+
+    void storeMember(const QString& number, const QString& name, const QVariant& income)
+    {
+        run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, Income, BirthDate) "
+            "VALUES (?, ?, ?, '40', ?, '02/03/1984')",
+            {kHosp, name, number, income});
+    }
+
+    QStringList row(WindowDriver& w, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid(w)->cols(); ++c)
+            cells << grid(w)->textMatrix(r, c);
+        return cells;
+    }
+};
+
+} // namespace
+
+TEST_F(Household, EnterWalksTheRowAndStartsTheNextMember)
+{
+    const struct {
+        const char* mode;
+        int lastColumn;
+    } cases[] = {{"B", 8}, {"A", 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        WindowDriver w = openHousehold(QLatin1String(c.mode));
+        FlexGrid* g = grid(w);
+        clickCell(w, 1, 1);
+        ASSERT_EQ(focused(), "txtFamEntry");
+        // Each value goes into the editor the walk puts on the next cell.
+        const QStringList expectedEditors = {"txtFamEntry", "txtFamEntry", "mskBirthDate", "cmbATCSFamilyComposition",
+                                             "txtFamEntry", "txtFamEntry", "txtFamEntry", "txtFamEntry", "txtFamEntry"};
+        const QStringList values = {"juan", "30", "01151990", "MARRIED", "son", "HIGH SCHOOL", "DRIVER", "5000", "YES"};
+        for (int col = 1; col <= c.lastColumn; ++col) {
+            SCOPED_TRACE(col);
+            EXPECT_EQ(focused(), expectedEditors[col - 1]);
+            EXPECT_EQ(g->col(), col);
+            walk(w, {values[col - 1]});
+        }
+        EXPECT_EQ(row(w, 1).mid(1, c.lastColumn),
+                  (QStringList{"JUAN", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER", "5000", "YES"})
+                      .mid(0, c.lastColumn));
+        // The last Enter computed the figures, added a row and numbered both.
+        EXPECT_EQ(g->rows(), 3);
+        EXPECT_EQ(g->textMatrix(1, 0), "1");
+        EXPECT_EQ(g->textMatrix(2, 0), "2");
+        EXPECT_EQ(g->row(), 2);
+        EXPECT_EQ(g->col(), 1);
+        EXPECT_EQ(focused(), "txtFamEntry");
+        EXPECT_EQ(w.text("txtATFCTotalIncome"), "5000");
+        EXPECT_EQ(w.text("txtATFCFamSize"), "2");  // the new row is still blank: the patient and Juan
+        EXPECT_EQ(w.text("txtATFCPerCapita"), "2500.00");
+        EXPECT_EQ(messages.count(), 0);
+        tool()->unload();
+    }
+}
+
+TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
+{
+    WindowDriver w = openHousehold("B");
+    clickCell(w, 1, 1);
+    walk(w, {"ANA", "thirty"});
+    EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
+    EXPECT_EQ(messages.last().icon(), Msg::Information);
+    EXPECT_EQ(messages.last().title, applicationTitle());
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "");
+    EXPECT_EQ(grid(w)->col(), 3);
+    EXPECT_EQ(focused(), "mskBirthDate");
+}
+
+TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
+{
+    const struct {
+        const char* typed;
+    } cases[] = {{"13452020"}, {""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        messages.clear();
+        WindowDriver w = openHousehold("B");
+        clickCell(w, 1, 1);
+        walk(w, {"ANA", "30", QLatin1String(c.typed)});
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
+        EXPECT_EQ(messages.last().icon(), Msg::Critical);
+        EXPECT_EQ(messages.last().title, "Notification");
+        EXPECT_EQ(grid(w)->textMatrix(1, 3), FlexGridEditors::blankDate());
+        EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate());
+        // On to the civil status all the same.
+        EXPECT_EQ(focused(), "cmbATCSFamilyComposition");
+        EXPECT_EQ(grid(w)->col(), 4);
+
+        w.click("cmdATFCSave");
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
+                        "AND BirthDate = ?",
+                        {kHosp, QDate::currentDate().toString("MM/dd/yyyy")}),
+                  1);
+        tool()->unload();
+    }
+}
+
+TEST_F(Household, LeavingTheCivilStatusWritesOnlyItsOwnCell)
+{
+    WindowDriver w = openHousehold("B");
+    clickCell(w, 1, 1);
+    walk(w, {"ANA", "30", "01151990"});
+    ASSERT_EQ(focused(), "cmbATCSFamilyComposition");
+    w.type("cmbATCSFamilyComposition", "LIVE-IN");
+    // The user leaves the combo with the mouse, for the Age cell.
+    clickCell(w, 1, 2);
+    EXPECT_EQ(grid(w)->textMatrix(1, 4), "LIVE-IN");
+    EXPECT_EQ(grid(w)->textMatrix(1, 3), "01/15/1990");
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "30");
+    EXPECT_EQ(grid(w)->textMatrix(1, 1), "ANA");
+}
+
+TEST_F(Household, TheHiddenLivingWithChildColumnOpensNoEditorOutsideAChildsTool)
+{
+    for (const char* mode : {"B", "A"}) {
+        SCOPED_TRACE(mode);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        WindowDriver w = openHousehold(QLatin1String(mode));
+        FlexGrid* g = grid(w);
+        g->setCurrentCell(0, 9);
+        emit g->cellClicked(0, 9);
+        EXPECT_EQ(w.find("txtFamEntry")->isVisible(), QLatin1String(mode) == QLatin1String("A"));
+        EXPECT_FALSE(w.find("cmbATCSFamilyComposition")->isVisible());
+        EXPECT_FALSE(w.find("mskBirthDate")->isVisible());
+        tool()->unload();
+    }
+}
+
+TEST_F(Household, FiguresCountTheHouseholdAndNeverFail)
+{
+    // Members typed through their rows; the walk leaves a blank row after the last one.
+    const struct {
+        const char* name;
+        QStringList incomes;
+        const char* size;
+        const char* total;
+        const char* perCapita;
+    } cases[] = {
+        {"one income and an empty one", {"5000", ""}, "3", "5000", "1666.67"},
+        {"a third of a hundred", {"100", ""}, "3", "100", "33.33"},
+        {"cents stay in the total", {"1000.5", "500"}, "3", "1500.5", "500.17"},
+        {"whole per capita keeps two decimals", {"1500"}, "2", "1500", "750.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        messages.clear();
+        WindowDriver w = openHousehold("B");
+        int r = 1;
+        for (const QString& income : c.incomes) {
+            enterMember(w, r, QStringLiteral("MEMBER %1").arg(r), income);
+            ++r;
+        }
+        messages.clear();  // an empty income says so on Enter
+        w.click("cmdATFCCompute");
+        EXPECT_EQ(w.text("txtATFCFamSize"), QLatin1String(c.size));
+        EXPECT_EQ(w.text("txtATFCTotalIncome"), QLatin1String(c.total));
+        EXPECT_EQ(w.text("txtATFCPerCapita"), QLatin1String(c.perCapita));
+        tool()->unload();
+    }
+}
+
+TEST_F(Household, LoadedRowsCountTheLastOnlyWithAnIncome)
+{
+    const struct {
+        const char* name;
+        QVariant second;
+        const char* size;
+        const char* total;
+    } cases[] = {{"both with incomes", 3000, "3", "8000"}, {"the last without", QVariant(), "2", "5000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        run("DELETE FROM tbQELFamilyComposition");
+        storeMember("1", "PEDRO", 5000);
+        storeMember("2", "MARIA", c.second);
+        WindowDriver w = openHousehold("B");
+        ASSERT_EQ(grid(w)->rows(), 3);
+        EXPECT_EQ(row(w, 1).mid(0, 4), (QStringList{"1", "PEDRO", "40", "02/03/1984"}));
+        w.click("cmdATFCCompute");
+        EXPECT_EQ(w.text("txtATFCFamSize"), QLatin1String(c.size));
+        EXPECT_EQ(w.text("txtATFCTotalIncome"), QLatin1String(c.total));
+        tool()->unload();
+    }
+}
+
+TEST_F(Household, ANonNumericIncomeCellCountsNothing)
+{
+    WindowDriver w = openHousehold("B");
+    enterMember(w, 1, "ANA", "2000");
+    clickCell(w, 1, 8);
+    w.type("txtFamEntry", "ABC");  // left with the mouse, never checked
+    clickCell(w, 1, 1);
+    w.click("cmdATFCCompute");
+    EXPECT_EQ(w.text("txtATFCTotalIncome"), "0");
+    EXPECT_EQ(w.text("txtATFCPerCapita"), "0.00");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(Household, RemoveAsksFirstAndKeepsTheLastRow)
+{
+    WindowDriver w = openHousehold("B");
+    FlexGrid* g = grid(w);
+    // Nothing entered yet.
+    clickCell(w, 1, 1);
+    w.click("cmdATFCRemove");
+    EXPECT_EQ(messages.last().prompt, "Row cannot be deleted because there are no entries yet.");
+    EXPECT_EQ(messages.last().title, "Notification");
+    // The only row is blanked and stays, numbered.
+    w.type("txtFamEntry", "ANA");
+    messages.reply(Msg::Yes);
+    w.click("cmdATFCRemove");
+    ASSERT_EQ(g->rows(), 2);
+    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", ""}));
+
+    enterMember(w, 1, "ANA", "100");
+    enterMember(w, 2, "BEN", "200");
+    ASSERT_EQ(g->rows(), 4);
+    // A row holding only its number has no entries either.
+    clickCell(w, 3, 1);
+    messages.clear();
+    w.click("cmdATFCRemove");
+    EXPECT_EQ(messages.prompts(), QStringList{"Row cannot be deleted because there are no entries yet."});
+
+    clickCell(w, 1, 5);
+    messages.reply(Msg::No);
+    w.click("cmdATFCRemove");
+    EXPECT_EQ(messages.last().prompt, "Are you sure to delete the request?");
+    EXPECT_EQ(messages.last().title, "Confirmation");
+    EXPECT_EQ(g->rows(), 4);
+
+    messages.reply(Msg::Yes);
+    w.click("cmdATFCRemove");
+    EXPECT_EQ(g->rows(), 3);
+    EXPECT_EQ(g->textMatrix(1, 1), "BEN");
+    EXPECT_EQ(g->textMatrix(1, 0), "1");
+    EXPECT_EQ(g->textMatrix(2, 0), "2");
+    EXPECT_FALSE(w.find("txtFamEntry")->isVisible());
+    // Remove stores nothing and leaves the figures alone.
+    EXPECT_EQ(w.text("txtATFCTotalIncome"), "300");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
+}
+
+TEST_F(Household, SaveSendsThirteenValuesForEachNamedRow)
+{
+    WindowDriver w = openHousehold("A");
+    enterMember(w, 1, "ANA", "2500.50", "A");
+    enterMember(w, 2, "BEN", "", "A");
+    clickCell(w, 3, 5);
+    w.type("txtFamEntry", "NO NAME");  // a row without a name is not saved
+    messages.clear();
+
+    FakeConnection fake;
+    {
+        FakeInPlace inPlace(fake);
+        w.click("cmdATFCSave");
+    }
+    EXPECT_EQ(messages.count(), 0);
+    const QStringList trail = fake.trail();
+    ASSERT_EQ(fake.callsTo("sp_QEL_ClearFamilyComposition").size(), 1);
+    EXPECT_EQ(fake.callsTo("sp_QEL_ClearFamilyComposition").at(0).values(), QVariantList{kHosp});
+    const QList<FakeCall> saves = fake.callsTo("sp_QEL_SaveFamilyComposition");
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[0].values(), (QVariantList{kHosp, "ANA", "SON", "30", "MARRIED", "HIGH SCHOOL", "1", "DRIVER",
+                                               "2500.5", "0", "", "01/15/1990", "YES"}));
+    EXPECT_EQ(saves[1].values().at(1), "BEN");
+    EXPECT_EQ(saves[1].values().at(6), "2");
+    EXPECT_EQ(saves[1].values().at(8), "0");  // the empty income
+    // Cleared and written in one transaction.
+    EXPECT_EQ(trail.first(), "begin");
+    EXPECT_EQ(trail.last(), "commit");
+}
+
+TEST_F(Household, ASingleMemberNeverNumberedIsSentWithoutANumber)
+{
+    WindowDriver w = openHousehold("B");
+    clickCell(w, 1, 1);
+    walk(w, {"ANA"});
+    FakeConnection fake;
+    {
+        FakeInPlace inPlace(fake);
+        w.click("cmdATFCSave");
+    }
+    ASSERT_EQ(fake.callsTo("sp_QEL_SaveFamilyComposition").size(), 1);
+    EXPECT_EQ(fake.callsTo("sp_QEL_SaveFamilyComposition").at(0).values().at(6), "");
+    EXPECT_EQ(fake.callsTo("sp_QEL_SaveFamilyComposition").at(0).values().at(11), "");  // no birth date typed
+}
+
+TEST_F(Household, AFailingRowLeavesTheStoredMembersAsTheyWere)
+{
+    storeMember("1", "PEDRO", 5000);
+    run("CREATE TEMP TRIGGER refuse_member BEFORE INSERT ON tbQELFamilyComposition "
+        "WHEN NEW.MemberName = 'BEN' BEGIN SELECT RAISE(ABORT, 'member refused'); END");
+    WindowDriver w = openHousehold("B");
+    enterMember(w, 1, "ANA", "100");
+    enterMember(w, 2, "BEN", "100");
+    messages.clear();
+    w.click("cmdATFCSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.contains("member refused"));
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE MemberName = 'PEDRO'"), 1);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(Household, TheIncomeBoxesTakeNumbersOnly)
+{
+    WindowDriver w = openHousehold("B");
+    if (!w.has("txtATMonthlyIncome") || !w.has("txtATOtherSourceOfIncome"))
+        GTEST_SKIP() << "the demographic page has no income boxes yet";
+    w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabDemographic);
+    for (const char* name : {"txtATMonthlyIncome", "txtATOtherSourceOfIncome"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        w.type(QLatin1String(name), "1500");
+        w.key(QLatin1String(name), Qt::Key_Tab);
+        EXPECT_EQ(messages.count(), 0);
+        w.type(QLatin1String(name), "");
+        w.key(QLatin1String(name), Qt::Key_Tab);
+        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+        EXPECT_EQ(w.text(QLatin1String(name)), "0");
+        EXPECT_EQ(focused(), QLatin1String(name));
+    }
+}
+
+TEST_F(Household, AChildsHouseholdAndExpensesComeBackAfterSave)
+{
+    WindowDriver w = openHousehold("A");
+    enterMember(w, 1, "ROSA", "6000", "A");
+    enterMember(w, 2, "LITO", "4000", "A");
+    enterMember(w, 3, "NENA", "0", "A");
+    w.click("cmdATFCCompute");
+    EXPECT_EQ(w.text("txtATFCFamSize"), "4");
+    EXPECT_EQ(w.text("txtATFCTotalIncome"), "10000");
+    EXPECT_EQ(w.text("txtATFCPerCapita"), "2500.00");
+
+    w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabExpenditures);
+    w.check("chkATWater(2)");
+    w.type("txtATWater(2)", "250");
+    w.key("txtATWater(2)", Qt::Key_Return);
+    messages.clear();
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    w.click(button(2));
+
+    WindowDriver again = open("A", kHosp, "880001");
+    FlexGrid* g = grid(again);
+    ASSERT_EQ(g->rows(), 4);
+    EXPECT_EQ(row(again, 1), (QStringList{"1", "ROSA", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER",
+                                          "6000", "YES"}));
+    EXPECT_EQ(g->textMatrix(3, 1), "NENA");
+    EXPECT_FALSE(g->isColumnHidden(9));
+    EXPECT_EQ(again.text("txtATWater(2)"), "250");
+    EXPECT_TRUE(again.isChecked("chkATWater(2)"));
+    EXPECT_EQ(again.text("txtATTotalExpense"), "250.00 Php");
+}
+
+TEST_F(Household, TheFirstPagesPrintTheHouseholdAndItsExpenses)
+{
+    addPatient(kHosp, 40);
+    storeMember("1", "PEDRO", 5000);
+    storeMember("2", "MARIA", 2500.5);
+    run("INSERT INTO tbQELMonthlyExpenses (HospNum, Electric, WaterDistrict, TotalMonthlyExpenditure) "
+        "VALUES (?, 120, 250, 370)",
+        {kHosp});
+    for (const char* file : {"AssessmentForChild1.rpt", "AssessmentForAdult1.rpt", "AssessmentForElderly1.rpt"}) {
+        SCOPED_TRACE(file);
+        auto report = Report::open(AppPath() + "/Reports/" + QLatin1String(file));
+        report->setParameterValues({kHosp, QStringLiteral("880001")});
+        report->run(db());
+        const Report& record = report->subreport("Record");
+        const Recordset& household = record.data("household");
+        ASSERT_EQ(household.recordCount(), 1);
+        EXPECT_EQ(household.text("HouseholdSize"), "3");
+        const Recordset& members = record.data("members");
+        ASSERT_EQ(members.recordCount(), 2);
+        EXPECT_EQ(members.textAt(1, 0), "MARIA");
+        const Recordset& expenses = record.data("expenses");
+        ASSERT_EQ(expenses.recordCount(), 1);
+        EXPECT_EQ(expenses.currency("TotalMonthlyExpenditure"), Currency::fromInt(370));
+        EXPECT_GE(report->pageCount(), 1);
+    }
+}
