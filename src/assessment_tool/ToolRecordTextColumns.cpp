@@ -3,9 +3,11 @@
 #include "platform/ui/TextLimit.h"
 
 // The lengths of tbQELAssessmentToolRecord's columns, of the informant's
-// (tbQELInformant) and of the source of referral's (tBQELPatientReferral).
-// The adult panel and the elderly pages keep their own tables; the option
-// buttons and the interview date and time cannot grow.
+// (tbQELInformant), the source of referral's (tBQELPatientReferral) and the
+// expenses panel's. The adult panel and the elderly pages keep their own
+// tables, the family grid's editors follow the column they stand in
+// (buildHouseholdTab); the option buttons and the interview date and time
+// cannot grow, and the case number keeps its own rule.
 void limitToolRecordBoxes(QWidget* window)
 {
     limitTexts(window, {
@@ -14,7 +16,6 @@ void limitToolRecordBoxes(QWidget* window)
                            // AdmissionDate (30) joins these two with a blank.
                            {"txtATAdmDate", 19},
                            {"txtAdmTime", 10},
-                           {"txtMSWDNum", 10},
                            {"txtReferralName", 150},
                            {"txtReferralAddress", 300},
                            {"txtReferralTelNum", 50},
@@ -52,6 +53,9 @@ void limitToolRecordBoxes(QWidget* window)
                            {"txtATMemClassOthers", 100},
                            {"txtATBeneficial", 500},
                            {"txtATAdverse", 500},
+                           // expenses panel (tbQELMonthlyExpenses); its amounts are money
+                           {"txtATHealthInsurance", 200},
+                           {"txtATOThersSpecExpenses", 200},
                            // medical data
                            {"txtATMedDataAdmDiag", 2000},
                            {"txtATMedDataPrevTreatment", 2000},

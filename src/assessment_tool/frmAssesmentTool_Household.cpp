@@ -9,6 +9,7 @@
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
 #include "shell/TextHelpers.h"
@@ -21,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -70,6 +74,13 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     // The editors stay where they are when the focus leaves them.
     auto* editors = new FlexGridEditors(grid, grid);
     editors->setObjectName(QStringLiteral("FCFlexGridEditors"));
+    // Each cell within what its column of tbQELFamilyComposition holds; set
+    // before the editors, so a refused paste is undone before it reaches the cell.
+    limitText(entry, [grid] {
+        static const int chars[] = {10, 100, 10, 10, 30, 60, 100, 100, 15, 30};
+        return chars[std::clamp(grid->col(), 0, int(std::size(chars)) - 1)];
+    });
+    limitText(civilStatus->lineEdit(), 30);
     editors->addTextBox(entry, FlexGridEditors::Options().offsets(0, -10, -10, -10).upperCased().staysOnFocusOut());
     editors->addComboBox(civilStatus, FlexGridEditors::Options().offsets(0, -10).ownHeight().staysOnFocusOut());
     editors->addDateMask(birthDate, FlexGridEditors::Options().keepsItsText().staysOnFocusOut());

@@ -1,6 +1,7 @@
 // The tool's household tab: the walk of Enter through a member's row, the
 // household figures, Remove, the family save and load.
 #include "AssessmentToolTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include "support/FakeConnection.h"
 
@@ -456,5 +457,24 @@ TEST_F(Household, TheFirstPagesPrintTheHouseholdAndItsExpenses)
         ASSERT_EQ(expenses.recordCount(), 1);
         EXPECT_EQ(expenses.currency("TotalMonthlyExpenditure"), Currency::fromInt(370));
         EXPECT_GE(report->pageCount(), 1);
+    }
+}
+
+// The cell editors hold what the cell's column holds; a longer paste is
+// refused whole and never reaches the cell.
+TEST_F(Household, EachCellHoldsWhatItsColumnHolds)
+{
+    WindowDriver w = openHousehold("B");
+    const struct {
+        int col;
+        const char* editor;
+        int length;
+    } cases[] = {{1, "txtFamEntry", 100}, {5, "txtFamEntry", 60}, {7, "txtFamEntry", 100},
+                 {4, "cmbATCSFamilyComposition", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.col);
+        clickCell(w, 1, c.col);
+        expectBoxHolds(w, messages, c.editor, c.length, QLatin1Char('Y'));
+        EXPECT_EQ(grid(w)->textMatrix(1, c.col), QString(c.length, QLatin1Char('Y')));
     }
 }

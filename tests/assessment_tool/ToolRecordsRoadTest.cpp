@@ -378,7 +378,7 @@ TEST_F(ToolRecords, BoxesHoldWhatTheirColumnsHold)
         {"cmbATCS", 0, "tbQELAssessmentToolRecord", "CivilStatus", 20},
         {"txtATBeneficial", 3, "tbQELAssessmentToolRecord", "Beneficial", 500},
         {"txtATMedDataFinalDiag", 4, "tbQELAssessmentToolRecord", "ATMedDataFinalDiag", 2000},
-        {"txtATOtherSourceOfIncome", 0, "tbQELAssessmentToolRecord", "OtherIncomeSource", 30},
+        {"txtATPIN", 0, "tbQELAssessmentToolRecord", "PHICPIN", 30},
         {"txtATReferralInformantName", 0, "tbQELInformant", "InformantName", 100},
         {"txtReferralName", 0, "tBQELPatientReferral", "ReferralName", 150},
     };

@@ -1,6 +1,7 @@
 // The monthly-expenses panel on the tool's Expenditures tab: ticking, the
 // amounts, the total, the save, the load and Clear All.
 #include "AssessmentToolTestSupport.h"
+#include "support/TextLimitChecks.h"
 
 #include "assessment_tool/ctlATExpenses.h"
 
@@ -255,4 +256,17 @@ TEST_F(Expenses, TheSaveAllSavesThePanelTwiceAndSilently)
     EXPECT_EQ(saves[0].values().at(1), "99");
     EXPECT_EQ(saves[1].values().at(26), "99.00 Php");
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+}
+
+TEST_F(Expenses, TheTextBoxesHoldWhatTheirColumnsHold)
+{
+    WindowDriver w = openExpenses();
+    expectBoxHolds(w, messages, "txtATHealthInsurance", 200);
+    w.check(indexed("chkATOThersExpenses", 9));
+    expectBoxHolds(w, messages, "txtATOThersSpecExpenses", 200, QLatin1Char('z'));
+    w.click(indexed("cmdATExpenses", 0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses WHERE HospNum = ? AND Insurance = ? AND Other = ?",
+                    {kHosp, QString(200, QLatin1Char('y')), QString(200, QLatin1Char('z'))}),
+              1);
 }
