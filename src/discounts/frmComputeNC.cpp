@@ -191,17 +191,21 @@ void frmComputeNC::Form_Load()
 
     const QString hospNum = list->HospNum().trimmed();
     Kind kind;
+    // Without an intake sheet there is no class to compute from.
+    auto headerFound = [this](const Recordset& rs) {
+        patientFound_ = !rs.eof();
+        if (!patientFound_) {
+            MsgBox(QStringLiteral("Patient don't have Intake Sheet"), Msg::Exclamation);
+            unload();
+        }
+        return patientFound_;
+    };
     if (list->optPatientType(0)->isChecked()) {
         kind = Kind::In;
         Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPatientInfo"),
                                       {hospNum, txt("txtIDNum")->text().trimmed() + QLatin1Char(' ')}));
-        if (rs.eof()) {
-            MsgBox(QStringLiteral("Patient don't have Intake Sheet"), Msg::Exclamation);
-            patientFound_ = false;
-            unload();
+        if (!headerFound(rs))
             return;
-        }
-        patientFound_ = true;
         classCode_ = rs.text("Code");
         txt("txtName")->setText(rs.text("PatientName"));
         txt("txtClassification")->setText(rs.text("Classification"));
@@ -211,13 +215,8 @@ void frmComputeNC::Form_Load()
     } else if (list->optPatientType(1)->isChecked()) {
         kind = Kind::Out;
         Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetPatientInfo"), {hospNum}));
-        if (rs.eof()) {
-            MsgBox(QStringLiteral("Patient don't have Intake Sheet"), Msg::Exclamation);
-            patientFound_ = false;
-            unload();
+        if (!headerFound(rs))
             return;
-        }
-        patientFound_ = true;
         classCode_ = rs.text("Code");
         txt("txtName")->setText(rs.text("Name"));
         txt("txtIDNum")->setText(rs.text("IdNumOPD"));
