@@ -58,6 +58,12 @@ public:
         return rs.eof() ? QString() : rs.text(0);
     }
     void run(const QString& statement, const QVariantList& values = {}) { db().execute(sql(statement, values)); }
+    // Every patient's name as long as real ones run.
+    void longNames()
+    {
+        run(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ-MACARAEG', "
+                           "FirstName = 'MA. CONCEPCION', MiddleName = 'REYES-SANTIAGO'"));
+    }
     // Makes the admission or visit the patient list's current one.
     void pick(const QString& idNum)
     {
@@ -139,10 +145,23 @@ const WindowCase kWindows[] = {
          auto* notes = forms().get<frmProgressNotes>();
          notes->varIDNum = adm;
          notes->varHospnum = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
-         return t.shown<frmProgressNotes>();
+         t.longNames();
+         QWidget* w = t.shown<frmProgressNotes>();
+         fillValues(w, {{"txtPNPhysician", doctor}, {"txtPNAdmissionDate", dateTime}});
+         return w;
      }},
-    {"DischargeNotice", [](ReadableWindows& t) { t.pick(chargedAdmission(t)); return t.shown<frmDischargeNotice>(); }},
-    {"ComputeNC", [](ReadableWindows& t) { t.pick(chargedAdmission(t)); return t.shown<frmComputeNC>(); }},
+    {"DischargeNotice",
+     [](ReadableWindows& t) {
+         t.longNames();
+         t.pick(chargedAdmission(t));
+         return t.shown<frmDischargeNotice>();
+     }},
+    {"ComputeNC",
+     [](ReadableWindows& t) {
+         t.longNames();
+         t.pick(chargedAdmission(t));
+         return t.shown<frmComputeNC>();
+     }},
     {"ViewPatientFund",
      [](ReadableWindows& t) {
          const QString adm = chargedAdmission(t);
@@ -160,7 +179,12 @@ const WindowCase kWindows[] = {
     {"SearchActivity", [](ReadableWindows& t) { return t.shown<frmSearchActivity>(); }},
     {"EmployeeListing", [](ReadableWindows& t) { return t.shown<frmEmployeeListing>(); }},
     {"ReportDate", [](ReadableWindows& t) { return t.shown<frmReportDate>(); }},
-    {"ReportDate2", [](ReadableWindows& t) { return t.shown<frmReportDate2>(); }},
+    {"ReportDate2",
+     [](ReadableWindows& t) {
+         QWidget* w = t.shown<frmReportDate2>();
+         fillValues(w, {{"txtQELW", person}});
+         return w;
+     }},
     {"ReportDateRange", [](ReadableWindows& t) { return t.shown<frmReportDateRange>(); }},
 };
 
