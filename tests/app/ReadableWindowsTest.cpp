@@ -9,7 +9,19 @@
 #include "support/Readable.h"
 #include "support/ScriptedMessages.h"
 
+#include "accounts/frmBuildFile.h"
+#include "accounts/frmSOABreakDown.h"
 #include "accounts/frmShowBills.h"
+#include "assessment_tool/frmViewPastAssesment.h"
+#include "classification/frmClassificationScheme.h"
+#include "classification/frmDeleteQELNum.h"
+#include "classification/frmEditClass.h"
+#include "classification/frmEditQELNumber.h"
+#include "classification/frmGlobalClassificationUpdate.h"
+#include "classification/frmOPDRates.h"
+#include "classification/frmReprintARR.h"
+#include "intake/frmFundSourcesList.h"
+#include "reports/frmClearPatient.h"
 #include "assessment_tool/frmAssesmentTool.h"
 #include "classification/frmARR.h"
 #include "classification/frmSearchActivity.h"
@@ -178,6 +190,30 @@ const WindowCase kWindows[] = {
     {"SearchService", [](ReadableWindows& t) { return t.shown<frmSearchService>(); }},
     {"SearchActivity", [](ReadableWindows& t) { return t.shown<frmSearchActivity>(); }},
     {"EmployeeListing", [](ReadableWindows& t) { return t.shown<frmEmployeeListing>(); }},
+    {"FundSourcesList", [](ReadableWindows& t) { return t.shown<frmFundSourcesList>(); }},
+    {"ClearPatient", [](ReadableWindows& t) { t.longNames(); t.pick(chargedAdmission(t)); return t.shown<frmClearPatient>(); }},
+    {"EditClass", [](ReadableWindows& t) { t.longNames(); t.pick(chargedAdmission(t)); return t.shown<frmEditClass>(); }},
+    {"ReprintARR", [](ReadableWindows& t) { t.longNames(); return t.shown<frmReprintARR>(); }},
+    {"SOABreakDown",
+     [](ReadableWindows& t) {
+         const QString adm = chargedAdmission(t);
+         auto* soa = forms().get<frmSOABreakDown>();
+         soa->AdmissionNumber = adm;
+         soa->HospNumber = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         return t.shown<frmSOABreakDown>();
+     }},
+    {"ViewPastAssesment",
+     [](ReadableWindows& t) {
+         forms().get<frmViewPastAssesment>()->varPastAssesHospnum = t.first(
+             QStringLiteral("SELECT HospNum FROM QEL..tbQELAssessment ORDER BY AssessDate DESC"));
+         return t.shown<frmViewPastAssesment>();
+     }},
+    {"EditQELNumber", [](ReadableWindows& t) { return t.shown<frmEditQELNumber>(); }},
+    {"ClassificationScheme", [](ReadableWindows& t) { return t.shown<frmClassificationScheme>(); }},
+    {"OPDRates", [](ReadableWindows& t) { return t.shown<frmOPDRates>(); }},
+    {"GlobalClassificationUpdate", [](ReadableWindows& t) { return t.shown<frmGlobalClassificationUpdate>(); }},
+    {"DeleteQELNum", [](ReadableWindows& t) { return t.shown<frmDeleteQELNum>(); }},
+    {"BuildFile", [](ReadableWindows& t) { return t.shown<frmBuildFile>(); }},
     {"ReportDate", [](ReadableWindows& t) { return t.shown<frmReportDate>(); }},
     {"ReportDate2",
      [](ReadableWindows& t) {
