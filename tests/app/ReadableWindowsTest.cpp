@@ -70,11 +70,11 @@ public:
         return rs.eof() ? QString() : rs.text(0);
     }
     void run(const QString& statement, const QVariantList& values = {}) { db().execute(sql(statement, values)); }
-    // Every patient's name as long as real ones run.
+    // Every patient's name as long as real ones run (40 letters in all).
     void longNames()
     {
         run(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ-MACARAEG', "
-                           "FirstName = 'MA. CONCEPCION', MiddleName = 'REYES-SANTIAGO'"));
+                           "FirstName = 'MA. CONCEPCION', MiddleName = 'REYES'"));
     }
     // Makes the admission or visit the patient list's current one.
     void pick(const QString& idNum)
@@ -171,6 +171,8 @@ const WindowCase kWindows[] = {
     {"ComputeNC",
      [](ReadableWindows& t) {
          t.longNames();
+         t.run(QStringLiteral("UPDATE BILLING..tbBillDailyBill SET Description = ?, RefNum = 'OR-2024-0012345'"),
+               {item});
          t.pick(chargedAdmission(t));
          return t.shown<frmComputeNC>();
      }},
