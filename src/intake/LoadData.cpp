@@ -111,10 +111,16 @@ void LoadIntakeSheet(const QString& idNum)
     put("txtTextSpecified", "txtTextSpecified");
     put("txtSWAssesment", "txtSWAssesment");
     put("txtUISOtherSourceIncomeDetails", "OtherSourceofIncomeDetails");
-    if (!rs.isNull(QStringLiteral("OtherIncomeSourceAmount")))
-        sheet->setBoxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"),
-                          Workstation::current().formatNumber(rs.currency(QStringLiteral("OtherIncomeSourceAmount")),
-                                                              QStringLiteral("#####0.0000")));
+    if (!rs.isNull(QStringLiteral("OtherIncomeSourceAmount"))) {
+        // As a user types an amount: two decimals, more only where the amount has them.
+        const Currency amount = rs.currency(QStringLiteral("OtherIncomeSourceAmount"));
+        const bool cents = amount.rounded(2) == amount;
+        QString shown = Workstation::current().formatNumber(amount, cents ? QStringLiteral("0.00") : QStringLiteral("0.0000"));
+        if (!cents)
+            while (shown.endsWith(QLatin1Char('0')))
+                shown.chop(1);
+        sheet->setBoxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"), shown);
+    }
 }
 
 void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum)

@@ -4,6 +4,7 @@
 #include "LoadData.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBox.h"
@@ -799,8 +800,36 @@ QVariantList frmIntakeSurveySheet::IntakeSheetValues()
     for (int i = 0; i < 6; ++i)
         values.append(0);
     values << text("txtEmploymentAd") << text("txtSSSMember") << text("txtUISOtherSourceIncomeDetails")
-           << text("txtIUSOtherSourceIncomeAmount");
+           << OtherIncomeAmountValue();
     return values;
+}
+
+QVariant frmIntakeSurveySheet::OtherIncomeAmountValue()
+{
+    // The column is money: an empty box stays empty (null, not 0), and an
+    // amount goes as a plain number whatever separators the workstation uses.
+    const QString typed = boxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"));
+    if (typed.trimmed().isEmpty())
+        return QVariant();
+    const std::optional<Currency> amount = Currency::parse(typed);
+    return amount ? QVariant(amount->toString()) : QVariant(typed);
+}
+
+bool frmIntakeSurveySheet::OtherIncomeAmountValid()
+{
+    const QString name = QStringLiteral("txtIUSOtherSourceIncomeAmount");
+    const QString typed = boxText(name);
+    if (typed.trimmed().isEmpty() || Currency::parse(typed))
+        return true;
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(0);
+    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). Nothing was saved.")
+               .arg(typed),
+           Msg::Information);
+    auto* box = control<QLineEdit>(name);
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 QVariantList frmIntakeSurveySheet::OtherPatientInfoValues()
@@ -859,7 +888,7 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
-    if (!FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
+    if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();
