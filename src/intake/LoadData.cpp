@@ -115,7 +115,8 @@ void LoadIntakeSheet(const QString& idNum)
         // As a user types an amount: two decimals, more only where the amount has them.
         const Currency amount = rs.currency(QStringLiteral("OtherIncomeSourceAmount"));
         const bool cents = amount.rounded(2) == amount;
-        QString shown = Workstation::current().formatNumber(amount, cents ? QStringLiteral("0.00") : QStringLiteral("0.0000"));
+        QString shown =
+            Workstation::current().formatNumber(amount, cents ? QStringLiteral("0.00") : QStringLiteral("0.0000"));
         if (!cents)
             while (shown.endsWith(QLatin1Char('0')))
                 shown.chop(1);

@@ -823,7 +823,8 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
         return true;
     auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(0);
-    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). Nothing was saved.")
+    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
+                          "Nothing was saved.")
                .arg(typed),
            Msg::Information);
     auto* box = control<QLineEdit>(name);

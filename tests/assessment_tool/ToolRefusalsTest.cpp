@@ -29,7 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        EmbeddedProcedures::unregisterProcedure(QStringLiteral("QEL"), QStringLiteral("sp_QEL_SaveOtherPatientInfo_AT"));
+        EmbeddedProcedures::unregisterProcedure(QStringLiteral("QEL"),
+                                                QStringLiteral("sp_QEL_SaveOtherPatientInfo_AT"));
         setAppPath({});
         gReport.reset();
     }
@@ -52,7 +53,9 @@ TEST_F(ToolRefusals, SavePrintPrintsNothingAfterARefusedOrFailedSave)
         for (const QString& file : frmAssesmentTool::ReportTemplates(QLatin1String(mode))) {
             QFile f(appDir.filePath("Reports/" + file));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n").arg(file).toUtf8());
+            f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n")
+                        .arg(file)
+                        .toUtf8());
         }
     }
     setAppPath(appDir.path());
