@@ -94,6 +94,32 @@ void limitText(QPlainTextEdit* box, int maxChars)
     });
 }
 
+void limitTyping(QLineEdit* box, int maxChars)
+{
+    // textEdited comes before textChanged, and only for the user's edits.
+    auto last = std::make_shared<QString>(box->text());
+    auto lastCursor = std::make_shared<int>(box->cursorPosition());
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, maxChars, last, lastCursor](const QString& text) {
+        if (text.size() <= maxChars || text.size() <= last->size())
+            return;
+        const qsizetype tried = text.size();
+        const bool key = oneKey(last->size(), tried);
+        {
+            QSignalBlocker quiet(box);
+            box->setText(*last);
+            box->setCursorPosition(int(std::min<qsizetype>(*lastCursor, last->size())));
+        }
+        if (key)
+            QApplication::beep();
+        else
+            tellTooLong(maxChars, tried);
+    });
+    // What the box holds now, not what the signal carries: an edit refused above still reports its text.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, last] { *last = box->text(); });
+    QObject::connect(box, &QLineEdit::cursorPositionChanged, box,
+                     [lastCursor](int, int now) { *lastCursor = now; });
+}
+
 void limitTexts(QWidget* window, std::initializer_list<TextColumn> columns)
 {
     for (const TextColumn& column : columns) {
