@@ -70,22 +70,20 @@ TEST_F(IntakeCaseNumber, ThePatientsOwnNumberShowsAndEverySaveKeepsIt)
         WindowDriver w = openFrom(list, v);
         EXPECT_EQ(w.text("txtCaseNo"), own);
 
-        messages.clear();
-        w.click("cmdSave");
-        // No number is created, the owner check knows the patient, and the confirmation names them.
-        EXPECT_EQ(messages.prompts(), QStringList{savedPrompt(v)});
-        EXPECT_EQ(w.text("txtCaseNo"), own);
-        EXPECT_EQ(sheetNumber(v), own);
-        EXPECT_EQ(masterNumber(v), own);
-
-        // A number typed over it does not replace the one the patient owns.
-        w.type("txtCaseNo", "ACC-7777");
-        messages.clear();
-        w.click("cmdSave");
-        EXPECT_EQ(messages.prompts(), QStringList{savedPrompt(v)});
-        EXPECT_EQ(w.text("txtCaseNo"), own);
-        EXPECT_EQ(sheetNumber(v), own);
-        EXPECT_EQ(masterNumber(v), own);
+        // As loaded, then with another number typed over it: no number is
+        // created, the owner check knows the patient, the confirmation names
+        // them, and the number they own stays theirs.
+        for (const char* typed : {"", "ACC-7777"}) {
+            SCOPED_TRACE(typed);
+            if (*typed)
+                w.type("txtCaseNo", QString::fromLatin1(typed));
+            messages.clear();
+            w.click("cmdSave");
+            EXPECT_EQ(messages.prompts(), QStringList{savedPrompt(v)});
+            EXPECT_EQ(w.text("txtCaseNo"), own);
+            EXPECT_EQ(sheetNumber(v), own);
+            EXPECT_EQ(masterNumber(v), own);
+        }
         EXPECT_EQ(numbersHandedOut(), handedOut);
         w.click("cmdCancel");
     }
