@@ -158,6 +158,37 @@ QString GetNewCaseNumber()
     return out.value(0).toString();
 }
 
+QString PatientCaseNumber(const QString& hospNum)
+{
+    Recordset rs = db().open(sql(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+                                 {hospNum.trimmed()}));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("QELNum")).trimmed();
+}
+
+QString CaseNumberToSave(const QString& hospNum, const QString& inBox, bool create)
+{
+    if (const QString owned = PatientCaseNumber(hospNum); !owned.isEmpty())
+        return owned;
+    if (!inBox.isEmpty() || !create)
+        return inBox;
+    const QString number = GetNewCaseNumber();
+    if (number.trimmed().isEmpty())
+        throw DbError(-1, QStringLiteral("QEL_GetNewQELNumber"),
+                      QStringLiteral("The server gave no case number. Nothing was saved."));
+    return number;
+}
+
+void CheckCaseNumberKept(const QString& hospNum, const QString& stored)
+{
+    const QString owned = PatientCaseNumber(hospNum);
+    if (stored.trimmed().isEmpty() || owned.isEmpty() || owned.compare(stored.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    throw DbError(-1, QStringLiteral("Quelcare"),
+                  QStringLiteral("Another workstation gave this patient the case number %1 while this save ran. "
+                                 "Nothing was saved: save again to keep that number.")
+                      .arg(owned));
+}
+
 Recordset OpenOutpatientHistory(const QString& visitNumber)
 {
     return db().open(sql(QStringLiteral(

@@ -60,7 +60,7 @@ private:
     bool txtCaseNo_KeyPress(QKeyEvent* event);
     // Writes the whole sheet in one transaction; blnSaved tells whether it did.
     void Save();
-    void saveInTransaction(bool newCaseNumber);
+    void saveInTransaction();
     // Refuses (and empties) a case number that another hospital number owns.
     void CheckCaseNumberOwner();
     void cmdCancel_Click();
