@@ -12,6 +12,7 @@
 #include "accounts/frmBuildFile.h"
 #include "accounts/frmSOABreakDown.h"
 #include "accounts/frmShowBills.h"
+#include "accounts/frmTransferAccount.h"
 #include "assessment_tool/frmViewPastAssesment.h"
 #include "classification/frmClassificationScheme.h"
 #include "classification/frmDeleteQELNum.h"
@@ -41,6 +42,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Forms.h"
 #include "shell/frmListPatient.h"
+#include "shell/mdiQEL.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,23 @@ const WindowCase kWindows[] = {
     {"SearchService", [](ReadableWindows& t) { return t.shown<frmSearchService>(); }},
     {"SearchActivity", [](ReadableWindows& t) { return t.shown<frmSearchActivity>(); }},
     {"EmployeeListing", [](ReadableWindows& t) { return t.shown<frmEmployeeListing>(); }},
+    {"TransferAccount",
+     [](ReadableWindows& t) {
+         const QString adm = chargedAdmission(t);
+         auto* partition = forms().get<frmTransferAccount>();
+         partition->AdmissionNumber = adm;
+         partition->HospNum = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         return t.shown<frmTransferAccount>();
+     }},
+    // The patient list fills the main window and may scroll sideways.
+    {"PatientList",
+     [](ReadableWindows& t) {
+         t.longNames();
+         t.run(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET Address = ?"), {address});
+         t.shown<mdiQEL>();
+         return forms().get<frmListPatient>()->window();
+     },
+     {{QStringLiteral("lvwSearchPatient")}}},
     {"FundSourcesList", [](ReadableWindows& t) { return t.shown<frmFundSourcesList>(); }},
     {"ClearPatient", [](ReadableWindows& t) { t.longNames(); t.pick(chargedAdmission(t)); return t.shown<frmClearPatient>(); }},
     {"EditClass", [](ReadableWindows& t) { t.longNames(); t.pick(chargedAdmission(t)); return t.shown<frmEditClass>(); }},
