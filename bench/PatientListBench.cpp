@@ -260,6 +260,24 @@ void Pair_ListWindow(benchmark::State& state)
 }
 BENCHMARK(Pair_ListWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
+// A small search as the user meets it, the in-patients "TAGL" (about 800
+// admissions): the whole search in the list window beside the procedure alone.
+void Pair_ListWindowSmall(benchmark::State& state)
+{
+    const Search& s = kSearches[0];
+    EmbeddedConnection& db = scaleServer();
+    ListWindow window(borrowed(db));
+    const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
+    int rows = 0;
+    runPair(state, [&] { benchmark::DoNotOptimize(db.open(search).recordCount()); },
+            [&] {
+                window.search("0", s.lastName);
+                rows = window.list()->lvwSearchPatient()->rowCount();
+            });
+    state.counters["rows"] = rows;
+}
+BENCHMARK(Pair_ListWindowSmall)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+
 // 40,000 rows filled in chunks of 500 (the window painting every 50 ms, as
 // the list window lets it) into a list sorted by a column whose texts come in
 // no order, beside the same fill unsorted.

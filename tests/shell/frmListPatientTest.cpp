@@ -463,3 +463,28 @@ TEST_F(PatientListOnServer, QuotesInPastedTextFindNothingAndBreakNothing)
 }
 
 } // namespace
+
+// The progress bar moves with the next paint: a search does not paint the
+// window (the list under the bar with it) before it returns.
+TEST_F(PatientList, ASearchPaintsTheListOnlyWhenTheWindowPaints)
+{
+    fake.answer(kIn, patientRows(threePatients()));
+    start();
+    QApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    view()->viewport()->installEventFilter(&counter);
+    list()->Global_Load_PatientList();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(view()->rowCount(), 3);
+    EXPECT_FALSE(listWindow().isVisible("pbProgress"));
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);  // the window paints as usual
+    view()->viewport()->removeEventFilter(&counter);
+}
