@@ -643,7 +643,8 @@ TEST_F(ReportEngineTest, ViewerLaysOutThePagesTheUserTurnsTo)
         QGraphicsItem* item = pages.value(page - 1);
         if (!item)
             return -1;
-        const QRectF paper = item->mapRectToScene(item->boundingRect()).adjusted(40, 40, -40, -40);
+        // inside the paper's edge and shadow
+        const QRectF paper = item->mapRectToScene(item->boundingRect()).adjusted(60, 60, -60, -60);
         QImage image(paper.size().toSize(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
