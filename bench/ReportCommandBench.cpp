@@ -153,7 +153,7 @@ void Pair_ListOfAssessmentsFirstPage(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
 }
-BENCHMARK(Pair_ListOfAssessmentsFirstPage)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pair_ListOfAssessmentsFirstPage)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
