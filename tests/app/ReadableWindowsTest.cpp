@@ -78,14 +78,20 @@ public:
         run(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ-MACARAEG', "
                            "FirstName = 'MA. CONCEPCION', MiddleName = 'REYES'"));
     }
+    // The patient of an admission or visit.
+    QString hospNumOf(const QString& idNum)
+    {
+        const QString hospNum =
+            first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum});
+        return hospNum.isEmpty()
+            ? first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), {idNum})
+            : hospNum;
+    }
     // Makes the admission or visit the patient list's current one.
     void pick(const QString& idNum)
     {
-        QString hospNum = first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum});
-        if (hospNum.isEmpty())
-            hospNum = first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), {idNum});
         frmListPatient* list = forms().get<frmListPatient>();
-        list->setHospNum(hospNum);
+        list->setHospNum(hospNumOf(idNum));
         list->setIDNUM(idNum);
     }
     template<class F>
@@ -134,7 +140,7 @@ const WindowCase kWindows[] = {
          const QString adm = chargedAdmission(t);
          auto* arr = forms().get<frmARR>();
          arr->IDNUM = adm;
-         arr->HospNum = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         arr->HospNum = t.hospNumOf(adm);
          QWidget* w = t.shown<frmARR>();
          fillValues(w, {{"txtLastName", person.left(20)}, {"txtFirstName", person.mid(20)}, {"cboReferring", person},
                         {"txtQELW", person}});
@@ -147,7 +153,7 @@ const WindowCase kWindows[] = {
          tool->varMode = QStringLiteral("B");
          tool->varAge = QStringLiteral("45");
          tool->varIDNum = adm;
-         tool->varHospnum = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         tool->varHospnum = t.hospNumOf(adm);
          tool->blnEditButtonValue = false;
          QWidget* w = t.shown<frmAssesmentTool>();
          fillValues(w, {{"txtATPermanentAddress", address}, {"txtATTemporaryAddress", address}});
@@ -158,7 +164,7 @@ const WindowCase kWindows[] = {
          const QString adm = chargedAdmission(t);
          auto* notes = forms().get<frmProgressNotes>();
          notes->varIDNum = adm;
-         notes->varHospnum = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         notes->varHospnum = t.hospNumOf(adm);
          t.longNames();
          QWidget* w = t.shown<frmProgressNotes>();
          fillValues(w, {{"txtPNPhysician", doctor}, {"txtPNAdmissionDate", dateTime}});
@@ -199,7 +205,7 @@ const WindowCase kWindows[] = {
          const QString adm = chargedAdmission(t);
          auto* partition = forms().get<frmTransferAccount>();
          partition->AdmissionNumber = adm;
-         partition->HospNum = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         partition->HospNum = t.hospNumOf(adm);
          return t.shown<frmTransferAccount>();
      }},
     // The patient list fills the main window and may scroll sideways.
@@ -220,7 +226,7 @@ const WindowCase kWindows[] = {
          const QString adm = chargedAdmission(t);
          auto* soa = forms().get<frmSOABreakDown>();
          soa->AdmissionNumber = adm;
-         soa->HospNumber = t.first(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {adm});
+         soa->HospNumber = t.hospNumOf(adm);
          return t.shown<frmSOABreakDown>();
      }},
     {"ViewPastAssesment",

@@ -25,7 +25,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
-#include <set>
+#include <functional>
 
 namespace {
 
@@ -281,6 +281,21 @@ void checkShown(QWidget* root, QWidget* window, const ReadableOptions& options, 
     }
 }
 
+// Brings each page but the current one to the front in turn, then puts the current one back.
+void forOtherPages(QTabWidget* tabs, const std::function<void(int)>& visit)
+{
+    const int current = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (i == current)
+            continue;
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        visit(i);
+    }
+    tabs->setCurrentIndex(current);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 QStringList unreadable(QWidget* window, const ReadableOptions& options)
@@ -294,18 +309,8 @@ QStringList unreadable(QWidget* window, const ReadableOptions& options)
                       .arg(window->height());
     checkShown(window, window, options, faults);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        if (!shown(tabs, window))
-            continue;
-        const int current = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == current)
-                continue;
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            checkShown(tabs->widget(i), window, options, faults);
-        }
-        tabs->setCurrentIndex(current);
-        QApplication::processEvents();
+        if (shown(tabs, window))
+            forOtherPages(tabs, [&](int i) { checkShown(tabs->widget(i), window, options, faults); });
     }
     faults.removeDuplicates();
     return faults;
@@ -340,16 +345,6 @@ void grabWindow(QWidget* window, const QString& name)
     QApplication::processEvents();
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     auto* tabs = window->findChild<QTabWidget*>();
-    if (!tabs || !tabs->isVisible())
-        return;
-    const int current = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (i == current)
-            continue;
-        tabs->setCurrentIndex(i);
-        QApplication::processEvents();
-        window->grab().save(QStringLiteral("%1/%2-tab%3.png").arg(dir, name).arg(i));
-    }
-    tabs->setCurrentIndex(current);
-    QApplication::processEvents();
+    if (tabs && tabs->isVisible())
+        forOtherPages(tabs, [&](int i) { window->grab().save(QStringLiteral("%1/%2-tab%3.png").arg(dir, name).arg(i)); });
 }
