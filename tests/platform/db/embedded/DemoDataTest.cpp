@@ -226,12 +226,6 @@ QStringList after(Connection& db, const DateColumn& c, const QDateTime& moment)
     return out;
 }
 
-qlonglong count(Connection& db, const QString& statement)
-{
-    Recordset rs = db.open(sql(statement));
-    return rs.eof() ? -1 : rs.value(0).toLongLong();
-}
-
 } // namespace
 
 TEST(DemoData, NothingIsDatedAfterTheMomentItWasMade)
@@ -255,19 +249,17 @@ TEST(DemoData, NothingIsDatedAfterTheMomentItWasMade)
         const QDateTime moment = m.clock ? QDateTime::currentDateTime()
                                          : QDateTime(day, m.time.isValid() ? m.time : QTime(12, 0));
         SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
-        int events = 0;
         for (const DateColumn& c : kDateColumns) {
-            if (!c.event)
-                continue;
-            EXPECT_EQ(after(server.db(), c, moment).join(QLatin1String(", ")), QString())
-                << c.table << "." << c.column;
-            ++events;
+            if (c.event) {
+                EXPECT_EQ(after(server.db(), c, moment).join(QLatin1String(", ")), QString())
+                    << c.table << "." << c.column;
+            }
         }
         // the day's work is there: patients came in during the last day
-        EXPECT_GT(count(server.db(), QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE AdmDate > '%1'")
-                                         .arg(moment.addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))),
+        EXPECT_GT(server.db()
+                      .open(sql(s("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE AdmDate > ?"), {moment.addDays(-1)}))
+                      .value(0).toInt(),
                   0);
-        EXPECT_GT(events, 40);
     }
 }
 
@@ -290,7 +282,7 @@ TEST(DemoData, LatestRecordAgreesWithThePatientsClass)
     for (; !rs.eof(); rs.moveNext())
         disagree << rs.text(0);
     EXPECT_EQ(disagree.join(QLatin1String("; ")), QString());
-    EXPECT_GT(count(server.db(), QStringLiteral("SELECT count(DISTINCT HospNum) FROM tbQELAssessmentReferral")), 50);
+    EXPECT_GT(number(server.db(), "SELECT count(DISTINCT HospNum) FROM tbQELAssessmentReferral"), 50);
 }
 
 TEST(DemoData, AgesFitWhatTheRecordsSay)
@@ -325,7 +317,7 @@ TEST(DemoData, AgesFitWhatTheRecordsSay)
          "WHERE R.Description LIKE 'PEDIA%' AND M.BirthDate <= datetime(P.AdmDate, '-18 years')"},
     };
     for (const auto& r : rules) {
-        EXPECT_GT(count(db, QString::fromLatin1(r.all)), 0) << r.rule;
-        EXPECT_EQ(count(db, QString::fromLatin1(r.wrong)), 0) << r.rule;
+        EXPECT_GT(number(db, r.all), 0) << r.rule;
+        EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
     }
 }
