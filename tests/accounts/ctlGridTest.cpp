@@ -360,31 +360,7 @@ TEST(ctlGrid, WhateverMovesTheCellTheEntryNeverWritesElsewhere)
         FlexGrid* view = h.grid->grid();
         h.open(3, 2);
         h.keys(QStringLiteral("TYPED"));
-        QScrollBar* bar = view->verticalScrollBar();
-        switch (move) {
-        case Move::Tab:
-        case Move::BackTab: {
-            QKeyEvent tab(QEvent::KeyPress, move == Move::Tab ? Qt::Key_Tab : Qt::Key_Backtab,
-                          move == Move::Tab ? Qt::NoModifier : Qt::ShiftModifier);
-            QApplication::sendEvent(QApplication::focusWidget(), &tab);
-            break;
-        }
-        case Move::Arrow: {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(QApplication::focusWidget(), &down);
-            break;
-        }
-        case Move::Click:
-            gridmoves::clickCell(view, 4, 3);
-            break;
-        case Move::ScrollStep:
-            bar->setValue(bar->value() + bar->singleStep());
-            break;
-        case Move::ScrollAway:
-            bar->setValue(bar->maximum());
-            break;
-        }
-        QApplication::processEvents();
+        gridmoves::makeMove(view, 3, 2, move);
         // What was typed is in its own cell once committed, or nowhere.
         for (int r = 1; r < h.grid->Rows(); ++r)
             for (int c = 1; c < h.grid->Cols(); ++c)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -78,6 +79,39 @@ inline bool hasFocus(const QWidget* editor)
     return f && (f == editor || editor->isAncestorOf(f));
 }
 
+// Makes the move while an editor over (row, col) has the focus: the keys go
+// to the focused control, the click to the cell below and right of it.
+inline void makeMove(FlexGrid* grid, int row, int col, Move move)
+{
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        if (QWidget* focus = QApplication::focusWidget())
+            QApplication::sendEvent(focus, &event);
+    };
+    QScrollBar* bar = grid->verticalScrollBar();
+    switch (move) {
+    case Move::Tab:
+        press(Qt::Key_Tab, Qt::NoModifier);
+        break;
+    case Move::BackTab:
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Move::Arrow:
+        press(Qt::Key_Down, Qt::NoModifier);
+        break;
+    case Move::Click:
+        clickCell(grid, row + 1, col + 1);
+        break;
+    case Move::ScrollStep:
+        bar->setValue(bar->value() + bar->singleStep());
+        break;
+    case Move::ScrollAway:
+        bar->setValue(bar->maximum());
+        break;
+    }
+    QApplication::processEvents();
+}
+
 // Clicks the cell (row, col), types into the editor the window lays over it,
 // makes the move and checks the rule; when an editor is then open with the
 // focus, the user types on, and that goes into the cell it stands over.
@@ -96,28 +130,7 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
     w.type(editor->objectName(), first);
     ASSERT_EQ(grid->textMatrix(row, col), first);
 
-    QScrollBar* bar = grid->verticalScrollBar();
-    switch (move) {
-    case Move::Tab:
-        w.key(editor->objectName(), Qt::Key_Tab);
-        break;
-    case Move::BackTab:
-        w.key(editor->objectName(), Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case Move::Arrow:
-        w.key(editor->objectName(), Qt::Key_Down);
-        break;
-    case Move::Click:
-        clickCell(grid, row + 1, col + 1);
-        break;
-    case Move::ScrollStep:
-        bar->setValue(bar->value() + bar->singleStep());
-        break;
-    case Move::ScrollAway:
-        bar->setValue(bar->maximum());
-        break;
-    }
-    QApplication::processEvents();
+    makeMove(grid, row, col, move);
 
     EXPECT_TRUE(grid->textMatrix(row, col).startsWith(first)) << "the text left the cell it was typed in";
     EXPECT_EQ(cellsHolding(grid, first), 1);
