@@ -191,6 +191,13 @@ void frmComputeNC::Form_Load()
         txt(box)->setText(QLatin1String(text));
 
     const QString hospNum = list->HospNum().trimmed();
+    // A fresh search may leave no patient current: say so rather than blame a missing intake sheet.
+    if (hospNum.isEmpty()) {
+        MsgBox(QStringLiteral("Select patient from the list first."));
+        patientFound_ = false;
+        unload();
+        return;
+    }
     Kind kind;
     // Without an intake sheet there is no class to compute from.
     auto headerFound = [this](const Recordset& rs) {

@@ -93,12 +93,23 @@ TEST_F(ComputeNCTest, RefusalsAndAnEnteredCounterpart)
     open(3, nullptr);
     EXPECT_EQ(messages.count(), 2);
 
+    // No patient current (a fresh search that no longer holds them): nobody is blamed for a missing sheet.
+    frmListPatient* list = forms().get<frmListPatient>();
+    list->optPatientType(0)->setChecked(true);
+    list->setHospNum(QString());
+    list->setIDNUM(QString());
+    forms().get<frmComputeNC>()->showModal();
+    ASSERT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Select patient from the list first."));
+    EXPECT_FALSE(forms().get<frmComputeNC>()->isLoaded());
+    messages.clear();
+
     for (int i = 0; i < 2; ++i)
         exec(QStringLiteral("INSERT INTO QEL..tbQELPatientMonitoring (IdNum, HospNum, Amount, Discount, TransDate) "
                             "VALUES (?, ?, 0, 0, GETDATE())"),
              {kAdm, kHosp});
     open(0, [](ModalWindow& w) { EXPECT_EQ(w.text(QStringLiteral("txtLithotripsyBill")), QStringLiteral("0")); });
-    EXPECT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().prompt, QStringLiteral("You Have Already Entered NC for this Patient"));
 }
 
