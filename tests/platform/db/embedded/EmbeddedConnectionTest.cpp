@@ -332,9 +332,10 @@ TEST_F(EmbeddedConnectionTest, NestedTransactionsJoinTheOutermost)
 
 TEST_F(EmbeddedConnectionTest, HostileTextIsStoredAsData)
 {
-    const QString hostile = s("O'Brien'); DELETE FROM tbQELEmployee; -- /* [x] ; DROP TABLE tbMaster");
+    // each within its column (50)
+    const QString hostile = s("O'B'); DELETE FROM tbQELEmployee; -- /* [x] ;");
     EXPECT_EQ(db().execute(sql(s("insert into tbQELEmployee (EmployeeCode, LastName, FirstName) values ('H1', ?, ?)"),
-                               {hostile, s("A'B")})), 1);
+                               {hostile, s("A'); DROP TABLE tbMaster; --")})), 1);
     EXPECT_EQ(scalar(db(), s("select LastName from tbQELEmployee where EmployeeCode = 'H1'")).toString(), hostile);
     EXPECT_EQ(scalar(db(), s("select count(*) from tbQELEmployee where LastName = ?"), {hostile}).toInt(), 1);
 
