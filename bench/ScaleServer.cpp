@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kGeneratorVersion = 6;  // bump when DemoData changes what it writes
+constexpr int kGeneratorVersion = 7;  // bump when DemoData changes what it writes
 } // namespace
 
 DemoOptions scaleOptions()
