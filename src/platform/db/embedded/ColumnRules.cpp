@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace embedded {
@@ -73,12 +75,14 @@ QList<QStringList> rows(sqlite3* db, const QString& schema, const QString& text)
     return out;
 }
 
-// The triggers a table needs, by name, as SQLite keeps their text.
+// The triggers a table needs, by name, as SQLite keeps their text. An AFTER
+// trigger's RAISE(ABORT) undoes the whole statement, so one trigger per event
+// both refuses and fits.
 QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rules)
 {
     // An update is judged by the columns it changes: a value stored before
     // these rules (by an earlier version) stays as it is until rewritten.
-    QStringList refuseNew, refuseChanged, fitNew, fitChanged, setNew, setChanged, texts, all;
+    QStringList refuseNew, refuseChanged, fitNew, fitChanged, setNew, setChanged, all;
     for (const Rule& r : rules) {
         const QString c = quoted(r.column);
         const QString changed = QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(c);
@@ -86,9 +90,8 @@ QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rule
         QString fit, set;
         if (r.length > 0) {
             const QString n = QString::number(r.length);
-            const QString refuse = QStringLiteral("length(NEW.%1) > %2 AND length(rtrim(NEW.%1, ' ')) > %2").arg(c, n);
-            texts.append(c);
-            refuseNew.append(QLatin1Char('(') + refuse + QLatin1Char(')'));
+            const QString refuse = QStringLiteral("length(rtrim(NEW.%1, ' ')) > %2").arg(c, n);
+            refuseNew.append(refuse);
             refuseChanged.append(QStringLiteral("(%1 AND %2)").arg(changed, refuse));
             fit = QStringLiteral("length(NEW.%1) > %2").arg(c, n);
             set = QStringLiteral("substr(%1, 1, %2)").arg(c, n);
@@ -102,25 +105,24 @@ QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rule
         setNew.append(QStringLiteral("%1 = %2").arg(c, set));
         setChanged.append(QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(c, changed, set));
     }
-    QMap<QString, QString> out;
     const QString t = quoted(table);
-    auto add = [&](const QString& kind, const QString& event, const QString& when, const QString& body) {
-        const QString name = QStringLiteral("qel_%1_%2").arg(kind, table);
-        out.insert(name, QStringLiteral("CREATE TRIGGER %1 %2 ON %3 WHEN %4 BEGIN %5; END")
-                             .arg(quoted(name), event, t, when, body));
-    };
     const QString either = QStringLiteral(" OR ");
-    if (!texts.isEmpty()) {
-        const QString raise = QStringLiteral("SELECT RAISE(ABORT, '%1')").arg(QLatin1String(kTruncatedMessage));
-        add(QStringLiteral("limit_insert"), QStringLiteral("BEFORE INSERT"), refuseNew.join(either), raise);
-        add(QStringLiteral("limit_update"), QStringLiteral("BEFORE UPDATE OF ") + texts.join(QLatin1String(", ")),
-            refuseChanged.join(either), raise);
-    }
-    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid");
-    add(QStringLiteral("fit_insert"), QStringLiteral("AFTER INSERT"), fitNew.join(either),
-        update.arg(t, setNew.join(QLatin1String(", "))));
-    add(QStringLiteral("fit_update"), QStringLiteral("AFTER UPDATE OF ") + all.join(QLatin1String(", ")),
-        fitChanged.join(either), update.arg(t, setChanged.join(QLatin1String(", "))));
+    const QString comma = QStringLiteral(", ");
+    auto trigger = [&](const char* kind, const QString& event, const QStringList& fit, const QStringList& refuse,
+                       const QStringList& set) {
+        const QString name = QStringLiteral("qel_fit_%1_%2").arg(QLatin1String(kind), table);
+        QString body;
+        if (!refuse.isEmpty())
+            body = QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE %2; ").arg(QLatin1String(kTruncatedMessage), refuse.join(either));
+        body += QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;").arg(t, set.join(comma));
+        return std::pair{name, QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN %5 END")
+                                   .arg(quoted(name), event, t, fit.join(either), body)};
+    };
+    QMap<QString, QString> out;
+    for (const auto& [name, text] : {trigger("insert", QStringLiteral("INSERT"), fitNew, refuseNew, setNew),
+                                     trigger("update", QStringLiteral("UPDATE OF ") + all.join(comma), fitChanged,
+                                             refuseChanged, setChanged)})
+        out.insert(name, text);
     return out;
 }
 
@@ -145,7 +147,7 @@ QStringList columnRuleChanges(sqlite3* db, const QString& schema)
     QHash<QString, QString> present;
     const auto triggers = rows(db, schema, QStringLiteral(
         "SELECT name, sql FROM %1.sqlite_master WHERE type = 'trigger' "
-        "AND (name LIKE 'qel\\_limit\\_%' ESCAPE '\\' OR name LIKE 'qel\\_fit\\_%' ESCAPE '\\')").arg(s));
+        "AND name LIKE 'qel\\_fit\\_%' ESCAPE '\\'").arg(s));
     for (const QStringList& t : triggers)
         present.insert(t[0], t[1]);
 

@@ -18,17 +18,6 @@ const QString kTruncated = QStringLiteral("String or binary data would be trunca
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.description();
-    }
-    return QString();
-}
-
 const char* const kTable = "CREATE TABLE IF NOT EXISTS tbRuleCase (Id int, Code varchar(10), Flag char(1), "
                            "Name nvarchar(5), Note text, Memo varchar(max), Amount money, Rate decimal(5,4), "
                            "Share numeric(10,2), Whole numeric(9), Qty float)";
@@ -229,8 +218,7 @@ TEST(ColumnRulesOnOlderFiles, ADatabaseMadeBeforeTheRulesGetsThemAndKeepsItsData
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(s("BILLING.db")).toUtf8().constData(), &raw), SQLITE_OK);
-        for (const char* t : {"qel_limit_insert_tbRuleCase", "qel_limit_update_tbRuleCase", "qel_fit_insert_tbRuleCase",
-                              "qel_fit_update_tbRuleCase"})
+        for (const char* t : {"qel_fit_insert_tbRuleCase", "qel_fit_update_tbRuleCase"})
             EXPECT_EQ(sqlite3_exec(raw, (std::string("DROP TRIGGER ") + t).c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << t;
         EXPECT_EQ(sqlite3_exec(raw, "UPDATE tbRuleCase SET Code = 'OLD VALUE OVER TEN' WHERE Id = 1", nullptr, nullptr,
                                nullptr),

@@ -24,18 +24,6 @@ QVariant scalar(Connection& db, const QString& text, const QVariantList& values 
     return rs.recordCount() > 0 ? rs.value(0) : QVariant();
 }
 
-// The description of the DbError the call throws (empty when it throws none).
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.description();
-    }
-    return QString();
-}
-
 }  // namespace
 
 using EmbeddedConnectionTest = EmbeddedServerTest;
