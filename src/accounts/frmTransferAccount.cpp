@@ -50,6 +50,9 @@ QString ordinal(int p)
     return QString::fromLatin1(names[p]);
 }
 
+// The slots as the save sends them: the primary first, then the partitions.
+const QList<int> kSaveOrder{3, 0, 1, 2, 4, 5};
+
 void applyFormat(FlexGrid* grid, const QString& format)
 {
     grid->setFormatString(format);
@@ -442,11 +445,17 @@ void frmTransferAccount::LoadOutpatientHeader()
 void frmTransferAccount::LoadSavedPartitions()
 {
     Recordset rs = db().open(call(QStringLiteral("Billing..sp_PARS_LoadMultipleCompanies_Ver2"), {AdmissionNumber}));
-    int next = 0;
-    for (; !rs.eof() && next < partitions().size(); rs.moveNext()) {
+    // A partition comes back on the tab it was saved from when the server
+    // says which; otherwise the rows fill the tabs in order.
+    const bool slotted = rs.hasField(QStringLiteral("Slot"));
+    QList<int> free = partitions();
+    for (; !rs.eof() && !free.isEmpty(); rs.moveNext()) {
         if (rs.number(QStringLiteral("IsPrimary")) != 0)
             continue;
-        const int p = partitions().at(next++);
+        const int saved = slotted && !rs.isNull(QStringLiteral("Slot"))
+                              ? static_cast<int>(rs.number(QStringLiteral("Slot"))) : -1;
+        const int p = free.contains(saved) ? saved : free.first();
+        free.removeOne(p);
         box("txtAccount", p)->setText(rs.text(QStringLiteral("AccountNum")));
         box("txtCompany", p)->setText(rs.text(QStringLiteral("Company")));
         const struct {
@@ -716,6 +725,28 @@ bool frmTransferAccount::ValidatePartitions()
             return false;
         }
     }
+    // Moved fees are stored one line per doctor and account: one account in
+    // two slots would merge their shares and show them in both on reopening.
+    for (int a = 0; a < kSaveOrder.size(); ++a) {
+        const int first = kSaveOrder[a];
+        const QString code = CleanUpper(box("txtAccount", first)->text());
+        if (code.isEmpty())
+            continue;
+        for (int second : kSaveOrder.mid(a + 1)) {
+            if (CleanUpper(box("txtAccount", second)->text()) != code)
+                continue;
+            auto slotName = [](int i) {
+                return i == kPrimary ? QStringLiteral("Primary Account") : ordinal(i) + QStringLiteral(" Partition");
+            };
+            const QString company = box("txtCompany", first)->text().trimmed();
+            MsgBox(QStringLiteral("%1 is chosen in both the %2 and the %3. One company takes one partition only: "
+                                  "put its shares together in one of them.")
+                       .arg(company.isEmpty() ? code : code + QStringLiteral(" - ") + company, slotName(first),
+                            slotName(second)),
+                   Msg::Critical, QStringLiteral("Important"));
+            return false;
+        }
+    }
     if (billTotal != partitionTotal) {
         MsgBox(QStringLiteral("Partitioned amounts is not equal to total bill!"), Msg::Critical);
         return false;
@@ -730,16 +761,15 @@ bool frmTransferAccount::SavePartitions()
     struct Pointer {
         ~Pointer() { QApplication::restoreOverrideCursor(); }
     } pointer;
-    const QList<int> order{kPrimary, 0, 1, 2, 4, 5};
     QVariantList values{AdmissionNumber};
-    for (int i : order)
+    for (int i : kSaveOrder)
         values << box("txtAccount", i)->text();
-    for (int i : order)
+    for (int i : kSaveOrder)
         values << QVariant::fromValue(shownAmount(box("txtTotal", i)->text()));
     values << gCurrentUser->employeecode();
-    for (int i : order)
+    for (int i : kSaveOrder)
         values << QVariant::fromValue(shownAmount(box("txtHospital", i)->text()));
-    for (int i : order)
+    for (int i : kSaveOrder)
         values << QVariant::fromValue(shownAmount(box("txtTotalPF", i)->text()));
     try {
         // All or nothing: a partition never stays half-written.

@@ -307,6 +307,98 @@ TEST_F(Partition, OkChecksThenSavesAllOrNothing)
     EXPECT_EQ(value("SELECT sum(Amount) FROM BILLING..tbParsProfFee WHERE IDNum = ?", {id}), "500");
 }
 
+// The doctors' fee lines are kept one per admission, doctor and account, so
+// one company cannot hold two partitions' shares of a doctor apart: OK refuses
+// the second partition of a company before writing anything. Put on another
+// company, the same moves are saved and come back whole, each in its place.
+TEST_F(Partition, OneCompanyInTwoPartitionsIsRefusedAndWhatIsSavedComesBackWhole)
+{
+    const struct {
+        int first, second;
+        const char* prompt;
+    } cases[] = {
+        {1, 2, "HMO-MEDI - MEDICARD PHILIPPINES is chosen in both the 2nd Partition and the 3rd Partition. "
+               "One company takes one partition only: put its shares together in one of them."},
+        {1, 4, "HMO-MEDI - MEDICARD PHILIPPINES is chosen in both the 2nd Partition and the 4th Partition. "
+               "One company takes one partition only: put its shares together in one of them."},
+        {2, 5, "HMO-MEDI - MEDICARD PHILIPPINES is chosen in both the 3rd Partition and the 5th Partition. "
+               "One company takes one partition only: put its shares together in one of them."},
+        {4, 5, "HMO-MEDI - MEDICARD PHILIPPINES is chosen in both the 4th Partition and the 5th Partition. "
+               "One company takes one partition only: put its shares together in one of them."},
+    };
+    auto share = [](WindowDriver& w, int slot, const QString& amount) {
+        w.find<QTabWidget>("SSTab1")->setCurrentIndex(slot < 3 ? slot : slot - 1);
+        w.type(Form::indexedName("txtHospital", slot), amount);
+        w.type("txtIDNum", QString());
+    };
+    auto move = [this](WindowDriver& w, int slot, const QString& amount) {
+        w.clickRow("grdDoctor(3)", 0);
+        messages.replyInput(amount);
+        w.click(Form::indexedName("cmdAdd", slot));
+    };
+    auto lines = [](WindowDriver& w, int slot) {
+        QStringList shown;
+        for (int r = 0; r < w.rowCount(Form::indexedName("grdDoctor", slot)); ++r)
+            shown << w.cell(Form::indexedName("grdDoctor", slot), r, 1) + "="
+                         + w.cell(Form::indexedName("grdDoctor", slot), r, 3);
+        return shown.join(' ');
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+        const QString id = singleAccount();
+        const QString stored = "SELECT (SELECT count(*) FROM BILLING..tbParsPartition WHERE IDNum = ?) || '/' || "
+                               "(SELECT count(*) FROM BILLING..tbParsProfFee WHERE IDNum = ?) || '/' || "
+                               "(SELECT count(*) FROM BILLING..tbparsledger WHERE IDNum = ?) || '/' || "
+                               "(SELECT ismultiple FROM BILLING..tbparsmaster WHERE IDNum = ?)";
+        ASSERT_EQ(value(stored, {id, id, id, id}), "0/0/0/0");
+        WindowDriver w = open(id);
+        enterAccount(w, 0, "HMO-IN", "HMO-INTL");
+        enterAccount(w, c.first, "HMO-ME", "HMO-MEDI");
+        enterAccount(w, c.second, "HMO-ME", "HMO-MEDI");
+        ASSERT_EQ(w.text(Form::indexedName("txtAccount", c.second)), "HMO-MEDI");
+        share(w, c.first, "100");
+        share(w, c.second, "50");
+        move(w, c.first, "300");
+        move(w, c.second, "200");
+        ASSERT_EQ(lines(w, c.second), "DR0001=200");
+
+        const QString remarksBefore = remarks();
+        messages.clear();
+        w.click("cmdAccountOK");
+        ASSERT_EQ(messages.last().prompt, QString::fromLatin1(c.prompt));
+        EXPECT_EQ(messages.last().title, "Important");
+        EXPECT_EQ(messages.last().icon(), Msg::Critical);
+        EXPECT_TRUE(window()->isLoaded());
+        EXPECT_EQ(value(stored, {id, id, id, id}), "0/0/0/0");
+        EXPECT_EQ(remarks(), remarksBefore);
+        EXPECT_EQ(lines(w, c.first), "DR0001=300");
+        EXPECT_EQ(lines(w, c.second), "DR0001=200");
+
+        enterAccount(w, c.second, "EMP-PL", "EMP-PLDT");
+        messages.clear();
+        w.click("cmdAccountOK");
+        ASSERT_EQ(messages.last().prompt, "Account successfully transferred... ");
+        EXPECT_EQ(value("SELECT group_concat(AccountNum || '=' || Amount, ' ') FROM (SELECT * FROM "
+                        "BILLING..tbParsProfFee WHERE IDNum = ? ORDER BY AccountNum)", {id}),
+                  "EMP-PLDT=200 HMO-MEDI=300");
+
+        WindowDriver again = open(id);
+        EXPECT_EQ(lines(again, 3), "DR0001=1000");
+        EXPECT_EQ(lines(again, c.first), "DR0001=300");
+        EXPECT_EQ(lines(again, c.second), "DR0001=200");
+        EXPECT_EQ(again.text(Form::indexedName("txtTotalPF", c.first)), "300.00");
+        EXPECT_EQ(again.text(Form::indexedName("txtTotalPF", c.second)), "200.00");
+        EXPECT_EQ(again.text(Form::indexedName("txtHospital", c.first)), "100.00");
+        EXPECT_EQ(again.text(Form::indexedName("txtHospital", c.second)), "50.00");
+        EXPECT_EQ(again.text("txtHospital(3)"), "850.00");
+        EXPECT_EQ(again.text("txtTotalPF(3)"), "1,000.00");
+        // What each account owes adds up to the bill and the fees.
+        EXPECT_EQ(value("SELECT sum(Amount) FROM BILLING..tbparsledger WHERE IDNum = ?", {id}), "2500");
+        window()->unload();
+        db().execute(call("Billing..sp_pars_ResetPartation", {id, "E0101"}));  // the next case starts afresh
+    }
+}
+
 TEST_F(Partition, AFeeShareWithoutAnAccountBlocksTheSave)
 {
     WindowDriver w = open(singleAccount());
