@@ -821,7 +821,7 @@ struct ReportLayout::Impl {
         }
         case Band::GroupFooter:
         case Band::TableFooter:
-            return p.bold->lineHeight + 2 * RowPad + 3;
+            return footerLines(p, b, footerOf(p, b, EvalContext{})).size() * p.bold->lineHeight + 2 * RowPad + 3;
         case Band::Empty:
             return p.font->lineHeight + 2 * RowPad;
         case Band::Gap:
@@ -951,6 +951,17 @@ struct ReportLayout::Impl {
         return f;
     }
 
+    // A label longer than the room before the totals goes on over more lines
+    // rather than under the first total.
+    QStringList footerLines(const Placed& p, const Band& b, const Footer& f) const
+    {
+        if (f.firstTotal <= 0)
+            return {QString()};
+        const double labelRight = f.firstTotal < p.x.size() ? p.x[f.firstTotal] : left + p.tableWidth;
+        return Metrics::wrap(p.bold, f.label, labelRight - left - 2 * CellPad - footerIndent(b));
+    }
+    static double footerIndent(const Band& b) { return b.kind == Band::TableFooter ? 0 : b.level * 10.0; }
+
     QString totalText(const Placed& p, const Aggregate& a, int k) const
     {
         const ReportTotal& tot = p.s->totals[k];
@@ -1025,7 +1036,6 @@ struct ReportLayout::Impl {
             const bool table = b.kind == Band::TableFooter;
             const Footer footer = footerOf(p, b, ctx);
             const Aggregate& a = *footer.totals;
-            const QString& label = footer.label;
             const int firstTotal = footer.firstTotal;
             const double labelRight = firstTotal < p.x.size() ? p.x[firstTotal] : left + p.tableWidth;
             if (table) {
@@ -1035,9 +1045,8 @@ struct ReportLayout::Impl {
                     c.hline(p.x[tot.column] + CellPad, p.x[tot.column] + p.w[tot.column] - CellPad, y + 1, 0.5);
             }
             if (firstTotal > 0) {
-                c.text(p.bold, QRectF(left + CellPad + (table ? 0 : b.level * 10.0), y + RowPad + 2,
-                                      labelRight - left - 2 * CellPad, p.bold->lineHeight),
-                       Qt::AlignLeft, label);
+                paintText(c, p.bold, footerLines(p, b, footer), left + CellPad + footerIndent(b), y + RowPad + 2,
+                          labelRight - left - 2 * CellPad - footerIndent(b), Qt::AlignLeft);
             }
             for (int k = 0; k < p.s->totals.size(); ++k) {
                 const int col = p.s->totals[k].column;

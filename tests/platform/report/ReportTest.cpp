@@ -29,9 +29,11 @@ namespace {
 // A paint device that keeps the text painted on it, one entry per drawn run.
 class TextRecorder : public QPaintDevice {
 public:
-    explicit TextRecorder(QSizeF points) : size_(points), engine_(&texts) {}
+    explicit TextRecorder(QSizeF points) : size_(points), engine_(&texts, &boxes) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
     QStringList texts;
+    // Where each run lies on the page, in the order of texts.
+    QList<QRectF> boxes;
     QString joined() const { return texts.join(QLatin1Char('\n')); }
 
 protected:
@@ -54,18 +56,32 @@ protected:
 private:
     class Engine : public QPaintEngine {
     public:
-        explicit Engine(QStringList* out) : QPaintEngine(QPaintEngine::AllFeatures), out_(out) {}
+        Engine(QStringList* out, QList<QRectF>* boxes)
+            : QPaintEngine(QPaintEngine::AllFeatures), out_(out), boxes_(boxes)
+        {
+        }
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                transform_ = state.transform();
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { out_->append(item.text()); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            out_->append(item.text());
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            boxes_->append(transform_.mapRect(box));
+        }
         Type type() const override { return QPaintEngine::User; }
 
     private:
         QStringList* out_;
+        QList<QRectF>* boxes_;
+        QTransform transform_;
     };
 
     QSizeF size_;
@@ -79,6 +95,26 @@ QString pageText(const Report& r, int page)
     r.paintPage(p, page);
     p.end();
     return device.joined();
+}
+
+// Runs of text on the page that lie over one another, as "first / second".
+QStringList overlaps(const Report& r, int page, QStringList* texts = nullptr)
+{
+    TextRecorder device(r.pageSizePoints());
+    QPainter p(&device);
+    r.paintPage(p, page);
+    p.end();
+    if (texts)
+        *texts = device.texts;
+    QStringList found;
+    for (int i = 0; i < device.boxes.size(); ++i) {
+        for (int j = i + 1; j < device.boxes.size(); ++j) {
+            // A pixel's touch between neighbours is no overlap.
+            if (device.boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(device.boxes[j].adjusted(0.5, 0.5, -0.5, -0.5)))
+                found << device.texts[i] + QStringLiteral(" / ") + device.texts[j];
+        }
+    }
+    return found;
 }
 
 QString reportsDir()
@@ -564,4 +600,37 @@ TEST(ReportPrinting, PrinterPreviewAndPdfShareThePages)
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { r->print(*p); });
     preview.updatePreview();
     EXPECT_EQ(preview.pageCount(), r->pageCount());
+}
+
+TEST(ReportRendering, AGroupFooterLongerThanItsRoomGoesOnBelowItsTotals)
+{
+    // The psychosocial tool report counts under Hospital No., two narrow
+    // columns after the footer's label starts.
+    FakeConnection db;
+    auto r = Report::open(reportsDir() + QStringLiteral("/PsychosocialToolReport.rpt"));
+    r->setParameterValues({QStringLiteral("06/01/2024"), QStringLiteral("06/30/2024"), 1,
+                           QStringLiteral("Ospital ng Santo Niño"), QStringLiteral("Rizal Avenue, Santa Cruz, Manila"),
+                           QStringLiteral("MSWD Psychosocial Tool Report")});
+    QList<QVariantList> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.append({QStringLiteral("DIMAANO, ROSARIO"), QDateTime(QDate(2024, 6, 1 + i), QTime(9, 30)),
+                     QStringLiteral("24%1").arg(1000 + i), QStringLiteral("0900%1").arg(1000 + i),
+                     QStringLiteral("DELA CRUZ-MACARAEG, MARIA CONCEPCION"), QStringLiteral("F"), 45,
+                     QStringLiteral("C3"), QStringLiteral("FINANCIALLY INCAPABLE, CHRONIC ILLNESS"),
+                     QStringLiteral("Family interviewed; referred to the charity ward for continued care.")});
+    db.answer("tbQELAssessmentReferral",
+              Recordset({"Worker", "AssessDate", "IDNum", "HospNum", "PatientName", "Sex", "Age", "ClassCode",
+                         "CaseCategory", "Remarks"},
+                        {}, rows));
+    r->run(db);
+    ASSERT_GE(r->pageCount(), 1);
+    QStringList all;
+    for (int page = 0; page < r->pageCount(); ++page) {
+        QStringList texts;
+        EXPECT_EQ(overlaps(*r, page, &texts), QStringList{}) << "page " << page + 1;
+        all << texts;
+    }
+    const QString joined = all.join(QLatin1Char(' '));
+    EXPECT_TRUE(joined.contains(QStringLiteral("Total for DIMAANO, ROSARIO"))) << joined.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("12")));
 }
