@@ -324,6 +324,7 @@ struct Placed {
     double tableWidth = 0;
     QList<BoundExpr> cells;
     QList<Qt::Alignment> align;
+    QList<bool> numeric;  // amounts and counts stay on one line
     QList<int> fieldColumn;  // the data column of a single-field table column
     QList<int> groupColumn;
     QList<BoundExpr> groupHeader, groupFooter;
@@ -386,11 +387,34 @@ public:
         if (s.isEmpty())
             return;
         p_.setFont(deviceFont(f));
+        draw(r, a, s);
+    }
+
+    // A text that must stay on one line (an amount, a count): drawn smaller
+    // when it is wider than its box, so that it neither breaks nor runs into
+    // its neighbour.
+    void fittedText(const FontInfo* f, const QRectF& r, Qt::Alignment a, const QString& s)
+    {
+        const double wide = Metrics::width(f, s);
+        if (wide <= r.width() || r.width() <= 0) {
+            text(f, r, a, s);
+            return;
+        }
+        QFont font = deviceFont(f);
+        font.setPointSizeF(font.pointSizeF() * r.width() / wide);
+        p_.setFont(font);
+        draw(r, a, s);
+    }
+
+private:
+    void draw(const QRectF& r, Qt::Alignment a, const QString& s)
+    {
         p_.setPen(Qt::black);
         const int flags = a.toInt() | int(Qt::AlignTop) | int(Qt::TextDontClip) | int(Qt::TextSingleLine);
         p_.drawText(map(r), flags, s);
     }
 
+public:
     void hline(double x1, double x2, double y, double thickness)
     {
         QPen pen(Qt::black);
@@ -572,20 +596,18 @@ struct ReportLayout::Impl {
         for (const ReportColumn& c : s.tableColumns) {
             BoundExpr b = bind(c.value, sc, rs);
             const int column = b.typed() && b.parts[0].kind == BoundExpr::Part::Column ? b.parts[0].column : -1;
-            Qt::Alignment a = toQt(c.align);
-            if (!c.alignGiven) {
-                bool number = ReportFormat::isNumberPicture(c.format);
-                if (!number && column >= 0) {
-                    for (int r = 0; r < rs->recordCount(); ++r) {
-                        const QVariant v = rs->rows()[r].value(column);
-                        if (v.isNull())
-                            continue;
-                        number = ReportFormat::isNumberType(v);
-                        break;
-                    }
+            bool number = ReportFormat::isNumberPicture(c.format);
+            if (!number && column >= 0) {
+                for (int r = 0; r < rs->recordCount(); ++r) {
+                    const QVariant v = rs->rows()[r].value(column);
+                    if (v.isNull())
+                        continue;
+                    number = ReportFormat::isNumberType(v);
+                    break;
                 }
-                a = number ? Qt::AlignRight : Qt::AlignLeft;
             }
+            const Qt::Alignment a = c.alignGiven ? toQt(c.align) : number ? Qt::AlignRight : Qt::AlignLeft;
+            p.numeric.append(number);
             p.cells.append(b);
             p.fieldColumn.append(column);
             p.align.append(a);
@@ -738,6 +760,29 @@ struct ReportLayout::Impl {
         return bodyWidth / p.columns - p.labelWidth - FieldGap;
     }
 
+    // A long text beside another wraps in its own room rather than running into it.
+    double groupHeaderWidth(const Placed& p, const Band& b) const
+    {
+        return p.tableWidth - b.level * 10.0 - 2 * CellPad;
+    }
+
+    double signatureWidth(const Placed& p) const
+    {
+        return bodyWidth / p.values.size() * 0.8;
+    }
+
+    // The most lines a signature's name and its caption take.
+    std::pair<int, int> signatureLines(const Placed& p) const
+    {
+        int names = 1, captions = 1;
+        const double w = signatureWidth(p);
+        for (int j = 0; j < p.values.size(); ++j) {
+            names = std::max(names, static_cast<int>(Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row), w).size()));
+            captions = std::max(captions, static_cast<int>(Metrics::wrap(p.font, p.labels[j], w).size()));
+        }
+        return {names, captions};
+    }
+
     double height(const Band& b) const
     {
         if (b.kind == Band::PageBreak)
@@ -755,14 +800,16 @@ struct ReportLayout::Impl {
                 if (e >= p.values.size())
                     break;
                 const int n = static_cast<int>(
-                    Metrics::wrap(p.font, p.values[e].text(p.rs, p.row), valueWidth(p)).size());
+                    Metrics::wrap(p.font, p.values[e].text(p.rs, p.row), valueWidth(p) - 2).size());
                 const int l = static_cast<int>(Metrics::wrap(p.font, p.labels[e], p.labelWidth).size());
                 lines = std::max({lines, n, l});
             }
             return lines * p.font->lineHeight + 2 * RowPad + 2;
         }
-        case Band::Signatures:
-            return 24 + p.bold->lineHeight + 3 + p.font->lineHeight + 2;
+        case Band::Signatures: {
+            const auto [names, captions] = signatureLines(p);
+            return 24 + names * p.bold->lineHeight + 3 + captions * p.font->lineHeight + 2;
+        }
         case Band::TableHeader: {
             int lines = 1;
             for (int c = 0; c < p.w.size(); ++c) {
@@ -771,19 +818,28 @@ struct ReportLayout::Impl {
             }
             return lines * p.bold->lineHeight + 2 * RowPad + 2;
         }
-        case Band::GroupHeader:
-            return p.bold->lineHeight + 2 * RowPad + 2;
+        case Band::GroupHeader: {
+            const qsizetype lines =
+                Metrics::wrap(p.bold, p.groupHeader[b.level].text(p.rs, b.index), groupHeaderWidth(p, b)).size();
+            return lines * p.bold->lineHeight + 2 * RowPad + 2;
+        }
         case Band::Detail: {
             int lines = 1;
             for (int c = 0; c < p.cells.size(); ++c) {
+                if (p.numeric[c])
+                    continue;
                 const QString s = p.cells[c].text(p.rs, b.index);
                 lines = std::max(lines, static_cast<int>(Metrics::wrap(p.font, s, p.w[c] - 2 * CellPad).size()));
             }
             return lines * p.font->lineHeight + 2 * RowPad;
         }
         case Band::GroupFooter:
-        case Band::TableFooter:
-            return p.bold->lineHeight + 2 * RowPad + 3;
+        case Band::TableFooter: {
+            const Footer footer = footerOf(p, b, {});
+            const qsizetype lines =
+                footer.firstTotal > 0 ? Metrics::wrap(p.bold, footer.label, footerLabelWidth(p, b, footer)).size() : 1;
+            return lines * p.bold->lineHeight + 2 * RowPad + 3;
+        }
         case Band::Empty:
             return p.font->lineHeight + 2 * RowPad;
         case Band::Gap:
@@ -913,6 +969,18 @@ struct ReportLayout::Impl {
         return f;
     }
 
+    double footerIndent(const Band& b) const
+    {
+        return b.kind == Band::TableFooter ? 0 : b.level * 10.0;
+    }
+
+    // The label wraps before the first total rather than running under it.
+    double footerLabelWidth(const Placed& p, const Band& b, const Footer& f) const
+    {
+        const double labelRight = f.firstTotal < p.x.size() ? p.x[f.firstTotal] : left + p.tableWidth;
+        return labelRight - left - 2 * CellPad - footerIndent(b);
+    }
+
     QString totalText(const Placed& p, const Aggregate& a, int k) const
     {
         const ReportTotal& tot = p.s->totals[k];
@@ -952,15 +1020,15 @@ struct ReportLayout::Impl {
         case Band::Signatures: {
             const int n = static_cast<int>(p.values.size());
             const double slot = bodyWidth / n;
+            const double w = signatureWidth(p);
+            // every name sits on the same line, a long one wrapping upwards
+            const double lineY = y + 24 + signatureLines(p).first * p.bold->lineHeight + 1;
             for (int j = 0; j < n; ++j) {
                 const double x0 = left + j * slot + slot * 0.1;
-                const double w = slot * 0.8;
-                const double nameY = y + 24;
-                c.text(p.bold, QRectF(x0, nameY, w, p.bold->lineHeight), Qt::AlignHCenter,
-                       p.values[j].text(p.rs, p.row, ctx));
-                c.hline(x0, x0 + w, nameY + p.bold->lineHeight + 1, 0.6);
-                c.text(p.font, QRectF(x0, nameY + p.bold->lineHeight + 3, w, p.font->lineHeight), Qt::AlignHCenter,
-                       p.labels[j]);
+                const QStringList name = Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row, ctx), w);
+                paintText(c, p.bold, name, x0, lineY - 1 - name.size() * p.bold->lineHeight, w, Qt::AlignHCenter);
+                c.hline(x0, x0 + w, lineY, 0.6);
+                paintText(c, p.font, Metrics::wrap(p.font, p.labels[j], w), x0, lineY + 2, w, Qt::AlignHCenter);
             }
             break;
         }
@@ -971,15 +1039,21 @@ struct ReportLayout::Impl {
             const double indent = b.level * 10.0;
             if (b.level == 0)
                 c.fill(QRectF(left, y + 1, p.tableWidth, h - 2), QColor(232, 232, 232));
-            c.text(p.bold, QRectF(left + CellPad + indent, y + RowPad + 1, p.tableWidth - indent, p.bold->lineHeight),
-                   Qt::AlignLeft, p.groupHeader[b.level].text(p.rs, b.index, ctx));
+            const double w = groupHeaderWidth(p, b);
+            paintText(c, p.bold, Metrics::wrap(p.bold, p.groupHeader[b.level].text(p.rs, b.index, ctx), w),
+                      left + CellPad + indent, y + RowPad + 1, w, Qt::AlignLeft);
             break;
         }
         case Band::Detail:
             for (int col = 0; col < p.cells.size(); ++col) {
                 const double w = p.w[col] - 2 * CellPad;
-                paintText(c, p.font, Metrics::wrap(p.font, p.cells[col].text(p.rs, b.index, ctx), w),
-                          p.x[col] + CellPad, y + RowPad, w, p.align[col]);
+                const QString text = p.cells[col].text(p.rs, b.index, ctx);
+                if (p.numeric[col])
+                    c.fittedText(p.font, QRectF(p.x[col] + CellPad, y + RowPad, w, p.font->lineHeight), p.align[col],
+                                 text);
+                else
+                    paintText(c, p.font, Metrics::wrap(p.font, text, w), p.x[col] + CellPad, y + RowPad, w,
+                              p.align[col]);
             }
             break;
         case Band::GroupFooter:
@@ -989,7 +1063,6 @@ struct ReportLayout::Impl {
             const Aggregate& a = *footer.totals;
             const QString& label = footer.label;
             const int firstTotal = footer.firstTotal;
-            const double labelRight = firstTotal < p.x.size() ? p.x[firstTotal] : left + p.tableWidth;
             if (table) {
                 c.hline(left, left + p.tableWidth, y + 1, 1);
             } else {
@@ -997,13 +1070,13 @@ struct ReportLayout::Impl {
                     c.hline(p.x[tot.column] + CellPad, p.x[tot.column] + p.w[tot.column] - CellPad, y + 1, 0.5);
             }
             if (firstTotal > 0) {
-                c.text(p.bold, QRectF(left + CellPad + (table ? 0 : b.level * 10.0), y + RowPad + 2,
-                                      labelRight - left - 2 * CellPad, p.bold->lineHeight),
-                       Qt::AlignLeft, label);
+                const double w = footerLabelWidth(p, b, footer);
+                paintText(c, p.bold, Metrics::wrap(p.bold, label, w), left + CellPad + footerIndent(b), y + RowPad + 2,
+                          w, Qt::AlignLeft);
             }
             for (int k = 0; k < p.s->totals.size(); ++k) {
                 const int col = p.s->totals[k].column;
-                c.text(p.bold, QRectF(p.x[col] + CellPad, y + RowPad + 2, p.w[col] - 2 * CellPad, p.bold->lineHeight),
+                c.fittedText(p.bold, QRectF(p.x[col] + CellPad, y + RowPad + 2, p.w[col] - 2 * CellPad, p.bold->lineHeight),
                        p.align[col], totalText(p, a, k));
             }
             break;

@@ -1,0 +1,238 @@
+#include "platform/report/Report.h"
+#include "support/FakeConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextItem>
+
+#include <functional>
+
+// Every template under Reports/ laid out with values as long as real ones:
+// no text may run into another, off the paper, or lose a part.
+
+namespace {
+
+constexpr double Dpi = 1200;  // the runtime measures text on this reference
+
+struct DrawnText {
+    QRectF rect;  // points
+    QString text;
+};
+
+// A paint device that keeps where each run of text was painted.
+class TextPlacer : public QPaintDevice {
+public:
+    explicit TextPlacer(QSizeF points) : size_(points), engine_(&texts) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QList<DrawnText> texts;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return qRound(size_.width() * Dpi / 72);
+        case PdmHeight: return qRound(size_.height() * Dpi / 72);
+        case PdmWidthMM: return qRound(size_.width() * 25.4 / 72);
+        case PdmHeightMM: return qRound(size_.height() * 25.4 / 72);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return qRound(Dpi);
+        case PdmDepth: return 32;
+        case PdmNumColors: return 1 << 24;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QList<DrawnText>* out) : QPaintEngine(QPaintEngine::AllFeatures), out_(out) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const double k = 72 / Dpi;
+            out_->append({QRectF(at.x() * k, (at.y() - item.ascent()) * k, item.width() * k,
+                                 (item.ascent() + item.descent()) * k),
+                          item.text()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        QList<DrawnText>* out_;
+    };
+
+    QSizeF size_;
+    mutable Engine engine_;
+};
+
+bool nameHas(const QString& name, std::initializer_list<const char*> words)
+{
+    for (const char* w : words) {
+        if (name.contains(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// A value of real length for a field, by what its name says it holds.
+QVariant longValue(const QString& name, int row)
+{
+    const QString n = name;
+    if (nameHas(n, {"date", "time", "admdate", "disdate", "dischdate"}) && !nameHas(n, {"update"}))
+        return QDateTime(QDate(2024, 12, 28), QTime(23, 47, 59));
+    if (nameHas(n, {"amount", "total", "balance", "bill", "income", "discount", "fee", "price", "charge", "paid",
+                    "grant", "phic", "cost", "salary", "expense", "deposit", "payment", "net", "gross", "sum"}))
+        return 12345678.90 + row;
+    if (nameHas(n, {"count", "qty", "quantity", "age", "days", "los"}) && !nameHas(n, {"category", "stage"}))
+        return 123 + row;
+    if (nameHas(n, {"address"}))
+        return QStringLiteral("Blk 12 Lot 34 Sampaguita St., Brgy. San Isidro");  // 46
+    if (nameHas(n, {"doctor", "physician", "referr", "attending"}))
+        return QStringLiteral("DR. MARIA CONCEPCION DELOS SANTOS-REYES");  // 40
+    if (nameHas(n, {"sponsor", "agency", "payor", "guarantor"}))
+        return QStringLiteral("Philippine Charity Sweepstakes Office - NCR M");  // 46
+    if (nameHas(n, {"description", "item", "service", "exam", "procedure", "particular"}))
+        return QStringLiteral("COMPLETE BLOOD COUNT WITH PLATELET, ADULT X");  // 42
+    if (nameHas(n, {"remark", "assessment", "diagnosis", "note", "recommend", "problem", "reason", "finding",
+                    "plan", "intervention", "comment", "history"}))
+        return QStringLiteral("Patient was seen with the family; needs assistance for the hospital bill and the "
+                              "medicines after discharge, referred to the sponsor.");
+    if (nameHas(n, {"name", "worker", "patient", "employee", "user", "relative", "informant", "member", "head"}))
+        return row == 2 ? QStringLiteral("VILLAFUERTE-DIMAANO, MA. ROSARIO CONCEPCION")
+                        : QStringLiteral("DIMAANO, ROSARIO");
+    if (nameHas(n, {"sex", "gender"}))
+        return QStringLiteral("F");
+    return QStringLiteral("00412345");
+}
+
+void collect(const ReportExpr& e, QStringList& names)
+{
+    for (const ReportExpr::Part& p : e.parts) {
+        if (p.isField && !names.contains(p.field, Qt::CaseInsensitive))
+            names.append(p.field);
+    }
+}
+
+// The fields each data set of a template is read for.
+QList<QStringList> fieldsRead(const ReportTemplate& t)
+{
+    QList<QStringList> out(t.data.size());
+    for (const ReportSection& s : t.sections) {
+        const int di = t.dataIndex(s.source);
+        if (di < 0 || di >= out.size())
+            continue;
+        QStringList& names = out[di];
+        for (const ReportTextLine& l : s.lines)
+            collect(l.text, names);
+        for (const auto& [label, value] : s.entries)
+            collect(value, names);
+        for (const ReportColumn& c : s.tableColumns)
+            collect(c.value, names);
+        for (const ReportGroup& g : s.groups) {
+            names.append(g.field);
+            collect(g.header, names);
+            collect(g.footer, names);
+        }
+        collect(s.totalLabel, names);
+    }
+    static const QStringList own = {"HospitalName", "ReportTitle", "Page", "PageCount", "PrintDate", "PrintTime",
+                                    "RecordCount"};
+    for (QStringList& names : out) {
+        names.removeIf([&](const QString& n) {
+            return t.parameterIndex(n) >= 0 || own.contains(n, Qt::CaseInsensitive);
+        });
+        names.removeDuplicates();
+    }
+    return out;
+}
+
+// Answers every data set of the report and its sub-reports with three rows of long values.
+void answerLong(FakeConnection& db, Report& r)
+{
+    const ReportTemplate& t = r.definition();
+    const QList<QStringList> fields = fieldsRead(t);
+    for (int di = 0; di < t.data.size(); ++di) {
+        // data sets read through the same statement get the same answer
+        QStringList columns;
+        for (int other = 0; other < t.data.size(); ++other) {
+            if (t.data[other].text == t.data[di].text)
+                columns += fields[other];
+        }
+        columns.removeDuplicates();
+        if (columns.isEmpty())
+            columns.append(QStringLiteral("Unused"));
+        QList<QVariantList> data;
+        for (int row = 0; row < 3; ++row) {
+            QVariantList values;
+            for (const QString& c : columns)
+                values.append(longValue(c, row));
+            data.append(values);
+        }
+        const Recordset rs = rows(columns, data);
+        db.answer(t.data[di].text, rs);
+    }
+    QVariantList params;
+    for (const ReportParameterDef& p : t.parameters) {
+        switch (p.type) {
+        case ReportValueType::Date: params.append(QDateTime(QDate(2024, 12, 1), QTime(0, 0))); break;
+        case ReportValueType::Number: params.append(1); break;
+        case ReportValueType::Boolean: params.append(true); break;
+        case ReportValueType::Text: params.append(longValue(p.name, 2)); break;
+        }
+    }
+    r.setParameterValues(params);
+    for (const QString& sub : r.subreportNames())
+        answerLong(db, r.subreport(sub));
+}
+
+// What went wrong on a page: texts that run into each other or off the paper.
+QStringList faultsOn(const QList<DrawnText>& texts, const QRectF& paper)
+{
+    QStringList faults;
+    const QRectF inside = paper.adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRectF a = texts[i].rect.adjusted(0.3, 0.3, -0.3, -0.3);
+        if (!inside.contains(texts[i].rect))
+            faults << QStringLiteral("\"%1\" runs off the paper").arg(texts[i].text);
+        for (int j = i + 1; j < texts.size(); ++j) {
+            if (a.intersects(texts[j].rect.adjusted(0.3, 0.3, -0.3, -0.3)))
+                faults << QStringLiteral("\"%1\" overlaps \"%2\"").arg(texts[i].text, texts[j].text);
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(ReportFit, EveryTemplateKeepsLongValuesWholeAndApart)
+{
+    const QDir dir(QStringLiteral(QUELCARE_SOURCE_DIR "/Reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files);
+    ASSERT_GT(files.size(), 50);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        auto r = Report::open(dir.filePath(file));
+        FakeConnection db;
+        answerLong(db, *r);
+        r->setHospitalName(QStringLiteral("Ospital ng Santo Niño"));
+        r->run(db);
+        const QRectF paper(QPointF(0, 0), r->pageSizePoints());
+        for (int page = 0; page < r->pageCount(); ++page) {
+            TextPlacer device(r->pageSizePoints());
+            QPainter painter(&device);
+            r->paintPage(painter, page);
+            painter.end();
+            const QStringList faults = faultsOn(device.texts, paper);
+            EXPECT_TRUE(faults.isEmpty()) << "page " << page + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+}
