@@ -766,6 +766,12 @@ struct ReportLayout::Impl {
         return p.tableWidth - b.level * 10.0 - 2 * CellPad;
     }
 
+    // An amount is never broken over two lines; other text wraps at its blanks.
+    static bool staysWhole(const Placed& p, int column, const QString& text)
+    {
+        return p.numeric[column] && !text.contains(QLatin1Char(' '));
+    }
+
     double signatureWidth(const Placed& p) const
     {
         return bodyWidth / p.values.size() * 0.8;
@@ -826,9 +832,9 @@ struct ReportLayout::Impl {
         case Band::Detail: {
             int lines = 1;
             for (int c = 0; c < p.cells.size(); ++c) {
-                if (p.numeric[c])
-                    continue;
                 const QString s = p.cells[c].text(p.rs, b.index);
+                if (staysWhole(p, c, s))
+                    continue;
                 lines = std::max(lines, static_cast<int>(Metrics::wrap(p.font, s, p.w[c] - 2 * CellPad).size()));
             }
             return lines * p.font->lineHeight + 2 * RowPad;
@@ -1048,7 +1054,7 @@ struct ReportLayout::Impl {
             for (int col = 0; col < p.cells.size(); ++col) {
                 const double w = p.w[col] - 2 * CellPad;
                 const QString text = p.cells[col].text(p.rs, b.index, ctx);
-                if (p.numeric[col])
+                if (staysWhole(p, col, text))
                     c.fittedText(p.font, QRectF(p.x[col] + CellPad, y + RowPad, w, p.font->lineHeight), p.align[col],
                                  text);
                 else

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextItem>
 
 #include <functional>
@@ -92,8 +94,11 @@ QVariant longValue(const QString& name, int row)
     if (nameHas(n, {"amount", "total", "balance", "bill", "income", "discount", "fee", "price", "charge", "paid",
                     "grant", "phic", "cost", "salary", "expense", "deposit", "payment", "net", "gross", "sum"}))
         return 12345678.90 + row;
-    if (nameHas(n, {"count", "qty", "quantity", "age", "days", "los"}) && !nameHas(n, {"category", "stage"}))
+    if (nameHas(n, {"count", "qty", "quantity", "age", "days", "los", "records", "patients"})
+        && !nameHas(n, {"category", "stage"}))
         return 123 + row;
+    if (nameHas(n, {"class", "code"}) && !nameHas(n, {"description"}))
+        return QStringLiteral("C3-B");
     if (nameHas(n, {"address"}))
         return QStringLiteral("Blk 12 Lot 34 Sampaguita St., Brgy. San Isidro");  // 46
     if (nameHas(n, {"doctor", "physician", "referr", "attending"}))
@@ -211,6 +216,15 @@ QStringList faultsOn(const QList<DrawnText>& texts, const QRectF& paper)
     return faults;
 }
 
+QList<DrawnText> drawnPage(const Report& r, int page)
+{
+    TextPlacer device(r.pageSizePoints());
+    QPainter painter(&device);
+    r.paintPage(painter, page);
+    painter.end();
+    return device.texts;
+}
+
 } // namespace
 
 TEST(ReportFit, EveryTemplateKeepsLongValuesWholeAndApart)
@@ -227,12 +241,42 @@ TEST(ReportFit, EveryTemplateKeepsLongValuesWholeAndApart)
         r->run(db);
         const QRectF paper(QPointF(0, 0), r->pageSizePoints());
         for (int page = 0; page < r->pageCount(); ++page) {
-            TextPlacer device(r->pageSizePoints());
-            QPainter painter(&device);
-            r->paintPage(painter, page);
-            painter.end();
-            const QStringList faults = faultsOn(device.texts, paper);
+            const QList<DrawnText> texts = drawnPage(*r, page);
+            const QStringList faults = faultsOn(texts, paper);
             EXPECT_TRUE(faults.isEmpty()) << "page " << page + 1 << ": " << faults.join(QStringLiteral("; ")).toStdString();
         }
     }
+}
+
+TEST(ReportFit, AmountsStayOnOneLineAndLabelsWrapBesideThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Narrow.rpt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[report]\ntitle = Narrow\n[data main]\nsql = select Worker, Patient, Amount from tbNarrow\n"
+            "[table]\ngroup = Worker | {Worker} | Total for {Worker}\n"
+            "column = Patient | Patient | 0.9in\n"
+            "column = Amount | Amount | 0.55in | right | ##,###,###,##0.00\n"
+            "total = Amount | sum\n");
+    f.close();
+    auto r = Report::open(path);
+    FakeConnection db;
+    const QString worker = QStringLiteral("VILLAFUERTE-DIMAANO, MA. ROSARIO CONCEPCION");
+    db.answer("tbNarrow", rows({"Worker", "Patient", "Amount"},
+                               {{worker, QStringLiteral("DIMAANO, ROSARIO"), 12345678.90},
+                                {worker, QStringLiteral("DELA CRUZ, JUAN"), 1.25}}));
+    r->run(db);
+    ASSERT_EQ(r->pageCount(), 1);
+    const QList<DrawnText> texts = drawnPage(*r, 0);
+    QStringList drawn;
+    for (const DrawnText& d : texts)
+        drawn << d.text;
+    // amounts whole on one line, in the row and in the footer beside the label
+    EXPECT_TRUE(drawn.contains(QStringLiteral("12,345,678.90"))) << drawn.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(drawn.count(QStringLiteral("12,345,680.15")), 2) << drawn.join(QLatin1Char('|')).toStdString();
+    // the label goes on over more lines, every word of it there
+    const QString all = drawn.join(QString()).remove(QLatin1Char(' '));
+    EXPECT_TRUE(all.contains(QStringLiteral("TotalforVILLAFUERTE-DIMAANO,MA.ROSARIOCONCEPCION"))) << all.toStdString();
+    EXPECT_EQ(faultsOn(texts, QRectF(QPointF(0, 0), r->pageSizePoints())), QStringList());
 }
