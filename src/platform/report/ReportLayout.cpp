@@ -80,8 +80,23 @@ public:
         return w;
     }
 
-    // Lines of text no wider than width: at blanks where possible, else
-    // inside a word; "\n" always breaks.
+    // A word cut after each '/' or '-' that has text on both sides.
+    static QList<QStringView> pieces(QStringView word)
+    {
+        QList<QStringView> out;
+        qsizetype start = 0;
+        for (qsizetype i = 1; i + 1 < word.size(); ++i) {
+            if (word[i] == u'/' || word[i] == u'-') {
+                out.append(word.mid(start, i + 1 - start));
+                start = i + 1;
+            }
+        }
+        out.append(word.mid(start));
+        return out;
+    }
+
+    // Lines of text no wider than width: at blanks where possible, else after
+    // a '/' or '-', else inside a word; "\n" always breaks.
     static QStringList wrap(const FontInfo* f, const QString& text, double width)
     {
         QStringList out;
@@ -114,15 +129,35 @@ public:
                     lineW = ww;
                     continue;
                 }
-                for (QChar c : word) {
-                    const double cw = Metrics::width(f, QStringView(&c, 1));
-                    if (!line.isEmpty() && lineW + cw > width) {
+                // wider than a line: after a '/' or '-' where the word has one,
+                // else inside it
+                for (QStringView piece : pieces(word)) {
+                    const double pw = Metrics::width(f, piece);
+                    if (lineW + pw <= width) {
+                        line += piece;
+                        lineW += pw;
+                        continue;
+                    }
+                    if (!line.isEmpty()) {
                         out.append(line);
                         line.clear();
                         lineW = 0;
                     }
-                    line += c;
-                    lineW += cw;
+                    if (pw <= width) {
+                        line = piece.toString();
+                        lineW = pw;
+                        continue;
+                    }
+                    for (QChar c : piece) {
+                        const double cw = Metrics::width(f, QStringView(&c, 1));
+                        if (!line.isEmpty() && lineW + cw > width) {
+                            out.append(line);
+                            line.clear();
+                            lineW = 0;
+                        }
+                        line += c;
+                        lineW += cw;
+                    }
                 }
             }
             out.append(line);

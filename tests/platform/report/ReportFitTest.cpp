@@ -114,6 +114,10 @@ QVariant longValue(const QString& name, int row)
     if (nameHas(n, {"name", "worker", "patient", "employee", "user", "relative", "informant", "member", "head"}))
         return row == 2 ? QStringLiteral("VILLAFUERTE-DIMAANO, MA. ROSARIO CONCEPCION")
                         : QStringLiteral("DIMAANO, ROSARIO");
+    if (nameHas(n, {"relation"}))
+        return QStringLiteral("Grandmother");
+    if (nameHas(n, {"civilstatus"}))
+        return QStringLiteral("Separated");
     if (nameHas(n, {"sex", "gender"}))
         return QStringLiteral("F");
     return QStringLiteral("00412345");
@@ -256,7 +260,7 @@ TEST(ReportFit, AmountsStayOnOneLineAndLabelsWrapBesideThem)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[report]\ntitle = Narrow\n[data main]\nsql = select Worker, Patient, Amount from tbNarrow\n"
             "[table]\ngroup = Worker | {Worker} | Total for {Worker}\n"
-            "column = Patient | Patient | 0.9in\n"
+            "column = Patient | Patient | 1.2in\n"
             "column = Amount | Amount | 0.55in | right | ##,###,###,##0.00\n"
             "total = Amount | sum\n");
     f.close();
@@ -278,5 +282,7 @@ TEST(ReportFit, AmountsStayOnOneLineAndLabelsWrapBesideThem)
     // the label goes on over more lines, every word of it there
     const QString all = drawn.join(QString()).remove(QLatin1Char(' '));
     EXPECT_TRUE(all.contains(QStringLiteral("TotalforVILLAFUERTE-DIMAANO,MA.ROSARIOCONCEPCION"))) << all.toStdString();
+    // a word wider than the room breaks after its hyphen
+    EXPECT_TRUE(drawn.contains(QStringLiteral("VILLAFUERTE-"))) << drawn.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(faultsOn(texts, QRectF(QPointF(0, 0), r->pageSizePoints())), QStringList());
 }
