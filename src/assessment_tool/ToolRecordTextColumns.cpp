@@ -2,6 +2,8 @@
 
 #include "platform/ui/TextLimit.h"
 
+#include <QLineEdit>
+
 // The lengths of tbQELAssessmentToolRecord's columns, of the informant's
 // (tbQELInformant), the source of referral's (tBQELPatientReferral) and the
 // expenses panel's. The adult panel and the elderly pages keep their own
@@ -10,6 +12,9 @@
 // cannot grow, and the case number keeps its own rule.
 void limitToolRecordBoxes(QWidget* window)
 {
+    // Typed like the intake sheet's: ten characters at most, while a longer
+    // number the patient already owns still shows whole.
+    limitTyping(window->findChild<QLineEdit*>(QStringLiteral("txtMSWDNum")), 10);
     limitTexts(window, {
                            // header
                            {"txtATWard", 20},

@@ -346,18 +346,20 @@ void frmAssesmentTool::cmdATButton_Click(int index)
         CloseTool();
         break;
     case 3:
-        SaveAll();
+        // A refused save prints nothing; a failed one never returns here.
+        if (!SaveAll())
+            break;
         PrintAssessment(varMode);
         blnCanClose = true;
         break;
     }
 }
 
-void frmAssesmentTool::SaveAll()
+bool frmAssesmentTool::SaveAll()
 {
     // A page too long for its column stops the whole save before anything is written.
     if (varMode == QLatin1String("C") && !ElderlyTextColumns::allPagesFit(window()))
-        return;
+        return false;
     // Whatever happens, the tabs' own saves speak again afterwards.
     struct Silence {
         bool& flag;
@@ -388,6 +390,7 @@ void frmAssesmentTool::SaveAll()
     transaction.commit();
     blnSaveMsg = false;
     MsgBox(QStringLiteral("Data successfully saved!"), Msg::Information);
+    return true;
 }
 
 void frmAssesmentTool::EditTool()

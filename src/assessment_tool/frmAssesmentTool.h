@@ -76,7 +76,8 @@ private:
     QWidget* buildButtonColumn();
 
     void cmdATButton_Click(int index);
-    void SaveAll();
+    // False when refused before anything was written; a failure throws.
+    bool SaveAll();
     void EditTool();
     void CloseTool();
 

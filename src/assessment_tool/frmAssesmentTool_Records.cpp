@@ -364,18 +364,13 @@ void frmAssesmentTool::cmdATDemographics_Click(int index)
     // The case number is taken inside the save: a failed save gives it back.
     modAssesmentToolData::CaseNumberBox caseNumber;
     Transaction transaction(db());
-    if (modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")).isEmpty()) {
-        const QString number = GetNewCaseNumber();
-        if (number.trimmed().isEmpty())
-            throw DbError(-1, QStringLiteral("QEL_GetNewQELNumber"),
-                          QStringLiteral("The server gave no case number. Nothing was saved."));
-        modAssesmentToolData::SetText(QStringLiteral("txtMSWDNum"), number);
-    }
+    modAssesmentToolData::TakeCaseNumber(true);
     AT_For_PatientClassification();
     AT_For_PHICMembership();
     modAssesmentToolData::SaveAssessmentData();
     modAssesmentToolData::SaveInformantAndReferral();
     modAssesmentToolData::SavePatientDemography();
+    CheckCaseNumberKept(varHospnum, modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")));
     transaction.commit();
     savedMessage(blnSaveMsg);
 }
@@ -386,10 +381,13 @@ void frmAssesmentTool::cmdATClassification_Click(int index)
         AskAndClose();
         return;
     }
+    modAssesmentToolData::CaseNumberBox caseNumber;
     Transaction transaction(db());
+    modAssesmentToolData::TakeCaseNumber(false);
     AT_For_PatientClassification();
     modAssesmentToolData::SavePatientDemography();
     modAssesmentToolData::SaveAssessmentData();
+    CheckCaseNumberKept(varHospnum, modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")));
     transaction.commit();
     savedMessage(blnSaveMsg);
 }

@@ -290,6 +290,9 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
         put("txtATMedDataFinalDiag", "ATMedDataFinalDiag");
     }
     rs.close();
+    // A patient who owns a number shows it when no saved sheet or record holds one.
+    if (Text(QStringLiteral("txtMSWDNum")).isEmpty())
+        SetText(QStringLiteral("txtMSWDNum"), PatientCaseNumber(hospNum));
     t->AT_For_PHICMembership();
 
     if (t->varMode == QLatin1String("B"))
@@ -431,6 +434,12 @@ QVariantList ReferralValues()
 {
     return {tool()->varIDNum, Text(QStringLiteral("txtReferralName")), Text(QStringLiteral("txtReferralType")),
             Text(QStringLiteral("txtReferralAddress")), Text(QStringLiteral("txtReferralTelNum"))};
+}
+
+void TakeCaseNumber(bool create)
+{
+    SetText(QStringLiteral("txtMSWDNum"),
+            CaseNumberToSave(tool()->varHospnum, Text(QStringLiteral("txtMSWDNum")), create));
 }
 
 void SaveAssessmentData()

@@ -23,6 +23,11 @@ void EmptyStub(const QString& code, const QString& category);
 void LoadInformant(const QString& idNum);
 void LoadReferral(const QString& idNum);
 
+// Puts into the case number box the number the save stores (CaseNumberToSave):
+// the patient's own, else the box's, else, when create is true, a new one.
+// Call it inside the save's transaction.
+void TakeCaseNumber(bool create);
+
 void SaveAssessmentData();
 void SavePatientDemography();
 void SaveInformantAndReferral();

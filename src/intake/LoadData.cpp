@@ -111,10 +111,17 @@ void LoadIntakeSheet(const QString& idNum)
     put("txtTextSpecified", "txtTextSpecified");
     put("txtSWAssesment", "txtSWAssesment");
     put("txtUISOtherSourceIncomeDetails", "OtherSourceofIncomeDetails");
-    if (!rs.isNull(QStringLiteral("OtherIncomeSourceAmount")))
-        sheet->setBoxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"),
-                          Workstation::current().formatNumber(rs.currency(QStringLiteral("OtherIncomeSourceAmount")),
-                                                              QStringLiteral("#####0.0000")));
+    if (!rs.isNull(QStringLiteral("OtherIncomeSourceAmount"))) {
+        // As a user types an amount: two decimals, more only where the amount has them.
+        const Currency amount = rs.currency(QStringLiteral("OtherIncomeSourceAmount"));
+        const bool cents = amount.rounded(2) == amount;
+        QString shown =
+            Workstation::current().formatNumber(amount, cents ? QStringLiteral("0.00") : QStringLiteral("0.0000"));
+        if (!cents)
+            while (shown.endsWith(QLatin1Char('0')))
+                shown.chop(1);
+        sheet->setBoxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"), shown);
+    }
 }
 
 void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum)
@@ -149,6 +156,37 @@ QString GetNewCaseNumber()
     const QVariantList out = db().executeOutputs(call(QStringLiteral("QEL..QEL_GetNewQELNumber")),
                                                  {OutputParameter{QStringLiteral("@QELNum"), QMetaType::fromType<QString>(), 10}});
     return out.value(0).toString();
+}
+
+QString PatientCaseNumber(const QString& hospNum)
+{
+    Recordset rs = db().open(sql(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+                                 {hospNum.trimmed()}));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("QELNum")).trimmed();
+}
+
+QString CaseNumberToSave(const QString& hospNum, const QString& inBox, bool create)
+{
+    if (const QString owned = PatientCaseNumber(hospNum); !owned.isEmpty())
+        return owned;
+    if (!inBox.isEmpty() || !create)
+        return inBox;
+    const QString number = GetNewCaseNumber();
+    if (number.trimmed().isEmpty())
+        throw DbError(-1, QStringLiteral("QEL_GetNewQELNumber"),
+                      QStringLiteral("The server gave no case number. Nothing was saved."));
+    return number;
+}
+
+void CheckCaseNumberKept(const QString& hospNum, const QString& stored)
+{
+    const QString owned = PatientCaseNumber(hospNum);
+    if (stored.trimmed().isEmpty() || owned.isEmpty() || owned.compare(stored.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    throw DbError(-1, QStringLiteral("Quelcare"),
+                  QStringLiteral("Another workstation gave this patient the case number %1 while this save ran. "
+                                 "Nothing was saved: save again to keep that number.")
+                      .arg(owned));
 }
 
 Recordset OpenOutpatientHistory(const QString& visitNumber)

@@ -26,6 +26,21 @@ void LoadIntakeRecommendations(const QString& idNum, const QString& hospNum);
 // the server gave none. Callers ask only while their case-number box is empty.
 QString GetNewCaseNumber();
 
+// The case number the patient owns on the patient master, trimmed; empty when
+// the patient has none.
+QString PatientCaseNumber(const QString& hospNum);
+
+// The case number a save of the patient's records stores; call it inside the
+// save's transaction. A patient who owns a number by then keeps it, whatever
+// the box holds (another workstation may have given it since the window
+// opened); otherwise the box's number, and a new one from the server when the
+// box is empty and create is true. Throws when the server gives none.
+QString CaseNumberToSave(const QString& hospNum, const QString& inBox, bool create = true);
+
+// Throws, so that the save rolls back, when the patient owns a number other
+// than the one the save stored: another workstation gave it while the save ran.
+void CheckCaseNumberKept(const QString& hospNum, const QString& stored);
+
 // The out-patient history row of a visit (AdmDiagnosis, ChiefComplaints,
 // AdmImpression); no row when the visit has none.
 Recordset OpenOutpatientHistory(const QString& visitNumber);

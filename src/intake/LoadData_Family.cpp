@@ -26,16 +26,16 @@ void LoadIntakeExpenses(const QString& idNum, const QString& hospNum)
         sql(QStringLiteral("Select * from QEL..tbQELExpensesList where IdNum = ? and HospNum = ?"), {idNum, hospNum}));
     if (rs.eof()) {
         // A new admission starts from what the household spent at the latest earlier one
-        // (by admission date; a row whose admission is not on record by when it was saved).
+        // (by admission date; a row whose admission is not on record by when it was saved),
+        // never from a later stay: with no earlier one, or no date for this one, the boxes stay empty.
         rs = db().open(sql(QStringLiteral(
             "Select X.* from QEL..tbQELExpensesList X "
             "left join (select IdNum, AdmDate from PATIENT_DATA..tbPatient "
             "           union all select IdNum, AdmDate from PATIENT_DATA..tbOutPatient) A on A.IdNum = X.IdNum "
-            "where X.HospNum = ? "
-            "order by case when ISNULL(A.AdmDate, X.EntryDate) <= "
+            "where X.HospNum = ? and ISNULL(A.AdmDate, X.EntryDate) <= "
             "  ISNULL((select AdmDate from PATIENT_DATA..tbPatient where IdNum = ?), "
-            "         (select AdmDate from PATIENT_DATA..tbOutPatient where IdNum = ?)) then 0 else 1 end, "
-            "ISNULL(A.AdmDate, X.EntryDate) desc"),
+            "         (select AdmDate from PATIENT_DATA..tbOutPatient where IdNum = ?)) "
+            "order by ISNULL(A.AdmDate, X.EntryDate) desc"),
             {hospNum, idNum, idNum}));
         if (rs.eof())
             return;

@@ -4,11 +4,13 @@
 #include "LoadData.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
@@ -249,11 +251,7 @@ QWidget* frmIntakeSurveySheet::buildHeaderFrame()
     addLine(grid, {{"txtInformantAddress", "Address"}, {"txtInformantContactNo", "Contact No."}});
 
     auto* txtCaseNo = static_cast<QLineEdit*>(first.at(1));
-    // Ten characters are typed at most; a longer stored number still shows whole.
-    onEvent<QKeyEvent>(txtCaseNo, QEvent::KeyPress, [txtCaseNo](QKeyEvent* e) {
-        const bool typing = !e->text().isEmpty() && e->text().at(0).isPrint();
-        return typing && txtCaseNo->text().size() - txtCaseNo->selectedText().size() >= 10;
-    });
+    limitTyping(txtCaseNo, 10);
     QPalette p = txtCaseNo->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     txtCaseNo->setPalette(p);
@@ -599,6 +597,9 @@ void frmIntakeSurveySheet::Form_Load()
 
     control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
     LoadCurrentClassification();
+    // A patient who owns a number shows it when no saved sheet holds one.
+    if (boxText(QStringLiteral("txtCaseNo")).isEmpty())
+        setBoxText(QStringLiteral("txtCaseNo"), PatientCaseNumber(strSheetHospNum));
 }
 
 void frmIntakeSurveySheet::loadDemographics(bool inPatient)
@@ -799,8 +800,37 @@ QVariantList frmIntakeSurveySheet::IntakeSheetValues()
     for (int i = 0; i < 6; ++i)
         values.append(0);
     values << text("txtEmploymentAd") << text("txtSSSMember") << text("txtUISOtherSourceIncomeDetails")
-           << text("txtIUSOtherSourceIncomeAmount");
+           << OtherIncomeAmountValue();
     return values;
+}
+
+QVariant frmIntakeSurveySheet::OtherIncomeAmountValue()
+{
+    // The column is money: an empty box stays empty (null, not 0), and an
+    // amount goes as a plain number whatever separators the workstation uses.
+    const QString typed = boxText(QStringLiteral("txtIUSOtherSourceIncomeAmount"));
+    if (typed.trimmed().isEmpty())
+        return QVariant();
+    const std::optional<Currency> amount = Currency::parse(typed);
+    return amount ? QVariant(amount->toString()) : QVariant(typed);
+}
+
+bool frmIntakeSurveySheet::OtherIncomeAmountValid()
+{
+    const QString name = QStringLiteral("txtIUSOtherSourceIncomeAmount");
+    const QString typed = boxText(name);
+    if (typed.trimmed().isEmpty() || Currency::parse(typed))
+        return true;
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(0);
+    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
+                          "Nothing was saved.")
+               .arg(typed),
+           Msg::Information);
+    auto* box = control<QLineEdit>(name);
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 QVariantList frmIntakeSurveySheet::OtherPatientInfoValues()
@@ -838,7 +868,8 @@ void frmIntakeSurveySheet::CheckCaseNumberOwner()
 {
     blnCaseNoTaken = false;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
-    const QString hospNum = boxText(QStringLiteral("txtHospitalNo")).trimmed();
+    // The sheet's patient, whichever list opened it: from the unit's own list the box stays empty.
+    const QString hospNum = strSheetHospNum.trimmed();
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {caseNo->text().trimmed(), hospNum}));
     if (rs.eof() || rs.text(QStringLiteral("HospNum")).trimmed() == hospNum)
         return;
@@ -859,22 +890,21 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
-    if (!FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
+    if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();
-    const bool newCaseNumber = numberBefore.isEmpty();
-    if (!newCaseNumber) {
+    if (!numberBefore.isEmpty()) {
         CheckCaseNumberOwner();
         if (blnCaseNoTaken)
             return;
-    } else {
+    } else if (PatientCaseNumber(strSheetHospNum).isEmpty()) {
         MsgBox(QStringLiteral("Creating Case/QEL Number."), Msg::Information, QStringLiteral("Message"));
     }
 
     try {
         BusyCursor busy;
-        saveInTransaction(newCaseNumber);
+        saveInTransaction();
     } catch (const std::exception& e) {
         // A failed commit can leave the transaction open.
         if (db().inTransaction()) {
@@ -892,28 +922,33 @@ void frmIntakeSurveySheet::Save()
     }
 
     blnSaved = true;
-    MsgBox(QStringLiteral("Record of ") + boxText(QStringLiteral("txtLastname")) + QStringLiteral(", ")
-               + boxText(QStringLiteral("txtFirstname")) + QStringLiteral(" Saved."),
+    QString lastName = boxText(QStringLiteral("txtLastname"));
+    QString firstName = boxText(QStringLiteral("txtFirstname"));
+    // Opened from the unit's own list the sheet shows no name: the master's names the patient.
+    if (lastName.isEmpty() && firstName.isEmpty()) {
+        PatientSearch::PatientMasterObject* master = gPatientSearch->PatientMaster();
+        QString hospNum = strSheetHospNum;
+        if (master->LoadPatient(hospNum)) {
+            lastName = master->LastName;
+            firstName = master->FirstName;
+        }
+    }
+    MsgBox(QStringLiteral("Record of ") + lastName + QStringLiteral(", ") + firstName + QStringLiteral(" Saved."),
            Msg::OKOnly, QStringLiteral("Message"));
 }
 
-void frmIntakeSurveySheet::saveInTransaction(bool newCaseNumber)
+void frmIntakeSurveySheet::saveInTransaction()
 {
     Connection& c = db();
     Transaction transaction(c);
-    if (newCaseNumber) {
-        const QString number = GetNewCaseNumber();
-        if (number.trimmed().isEmpty())
-            throw DbError(-1, QStringLiteral("QEL_GetNewQELNumber"),
-                          QStringLiteral("The server gave no case number. Nothing was saved."));
-        setBoxText(QStringLiteral("txtCaseNo"), number);
-    }
+    setBoxText(QStringLiteral("txtCaseNo"), CaseNumberToSave(strSheetHospNum, boxText(QStringLiteral("txtCaseNo"))));
     c.execute(call(QStringLiteral("QEL..sp_QEL_SaveIntakeSheetData"), IntakeSheetValues()));
     c.execute(call(QStringLiteral("QEL..sp_QEL_SaveOtherPatientInfo"), OtherPatientInfoValues()));
     c.execute(call(QStringLiteral("QEL..sp_QEL_SavePatientData"), PatientDataValues()));
     // A warning the provider left after the writes counts as their failure.
     if (!c.errors().isEmpty())
         throw DbError(c.errors().first());
+    CheckCaseNumberKept(strSheetHospNum, boxText(QStringLiteral("txtCaseNo")));
 
     SaveFamilyCompositionRows();
     SaveInformant();

@@ -60,7 +60,7 @@ private:
     bool txtCaseNo_KeyPress(QKeyEvent* event);
     // Writes the whole sheet in one transaction; blnSaved tells whether it did.
     void Save();
-    void saveInTransaction(bool newCaseNumber);
+    void saveInTransaction();
     // Refuses (and empties) a case number that another hospital number owns.
     void CheckCaseNumberOwner();
     void cmdCancel_Click();
@@ -114,6 +114,9 @@ private:
     void cmdAdd_Click();
     // Refuses a save while an Income cell holds something other than a number.
     bool FamilyIncomesAreNumbers();
+    // The same for the other-income amount (a money column), naming the box.
+    bool OtherIncomeAmountValid();
+    QVariant OtherIncomeAmountValue();
 
     // Fills the box only while it holds no text at all; blanks count as text.
     void fillIfEmpty(const QString& name, const QString& text);

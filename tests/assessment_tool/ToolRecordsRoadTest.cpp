@@ -90,7 +90,7 @@ TEST_F(ToolRecords, TheAdultPanelsTextsLoadWithoutASavedRecord)
         "VALUES (?, ?, '2024-03-03 09:00:00', 'COPES WELL', 'REFER TO PCSO')",
         {kHosp, kAdm});
     WindowDriver w = open("B", kHosp, kAdm);
-    EXPECT_EQ(w.text("txtMSWDNum"), "");  // no intake sheet, no tool record
+    EXPECT_EQ(w.text("txtMSWDNum"), "2024-77001");  // no intake sheet, no tool record: the patient's own
     EXPECT_EQ(w.text("txtATAdultAssesment"), "COPES WELL");
     EXPECT_EQ(w.text("txtATADultRec"), "REFER TO PCSO");
 }
@@ -246,7 +246,7 @@ TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
               1);
 
     w = open("B", kHosp, kAdm);
-    EXPECT_EQ(w.text("txtMSWDNum"), "2024-00042");
+    EXPECT_EQ(w.text("txtMSWDNum"), "2024-77001");  // the patient's own number, not the sheet's
     EXPECT_EQ(w.text("txtATTemporaryAddress"), "BOARDING HOUSE, SAMPALOC");
     EXPECT_EQ(w.text("txtATPIN"), "12-345678901-2");
     EXPECT_TRUE(w.isChecked(opt("optATPHICMem", 1)));
@@ -278,6 +278,7 @@ TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
 
 TEST_F(ToolRecords, AnEmptyCaseNumberBoxGetsANewNumberThatStays)
 {
+    run("UPDATE PATIENT_DATA..tbMaster SET QELNum = NULL WHERE HospNum = ?", {kHosp});
     WindowDriver w = open("B", kHosp, kAdm);
     w.click(button(1));
     ASSERT_EQ(w.text("txtMSWDNum"), "");
@@ -297,6 +298,7 @@ TEST_F(ToolRecords, AFailedDemographicSaveLeavesNothingAndBurnsNoNumber)
     // The demography statement alone fails.
     run("CREATE TRIGGER trFailDemography BEFORE UPDATE ON tbQELAssessmentToolRecord "
         "WHEN NEW.LastName = 'FAIL' BEGIN SELECT RAISE(ABORT, 'demography refused'); END");
+    run("UPDATE PATIENT_DATA..tbMaster SET QELNum = NULL WHERE HospNum = ?", {kHosp});
     const int counters = count("SELECT ifnull(sum(LastNumber), 0) FROM tbQELCaseNumberCounter");
     WindowDriver w = open("B", kHosp, kAdm);
     w.click(button(1));

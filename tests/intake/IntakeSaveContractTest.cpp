@@ -194,12 +194,16 @@ TEST_F(IntakeSaveContract, AnEmptyBoxCreatesOneNumberThatBothStatementsCarry)
     EXPECT_EQ(sent(kSheet).value(25), QVariant("2024000042"));
     EXPECT_EQ(sent(kPatient).value(2), QVariant("2024000042"));
     const QStringList trail = fake.trail();
-    ASSERT_GE(trail.size(), 6);
-    EXPECT_EQ(trail.first(), "begin");
-    EXPECT_EQ(trail[1], "execute QEL..QEL_GetNewQELNumber");
-    EXPECT_TRUE(trail[2].contains(kSheet));
-    EXPECT_TRUE(trail[3].contains(kOther));
-    EXPECT_TRUE(trail[4].contains(kPatient));
+    ASSERT_GE(trail.size(), 8);
+    // The patient's own number is asked for before the message and again inside
+    // the transaction: a number the patient owns by then would be kept.
+    EXPECT_TRUE(trail[0].contains("PATIENT_DATA..tbMaster")) << trail[0].toStdString();
+    EXPECT_EQ(trail[1], "begin");
+    EXPECT_TRUE(trail[2].contains("PATIENT_DATA..tbMaster")) << trail[2].toStdString();
+    EXPECT_EQ(trail[3], "execute QEL..QEL_GetNewQELNumber");
+    EXPECT_TRUE(trail[4].contains(kSheet));
+    EXPECT_TRUE(trail[5].contains(kOther));
+    EXPECT_TRUE(trail[6].contains(kPatient));
     EXPECT_EQ(trail.last(), "commit");
     EXPECT_EQ(fake.callsTo(kNewNumber).size(), 1);
     EXPECT_TRUE(fake.callsTo(kOwner).isEmpty());

@@ -55,7 +55,7 @@ TEST_F(IntakeSaveRoad, ANewPatientsSheetGetsANumberComesBackAndPrints)
     EXPECT_EQ(again.text("txtCaseNo"), number);
     EXPECT_EQ(again.text("txtReferredBy"), "Dr. O'Brien");
     EXPECT_EQ(again.text("txtTreatment"), "Dialysis twice a week");
-    EXPECT_EQ(again.text("txtIUSOtherSourceIncomeAmount"), "1500.0000");
+    EXPECT_EQ(again.text("txtIUSOtherSourceIncomeAmount"), "1500.00");
     EXPECT_TRUE(again.find<QCheckBox>("chkFinancialProb")->isChecked());
     EXPECT_TRUE(again.find<QCheckBox>("chkSeniorCitizen")->isChecked());
 

@@ -42,7 +42,7 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
     EXPECT_EQ(w.text("txtPhilhealth"), "12-345678901-2");
     EXPECT_EQ(w.text("txtGoalPlan"), "Secure a guarantee letter for the medicines");
     EXPECT_EQ(w.text("txtSWAssesment"), "Eligible for assistance from the unit");
-    EXPECT_EQ(w.text("txtIUSOtherSourceIncomeAmount"), "1500.0000");
+    EXPECT_EQ(w.text("txtIUSOtherSourceIncomeAmount"), "1500.00");
     EXPECT_EQ(w.text("cbostatus"), "NEW CASE");
     EXPECT_EQ(sheet()->tagOf("cbostatus"), "N");
     EXPECT_EQ(sheet()->tagOf("cboReferringParty"), "2");
@@ -225,7 +225,7 @@ TEST_F(IntakeSheetLoad, SavedAmountsBirthPlaceAndNullColumns)
         QVariant amount;
         QString shown;
     };
-    for (const Case& c : QList<Case>{{1500, "1500.0000"}, {1234567.891, "1234567.8910"}, {0, "0.0000"}}) {
+    for (const Case& c : QList<Case>{{1500, "1500.00"}, {1234567.891, "1234567.891"}, {0, "0.00"}}) {
         SCOPED_TRACE(c.shown.toStdString());
         run("UPDATE tbQELIntakeSheet SET OtherIncomeSourceAmount = ? WHERE HospNum = ?", {c.amount, v.hospNum});
         WindowDriver w = open();

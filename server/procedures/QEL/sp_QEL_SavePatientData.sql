@@ -13,7 +13,9 @@
 --
 -- The intake form keeps the case record on the admission's intake sheet; the
 -- assessment form adds a row to the assessment records and sets the class
--- on the patient master. Both make a non-blank case number the patient's.
+-- on the patient master. Both make a non-blank case number the patient's;
+-- the intake form only when the patient has none yet (a number the patient
+-- owns changes through sp_QEL_UpdateQELNumber, which logs it).
 -- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12), @QELNum varchar(15), @ClassCode varchar(5),
 --             @CaseCategory varchar(100), @CategoryNum varchar(5), @Value7 varchar(4000),
 --             @Value8 varchar(30), @Value9 varchar(100), @Value10 varchar(10), @Value11 varchar(10),
@@ -48,4 +50,5 @@ WHERE @NC IS NOT NULL AND HospNum = LTRIM(RTRIM(@HospNum));
 
 UPDATE PATIENT_DATA..tbMaster
 SET QELNum = LTRIM(RTRIM(@QELNum))
-WHERE LTRIM(RTRIM(@QELNum)) <> '' AND HospNum = LTRIM(RTRIM(@HospNum));
+WHERE LTRIM(RTRIM(@QELNum)) <> '' AND HospNum = LTRIM(RTRIM(@HospNum))
+  AND (@NC IS NOT NULL OR ISNULL(LTRIM(RTRIM(QELNum)), '') = '');

@@ -30,6 +30,20 @@ bool oneKey(qsizetype before, qsizetype after)
     return after - before <= 1;
 }
 
+// Puts the box back as it was before an edit that did not fit, and says why.
+void refuseEdit(QLineEdit* box, const QString& last, int lastCursor, int limit, qsizetype tried)
+{
+    {
+        QSignalBlocker quiet(box);
+        box->setText(last);
+        box->setCursorPosition(int(std::min<qsizetype>(lastCursor, last.size())));
+    }
+    if (oneKey(last.size(), tried))
+        QApplication::beep();
+    else
+        tellTooLong(limit, tried);
+}
+
 } // namespace
 
 void limitText(QLineEdit* box, int maxChars)
@@ -48,17 +62,7 @@ void limitText(QLineEdit* box, std::function<int()> maxChars)
             *last = text;
             return;
         }
-        const qsizetype tried = text.size();
-        const bool key = oneKey(last->size(), tried);
-        {
-            QSignalBlocker quiet(box);
-            box->setText(*last);
-            box->setCursorPosition(int(std::min<qsizetype>(*lastCursor, last->size())));
-        }
-        if (key)
-            QApplication::beep();
-        else
-            tellTooLong(limit, tried);
+        refuseEdit(box, *last, *lastCursor, limit, text.size());
     });
     QObject::connect(box, &QLineEdit::cursorPositionChanged, box,
                      [lastCursor](int, int now) { *lastCursor = now; });
@@ -92,6 +96,21 @@ void limitText(QPlainTextEdit* box, int maxChars)
         else
             tellTooLong(maxChars, tried);
     });
+}
+
+void limitTyping(QLineEdit* box, int maxChars)
+{
+    // textEdited comes before textChanged, and only for the user's edits.
+    auto last = std::make_shared<QString>(box->text());
+    auto lastCursor = std::make_shared<int>(box->cursorPosition());
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, maxChars, last, lastCursor](const QString& text) {
+        if (text.size() > maxChars && text.size() > last->size())
+            refuseEdit(box, *last, *lastCursor, maxChars, text.size());
+    });
+    // What the box holds now, not what the signal carries: an edit refused above still reports its text.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, last] { *last = box->text(); });
+    QObject::connect(box, &QLineEdit::cursorPositionChanged, box,
+                     [lastCursor](int, int now) { *lastCursor = now; });
 }
 
 void limitTexts(QWidget* window, std::initializer_list<TextColumn> columns)

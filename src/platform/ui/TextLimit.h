@@ -16,6 +16,10 @@ void limitText(QLineEdit* box, int maxChars);
 // A limit that changes with what the box stands for (a grid editor's column).
 void limitText(QLineEdit* box, std::function<int()> maxChars);
 void limitText(QPlainTextEdit* box, int maxChars);
+// Limits only what the user adds: a key past the limit does not go in, a
+// paste that does not fit is refused with a message, while a longer text the
+// program puts in shows whole and may be shortened.
+void limitTyping(QLineEdit* box, int maxChars);
 
 // A box of a window by its name, and what its column holds.
 struct TextColumn {

@@ -1,0 +1,161 @@
+// One patient, one case number: the tool of a patient whose master record
+// holds a number, opened over the in-patient list and over the unit's own
+// list, shows that number, saves with it and never gives a second one; its
+// box takes ten characters.
+#include "AssessmentToolTestSupport.h"
+#include "shell/ShellTestSupport.h"
+#include "support/TextLimitChecks.h"
+
+#include "platform/db/embedded/EmbeddedProcedures.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace tooltest;
+
+namespace {
+
+const QString kHosp = QStringLiteral("09100001");
+const QString kAdm = QStringLiteral("880001");
+const QString kOwn = QStringLiteral("2024-77001");  // addPatient's number
+
+class ToolCaseNumber : public AssessmentToolTest {
+protected:
+    void SetUp() override
+    {
+        addPatient(kHosp, 40);
+        addAdmission(kHosp, kAdm, false);
+    }
+    void TearDown() override
+    {
+        EmbeddedProcedures::unregisterProcedure(QStringLiteral("QEL"), QStringLiteral("sp_QEL_InsertUpdateReferral"));
+    }
+
+    // The list's patient-type option for the patient (5: the unit's own list), then the tool on the admission.
+    WindowDriver openFrom(int patientType)
+    {
+        list()->show();
+        WindowDriver l(list()->window());
+        l.type("txtHospNum", kHosp);
+        if (patientType == 5)
+            shelltest::click(l.find<QLabel>("lblQEL"));
+        else
+            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        EXPECT_EQ(list()->PatientType(), QString::number(patientType));
+        list()->hide();
+        WindowDriver w = open("B", kHosp, kAdm);
+        return w;
+    }
+    void setMasterNumber(const QString& number)
+    {
+        run("UPDATE PATIENT_DATA..tbMaster SET QELNum = ? WHERE HospNum = ?",
+            {number.isEmpty() ? QVariant() : QVariant(number), kHosp});
+    }
+    QString masterNumber()
+    {
+        return db().open(sql("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {kHosp}))
+            .text(0);
+    }
+    QString recordNumber()
+    {
+        Recordset rs = db().open(sql("SELECT QELNumber FROM tbQELAssessmentToolRecord WHERE HospNum = ? AND IDNum = ?",
+                                     {kHosp, kAdm}));
+        return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
+    }
+    int numbersHandedOut() { return count("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter"); }
+};
+
+TEST_F(ToolCaseNumber, ThePatientsOwnNumberShowsAndEverySaveKeepsIt)
+{
+    for (const int patientType : {0, 5}) {
+        SCOPED_TRACE(QStringLiteral("list %1").arg(patientType).toStdString());
+        WindowDriver w = openFrom(patientType);
+        EXPECT_EQ(w.text("txtMSWDNum"), kOwn);
+        w.click(button(1));  // Edit
+        messages.clear();
+        w.click("cmdATDemographics(0)");
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        EXPECT_EQ(w.text("txtMSWDNum"), kOwn);
+        EXPECT_EQ(recordNumber(), kOwn);
+
+        // A number typed over it does not replace the one the patient owns.
+        w.type("txtMSWDNum", "2024-00099");
+        messages.clear();
+        w.click("cmdATDemographics(0)");
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        EXPECT_EQ(w.text("txtMSWDNum"), kOwn);
+        EXPECT_EQ(recordNumber(), kOwn);
+        EXPECT_EQ(masterNumber(), kOwn);
+        EXPECT_EQ(numbersHandedOut(), 0);
+        tool()->unload();
+        run("DELETE FROM tbQELAssessmentToolRecord WHERE HospNum = ?", {kHosp});
+    }
+}
+
+TEST_F(ToolCaseNumber, ANumberGivenElsewhereAfterTheToolOpenedIsTheOneSaved)
+{
+    struct Case {
+        const char* atLoad;  // the master's number when the tool opens
+        const char* save;    // the tab Save pressed
+    };
+    for (const Case& c : {Case{"", "cmdATDemographics(0)"}, Case{"2024-77001", "cmdATDemographics(0)"},
+                          Case{"2024-77001", "cmdATClassification(0)"}}) {
+        SCOPED_TRACE(QStringLiteral("number at load '%1', %2").arg(c.atLoad, c.save).toStdString());
+        setMasterNumber(QString::fromLatin1(c.atLoad));
+        WindowDriver w = openFrom(0);
+        EXPECT_EQ(w.text("txtMSWDNum"), QString::fromLatin1(c.atLoad));
+        w.click(button(1));
+
+        // Another workstation gives the patient a number meanwhile.
+        setMasterNumber("2024-77002");
+        messages.clear();
+        w.find<QTabWidget>("tabATMainTab")
+            ->setCurrentIndex(QLatin1String(c.save).startsWith(QLatin1String("cmdATClassification"))
+                                  ? frmAssesmentTool::TabClassification
+                                  : frmAssesmentTool::TabDemographic);
+        w.click(QString::fromLatin1(c.save));
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        EXPECT_EQ(w.text("txtMSWDNum"), "2024-77002");
+        EXPECT_EQ(recordNumber(), "2024-77002");
+        EXPECT_EQ(masterNumber(), "2024-77002");
+        EXPECT_EQ(numbersHandedOut(), 0);
+        tool()->unload();
+        run("DELETE FROM tbQELAssessmentToolRecord WHERE HospNum = ?", {kHosp});
+    }
+}
+
+TEST_F(ToolCaseNumber, ANumberGivenWhileTheSaveRunsUndoesTheSave)
+{
+    // The referral's write stands for the other workstation giving the number
+    // between this save's reading of the master and its own write.
+    EmbeddedProcedures::registerScript(
+        QStringLiteral("QEL"), QStringLiteral("sp_QEL_InsertUpdateReferral"),
+        QStringLiteral("-- PARAMETERS: @IDNum varchar(12), @Name varchar(150), @Type varchar(100), "
+                       "@Address varchar(300), @Tel varchar(50)\n"
+                       "UPDATE PATIENT_DATA..tbMaster SET QELNum = '2024-77003' WHERE HospNum = '09100001';"));
+    setMasterNumber("");
+    WindowDriver w = openFrom(0);
+    w.click(button(1));
+    w.type("txtMSWDNum", "2024-00099");
+    messages.clear();
+    w.click("cmdATDemographics(0)");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.contains("Another workstation gave this patient the case number 2024-77003"))
+        << messages.last().prompt.toStdString();
+    EXPECT_EQ(recordNumber(), "<no row>");
+    EXPECT_EQ(w.text("txtMSWDNum"), "2024-00099");
+    EXPECT_TRUE(tool()->isLoaded());
+}
+
+TEST_F(ToolCaseNumber, TheBoxTakesTenCharactersAndShowsALongerOwnNumberWhole)
+{
+    setMasterNumber("2026-700002");
+    WindowDriver w = openFrom(0);
+    w.click(button(1));
+    EXPECT_EQ(w.text("txtMSWDNum"), "2026-700002");
+    w.type("txtMSWDNum", "ABCDEFGHIJKLM");
+    EXPECT_EQ(w.text("txtMSWDNum"), "ABCDEFGHIJ");
+    expectBoxHolds(w, messages, "txtMSWDNum", 10);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// One patient, one case number: the intake sheet of a patient whose master
+// record holds a number, opened from the in-patient list and from the unit's
+// own list, shows that number, saves with it and never replaces it.
+#include "IntakeTestSupport.h"
+
+using namespace intaketest;
+
+namespace {
+
+class IntakeCaseNumber : public IntakeSheetTest {
+protected:
+    // An admission of a patient without a sheet, an assessment or a tool
+    // record; the master record gets the number given (none when empty).
+    Visit admission(const QString& masterNumber)
+    {
+        const QVariantList r = row(
+            "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P "
+            "WHERE P.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
+            "AND P.HospNum NOT IN (SELECT HospNum FROM tbQELAssessmentReferral) "
+            "AND P.HospNum NOT IN (SELECT HospNum FROM tbQELAssessmentToolRecord) ORDER BY P.IdNum");
+        EXPECT_FALSE(r.isEmpty());
+        const Visit v = r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+        setMasterNumber(v, masterNumber);
+        return v;
+    }
+    void setMasterNumber(const Visit& v, const QString& number)
+    {
+        run("UPDATE PATIENT_DATA..tbMaster SET QELNum = ? WHERE HospNum = ?",
+            {number.isEmpty() ? QVariant() : QVariant(number), v.hospNum});
+    }
+    QString masterNumber(const Visit& v)
+    {
+        return value("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum});
+    }
+    QString sheetNumber(const Visit& v)
+    {
+        return value("SELECT QELNumber FROM tbQELIntakeSheet WHERE HospNum = ? AND IDNum = ?", {v.hospNum, v.idNum});
+    }
+    QString savedPrompt(const Visit& v)
+    {
+        const QVariantList name = row("SELECT LastName, FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+                                      {v.hospNum});
+        return "Record of " + name[0].toString() + ", " + name[1].toString() + " Saved.";
+    }
+    int numbersHandedOut() { return value("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter").toInt(); }
+
+    // The sheet of the admission opened from the in-patient list (0) or the
+    // unit's own list (5), in Edit.
+    WindowDriver openFrom(int list, const Visit& v)
+    {
+        if (list == 5) {
+            pickFromUnitList(v);
+            this->list()->setIDNUM(v.idNum);  // the list's first row may be another stay
+        } else {
+            pick(v, list);
+        }
+        WindowDriver w = open();
+        w.click("cmdEdit");
+        return w;
+    }
+};
+
+TEST_F(IntakeCaseNumber, ThePatientsOwnNumberShowsAndEverySaveKeepsIt)
+{
+    for (const int list : {0, 5}) {
+        SCOPED_TRACE(QStringLiteral("list %1").arg(list).toStdString());
+        const Visit v = admission(list == 0 ? "ACC-0002" : "ACC-0001");
+        const QString own = masterNumber(v);
+        const int handedOut = numbersHandedOut();
+        WindowDriver w = openFrom(list, v);
+        EXPECT_EQ(w.text("txtCaseNo"), own);
+
+        // As loaded, then with another number typed over it: no number is
+        // created, the owner check knows the patient, the confirmation names
+        // them, and the number they own stays theirs.
+        for (const char* typed : {"", "ACC-7777"}) {
+            SCOPED_TRACE(typed);
+            if (*typed)
+                w.type("txtCaseNo", QString::fromLatin1(typed));
+            messages.clear();
+            w.click("cmdSave");
+            EXPECT_EQ(messages.prompts(), QStringList{savedPrompt(v)});
+            EXPECT_EQ(w.text("txtCaseNo"), own);
+            EXPECT_EQ(sheetNumber(v), own);
+            EXPECT_EQ(masterNumber(v), own);
+        }
+        EXPECT_EQ(numbersHandedOut(), handedOut);
+        w.click("cmdCancel");
+    }
+}
+
+TEST_F(IntakeCaseNumber, ANumberGivenElsewhereAfterTheSheetOpenedIsTheOneSaved)
+{
+    struct Case {
+        int list;
+        const char* atLoad;  // the master's number when the sheet opens
+    };
+    for (const Case& c : {Case{0, ""}, Case{0, "ACC-0002"}, Case{5, "ACC-0003"}}) {
+        SCOPED_TRACE(QStringLiteral("list %1, number at load '%2'").arg(c.list).arg(c.atLoad).toStdString());
+        const Visit v = admission(QString::fromLatin1(c.atLoad));
+        const int handedOut = numbersHandedOut();
+        WindowDriver w = openFrom(c.list, v);
+        EXPECT_EQ(w.text("txtCaseNo"), QString::fromLatin1(c.atLoad));
+
+        // Another workstation gives the patient a number meanwhile.
+        setMasterNumber(v, "ACC-0009");
+        messages.clear();
+        w.click("cmdSave");
+        EXPECT_EQ(messages.prompts(), QStringList{savedPrompt(v)});
+        EXPECT_EQ(w.text("txtCaseNo"), "ACC-0009");
+        EXPECT_EQ(sheetNumber(v), "ACC-0009");
+        EXPECT_EQ(masterNumber(v), "ACC-0009");
+        EXPECT_EQ(numbersHandedOut(), handedOut);
+        w.click("cmdCancel");
+    }
+}
+
+} // namespace
