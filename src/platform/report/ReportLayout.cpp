@@ -807,16 +807,17 @@ struct ReportLayout::Impl {
         return p.numeric[column] && !text.contains(QLatin1Char(' '));
     }
 
-    double signatureWidth(const Placed& p) const
+    // A name and its caption may take their whole slot, wider than the line.
+    double signatureTextWidth(const Placed& p) const
     {
-        return bodyWidth / p.values.size() * 0.8;
+        return bodyWidth / p.values.size() - 6;
     }
 
     // The most lines a signature's name and its caption take.
     std::pair<int, int> signatureLines(const Placed& p) const
     {
         int names = 1, captions = 1;
-        const double w = signatureWidth(p);
+        const double w = signatureTextWidth(p);
         for (int j = 0; j < p.values.size(); ++j) {
             names = std::max(names, static_cast<int>(Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row), w).size()));
             captions = std::max(captions, static_cast<int>(Metrics::wrap(p.font, p.labels[j], w).size()));
@@ -1061,15 +1062,17 @@ struct ReportLayout::Impl {
         case Band::Signatures: {
             const int n = static_cast<int>(p.values.size());
             const double slot = bodyWidth / n;
-            const double w = signatureWidth(p);
+            const double w = slot * 0.8;
+            const double tw = signatureTextWidth(p);
             // every name sits on the same line, a long one wrapping upwards
             const double lineY = y + 24 + signatureLines(p).first * p.bold->lineHeight + 1;
             for (int j = 0; j < n; ++j) {
                 const double x0 = left + j * slot + slot * 0.1;
-                const QStringList name = Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row, ctx), w);
-                paintText(c, p.bold, name, x0, lineY - 1 - name.size() * p.bold->lineHeight, w, Qt::AlignHCenter);
+                const double tx = left + j * slot + 3;
+                const QStringList name = Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row, ctx), tw);
+                paintText(c, p.bold, name, tx, lineY - 1 - name.size() * p.bold->lineHeight, tw, Qt::AlignHCenter);
                 c.hline(x0, x0 + w, lineY, 0.6);
-                paintText(c, p.font, Metrics::wrap(p.font, p.labels[j], w), x0, lineY + 2, w, Qt::AlignHCenter);
+                paintText(c, p.font, Metrics::wrap(p.font, p.labels[j], tw), tx, lineY + 2, tw, Qt::AlignHCenter);
             }
             break;
         }
