@@ -1,80 +1,18 @@
 #include "platform/report/Report.h"
 #include "support/FakeConnection.h"
 
+#include "PageTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextItem>
-
-#include <functional>
 
 // Every template under Reports/ laid out with values as long as real ones:
 // no text may run into another, off the paper, or lose a part.
 
 namespace {
-
-constexpr double Dpi = 1200;  // the runtime measures text on this reference
-
-struct DrawnText {
-    QRectF rect;  // points
-    QString text;
-};
-
-// A paint device that keeps where each run of text was painted.
-class TextPlacer : public QPaintDevice {
-public:
-    explicit TextPlacer(QSizeF points) : size_(points), engine_(&texts) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    QList<DrawnText> texts;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return qRound(size_.width() * Dpi / 72);
-        case PdmHeight: return qRound(size_.height() * Dpi / 72);
-        case PdmWidthMM: return qRound(size_.width() * 25.4 / 72);
-        case PdmHeightMM: return qRound(size_.height() * 25.4 / 72);
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return qRound(Dpi);
-        case PdmDepth: return 32;
-        case PdmNumColors: return 1 << 24;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(QList<DrawnText>* out) : QPaintEngine(QPaintEngine::AllFeatures), out_(out) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            const double k = 72 / Dpi;
-            out_->append({QRectF(at.x() * k, (at.y() - item.ascent()) * k, item.width() * k,
-                                 (item.ascent() + item.descent()) * k),
-                          item.text()});
-        }
-        Type type() const override { return QPaintEngine::User; }
-
-    private:
-        QList<DrawnText>* out_;
-    };
-
-    QSizeF size_;
-    mutable Engine engine_;
-};
 
 bool nameHas(const QString& name, std::initializer_list<const char*> words)
 {
@@ -218,15 +156,6 @@ QStringList faultsOn(const QList<DrawnText>& texts, const QRectF& paper)
         }
     }
     return faults;
-}
-
-QList<DrawnText> drawnPage(const Report& r, int page)
-{
-    TextPlacer device(r.pageSizePoints());
-    QPainter painter(&device);
-    r.paintPage(painter, page);
-    painter.end();
-    return device.texts;
 }
 
 } // namespace

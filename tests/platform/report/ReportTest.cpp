@@ -2,6 +2,8 @@
 #include "platform/report/ReportError.h"
 #include "support/FakeConnection.h"
 
+#include "PageTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -20,65 +21,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextItem>
 
 #include <functional>
 
 namespace {
 
-// A paint device that keeps the text painted on it, one entry per drawn run.
-class TextRecorder : public QPaintDevice {
-public:
-    explicit TextRecorder(QSizeF points) : size_(points), engine_(&texts) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    QStringList texts;
-    QString joined() const { return texts.join(QLatin1Char('\n')); }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return qRound(size_.width());
-        case PdmHeight: return qRound(size_.height());
-        case PdmWidthMM: return qRound(size_.width() * 25.4 / 72);
-        case PdmHeightMM: return qRound(size_.height() * 25.4 / 72);
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 1 << 24;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(QStringList* out) : QPaintEngine(QPaintEngine::AllFeatures), out_(out) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { out_->append(item.text()); }
-        Type type() const override { return QPaintEngine::User; }
-
-    private:
-        QStringList* out_;
-    };
-
-    QSizeF size_;
-    mutable Engine engine_;
-};
-
 QString pageText(const Report& r, int page)
 {
-    TextRecorder device(r.pageSizePoints());
-    QPainter p(&device);
-    r.paintPage(p, page);
-    p.end();
-    return device.joined();
+    QStringList texts;
+    for (const DrawnText& d : drawnPage(r, page, 72))
+        texts << d.text;
+    return texts.join(QLatin1Char('\n'));
 }
 
 QString reportsDir()
