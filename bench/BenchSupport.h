@@ -11,7 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
+#include <type_traits>
 #include <vector>
+
+// A run that checks that every benchmark runs, not how fast
+// (QUELCARE_BENCH_SMALL=1, or quelcare_bench --small): a small database, small
+// reports, each pair once.
+bool smallRun();
 
 // Answers every call with one fixed result, so that a benchmark measures what
 // the client does with the rows alone.
@@ -49,17 +56,55 @@ inline int readRows(sqlite3_stmt* st, int columns)
     return rows;
 }
 
+// Time taken: on the clock, and on the processor by this thread (what the
+// machine's load does not stretch, or much less).
+struct Span {
+    double wall = 0;  // seconds
+    double cpu = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        wall_ = std::chrono::steady_clock::now();
+        cpu_ = threadCpu();
+    }
+    Span elapsed() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), threadCpu() - cpu_};
+    }
+
+private:
+    static double threadCpu()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_ = 0;
+};
+
 // Runs two variants of one task in turns (baseline first, then measured first,
 // and so on) and reports the median time of each and the median of the ratios
 // measured / baseline taken pair by pair: a load that drifts over the run
-// weighs on both alike. Register with ->UseManualTime()->Iterations(n).
+// weighs on both alike. The same on the processor time of this thread
+// (baseline_cpu_ms, measured_cpu_ms, cpu_ratio). Register with
+// ->UseManualTime()->Iterations(n). A task that returns a Span times itself,
+// leaving its setup out.
 template <class Baseline, class Measured>
 void runPair(benchmark::State& state, Baseline&& baseline, Measured&& measured)
 {
-    auto seconds = [](auto&& task) {
-        const auto start = std::chrono::steady_clock::now();
-        task();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto timed = [](auto&& task) -> Span {
+        if constexpr (std::is_same_v<decltype(task()), Span>) {
+            return task();
+        } else {
+            const Stopwatch watch;
+            task();
+            return watch.elapsed();
+        }
     };
     auto median = [](std::vector<double> v) {
         if (v.empty())
@@ -68,28 +113,40 @@ void runPair(benchmark::State& state, Baseline&& baseline, Measured&& measured)
         const size_t mid = v.size() / 2;
         return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
     };
-    baseline();  // warm both before measuring
-    measured();
-    std::vector<double> a, b, ratios;
+    if (!smallRun()) {
+        timed(baseline);  // warm both before measuring
+        timed(measured);
+    }
+    std::vector<double> a, b, ratios, aCpu, bCpu, cpuRatios;
     bool measuredFirst = false;
     for (auto _ : state) {
-        double ta = 0, tb = 0;
+        if (smallRun() && !a.empty()) {
+            state.SetIterationTime(1e-9);
+            continue;
+        }
+        Span ta, tb;
         if (measuredFirst) {
-            tb = seconds(measured);
-            ta = seconds(baseline);
+            tb = timed(measured);
+            ta = timed(baseline);
         } else {
-            ta = seconds(baseline);
-            tb = seconds(measured);
+            ta = timed(baseline);
+            tb = timed(measured);
         }
         measuredFirst = !measuredFirst;
-        a.push_back(ta);
-        b.push_back(tb);
-        ratios.push_back(tb / ta);
-        state.SetIterationTime(ta + tb);
+        a.push_back(ta.wall);
+        b.push_back(tb.wall);
+        ratios.push_back(tb.wall / ta.wall);
+        aCpu.push_back(ta.cpu);
+        bCpu.push_back(tb.cpu);
+        cpuRatios.push_back(ta.cpu > 0 ? tb.cpu / ta.cpu : 0);
+        state.SetIterationTime(ta.wall + tb.wall);
     }
     state.counters["baseline_ms"] = median(a) * 1e3;
     state.counters["measured_ms"] = median(b) * 1e3;
     state.counters["ratio"] = median(ratios);
+    state.counters["baseline_cpu_ms"] = median(aCpu) * 1e3;
+    state.counters["measured_cpu_ms"] = median(bCpu) * 1e3;
+    state.counters["cpu_ratio"] = median(cpuRatios);
 }
 
 // The reports paint with fonts: a GUI application, offscreen unless the

@@ -61,6 +61,15 @@ public:
         gCurrentUser->logOn(QStringLiteral("E0101"), kPassword);
         connection_->setDefaultDatabase(QStringLiteral("QEL"));
         gConnection = gCurrentUser->sharedConnection();
+        // the suite components the start-up connects: the tool reads the
+        // patient's master record through the patient search
+        gPatientSearch = std::make_unique<PatientSearch>();
+        gPatientSearch->setConnection(shared);
+        gSearchAdmission = gPatientSearch->Admission();
+        gBilling = std::make_unique<Billing>();
+        gBilling->setConnection(shared);
+        gCodeSearch = std::make_unique<CodeSearch>();
+        gCodeSearch->setConnection(shared);
         const QDate born = QDate::currentDate().addYears(-10);
         connection_->execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, "
                                                 "MiddleName, Sex, BirthDate) VALUES (?, 'REYES', 'ANGELO', 'CRUZ', "

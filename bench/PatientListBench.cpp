@@ -243,22 +243,35 @@ void Pair_ListProcedure(benchmark::State& state)
 BENCHMARK(Pair_ListProcedure)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // The whole search in the list window (procedure, fill, first row picked)
-// beside the procedure alone, "SANTOS".
-void Pair_ListWindow(benchmark::State& state)
+// beside the procedure alone.
+void runListWindowPair(benchmark::State& state, const Search& s)
 {
-    const Search& s = kSearches[2];
     EmbeddedConnection& db = scaleServer();
     ListWindow window(borrowed(db));
     const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
+    const char* option = QByteArray(s.procedure).contains("InPatient") ? "0" : "2";
     int rows = 0;
     runPair(state, [&] { benchmark::DoNotOptimize(db.open(search).recordCount()); },
             [&] {
-                window.search("2", s.lastName);
+                window.search(option, s.lastName);
                 rows = window.list()->lvwSearchPatient()->rowCount();
             });
     state.counters["rows"] = rows;
 }
+
+// "SANTOS", all services: about 19,000 stays.
+void Pair_ListWindow(benchmark::State& state)
+{
+    runListWindowPair(state, kSearches[2]);
+}
 BENCHMARK(Pair_ListWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// A small search, the in-patients "TAGL": about 800 admissions.
+void Pair_ListWindowSmall(benchmark::State& state)
+{
+    runListWindowPair(state, kSearches[0]);
+}
+BENCHMARK(Pair_ListWindowSmall)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // 40,000 rows filled in chunks of 500 (the window painting every 50 ms, as
 // the list window lets it) into a list sorted by a column whose texts come in

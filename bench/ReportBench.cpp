@@ -48,6 +48,8 @@ struct Fixture {
     explicit Fixture(int rowCount)
     {
         ensureApplication();
+        if (smallRun())
+            rowCount = std::min(rowCount, 300);
         templatePath = dir.filePath(QStringLiteral("BenchServiceIncome.rpt"));
         QFile f(templatePath);
         f.open(QIODevice::WriteOnly);

@@ -1,10 +1,13 @@
 #include "ScaleServer.h"
 
+#include "BenchSupport.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -12,9 +15,17 @@ namespace {
 constexpr int kGeneratorVersion = 6;  // bump when DemoData changes what it writes
 } // namespace
 
+bool smallRun()
+{
+    static const bool small = qEnvironmentVariableIntValue("QUELCARE_BENCH_SMALL") != 0;
+    return small;
+}
+
 DemoOptions scaleOptions()
 {
     DemoOptions o = DemoOptions::scale();
+    if (smallRun())
+        o.patients = 2000;
     o.today = QDate(2024, 6, 15);
     return o;
 }
@@ -41,6 +52,14 @@ static QString scaleFolder()
 EmbeddedConnection& scaleServer()
 {
     static std::unique_ptr<EmbeddedConnection> server = [] {
+        if (smallRun()) {
+            // built afresh and removed at the end: a run that only checks that
+            // every benchmark runs leaves nothing behind
+            static QTemporaryDir dir;
+            auto c = EmbeddedConnection::open(dir.path());
+            DemoData::generate(*c, scaleOptions());
+            return c;
+        }
         const QString folder = scaleFolder();
         const QString ready = QDir(folder).filePath(QStringLiteral("READY"));
         if (!QFile::exists(ready)) {

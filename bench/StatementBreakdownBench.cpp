@@ -17,16 +17,15 @@
 
 namespace {
 
-constexpr int kLines = 10000;
-
 Recordset chargeLines()
 {
+    const int lines = smallRun() ? 400 : 10000;
     static const char* const revenues[] = {"RA", "PH", "LB", "OR"};
     QList<QVariantList> rows;
     for (int type = 1; type <= 4; ++type) {
         rows.append({QString::number(type), QStringLiteral("1"), 1500.0, QVariant(), QVariant(), 0.0, 0.0, 0.0,
                      QVariant(), QVariant(), QVariant()});
-        for (int i = 0; i < kLines / 4; ++i) {
+        for (int i = 0; i < lines / 4; ++i) {
             rows.append({QString::number(type), QStringLiteral("0"), 0.0, QString::fromLatin1(revenues[type - 1]),
                          QStringLiteral("ITEM %1-%2").arg(type).arg(i), 100.0 + i % 900, static_cast<double>(i % 7),
                          static_cast<double>(i % 3) * 10, QStringLiteral("IT%1").arg(i, 6, 10, QLatin1Char('0')),

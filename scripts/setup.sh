@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev sqlite3 libgsf-1-dev unixodbc-dev tdsodbc libsqliteodbc
+  libsqlite3-dev sqlite3 libgsf-1-dev libssl-dev unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core python3-xlrd catdoc poppler-utils)
 

@@ -4,6 +4,7 @@
 #include "frmReportViewer.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/ui/BusyCursor.h"
 #include "shell/Globals.h"
 
 #include <QPrinter>
@@ -58,10 +59,17 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint)
     ReleaseReport release;
     if (!gCurrentUser)
         throw DbError(-1, QStringLiteral("Report"), QStringLiteral("Nobody is logged on."));
-    gReport->run(gCurrentUser->SQLCONNECTION());
+    {
+        BusyCursor busy;
+        gReport->run(gCurrentUser->SQLCONNECTION());
+        // The template meets its data here, before any window opens: a field
+        // the data lacks is told now, not by a viewer that opens empty.
+        gReport->pageCount();
+    }
 
     if (directPrint) {
         std::unique_ptr<QPrinter> printer = makeReportPrinter();
+        BusyCursor busy;
         printReport(*gReport, *printer);
         return;
     }

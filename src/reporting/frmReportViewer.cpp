@@ -4,6 +4,7 @@
 #include "ReportPrinting.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/ui/BusyCursor.h"
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
@@ -46,6 +47,12 @@ QToolButton* toolButton(const QString& name, const QString& text, QStyle::Standa
     }
     b->setAutoRaise(true);
     return b;
+}
+
+QScrollBar* verticalBar(QPrintPreviewWidget* preview)
+{
+    auto* view = preview->findChild<QGraphicsView*>();
+    return view ? view->verticalScrollBar() : nullptr;
 }
 
 QFrame* separator()
@@ -156,6 +163,16 @@ void frmReportViewer::setupUi(QWidget* window)
     onEvent(window, QEvent::Show, [this, window] {
         QTimer::singleShot(0, window, [this] { showTopOfFirstPage(); });
     });
+    // A page scrolled to is laid out once the scrolling stops for an event.
+    auto* paintLater = new QTimer(window);
+    paintLater->setSingleShot(true);
+    paintLater->setInterval(0);
+    on(paintLater, &QTimer::timeout, [this, preview] {
+        paintAround(preview->currentPage());
+        updatePageControls();
+    });
+    if (QScrollBar* bar = verticalBar(preview))
+        QObject::connect(bar, &QScrollBar::valueChanged, paintLater, qOverload<>(&QTimer::start));
     on(cmdFirst, &QToolButton::clicked, this, &frmReportViewer::cmdFirst_Click);
     on(cmdPrevious, &QToolButton::clicked, this, &frmReportViewer::cmdPrevious_Click);
     on(cmdNext, &QToolButton::clicked, this, &frmReportViewer::cmdNext_Click);
@@ -183,6 +200,8 @@ void frmReportViewer::Form_Load()
         report.run(gCurrentUser->SQLCONNECTION());
     }
     // No caller asks for a group tree; ShowGroupTree is kept for them all the same.
+    paintedFirst_ = 0;
+    paintedLast_ = 1;
     CRViewer1()->updatePreview();
     updatePageControls();
     if (DirectPrint) {
@@ -198,9 +217,26 @@ void frmReportViewer::Form_Unload(bool& Cancel)
 
 void frmReportViewer::CRViewer1_PaintRequested(QPrinter* printer)
 {
-    // The preview's own device, not a printer: it takes every page.
+    // The preview's own device, not a printer: it takes every page, but only
+    // the pages about the one shown are laid out and painted; the others wait
+    // until the user turns to them.
     if (gReport)
-        gReport->print(*printer);
+        gReport->print(*printer, [this](int i) { return i >= paintedFirst_ && i <= paintedLast_; });
+}
+
+void frmReportViewer::paintAround(int page)
+{
+    const int index = page - 1;
+    if (!isLoaded() || index < 0 || (index >= paintedFirst_ && index <= paintedLast_))
+        return;
+    paintedFirst_ = std::max(0, index - 1);
+    paintedLast_ = index + 1;
+    QPrintPreviewWidget* preview = CRViewer1();
+    QScrollBar* bar = verticalBar(preview);
+    const int at = bar ? bar->value() : 0;
+    preview->updatePreview();
+    if (bar)
+        bar->setValue(at);
 }
 
 void frmReportViewer::updatePageControls()
@@ -231,7 +267,9 @@ void frmReportViewer::showTopOfFirstPage()
 void frmReportViewer::goToPage(int page)
 {
     QPrintPreviewWidget* preview = CRViewer1();
-    preview->setCurrentPage(qBound(1, page, qMax(1, preview->pageCount())));
+    page = qBound(1, page, qMax(1, preview->pageCount()));
+    preview->setCurrentPage(page);
+    paintAround(page);
     updatePageControls();
 }
 
@@ -247,12 +285,14 @@ void frmReportViewer::cmdPrint_Click()
     printer->setDocName(caption());
     if (!chooseReportPrinter(*printer, report.pageCount(), window()))
         return;
+    BusyCursor busy;
     printReport(report, *printer);
 }
 
 QString frmReportViewer::exportReport(const QString& extension)
 {
     Report& report = currentReport();
+    BusyCursor busy;  // a long report takes seconds to write
     // The server's clock names the file; the program's idea of today stays as it is.
     const QDateTime serverTime = ReadServerDate();
     if (!serverTime.isValid())

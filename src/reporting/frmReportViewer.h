@@ -31,6 +31,11 @@ private:
     void updatePageControls();
     void goToPage(int page);
     void showTopOfFirstPage();
+    void paintAround(int page);
+
+    // The pages (from 0) the preview has laid out and painted; the others are blank.
+    int paintedFirst_ = 0;
+    int paintedLast_ = 1;
 
     void cmdFirst_Click();
     void cmdPrevious_Click();

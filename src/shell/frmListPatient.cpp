@@ -455,9 +455,16 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
     list->setEnabled(true);
     list->clear();
     QProgressBar* progress = pbProgress();
+    // The bar repaints at once on a new value, and the list under it with it:
+    // a new value waits for the next paint instead.
+    auto moveBar = [progress](int value) {
+        progress->setUpdatesEnabled(false);
+        progress->setValue(value);
+        progress->setUpdatesEnabled(true);
+    };
     progress->show();
     progress->setMaximum(total);
-    progress->setValue(0);
+    moveBar(0);
     lblRecCount()->setText(QStringLiteral("Total No. of Records: ") + QString::number(total));
 
     // A column the result lacks leaves its cell empty.
@@ -492,15 +499,14 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
         }
         list->appendRows(std::move(chunk));
         done = end;
-        // The bar repaints itself at once on a new value: move it only when
-        // the window is let paint anyway.
+        // The bar moves when the window is let paint.
         if (sincePaint.elapsed() >= 50 && done < total) {
-            progress->setValue(done);
+            moveBar(done);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePaint.restart();
         }
     }
-    progress->setValue(total);
+    moveBar(total);
     takeListFocus();
     progress->hide();
     rs.close();

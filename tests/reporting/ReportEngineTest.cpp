@@ -14,9 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -26,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -564,6 +573,12 @@ TEST_F(ReportEngineTest, ViewerPrintsThroughThePrintDialogAndExportsPdf)
         printer.setFromTo(2, 3);
         return accept;
     });
+    // the export reads the server's clock: the pointer shows the program busy by then
+    bool busyWhileExporting = false;
+    fake->answer("GETDATE", [&](const Sql&) {
+        busyWhileExporting = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return rows({"Tdate"}, {{kServerTime}});
+    });
     int pages = 0;
     showGroups("Service Income", [&](ModalWindow& w) {
         pages = gReport ? gReport->pageCount() : 0;
@@ -582,4 +597,86 @@ TEST_F(ReportEngineTest, ViewerPrintsThroughThePrintDialogAndExportsPdf)
     const QString pdf = exported() + "/Service Income-03-05-2024-1407.pdf";
     EXPECT_EQ(messages.last().prompt, "Report was successfully exported to " + pdf);
     EXPECT_EQ(pdfPages(pdf), pages);
+    EXPECT_TRUE(busyWhileExporting);
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST_F(ReportEngineTest, AFieldTheDataLacksIsToldBeforeTheViewerOpens)
+{
+    ScriptedMessages messages;
+    fake->answer("tbServiceIncome", rows({"Department", "PatientName", "HospNum", "ServiceDate"},
+                                         {{"Medicine", kPatient, "H100000", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}}));
+    // closes a viewer that opens all the same, so that the test ends either way
+    bool viewerOpened = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmReportViewer") && w->isVisible()) {
+                viewerOpened = true;
+                w->close();
+            }
+        }
+    });
+    closer.start();
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct print" : "viewer");
+        OpenReport(reportPath("SampleGroups.rpt"), {"03/01/2024", "03/31/2024", 1, "Ana Cruz"});
+        EXPECT_FALSE(guarded([&] { ShowReport(false, "Service Income", direct); }));
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_TRUE(messages.last().prompt.contains("\"Amount\"")) << messages.last().describe().toStdString();
+        EXPECT_TRUE(messages.last().prompt.contains("SampleGroups.rpt")) << messages.last().describe().toStdString();
+        EXPECT_FALSE(viewerOpened);
+        EXPECT_FALSE(QFileInfo::exists(printed()));
+        EXPECT_FALSE(gReport);
+    }
+}
+
+TEST_F(ReportEngineTest, ViewerLaysOutThePagesTheUserTurnsTo)
+{
+    fake->answer("tbServiceIncome", serviceRows(40));
+    // How much of a page's paper is printed on, as the preview shows it.
+    auto inkOn = [](QPrintPreviewWidget* preview, int page) {
+        auto* view = preview->findChild<QGraphicsView*>();
+        QList<QGraphicsItem*> pages = view->scene()->items();
+        std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) { return a->pos().y() < b->pos().y(); });
+        QGraphicsItem* item = pages.value(page - 1);
+        if (!item)
+            return -1;
+        // inside the paper's edge and shadow
+        const QRectF paper = item->mapRectToScene(item->boundingRect()).adjusted(60, 60, -60, -60);
+        QImage image(paper.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->scene()->render(&painter, QRectF(QPointF(0, 0), paper.size()), paper);
+        painter.end();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        }
+        return ink;
+    };
+    int pages = 0;
+    showGroups("Service Income", [&](ModalWindow& w) {
+        pages = gReport ? gReport->pageCount() : 0;
+        ASSERT_GE(pages, 3);
+        auto* preview = w.find<QPrintPreviewWidget>("CRViewer1");
+        EXPECT_EQ(preview->pageCount(), pages);
+        EXPECT_GT(inkOn(preview, 1), 0);
+        EXPECT_EQ(inkOn(preview, pages), 0);  // not laid out yet
+        w.click("cmdLast");
+        EXPECT_EQ(w.text("lblPage"), QStringLiteral("Page %1 of %2").arg(pages).arg(pages));
+        EXPECT_GT(inkOn(preview, pages), 0);
+        w.click("cmdFirst");
+        EXPECT_GT(inkOn(preview, 1), 0);
+        // scrolled to by the scroll bar, as well
+        auto* bar = preview->findChild<QGraphicsView*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        EXPECT_EQ(preview->currentPage(), pages);
+        EXPECT_GT(inkOn(preview, pages), 0);
+        w.close();
+    });
+    EXPECT_GE(pages, 3);
 }

@@ -463,3 +463,33 @@ TEST_F(PatientListOnServer, QuotesInPastedTextFindNothingAndBreakNothing)
 }
 
 } // namespace
+
+// The progress bar moves with the window's next paint: a search paints
+// neither the bar nor the list under it before it returns.
+TEST_F(PatientList, ASearchPaintsTheBarAndTheListOnlyWhenTheWindowPaints)
+{
+    fake.answer(kIn, patientRows(threePatients()));
+    start();
+    QApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } listPaints, barPaints;
+    auto* bar = list()->window()->findChild<QProgressBar*>(QStringLiteral("pbProgress"));
+    ASSERT_TRUE(bar);
+    view()->viewport()->installEventFilter(&listPaints);
+    bar->installEventFilter(&barPaints);
+    list()->Global_Load_PatientList();
+    EXPECT_EQ(barPaints.paints, 0);
+    EXPECT_EQ(listPaints.paints, 0);
+    EXPECT_EQ(view()->rowCount(), 3);
+    EXPECT_FALSE(listWindow().isVisible("pbProgress"));
+    QApplication::processEvents();
+    EXPECT_GT(listPaints.paints, 0);  // the window paints as usual
+    view()->viewport()->removeEventFilter(&listPaints);
+    bar->removeEventFilter(&barPaints);
+}

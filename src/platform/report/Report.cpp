@@ -314,6 +314,17 @@ void Report::print(QPagedPaintDevice& device, int firstPage, int lastPage) const
     if (lastPage < 0 || lastPage >= pages)
         lastPage = pages - 1;
     firstPage = std::max(firstPage, 0);
+    printPages(device, firstPage, lastPage, [](int) { return true; });
+}
+
+void Report::print(QPagedPaintDevice& device, const std::function<bool(int)>& painted) const
+{
+    printPages(device, 0, pageCount() - 1, painted);
+}
+
+void Report::printPages(QPagedPaintDevice& device, int firstPage, int lastPage,
+                        const std::function<bool(int)>& painted) const
+{
     if (auto* printer = dynamic_cast<QPrinter*>(&device))
         printer->setFullPage(true);
     device.setPageLayout(pageLayout());
@@ -324,7 +335,8 @@ void Report::print(QPagedPaintDevice& device, int firstPage, int lastPage) const
     for (int i = firstPage; i <= lastPage; ++i) {
         if (i > firstPage)
             device.newPage();
-        paintPage(painter, i);
+        if (painted(i))
+            paintPage(painter, i);
     }
     painter.end();
 }

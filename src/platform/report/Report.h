@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -99,6 +100,9 @@ public:
     void paintPage(QPainter& painter, int index, const QRectF& target) const;
     // All pages, or a range, onto a printer or PDF writer (page size set here).
     void print(QPagedPaintDevice& device, int firstPage = 0, int lastPage = -1) const;
+    // Every page, but only those painted() names are laid out and painted; the
+    // others stay blank (a preview that shows a few pages of many).
+    void print(QPagedPaintDevice& device, const std::function<bool(int)>& painted) const;
 
     // The target's folder is created when missing; failures throw ReportError.
     void exportPdf(const QString& path) const;
@@ -109,6 +113,8 @@ public:
 private:
     Report();
     const ReportLayout& layout() const;
+    void printPages(QPagedPaintDevice& device, int firstPage, int lastPage,
+                    const std::function<bool(int)>& painted) const;
     void invalidate();
 
     friend class ReportLayout;

@@ -1,5 +1,6 @@
 #include "ReportFormat.h"
 
+#include "platform/db/DateWriter.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workstation.h"
 
@@ -28,12 +29,7 @@ bool isDatePicture(const QString& format)
 
 namespace {
 
-struct Token {
-    enum Kind { Literal, Day, Month, Year, Hour, Minute, Second, AmPm, MonthOrMinute };
-    Kind kind = Literal;
-    int count = 0;
-    QString text;  // literal text, or the AM/PM pattern as written
-};
+using Token = DatePicture::Token;
 
 QList<Token> tokenize(const QString& p)
 {
@@ -115,56 +111,69 @@ QList<Token> tokenize(const QString& p)
     return out;
 }
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+// Digits written by hand: a report formats tens of thousands of dates.
+void digits(QString& out, int v, int width)
+{
+    char buf[12];
+    int n = 0;
+    unsigned u = static_cast<unsigned>(v < 0 ? -v : v);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0 && n < 11);
+    if (v < 0)
+        out += QLatin1Char('-');
+    for (int k = n; k < width; ++k)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(buf[--n]);
+}
 
 } // namespace
 
-QString formatDate(const QDateTime& value, const QString& picture)
+DatePicture::DatePicture(const QString& picture) : tokens_(tokenize(picture))
 {
-    if (!value.isValid())
-        return QString();
-    const QList<Token> tokens = tokenize(picture);
-    bool twelve = false;
-    for (const Token& t : tokens)
-        twelve = twelve || t.kind == Token::AmPm;
+    for (const Token& t : tokens_)
+        twelve_ = twelve_ || t.kind == Token::AmPm;
+}
+
+QString DatePicture::format(const DateTimeParts& v) const
+{
     const QLocale c = QLocale::c();
-    const QDate d = value.date();
-    const QTime tm = value.time();
     QString out;
-    for (const Token& t : tokens) {
+    out.reserve(16);
+    for (const Token& t : tokens_) {
         switch (t.kind) {
         case Token::Literal: out += t.text; break;
         case Token::Day:
-            if (t.count == 1) out += QString::number(d.day());
-            else if (t.count == 2) out += two(d.day());
-            else if (t.count == 3) out += c.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else if (t.count == 4) out += c.dayName(d.dayOfWeek(), QLocale::LongFormat);
-            else out += Workstation::current().shortDate(d);
+            if (t.count <= 2) digits(out, v.day, t.count);
+            else if (t.count == 3) out += c.dayName(QDate(v.year, v.month, v.day).dayOfWeek(), QLocale::ShortFormat);
+            else if (t.count == 4) out += c.dayName(QDate(v.year, v.month, v.day).dayOfWeek(), QLocale::LongFormat);
+            else out += Workstation::current().shortDate(QDate(v.year, v.month, v.day));
             break;
         case Token::Month:
-            if (t.count == 1) out += QString::number(d.month());
-            else if (t.count == 2) out += two(d.month());
-            else if (t.count == 3) out += c.monthName(d.month(), QLocale::ShortFormat);
-            else out += c.monthName(d.month(), QLocale::LongFormat);
+            if (t.count <= 2) digits(out, v.month, t.count);
+            else if (t.count == 3) out += c.monthName(v.month, QLocale::ShortFormat);
+            else out += c.monthName(v.month, QLocale::LongFormat);
             break;
         case Token::Year:
-            if (t.count <= 2) out += two(d.year() % 100);
-            else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            if (t.count <= 2) digits(out, v.year % 100, 2);
+            else digits(out, v.year, 4);
             break;
         case Token::Hour: {
-            int h = tm.hour();
-            if (twelve) {
+            int h = v.hour;
+            if (twelve_) {
                 h %= 12;
                 if (h == 0)
                     h = 12;
             }
-            out += t.count == 1 ? QString::number(h) : two(h);
+            digits(out, h, t.count == 1 ? 1 : 2);
             break;
         }
-        case Token::Minute: out += t.count == 1 ? QString::number(tm.minute()) : two(tm.minute()); break;
-        case Token::Second: out += t.count == 1 ? QString::number(tm.second()) : two(tm.second()); break;
+        case Token::Minute: digits(out, v.minute, t.count == 1 ? 1 : 2); break;
+        case Token::Second: digits(out, v.second, t.count == 1 ? 1 : 2); break;
         case Token::AmPm: {
-            const bool pm = tm.hour() >= 12;
+            const bool pm = v.hour >= 12;
             const bool lower = t.text[0].isLower();
             QString s = t.text.size() == 3 ? QString(pm ? QLatin1Char('P') : QLatin1Char('A'))
                                            : QString(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
@@ -175,6 +184,60 @@ QString formatDate(const QDateTime& value, const QString& picture)
         }
     }
     return out;
+}
+
+double DatePicture::widest(const std::function<double(const QString&)>& width) const
+{
+    const QLocale c = QLocale::c();
+    double digit = 0;
+    for (char d = '0'; d <= '9'; ++d)
+        digit = std::max(digit, width(QString(QLatin1Char(d))));
+    auto widestOf = [&](auto name, int from, int to) {
+        double w = 0;
+        for (int i = from; i <= to; ++i)
+            w = std::max(w, width(name(i)));
+        return w;
+    };
+    double total = 0;
+    for (const Token& t : tokens_) {
+        switch (t.kind) {
+        case Token::Literal: total += width(t.text); break;
+        case Token::Day:
+            if (t.count <= 2) total += 2 * digit;
+            else if (t.count <= 4)
+                total += widestOf([&](int d) { return c.dayName(d, t.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat); }, 1, 7);
+            else return -1;
+            break;
+        case Token::Month:
+            if (t.count <= 2) total += 2 * digit;
+            else
+                total += widestOf([&](int m) { return c.monthName(m, t.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat); }, 1, 12);
+            break;
+        case Token::Year: total += (t.count <= 2 ? 2 : 4) * digit; break;
+        case Token::Hour:
+        case Token::Minute:
+        case Token::Second: total += 2 * digit; break;
+        case Token::AmPm: {
+            const bool lower = t.text[0].isLower();
+            const QStringList marks = t.text.size() == 3 ? QStringList{QStringLiteral("A"), QStringLiteral("P")}
+                                                         : QStringList{QStringLiteral("AM"), QStringLiteral("PM")};
+            double w = 0;
+            for (const QString& m : marks)
+                w = std::max(w, width(lower ? m.toLower() : m));
+            total += w;
+            break;
+        }
+        case Token::MonthOrMinute: break;
+        }
+    }
+    return total;
+}
+
+QString formatDate(const QDateTime& value, const QString& picture)
+{
+    if (!value.isValid())
+        return QString();
+    return DatePicture(picture).format(DateTimeParts::of(value));
 }
 
 bool isNumberType(const QVariant& v)

@@ -4,9 +4,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
+
+struct DateTimeParts;
 
 // How the report runtime turns field values into text. Formats are written
 // as the system writes them elsewhere: number pictures of '#', '0', ',' and
@@ -16,6 +20,28 @@ namespace ReportFormat {
 
 bool isNumberPicture(const QString& format);
 bool isDatePicture(const QString& format);  // any non-empty format that is not a number picture
+
+// A date picture read once, to format many values alike.
+class DatePicture {
+public:
+    explicit DatePicture(const QString& picture);
+    QString format(const DateTimeParts& value) const;  // value valid
+    // The widest text the picture can give (years 1 to 9999), with width()
+    // measuring single texts that are then added up; negative when the width
+    // is not known in advance (the workstation's own date form).
+    double widest(const std::function<double(const QString&)>& width) const;
+
+    struct Token {
+        enum Kind { Literal, Day, Month, Year, Hour, Minute, Second, AmPm, MonthOrMinute };
+        Kind kind = Literal;
+        int count = 0;
+        QString text;  // literal text, or the AM/PM pattern as written
+    };
+
+private:
+    QList<Token> tokens_;
+    bool twelve_ = false;
+};
 
 // A date picture applied to a date and time.
 QString formatDate(const QDateTime& value, const QString& picture);

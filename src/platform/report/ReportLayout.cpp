@@ -6,6 +6,7 @@
 #include "ReportFormat.h"
 #include "XlsWriter.h"
 
+#include "platform/db/DateWriter.h"
 #include "platform/db/Workstation.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -93,6 +95,14 @@ public:
         }
         out.append(word.mid(start));
         return out;
+    }
+
+    // How many lines wrap() makes of the text, without making them when it fits on one.
+    static int lineCount(const FontInfo* f, const QString& text, double width)
+    {
+        if (!text.contains(QLatin1Char('\n')) && (width <= 0 || Metrics::width(f, text) <= width))
+            return 1;
+        return static_cast<int>(wrap(f, text, width).size());
     }
 
     // Lines of text no wider than width: at blanks where possible, else after
@@ -203,7 +213,7 @@ QVariant cellValue(const Recordset* rs, int row, int column)
 {
     if (!rs || column < 0 || row < 0 || row >= rs->recordCount())
         return QVariant();
-    return rs->rows()[row].value(column);
+    return rs->valueAt(row, column);
 }
 
 struct EvalContext {
@@ -222,6 +232,7 @@ struct BoundExpr {
         int column = -1;
         QString format;
         QVariant value;
+        std::shared_ptr<const ReportFormat::DatePicture> date;  // format, when a date picture
     };
     QList<Part> parts;
 
@@ -244,13 +255,28 @@ struct BoundExpr {
     {
         switch (p.kind) {
         case Part::Literal: return p.text;
-        case Part::Column: return ReportFormat::formatValue(cellValue(rs, row, p.column), p.format);
+        case Part::Column: return columnText(p, rs, row);
         case Part::Value: return ReportFormat::formatValue(p.value, p.format);
         case Part::Page: return QString::number(c.page + 1);
         case Part::PageCount: return QString::number(c.pages);
         case Part::Count: return QString::number(c.count);
         }
         return QString();
+    }
+
+    // A cell as formatValue() shows it, read from the stored cell where that
+    // is the same: a large report formats every cell of its data.
+    static QString columnText(const Part& p, const Recordset* rs, int row)
+    {
+        if (!rs || p.column < 0 || row < 0 || row >= rs->recordCount())
+            return QString();
+        if (p.format.isEmpty())
+            return rs->textAt(row, p.column);
+        if (p.date) {
+            if (const auto parts = rs->dateAt(row, p.column))
+                return p.date->format(*parts);
+        }
+        return ReportFormat::formatValue(rs->valueAt(row, p.column), p.format);
     }
 
     QString text(const Recordset* rs, int row, const EvalContext& c = {}) const
@@ -284,6 +310,8 @@ BoundExpr bind(const ReportExpr& e, const Scope& sc, const Recordset* rs)
         }
         const QString& name = part.field;
         p.format = part.format;
+        if (ReportFormat::isDatePicture(p.format))
+            p.date = std::make_shared<const ReportFormat::DatePicture>(p.format);
         const int column = rs ? rs->fieldIndex(name) : -1;
         const int parameter = sc.t->parameterIndex(name);
         auto is = [&name](const char* s) { return name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
@@ -361,6 +389,7 @@ struct Placed {
     QList<Qt::Alignment> align;
     QList<bool> numeric;  // amounts and counts stay on one line
     QList<int> fieldColumn;  // the data column of a single-field table column
+    QList<bool> datesFit;    // a date in this column always fits on one line
     QList<int> groupColumn;
     QList<BoundExpr> groupHeader, groupFooter;
     BoundExpr totalLabel;
@@ -634,7 +663,7 @@ struct ReportLayout::Impl {
             bool number = ReportFormat::isNumberPicture(c.format);
             if (!number && column >= 0) {
                 for (int r = 0; r < rs->recordCount(); ++r) {
-                    const QVariant v = rs->rows()[r].value(column);
+                    const QVariant v = rs->valueAt(r, column);
                     if (v.isNull())
                         continue;
                     number = ReportFormat::isNumberType(v);
@@ -643,8 +672,15 @@ struct ReportLayout::Impl {
             }
             const Qt::Alignment a = c.alignGiven ? toQt(c.align) : number ? Qt::AlignRight : Qt::AlignLeft;
             p.numeric.append(number);
+            bool datesFit = false;
+            if (column >= 0 && b.parts[0].date) {
+                const FontInfo* f = p.font;
+                const double widest = b.parts[0].date->widest([f](const QString& s) { return Metrics::width(f, s); });
+                datesFit = widest >= 0 && widest <= p.w[p.cells.size()] - 2 * CellPad;
+            }
             p.cells.append(b);
             p.fieldColumn.append(column);
+            p.datesFit.append(datesFit);
             p.align.append(a);
         }
         for (const ReportGroup& g : s.groups) {
@@ -698,15 +734,15 @@ struct ReportLayout::Impl {
         for (const ReportTotal& tot : s.totals)
             totalColumn.append(p.fieldColumn.value(tot.column, -1));
 
-        const auto& data = rs->rows();
+        QVariantList groupValue(levels);
         for (int r = 0; r < rows; ++r) {
             int changed = levels;
             for (int l = 0; l < levels; ++l) {
                 const int gc = p.groupColumn[l];
-                if (r == 0 || (gc >= 0 && data[r].value(gc) != data[r - 1].value(gc))) {
+                const QVariant v = gc >= 0 ? rs->valueAt(r, gc) : QVariant();
+                if (changed == levels && (r == 0 || v != groupValue[l]))
                     changed = l;
-                    break;
-                }
+                groupValue[l] = v;
             }
             if (changed < levels) {
                 closeFrom(changed);
@@ -722,7 +758,7 @@ struct ReportLayout::Impl {
                 for (int k = 0; k < nTotals; ++k) {
                     if (s.totals[k].kind != ReportTotal::Sum)
                         continue;
-                    const QVariant& v = data[r].value(totalColumn[k]);
+                    const QVariant v = totalColumn[k] >= 0 ? rs->valueAt(r, totalColumn[k]) : QVariant();
                     if (const auto amount = ReportFormat::toAmount(v)) {
                         a.sums[k] += *amount;
                         if (amount->raw() % Currency::Scale != 0)
@@ -861,25 +897,27 @@ struct ReportLayout::Impl {
             return lines * p.bold->lineHeight + 2 * RowPad + 2;
         }
         case Band::GroupHeader: {
-            const qsizetype lines =
-                Metrics::wrap(p.bold, p.groupHeader[b.level].text(p.rs, b.index), groupHeaderWidth(p, b)).size();
+            const int lines =
+                Metrics::lineCount(p.bold, p.groupHeader[b.level].text(p.rs, b.index), groupHeaderWidth(p, b));
             return lines * p.bold->lineHeight + 2 * RowPad + 2;
         }
         case Band::Detail: {
             int lines = 1;
             for (int c = 0; c < p.cells.size(); ++c) {
+                if (p.datesFit[c] && p.rs->dateAt(b.index, p.fieldColumn[c]))
+                    continue;
                 const QString s = p.cells[c].text(p.rs, b.index);
                 if (staysWhole(p, c, s))
                     continue;
-                lines = std::max(lines, static_cast<int>(Metrics::wrap(p.font, s, p.w[c] - 2 * CellPad).size()));
+                lines = std::max(lines, Metrics::lineCount(p.font, s, p.w[c] - 2 * CellPad));
             }
             return lines * p.font->lineHeight + 2 * RowPad;
         }
         case Band::GroupFooter:
         case Band::TableFooter: {
             const Footer footer = footerOf(p, b, {});
-            const qsizetype lines =
-                footer.firstTotal > 0 ? Metrics::wrap(p.bold, footer.label, footerLabelWidth(p, b, footer)).size() : 1;
+            const int lines =
+                footer.firstTotal > 0 ? Metrics::lineCount(p.bold, footer.label, footerLabelWidth(p, b, footer)) : 1;
             return lines * p.bold->lineHeight + 2 * RowPad + 3;
         }
         case Band::Empty:

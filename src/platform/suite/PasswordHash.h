@@ -8,7 +8,7 @@
 // case), so the hash is taken of the upper-cased password.
 namespace PasswordHash {
 
-constexpr int DefaultIterations = 120000;
+constexpr int DefaultIterations = 600000;
 
 QString make(const QString& password, int iterations = DefaultIterations);
 bool verify(const QString& password, const QString& stored);
