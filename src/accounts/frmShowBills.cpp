@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -159,6 +160,11 @@ void frmShowBills::Form_Load()
     FillRevenueTree(tree,
                     QStringLiteral("Select RevenueID AS Code, ItemName AS particular FROM Build_File..tbCoRevenueCode"),
                     QStringLiteral("A"));
+    // The split opens where every centre's name shows whole.
+    tree->resizeColumnToContents(0);
+    const int names = tree->columnWidth(0) + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    float split = std::max(static_cast<float>(kFirstSplit), static_cast<float>(inTwips(names)));
+    SizeControls(split);
 }
 
 QTreeWidget* frmShowBills::tvTreeView()

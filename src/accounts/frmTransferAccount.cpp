@@ -30,10 +30,11 @@ namespace {
 const QString kMessage = QStringLiteral("Message");
 
 // The designed header of the doctors' fee grids; the blanks set the widths.
+// Both grids side by side keep within the desktop; a longer name widens its column.
 const QString kPrimaryFormat =
-    QStringLiteral("|Code        |Description                                 |Amount             |");
+    QStringLiteral("|Code        |Description                                 |Amount      |");
 const QString kPartitionFormat =
-    QStringLiteral("|Code          |Description                                           |Amount             |");
+    QStringLiteral("|Code        |Description                                 |Amount      |");
 
 // Grid columns.
 enum { ColCode = 1, ColDescription = 2, ColAmount = 3, ColCarried = 4 };

@@ -177,7 +177,8 @@ void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, i
         const int rowY = 720 + 360 * it.index;
         auto* check = named<QCheckBox>(Form::indexedName(QStringLiteral("chk") + base, it.index),
                                        QLatin1String(it.caption), frame);
-        check->setGeometry(at(360, rowY, 2040, 375));
+        // Under "Particulars", so that the widest caption ends clear of the amounts.
+        check->setGeometry(at(240, rowY, kAmountX - 240, 375));
         const bool specify = group == Others && it.index == kSpecifyIndex;
         if (specify) {
             // The specify text stands beside the amount, one row below the tick.

@@ -7,6 +7,7 @@
 #include "ToolRecordTextColumns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/BoxWidths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Twips.h"
@@ -91,6 +92,7 @@ void frmAssesmentTool::setupUi(QWidget* window)
     layout->addLayout(left, 1);
     layout->addWidget(buildButtonColumn());
     limitToolRecordBoxes(window);
+    BoxWidths::fit(window, {{"txtATPermanentAddress", 46}, {"txtATTemporaryAddress", 46}, {"txtATOccupation", 19}, {"txtATReligion", 15}});
 }
 
 QWidget* frmAssesmentTool::buildHeaderFrame()

@@ -34,6 +34,7 @@ struct Field {
     const char* below = nullptr;
     const char* labelName = nullptr;  // when the label has a name of its own
     bool hidden = false;
+    int span = 1;  // grid columns the control takes
 };
 
 const QStringList kSex{"MALE", "FEMALE"};
@@ -49,10 +50,11 @@ const QList<QList<Field>>& demographicRows()
          {"Sex:", "cmbATSex", Kind::Combo, kSex},
          {"Civil Status:", "cmbATCS", Kind::Combo,
           {"CHILD", "SINGLE", "MARRIED", "DIVORCED", "WIDOW", "SEPARATED", "ANNULLED", "COMMON LAW"}}},
-        {{"Permanent Address:", "txtATPermanentAddress"},
+        // An address takes the name boxes' width.
+        {{"Permanent Address:", "txtATPermanentAddress", Kind::Line, {}, nullptr, nullptr, false, 3},
          {"Religion:", "txtATReligion"},
          {"Gender:", "cmbATGender", Kind::Combo, {"MALE", "FEMALE", "LGBTQIA+"}}},
-        {{"Temporary Address:", "txtATTemporaryAddress"},
+        {{"Temporary Address:", "txtATTemporaryAddress", Kind::Line, {}, nullptr, nullptr, false, 3},
          {"Date of Birth:", "txtATDOB"},
          {"Nationality:", "txtATNationality"}},
         {{"Educational Attainment:", "txtATEducAtt", Kind::Combo}, {"Place of Birth:", "txtATBirthPlace"}},
@@ -189,10 +191,10 @@ void layFields(QGridLayout* grid, const QList<QList<Field>>& rows)
             }
             if (QWidget* box = makeBox(f)) {
                 box->setVisible(!f.hidden);
-                grid->addWidget(box, 2 * r, col);
+                grid->addWidget(box, 2 * r, col, 1, f.span);
                 if (f.below)
                     grid->addWidget(new QLabel(QLatin1String(f.below)), 2 * r + 1, col);
-                ++col;
+                col += f.span;
             }
         }
     }

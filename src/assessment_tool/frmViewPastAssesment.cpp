@@ -45,7 +45,8 @@ void frmViewPastAssesment::setupUi(QWidget* window)
 
     auto* fraList = named<QWidget>(QStringLiteral("fraList"));
     auto* grid = named<FlexGrid>(QStringLiteral("MSHFlexPatient"));
-    grid->setMinimumSize(Twips::toPixels(14760), Twips::toPixels(2655));
+    // Its width follows its columns (FlexGrid).
+    grid->setMinimumHeight(Twips::toPixels(2655));
     QFont big;
     big.setFamily(QStringLiteral("MS Sans Serif"));
     big.setPointSize(12);

@@ -1,5 +1,6 @@
 #include "frmARR.h"
 
+#include "platform/ui/BoxWidths.h"
 #include "platform/ui/TextLimit.h"
 
 #include "ARRLists.h"
@@ -385,6 +386,7 @@ void frmARR::setupUi(QWidget* window)
     // The activity frame's Close does nothing.
     (void)cmdCloseActivity;
 
+    BoxWidths::fit(window, {{"cboReferring", 41}, {"txtQELW", 40}});
     window->resize(1000, 680);
 }
 

@@ -244,6 +244,9 @@ void frmClassificationScheme::FormatSchemeGrid()
                                          "IPDProcedures|IPDMedicines|IPDSupplies|IPDRoom|OPDProcedures|"
                                          "OPDMedicines|OPDSupplies|Type"));
     grid->setColWidths({80, 850, 1600, 1600, 5300, 1100, 3500, 4500, 0, 0, 0, 0, 0, 0, 0, 0});
+    // The scheme's descriptions keep their widths (the tooltip shows the rest), so the window fits the desktop.
+    for (int col : {4, 5, 6, 7})
+        grid->setColFreeText(col);
 }
 
 void frmClassificationScheme::LoadScheme()

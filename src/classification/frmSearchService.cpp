@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "shell/TextHelpers.h"
 
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QFrame>
@@ -68,6 +69,7 @@ void CataloguePicker::setupUi(QWidget* window)
     auto* tree = named<QTreeWidget>(QStringLiteral("tvServices"));
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
+    ColumnWidths::tipCutCells(tree);
     // A double-click reads a node's children first; the handler opens it.
     tree->setExpandsOnDoubleClick(false);
 

@@ -1,6 +1,7 @@
 #include "frmComputeDiscount.h"
 
 #include "platform/db/Workstation.h"
+#include "platform/ui/BoxWidths.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -89,7 +90,8 @@ void frmComputeDiscount::setupUi(QWidget* window)
                                           QStringLiteral("Breakdown for the Computation of Discount"));
     auto* grid = named<FlexGrid>(QStringLiteral("mshDiscount"));
     grid->setFixedCols(1);
-    grid->setMinimumSize(twips(7400), twips(2600));
+    // Its width follows its columns (FlexGrid), so that Discount stays in view.
+    grid->setMinimumHeight(twips(2600));
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
     auto total = [&](const char* name, int width) {
@@ -154,6 +156,8 @@ void frmComputeDiscount::setupUi(QWidget* window)
     layout->addWidget(fraSpecial);
 
     window->resize(twips(8000), twips(kNormalHeight));
+
+    BoxWidths::fit(window, {{"txtPatientName", 40}});
 
     on(cmdIsSpecial, &QPushButton::clicked, this, &frmComputeDiscount::cmdIsSpecial_Click);
     on(cmdRecompute, &QPushButton::clicked, this, &frmComputeDiscount::cmdRecompute_Click);

@@ -133,7 +133,7 @@ void frmComputeNC::setupUi(QWidget* window)
         grid->setFixedCols(0);
         tabs->addTab(grid, QLatin1String(captions[i]));
     }
-    tabs->setMinimumWidth(twips(7800));
+    // No fixed floor: the grids ask for their columns' width (FlexGrid).
 
     auto* left = new QVBoxLayout;
     left->addLayout(header);
@@ -150,7 +150,8 @@ void frmComputeNC::setupUi(QWidget* window)
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(band);
     layout->addLayout(body, 1);
-    window->setFixedSize(twips(18600), twips(6600));  // the item tabs show every column up to Amount
+    // The item tabs show every column up to Amount; wider when a description needs it (FlexGrid).
+    window->resize(twips(18600), twips(6600));
 
     bloodFraction->installEventFilter(new EnterFilter(bloodFraction, [this] { guarded([this] { ComputeCounterpart(); }); }));
 }

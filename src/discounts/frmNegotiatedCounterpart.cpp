@@ -58,7 +58,8 @@ void frmNegotiatedCounterpart::setupUi(QWidget* window)
     layout->addWidget(info);
     layout->addWidget(details, 1);
     layout->addLayout(buttons);
-    window->setFixedSize(900, 420);
+    // Wider when the sponsors' columns need it (FlexGrid).
+    window->resize(900, 420);
 }
 
 void frmNegotiatedCounterpart::Form_Load()

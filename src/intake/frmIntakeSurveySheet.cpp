@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
+#include "platform/ui/BoxWidths.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
@@ -230,6 +231,10 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
     onEvent<QKeyEvent>(control<QLineEdit>(QStringLiteral("txtBirthdate")), QEvent::KeyPress, this,
                        &frmIntakeSurveySheet::txtBirthdate_KeyPress);
     limitIntakeSheetBoxes(window);
+    // Real values show whole: addresses run to 46 letters, names of parties and employers to 40.
+    BoxWidths::fit(window, {{"txtInformantAddress", 46}, {"txtInformantName", 40}, {"txtHouseStreet", 46},
+                            {"txtProvince", 40}, {"txtEmployer", 40}, {"txtEmploymentAd", 46},
+                            {"cboReferringParty", 40}, {"txtReferredBy", 40}, {"txtRefferAd", 46}});
     setupFamilySection();
     setupListsAndKeys();
 }

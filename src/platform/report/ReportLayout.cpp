@@ -914,12 +914,8 @@ struct ReportLayout::Impl {
             return lines * p.font->lineHeight + 2 * RowPad;
         }
         case Band::GroupFooter:
-        case Band::TableFooter: {
-            const Footer footer = footerOf(p, b, {});
-            const int lines =
-                footer.firstTotal > 0 ? Metrics::lineCount(p.bold, footer.label, footerLabelWidth(p, b, footer)) : 1;
-            return lines * p.bold->lineHeight + 2 * RowPad + 3;
-        }
+        case Band::TableFooter:
+            return footerLines(p, b, footerOf(p, b, EvalContext{})).size() * p.bold->lineHeight + 2 * RowPad + 3;
         case Band::Empty:
             return p.font->lineHeight + 2 * RowPad;
         case Band::Gap:
@@ -1049,17 +1045,16 @@ struct ReportLayout::Impl {
         return f;
     }
 
-    double footerIndent(const Band& b) const
+    // A label longer than the room before the totals goes on over more lines
+    // rather than under the first total.
+    QStringList footerLines(const Placed& p, const Band& b, const Footer& f) const
     {
-        return b.kind == Band::TableFooter ? 0 : b.level * 10.0;
-    }
-
-    // The label wraps before the first total rather than running under it.
-    double footerLabelWidth(const Placed& p, const Band& b, const Footer& f) const
-    {
+        if (f.firstTotal <= 0)
+            return {QString()};
         const double labelRight = f.firstTotal < p.x.size() ? p.x[f.firstTotal] : left + p.tableWidth;
-        return labelRight - left - 2 * CellPad - footerIndent(b);
+        return Metrics::wrap(p.bold, f.label, labelRight - left - 2 * CellPad - footerIndent(b));
     }
+    static double footerIndent(const Band& b) { return b.kind == Band::TableFooter ? 0 : b.level * 10.0; }
 
     QString totalText(const Placed& p, const Aggregate& a, int k) const
     {
@@ -1143,8 +1138,8 @@ struct ReportLayout::Impl {
             const bool table = b.kind == Band::TableFooter;
             const Footer footer = footerOf(p, b, ctx);
             const Aggregate& a = *footer.totals;
-            const QString& label = footer.label;
             const int firstTotal = footer.firstTotal;
+            const double labelRight = firstTotal < p.x.size() ? p.x[firstTotal] : left + p.tableWidth;
             if (table) {
                 c.hline(left, left + p.tableWidth, y + 1, 1);
             } else {
@@ -1152,9 +1147,8 @@ struct ReportLayout::Impl {
                     c.hline(p.x[tot.column] + CellPad, p.x[tot.column] + p.w[tot.column] - CellPad, y + 1, 0.5);
             }
             if (firstTotal > 0) {
-                const double w = footerLabelWidth(p, b, footer);
-                paintText(c, p.bold, Metrics::wrap(p.bold, label, w), left + CellPad + footerIndent(b), y + RowPad + 2,
-                          w, Qt::AlignLeft);
+                paintText(c, p.bold, footerLines(p, b, footer), left + CellPad + footerIndent(b), y + RowPad + 2,
+                          labelRight - left - 2 * CellPad - footerIndent(b), Qt::AlignLeft);
             }
             for (int k = 0; k < p.s->totals.size(); ++k) {
                 const int col = p.s->totals[k].column;

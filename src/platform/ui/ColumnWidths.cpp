@@ -5,11 +5,41 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include <cmath>
 
 namespace ColumnWidths {
+
+namespace {
+
+class CutCellTips : public QObject {
+public:
+    explicit CutCellTips(QAbstractItemView* view) : QObject(view), view_(view) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = view_->indexAt(help->pos());
+        if (!at.isValid() || !at.data(Qt::ToolTipRole).toString().isEmpty())
+            return false;
+        const QString text = at.data(Qt::DisplayRole).toString();
+        const QRect cell = view_->visualRect(at);
+        if (text.isEmpty() || view_->sizeHintForIndex(at).width() <= cell.width())
+            return false;
+        QToolTip::showText(help->globalPos(), text, view_->viewport(), cell);
+        return true;
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
+} // namespace
 
 double letterWidth(const QFontMetrics& metrics)
 {
@@ -80,6 +110,11 @@ void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int first
     needed = std::min(needed, std::max(cap, header->sectionSize(column)));
     if (needed > header->sectionSize(column))
         header->resizeSection(column, needed);
+}
+
+void tipCutCells(QAbstractItemView* view)
+{
+    view->viewport()->installEventFilter(new CutCellTips(view));
 }
 
 } // namespace ColumnWidths

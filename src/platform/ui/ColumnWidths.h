@@ -51,4 +51,8 @@ struct RowTexts {
 void fitRows(QAbstractItemView* view, QHeaderView* header, int column, int firstRow, int lastRow,
              const RowTexts& texts = {});
 
+// A cell narrower than its text shows the whole text as its tooltip when the
+// mouse rests on it (unless the cell has a tooltip of its own).
+void tipCutCells(QAbstractItemView* view);
+
 } // namespace ColumnWidths

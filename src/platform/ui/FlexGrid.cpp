@@ -17,6 +17,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setAlternatingRowColors(true);
+    ColumnWidths::tipCutCells(this);
+    // A window laid out around the grid makes room as its columns widen.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { updateGeometry(); });
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int) { emit rowClicked(r + 1); });
     connect(this, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int) { emit rowDoubleClicked(r + 1); });
@@ -68,6 +72,7 @@ void FlexGrid::setColWidth(int col, int widthInTwips)
 {
     if (widthInTwips <= 0) {
         setColumnHidden(col, true);
+        updateGeometry();
         return;
     }
     setColumnHidden(col, false);
@@ -75,14 +80,26 @@ void FlexGrid::setColWidth(int col, int widthInTwips)
     fitColumn(col, 0, rowCount() - 1);
 }
 
-int FlexGrid::widthShortOfColumns() const
+int FlexGrid::columnsWidth() const
 {
     int needed = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < columnCount(); ++c) {
         if (!isColumnHidden(c))
             needed += columnWidth(c);
     }
-    return qMax(0, needed - width());
+    return needed;
+}
+
+int FlexGrid::widthShortOfColumns() const
+{
+    return qMax(0, columnsWidth() - width());
+}
+
+QSize FlexGrid::minimumSizeHint() const
+{
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int height = 2 * frameWidth() + header + 3 * verticalHeader()->defaultSectionSize();
+    return QTableWidget::minimumSizeHint().expandedTo(QSize(columnsWidth(), height));
 }
 
 void FlexGrid::setRows(int rowsWithHeader)

@@ -38,6 +38,9 @@ public:
 
     // Pixels the grid lacks to show every shown column whole (0 when none).
     int widthShortOfColumns() const;
+    // Room for every shown column and three rows, so that a window laid out
+    // around the grid opens wide and tall enough to show them.
+    QSize minimumSizeHint() const override;
 
     // Data rows + the header row.
     int rows() const { return rowCount() + 1; }
@@ -66,6 +69,8 @@ signals:
 private:
     // Widens the column to its header and to the values of the rows given (from 0).
     void fitColumn(int col, int firstRow, int lastRow);
+    // Pixels every shown column takes, with the frame and a vertical scroll bar.
+    int columnsWidth() const;
 
     int fixedCols_ = 0;
     QSet<int> freeTextCols_;

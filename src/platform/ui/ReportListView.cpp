@@ -417,6 +417,7 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), model_(new 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
+    ColumnWidths::tipCutCells(this);
     QHeaderView* h = header();
     h->setSectionsClickable(true);
     h->setSectionsMovable(false);

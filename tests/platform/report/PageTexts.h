@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTextItem>
+#include <QTransform>
 
 // A run of text as painted on a report page.
 struct DrawnText {
@@ -45,21 +46,26 @@ private:
         Engine(QList<DrawnText>* out, double dpi) : QPaintEngine(QPaintEngine::AllFeatures), out_(out), k_(72 / dpi) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                transform_ = state.transform();
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
-            out_->append({QRectF(at.x() * k_, (at.y() - item.ascent()) * k_, item.width() * k_,
-                                 (item.ascent() + item.descent()) * k_),
-                          item.text()});
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            const QRectF r = transform_.mapRect(box);
+            out_->append({QRectF(r.x() * k_, r.y() * k_, r.width() * k_, r.height() * k_), item.text()});
         }
         Type type() const override { return QPaintEngine::User; }
 
     private:
         QList<DrawnText>* out_;
         double k_;
+        QTransform transform_;
     };
 
     QSizeF size_;

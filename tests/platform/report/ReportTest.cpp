@@ -34,6 +34,26 @@ QString pageText(const Report& r, int page)
     return texts.join(QLatin1Char('\n'));
 }
 
+// Runs of text on the page that lie over one another, as "first / second".
+QStringList overlaps(const Report& r, int page, QStringList* texts = nullptr)
+{
+    const QList<DrawnText> drawn = drawnPage(r, page, 72);
+    if (texts) {
+        texts->clear();
+        for (const DrawnText& d : drawn)
+            *texts << d.text;
+    }
+    QStringList found;
+    for (int i = 0; i < drawn.size(); ++i) {
+        for (int j = i + 1; j < drawn.size(); ++j) {
+            // A pixel's touch between neighbours is no overlap.
+            if (drawn[i].rect.adjusted(0.5, 0.5, -0.5, -0.5).intersects(drawn[j].rect.adjusted(0.5, 0.5, -0.5, -0.5)))
+                found << drawn[i].text + QStringLiteral(" / ") + drawn[j].text;
+        }
+    }
+    return found;
+}
+
 QString reportsDir()
 {
     return QStringLiteral(QUELCARE_SOURCE_DIR "/Reports");
@@ -517,4 +537,37 @@ TEST(ReportPrinting, PrinterPreviewAndPdfShareThePages)
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { r->print(*p); });
     preview.updatePreview();
     EXPECT_EQ(preview.pageCount(), r->pageCount());
+}
+
+TEST(ReportRendering, AGroupFooterLongerThanItsRoomGoesOnBelowItsTotals)
+{
+    // The psychosocial tool report counts under Hospital No., two narrow
+    // columns after the footer's label starts.
+    FakeConnection db;
+    auto r = Report::open(reportsDir() + QStringLiteral("/PsychosocialToolReport.rpt"));
+    r->setParameterValues({QStringLiteral("06/01/2024"), QStringLiteral("06/30/2024"), 1,
+                           QStringLiteral("Ospital ng Santo Niño"), QStringLiteral("Rizal Avenue, Santa Cruz, Manila"),
+                           QStringLiteral("MSWD Psychosocial Tool Report")});
+    QList<QVariantList> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.append({QStringLiteral("DIMAANO, ROSARIO"), QDateTime(QDate(2024, 6, 1 + i), QTime(9, 30)),
+                     QStringLiteral("24%1").arg(1000 + i), QStringLiteral("0900%1").arg(1000 + i),
+                     QStringLiteral("DELA CRUZ-MACARAEG, MARIA CONCEPCION"), QStringLiteral("F"), 45,
+                     QStringLiteral("C3"), QStringLiteral("FINANCIALLY INCAPABLE, CHRONIC ILLNESS"),
+                     QStringLiteral("Family interviewed; referred to the charity ward for continued care.")});
+    db.answer("tbQELAssessmentReferral",
+              Recordset({"Worker", "AssessDate", "IDNum", "HospNum", "PatientName", "Sex", "Age", "ClassCode",
+                         "CaseCategory", "Remarks"},
+                        {}, rows));
+    r->run(db);
+    ASSERT_GE(r->pageCount(), 1);
+    QStringList all;
+    for (int page = 0; page < r->pageCount(); ++page) {
+        QStringList texts;
+        EXPECT_EQ(overlaps(*r, page, &texts), QStringList{}) << "page " << page + 1;
+        all << texts;
+    }
+    const QString joined = all.join(QLatin1Char(' '));
+    EXPECT_TRUE(joined.contains(QStringLiteral("Total for DIMAANO, ROSARIO"))) << joined.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("12")));
 }
