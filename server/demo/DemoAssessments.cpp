@@ -54,7 +54,7 @@ C AS (
 SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate,
        CAST(HospNum AS INTEGER) AS h,
        substr(AdmDate, 1, 10) || ' 00:00:00.000' AS Intake,
-       strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours') AS Assessed,
+       min(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours'), (SELECT Now FROM temp.demo_clock)) AS Assessed,
        printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS CategoryID
 FROM C WHERE rn = 1;
 CREATE INDEX temp.ix_demo_arr_hosp ON demo_arr (HospNum);
@@ -72,7 +72,7 @@ SELECT D.HospNum, D.FirstIdNum, M.QELNum,
        substr(D.FirstAdmDate, 1, 10) || ' 00:00:00.000',
        date(D.Intake, '-1 day') || ' 00:00:00.000',
        'E010' || (1 + (D.h + 1) % 6), 'E010' || (1 + (D.h + 1) % 6), 0, NULL, 0, 0, 0, 'Y', 'N',
-       '1.1.1|1.1.3|', strftime('%Y-%m-%d %H:%M:%f', D.FirstAdmDate, '+1 hours')
+       '1.1.1|1.1.3|', min(strftime('%Y-%m-%d %H:%M:%f', D.FirstAdmDate, '+1 hours'), (SELECT Now FROM temp.demo_clock))
 FROM demo_arr D
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
 JOIN main.tbQELCaseCategory K ON K.categoryid = D.CategoryID
@@ -138,7 +138,7 @@ FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum;
 INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
     TransDate, Validity, UserID, Status)
 SELECT P.HospNum, P.IDNum, 'CDF-PCSO', 'EN-' || printf('%06d', D.h), 10000, 0,
-       strftime('%Y-%m-%d %H:%M:%f', D.Assessed, '+1 days'), D.QELDiscountExpiry, 'E0101',
+       min(strftime('%Y-%m-%d %H:%M:%f', D.Assessed, '+1 days'), (SELECT Now FROM temp.demo_clock)), D.QELDiscountExpiry, 'E0101',
        CASE WHEN D.h % 3 = 0 THEN 'C' ELSE 'A' END
 FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum
 WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO';

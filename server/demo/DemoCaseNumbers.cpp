@@ -10,10 +10,12 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
 {
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     const QString year = QString::number(today.year());
-    // The last unclassified patients who have a visit, so the list finds them.
+    // The last unclassified patients who have a visit, so the list finds them,
+    // and no record that would give them another class.
     Recordset rs = connection.open(sql(QStringLiteral(
         "SELECT HospNum FROM PATIENT_DATA..tbMaster M WHERE QELNum IS NULL "
         "AND EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.HospNum = M.HospNum) "
+        "AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral A WHERE A.HospNum = M.HospNum) "
         "ORDER BY HospNum DESC LIMIT 2")));
     const struct {
         const char* number;

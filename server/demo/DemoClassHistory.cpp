@@ -1,5 +1,6 @@
 #include "DemoClassHistory.h"
 
+#include "DemoClock.h"
 #include "DemoData.h"
 
 #include "platform/db/Connection.h"
@@ -43,7 +44,8 @@ void create(Connection& db, const DemoOptions& options)
     histories(db, QStringLiteral("tbPatient"), QStringLiteral("PatientClass"), 3);
     histories(db, QStringLiteral("tbOutPatient"), QStringLiteral("PatientType"), 4);
 
-    const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
+    // The unit's log-ons of its last working morning: the one before was closed.
+    const QDate today = DemoClock::workday(options);
     const char* const users[] = {"E0101", "E0102", "E0103", "E0104", "E0108"};
     int k = 0;
     for (const char* user : users) {

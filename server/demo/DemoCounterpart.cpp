@@ -28,7 +28,8 @@ GROUP BY X.IDNum ORDER BY O.AdmDate DESC LIMIT 2;
 
 INSERT INTO BILLING.tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
                                      DrCr, RefNum, UserID)
-SELECT N.IDNum, N.HospNum, strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+' || L.Hours || ' hours'), L.RevenueID,
+SELECT N.IDNum, N.HospNum,
+       min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+' || L.Hours || ' hours'), (SELECT Now FROM temp.demo_clock)), L.RevenueID,
        L.ItemID, L.Description, 1, L.Amount, 'D', 'CS' || substr(N.IDNum, -4) || L.Seq, 'E0101'
 FROM demo_nc N
 JOIN (SELECT 1 AS Seq, 'ER' AS RevenueID, 'ER0001' AS ItemID, 'EMERGENCY ROOM FEE' AS Description, 500 AS Amount, 0 AS Hours
@@ -39,7 +40,8 @@ WHERE N.InPatient = 1;
 
 INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
                                       DrCr, RefNum, UserID)
-SELECT N.IDNum, N.HospNum, strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+1 hours'), 'LT', 'LT0001',
+SELECT N.IDNum, N.HospNum, min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+1 hours'), (SELECT Now FROM temp.demo_clock)),
+       'LT', 'LT0001',
        'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 1, 15000, 'D', 'OS' || substr(N.IDNum, -4), 'E0101'
 FROM demo_nc N WHERE N.InPatient = 0;
 

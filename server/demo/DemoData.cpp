@@ -169,6 +169,18 @@ const Item items[] = {
     {"DR", "DR0001", "DELIVERY ROOM FEE", 2800},
 };
 
+constexpr int kSchoolAge = 5;  // a student from here
+constexpr int kAdultAge = 18;  // the paediatric wards take patients under this age
+
+// Whole years from a birth day to a day (Julian day numbers).
+int yearsOld(int birthDay, int day)
+{
+    const QDate birth = QDate::fromJulianDay(birthDay);
+    const QDate on = QDate::fromJulianDay(day);
+    const int years = on.year() - birth.year();
+    return birth.addYears(years) > on ? years - 1 : years;
+}
+
 struct Room {
     std::string id;
     int rate;
@@ -317,11 +329,10 @@ class Generator {
 public:
     Generator(sqlite3* db, const DemoOptions& o)
         : db_(db), options_(o), random_(o.seed),
-          today_(o.today.isValid() ? o.today : QDate::currentDate()),
+          today_(o.today),
           todayJulian_(static_cast<int>(today_.toJulianDay())),
           firstJulian_(todayJulian_ - 6 * 365),
-          // "now": the current time on the real today, noon on a given day
-          nowMinute_(o.today.isValid() ? 12 * 60 : QTime::currentTime().msecsSinceStartOfDay() / 60000),
+          nowMinute_(o.time.msecsSinceStartOfDay() / 60000),
           dates_(todayJulian_ - 100 * 366, todayJulian_ + 30)
     {
         int total = 0;
@@ -396,6 +407,9 @@ private:
             add(digits(i, 2, "P4"), digits(400 + i, 3, "PRIVATE "), "NS4", "PRIVATE", 3500, 1);
         for (int i = 1; i <= 6; ++i)
             add(digits(i, 1, "ICU"), digits(i, 1, "INTENSIVE CARE UNIT BED "), "ICU", "ICU", 6500, 1);
+        // the paediatric wards take children only; a child goes nowhere else
+        for (const Room& r : rooms_)
+            (r.id.compare(0, 2, "PW") == 0 ? childRooms_ : adultRooms_).push_back(r);
     }
 
     void doctors()
@@ -465,7 +479,9 @@ private:
             p.house = random_.between(1, 2500);
             p.civil = age < 20 ? 0 : random_.below(4);
             p.religion = random_.below(static_cast<int>(std::size(religions)));
-            p.occupation = age < 20 ? 2 : random_.below(static_cast<int>(std::size(occupations)));
+            p.occupation = yearsOld(p.birthDay, todayJulian_) < kSchoolAge ? 0  // "NONE"
+                           : age < 20                                      ? 2  // "STUDENT"
+                                                                           : random_.below(static_cast<int>(std::size(occupations)));
             const bool recent = i % std::max(n / recentPatients, 1) == 0;
             const int visitsOf = visitCounts[random_.below(20)];
             const int span = todayJulian_ - firstJulian_;
@@ -587,7 +603,8 @@ private:
                 const int stay = random_.between(1, 12);
                 const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
                 const bool discharged = !v.ongoing && isPast(v.day, dischargeMinute);
-                const Room& room = rooms_[static_cast<size_t>(random_.below(static_cast<int>(rooms_.size())))];
+                const std::vector<Room>& ward = yearsOld(p.birthDay, v.day) < kAdultAge ? childRooms_ : adultRooms_;
+                const Room& room = ward[static_cast<size_t>(random_.below(static_cast<int>(ward.size())))];
                 const std::string admitted = dates_.at(v.day, v.minute);
                 admission.text(id).text(p.hospNum).text(admitted);
                 if (discharged)
@@ -618,7 +635,8 @@ private:
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
                                 double amount, int dayOffset, const char* ref) {
-                    inBill.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute + dayOffset * 1440 + 30))
+                    const qint64 at = static_cast<qint64>(v.day) * 1440 + v.minute + dayOffset * 1440 + 30;
+                    inBill.text(id).text(p.hospNum).text(atMinute(std::min(at, now)))
                         .text(revenue).text(item).text(description).money(qty).money(amount)
                         .text(amount < 0 ? "C" : "D").text(ref).text("NS").text("BIL01").run();
                     ++summary_.billLines;
@@ -658,7 +676,8 @@ private:
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
                                 double amount, const char* ref) {
-                    outBill.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute + 20)).text(revenue).text(item)
+                    const qint64 at = static_cast<qint64>(v.day) * 1440 + v.minute + 20;
+                    outBill.text(id).text(p.hospNum).text(atMinute(std::min(at, now))).text(revenue).text(item)
                         .text(description).money(qty).money(amount).text(amount < 0 ? "C" : "D").text(ref)
                         .text(er ? "ER" : "OPD").text("BIL02").run();
                     ++summary_.billLines;
@@ -691,14 +710,16 @@ private:
     std::vector<int> cumulative_;
     int surnameTotal_ = 0;
     std::vector<Room> rooms_;
+    std::vector<Room> childRooms_, adultRooms_;
     std::vector<std::string> doctors_;
     DemoSummary summary_;
 };
 
 }  // namespace
 
-DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions& options)
+DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions& given)
 {
+    const DemoOptions options = DemoClock::resolve(given);
     sqlite3* db = connection.handle();
     if (!db)
         throw DbError(3704, kSource, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -708,6 +729,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     exec(db, "PRAGMA PATIENT_DATA.cache_size = -65536; PRAGMA BILLING.cache_size = -65536");
     exec(db, "SAVEPOINT demo_data");
     try {
+        DemoClock::start(connection, options);
         DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
@@ -730,8 +752,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
-        DemoClock::settle(connection, options);
         DemoPartition::create(connection);
+        DemoClock::settle(connection, options);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

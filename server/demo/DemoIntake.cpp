@@ -57,10 +57,15 @@ INSERT INTO temp.demo_sheet
 SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'E'
                                AND HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
                                ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1);
+-- The third, a senior citizen where the unit has one on its list.
 INSERT INTO temp.demo_sheet
-SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT HospNum, IDNum, AssessDate FROM main.tbQELAssessmentReferral
-                               WHERE HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
-                               ORDER BY ARRNum DESC LIMIT 1);
+SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDate FROM main.tbQELAssessmentReferral A
+                               JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
+                               WHERE A.HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
+                               ORDER BY M.BirthDate <= datetime(A.AssessDate, '-61 years') DESC, A.ARRNum DESC LIMIT 1);
+-- Interviewed the day after, or today when that is still to come.
+ALTER TABLE temp.demo_sheet ADD COLUMN Interview varchar(23);
+UPDATE temp.demo_sheet SET Interview = min(date(AdmDate, '+1 day'), date((SELECT Now FROM temp.demo_clock))) || ' 00:00:00.000';
 
 INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code, Category, Salary, Education, Ward,
     LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Occupation, Age, TelNo, BirthPlace, Religion,
@@ -72,8 +77,7 @@ INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code
     Philhealth, InfoSource, WorkStatus, DiagnosticImpress, ReferringParty,
     chkHealthCondition, chkFoodNutrition, chkEmployment, chkEconomicRes, chkHousing, chkOthersProblem,
     txtTextSpecified, txtSWAssesment, QELW, UserID, RefPartyID, CaseStatus, CategoryID, ActiveStatus)
-SELECT S.HospNum, S.IdNum,
-       date(S.AdmDate, '+1 day') || ' 00:00:00.000',
+SELECT S.HospNum, S.IdNum, S.Interview,
        IFNULL(M.QELClassification, ''), IFNULL(K.Category, ''),
        CASE S.n WHEN 1 THEN '6,500' WHEN 2 THEN '4000' ELSE '' END,
        CASE S.n WHEN 1 THEN 'High school graduate' WHEN 2 THEN 'Elementary level' ELSE 'College level' END,
@@ -82,7 +86,8 @@ SELECT S.HospNum, S.IdNum,
        strftime('%m/%d/%Y', M.BirthDate), 'MARRIED', IFNULL(M.Occupation, ''), '', IFNULL(M.TelNo, ''),
        CASE S.n WHEN 3 THEN 'Saved birthplace' ELSE '' END, IFNULL(M.Religion, ''), IFNULL(M.Employer, ''),
        date(S.AdmDate, '+' || (30 * S.n) || ' days') || ' 00:00:00.000',
-       IFNULL(M.Address, ''), IFNULL(M.QELNum, ''), CASE S.n WHEN 3 THEN 1 ELSE 0 END,
+       IFNULL(M.Address, ''), IFNULL(M.QELNum, ''),
+       CASE WHEN S.n = 3 AND M.BirthDate <= datetime(S.Interview, '-60 years') THEN 1 ELSE 0 END,
        IFNULL(M.EmployerAddress, ''), IFNULL(M.SSSGSIS, ''),
        CASE S.n WHEN 1 THEN 'Remittance from a son abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,
        CASE S.n WHEN 1 THEN 1500 WHEN 3 THEN 1234567.891 END,

@@ -9,7 +9,8 @@ namespace DemoProgressNotes {
 namespace {
 
 // Each record's visit gets 1 + ARRNum % 4 notes, a day apart from the
-// assessment on; every seventh note is revoked by the unit head.
+// assessment on, as far as they lie before the moment the data is made;
+// every seventh note is revoked by the unit head.
 const char* const kNotes = R"SQL(
 WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 3),
 R AS (
@@ -52,6 +53,10 @@ SELECT R.HospNum, R.IDNum,
             THEN strftime('%Y-%m-%d %H:%M:00.000', R.AssessDate, '+' || (K.k * 24 + 2 + (R.ARRNum + K.k) % 5) || ' hours',
                           '+' || ((R.ARRNum * 7 + K.k * 13) % 60) || ' minutes') END
 FROM R JOIN K ON K.k <= R.ARRNum % 4
+WHERE max(strftime('%Y-%m-%d %H:%M:00.000', R.AssessDate, '+' || (K.k * 24 + 2 + (R.ARRNum + K.k) % 5) || ' hours',
+                   '+' || ((R.ARRNum * 7 + K.k * 13) % 60) || ' minutes'),
+          strftime('%Y-%m-%d %H:%M:00.000', R.AssessDate, '+' || (K.k * 24 + 3) || ' hours'))
+      <= (SELECT Now FROM temp.demo_clock)
 ORDER BY R.ARRNum, K.k;
 )SQL";
 

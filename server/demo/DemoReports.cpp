@@ -1,5 +1,6 @@
 #include "DemoReports.h"
 
+#include "DemoClock.h"
 #include "DemoData.h"
 
 #include "platform/db/Connection.h"
@@ -35,7 +36,8 @@ struct Day {
 
 void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
 {
-    const Day today{options.today.isValid() ? options.today : QDate::currentDate()};
+    // The unit's morning (six to noon) of its last working day, all of it before the moment.
+    const Day today{DemoClock::workday(options)};
     // The residents' reports cover the city where most of the unit's card holders live.
     const QString city = column(db, QStringLiteral("SELECT CityMunicipality FROM PATIENT_DATA..tbMaster "
                                                    "WHERE ISNULL(QELNum, '') <> '' GROUP BY CityMunicipality "
@@ -183,6 +185,10 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                            "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
                        {admittedToday.at(k), QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)),
                         worker, worker, serviceList, today.at(11, 20 + 20 * k), hosp}));
+        // the record gives the patient its class's first and last day, as a save does
+        db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountValidity = ?, QELDiscountExpiry = ? "
+                                      "WHERE HospNum = ?"),
+                       {QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)), hosp}));
         db.execute(sql(QStringLiteral("INSERT OR REPLACE INTO tbQELCaseHistory (HospNum, IDNum, docs, casestatus, "
                                       "activityid, Active, UpdatedBy, UpdatedDate) VALUES (?, ?, ?, 'N', ?, 'A', ?, ?)"),
                        {hosp, admittedToday.at(k), QStringLiteral("1|1|0|1|2|0|0|0|0|0|0|0|0|0|0|0|0|0"), activityList,
@@ -196,10 +202,18 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                   "(?, ?, 'CDF-DSWD', 'GL-0616', 5000, 2500, ?, ?, 'E0102', 'A')"),
                    {people.at(0), admittedToday.at(0), today.at(11, 15), QDateTime(today.date.addMonths(1), QTime(0, 0)),
                     people.at(1), admittedToday.at(1), today.at(11, 45), QDateTime(today.date.addMonths(1), QTime(0, 0))}));
-    db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum IN "
-                                  "(SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE ISNULL(QELNum, '') <> '' "
-                                  "ORDER BY HospNum DESC LIMIT 2)"),
-                   {QDateTime(today.date.addDays(10), QTime(0, 0))}));
+    const QStringList lapsing = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
+                                                          "WHERE ISNULL(QELNum, '') <> '' ORDER BY HospNum DESC LIMIT 2"));
+    for (const QString& hosp : lapsing) {
+        const QDateTime expiry(today.date.addDays(10), QTime(0, 0));
+        db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum = ?"),
+                       {expiry, hosp}));
+        // the patient's latest record says the same
+        db.execute(sql(QStringLiteral("UPDATE tbQELAssessmentReferral SET ExpiryDate = ? WHERE ARRNum = "
+                                      "(SELECT ARRNum FROM tbQELAssessmentReferral WHERE HospNum = ? "
+                                      "ORDER BY AssessDate DESC, ARRNum DESC LIMIT 1)"),
+                       {expiry, hosp}));
+    }
 }
 
 } // namespace DemoReports

@@ -61,7 +61,7 @@ INSERT INTO main.tbQELAssessmentReferral (ARRNum, HospNum, IDNum, QELNum, ClassC
     ParentCategoryID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus, AssessDate)
 SELECT (SELECT IFNULL(MIN(ARRNum), 1) FROM main.tbQELAssessmentReferral)
            - ROW_NUMBER() OVER (ORDER BY O.AdmDate DESC, O.IdNum),
-       O.HospNum, O.IdNum, M.QELNum, IFNULL(M.QELClassification, 'C1'), 'EMERGENCY CASE', '08', '04',
+       O.HospNum, O.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
        'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate, M.QELDiscountExpiry, 'E0102', 'E0102',
        'A', 'N', O.AdmDate
 FROM PATIENT_DATA.tbOutPatient O

@@ -16,8 +16,48 @@
 
 #include <cstdio>
 
+namespace {
+
+// The platform the windows are to go to: "-platform" on the command line, or
+// QT_QPA_PLATFORM; empty for the system's own.
+QByteArray chosenPlatform(int argc, char* argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return QByteArray(argv[i + 1]);
+    }
+    return qgetenv("QT_QPA_PLATFORM");
+}
+
+// Where no display can be opened, Qt would end the program with an abort;
+// the user is told what is needed instead.
+bool displayMissing(int argc, char* argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QByteArray platform = chosenPlatform(argc, argv);
+    const QByteArray name = platform.split(':').first().trimmed();  // "xcb:option=..."
+    if (name == "xcb")
+        return qEnvironmentVariableIsEmpty("DISPLAY");
+    // The system's own platform: X, or Wayland where a session offers it.
+    return name.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return false;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (displayMissing(argc, argv)) {
+        std::fputs("Quelcare needs a desktop session: no display is set (DISPLAY).\n"
+                   "Start it from a desktop session, or name another platform in QT_QPA_PLATFORM "
+                   "(such as offscreen).\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quelcare"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quelcare"));

@@ -287,9 +287,16 @@ void frmComputeDiscount::Form_Unload(bool&)
     if (!handBackToList_)
         return;
     frmListPatient* list = forms().get<frmListPatient>();
+    // The patient the user stands on stays current when the fresh list holds them.
+    const QString hospNum = list->HospNum();
+    const QString idNum = list->IDNUM();
+    // A fresh list, searched as at start; the window itself stays in the main
+    // window (made anew there, it could be left out of sight).
     if (list->isLoaded() && list->window()->isEnabled())
-        list->unload();
+        list->searchAsAtStart();
     list->show();
+    if (!hospNum.isEmpty() || !idNum.isEmpty())
+        list->selectPatient(hospNum, idNum);
 }
 
 void frmComputeDiscount::CloseDiscountWindow()

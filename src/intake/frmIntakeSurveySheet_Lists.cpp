@@ -303,6 +303,9 @@ bool frmIntakeSurveySheet::enterKey(const QString& box, QKeyEvent* event)
         break;
     case EnterDoes::FamilyGrid: {
         control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        // Over the grid's current cell, so what is typed goes where it shows.
+        if (familyEditors()->place())
+            break;
         auto* txtFlx = control<QWidget>(QStringLiteral("txtFlx"));
         txtFlx->setVisible(true);
         txtFlx->setEnabled(true);
@@ -401,7 +404,7 @@ void frmIntakeSurveySheet::txtRec_Return()
     txtRec->setText(gSelectedFundSource);
     if (rowIsEmpty(grid, row)) {
         MsgBox(QStringLiteral("Please Enter Numeric Values"), Msg::Information);
-        txtRec->hide();
+        control<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"))->hideEditors();
         // Disabled until Edit: then the focus stays where it is.
         control<QWidget>(QStringLiteral("cmdSave"))->setFocus(Qt::OtherFocusReason);
         RecommendFlexGrid_Click();
@@ -414,8 +417,9 @@ void frmIntakeSurveySheet::txtRec_Return()
         grid->setTextMatrix(row, col, txtRec->text());
         nextRow = row + 1;
     }
-    // The hidden number cell: the editor stays over the fund source until the next Enter.
-    grid->setCurrentCell(nextRow - 1, NumberCol);
+    // On to the type of the next recommendation, with the editor: typing
+    // goes where the user sees it.
+    grid->setCurrentCell(nextRow - 1, TypeCol);
     RecommendFlexGrid_Click();
 }
 

@@ -350,7 +350,37 @@ void frmListPatient::Form_Unload(bool&)
 
 void frmListPatient::Global_Load_PatientList()
 {
+    const QString hospNum = HospNum_;
+    const QString idNum = IDNUM_;
     searchStep();
+    if (!idNum.isEmpty() || !hospNum.isEmpty())
+        selectPatient(hospNum, idNum);
+}
+
+void frmListPatient::searchAsAtStart()
+{
+    for (QLineEdit* box : {txtHospNum(), txtIdNum(), txtLastname()})
+        box->clear();
+    optPatientType(0)->setChecked(true);
+    searchStep();
+}
+
+bool frmListPatient::selectPatient(const QString& hospNum, const QString& idNum)
+{
+    ReportListView* list = lvwSearchPatient();
+    HospNum_.clear();
+    IDNUM_.clear();
+    if (list->isEnabled()) {
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->text(row, 0) == idNum && list->text(row, 1) == hospNum) {
+                list->selectRow(row);
+                SelectCurrentPatient();
+                return true;
+            }
+        }
+    }
+    list->selectRow(-1);
+    return false;
 }
 
 void frmListPatient::cmdSearch_Click()

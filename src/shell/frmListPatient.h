@@ -26,8 +26,16 @@ class QProgressBar;
 class frmListPatient : public Form {
     Q_OBJECT
 public:
-    // Searches again with the boxes and option as they stand (the Search button).
+    // Searches again with the boxes and option as they stand (the Search
+    // button), as a task window does when it closes. The patient who was
+    // current stays current, and highlighted, when the new list holds them.
     void Global_Load_PatientList();
+    // Empties the search boxes, selects "In Patient" and searches, as the
+    // window does when it loads, without making it anew.
+    void searchAsAtStart();
+    // Makes the listed row of that admission or visit the current patient and
+    // highlights it; false, and nobody current, when the list does not hold it.
+    bool selectPatient(const QString& hospNum, const QString& idNum);
     // Lays the two sides out at splitter position x (twips); leaves the
     // position used, after clamping, in x.
     void SizeControls(double& x);

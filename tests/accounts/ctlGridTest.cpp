@@ -1,5 +1,6 @@
 #include "accounts/ctlGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/GridEditorMoves.h"
 #include "support/ModalDriver.h"
 
 #include <QApplication>
@@ -346,4 +347,26 @@ TEST(ctlGrid, RowOperationsKeepNumbersAndColours)
     EXPECT_EQ(g->item(2, 2)->background().color(), QColor(Qt::cyan));
     EXPECT_EQ(g->item(2, 0)->background().style(), Qt::NoBrush) << "column 0 keeps its colour";
     EXPECT_EQ(std::pair(h.grid->Row(), h.grid->Col()), std::pair(3, 2));
+}
+
+TEST(ctlGrid, WhateverMovesTheCellTheEntryNeverWritesElsewhere)
+{
+    using gridmoves::Move;
+    for (const Move move : gridmoves::kMoves) {
+        SCOPED_TRACE(gridmoves::describe(move));
+        Host h;
+        h.spendFirstCommit();
+        h.grid->setRows(60);
+        FlexGrid* view = h.grid->grid();
+        h.open(3, 2);
+        h.keys(QStringLiteral("TYPED"));
+        gridmoves::makeMove(view, 3, 2, move);
+        // What was typed is in its own cell once committed, or nowhere.
+        for (int r = 1; r < h.grid->Rows(); ++r)
+            for (int c = 1; c < h.grid->Cols(); ++c)
+                if (r != 3 || c != 2)
+                    EXPECT_NE(h.grid->GetText(r, c), QStringLiteral("TYPED")) << r << "," << c;
+        if (h.entry->isVisible())
+            EXPECT_EQ(gridmoves::cellUnder(view, h.entry), (std::pair{h.grid->Row(), h.grid->Col()}));
+    }
 }

@@ -77,3 +77,19 @@ TEST(ProgramExit, AStartThatCannotGoOnSaysWhyAndEndsWithANonZeroStatus)
     // the damaged folder is left as it was: nothing re-created empty
     EXPECT_EQ(QFileInfo(QDir(damaged).filePath(QStringLiteral("QEL.db"))).size(), 0);
 }
+
+TEST(ProgramExit, WithoutADisplayItSaysADesktopSessionIsNeeded)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QUELCARE_PROGRAM), {QStringLiteral("--unattended")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "crashed";
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("needs a desktop session"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("DISPLAY"))) << errors.toStdString();
+}

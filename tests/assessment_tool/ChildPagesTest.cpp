@@ -2,6 +2,7 @@
 // shape, what a page save stores, the page switch, the grids and their cell
 // editor, the dates of page I, and the round trip through the save-all.
 #include "AssessmentToolTestSupport.h"
+#include "support/GridEditorMoves.h"
 #include "support/TextLimitChecks.h"
 
 #include "assessment_tool/ChildQuestionnaire.h"
@@ -473,4 +474,15 @@ TEST_F(ChildPages, AGridCellHoldsWhatTheSaveSends)
     expectBoxHolds(w, messages, at("txtATChildMSHFlex", 0), 8000);
     showPage(w, 1);  // leaving the page puts the text into its cell and saves the page
     EXPECT_EQ(gridRows(0).textAt(1, 2), QString(8000, QLatin1Char('y')));
+}
+
+TEST_F(ChildPages, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
+{
+    WindowDriver w = openChild();
+    showPage(w, 1);
+    int i = 0;
+    for (const gridmoves::Move move : gridmoves::kMoves) {
+        gridmoves::checkMove(w, w.find<FlexGrid>(at("mshATChild", 4)), 3 + 3 * i, 1, move, i);
+        ++i;
+    }
 }

@@ -2,6 +2,7 @@
 // household figures, Remove, the family save and load.
 #include "AssessmentToolTestSupport.h"
 #include "support/TextLimitChecks.h"
+#include "support/GridEditorMoves.h"
 
 #include "support/FakeConnection.h"
 
@@ -476,5 +477,15 @@ TEST_F(Household, EachCellHoldsWhatItsColumnHolds)
         clickCell(w, 1, c.col);
         expectBoxHolds(w, messages, c.editor, c.length, QLatin1Char('Y'));
         EXPECT_EQ(grid(w)->textMatrix(1, c.col), QString(c.length, QLatin1Char('Y')));
+    }
+}
+
+TEST_F(Household, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
+{
+    WindowDriver w = openHousehold("B");
+    int i = 0;
+    for (const gridmoves::Move move : gridmoves::kMoves) {
+        gridmoves::checkMove(w, grid(w), 3 + 3 * i, 1, move, i);
+        ++i;
     }
 }

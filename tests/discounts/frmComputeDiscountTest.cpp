@@ -7,6 +7,8 @@
 #include "shell/mdiQEL.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -560,4 +562,55 @@ TEST_F(ComputeDiscountTest, FromTheMenuForAClassifiedPatientWhileTheListStaysInU
     EXPECT_EQ(sent("sp_Billing_Delete_Existing_ComputedDiscount_All"), (QList<QVariantList>{{kAdm, kAdm, "QF"}}));
     EXPECT_EQ(billLines().size(), 1);
     messages.clear();
+}
+
+TEST_F(ComputeDiscountTest, CancelLeavesTheListInTheMainWindowOnTheSamePatientForTheNextCommand)
+{
+    charge(kAdm, QStringLiteral("RA"), 1000);
+    ScriptedMessages messages;
+    mdiQEL* frame = forms().get<mdiQEL>();
+    frame->show();
+    frmListPatient* list = forms().get<frmListPatient>();
+    WindowDriver l(list->window());
+    l.clickItem("lvwSearchPatient", kAdm);
+    ASSERT_EQ(list->IDNUM(), kAdm);
+    l.type("txtHospNum", kHosp);  // a search box the fresh list empties
+    frame->menuItem(QStringLiteral("mnuComputeDiscount"))->trigger();
+    ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+
+    WindowDriver(forms().get<frmComputeDiscount>()->window()).click("cmdExit");
+    // Back in the event loop: the windows closed are gone.
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_FALSE(forms().get<frmComputeDiscount>()->isLoaded());
+
+    // Inside the main window, filling it, as at start.
+    auto* area = frame->control<QMdiArea>(QStringLiteral("MDIArea"));
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow*>{qobject_cast<QMdiSubWindow*>(list->frame())});
+    EXPECT_TRUE(list->frame()->isVisibleTo(frame->window()));
+    EXPECT_EQ(list->frame()->geometry(), area->viewport()->rect());
+    EXPECT_EQ(connection_.callsTo(QStringLiteral("sp_QEL_LoadInPatient")).size(), 2) << "searched afresh";
+    EXPECT_EQ(connection_.callsTo(QStringLiteral("sp_QEL_LoadInPatient")).last().sql.values,
+              (QVariantList{QString(), QString(), QString()}))
+        << "as at start";
+    EXPECT_EQ(l.text("txtHospNum"), QString());
+    // The patient stays current and highlighted.
+    EXPECT_EQ(list->IDNUM(), kAdm);
+    EXPECT_EQ(list->HospNum(), kHosp);
+    ReportListView* rows = list->lvwSearchPatient();
+    ASSERT_GE(rows->selectedRow(), 0);
+    EXPECT_EQ(rows->text(rows->selectedRow(), 0), kAdm);
+
+    ModalDriver driver;
+    QString computedFor;
+    driver.onNextModal([&](ModalWindow& nc) {
+        computedFor = nc.text(QStringLiteral("txtIDNum"));
+        nc.close();
+    });
+    frame->menuItem(QStringLiteral("mnuComputeNC"))->trigger();
+    driver.waitForModals();
+    EXPECT_EQ(computedFor, kAdm);
+    EXPECT_FALSE(messages.prompts().contains(QStringLiteral("Patient don't have Intake Sheet")));
 }

@@ -3,6 +3,7 @@
 // A user's hand on the intake sheet's family grid: click a cell, type into
 // the editor laid over it, walk the row with Enter.
 
+#include "support/GridEditorMoves.h"
 #include "support/ModalDriver.h"
 
 #include "platform/ui/FlexGrid.h"
@@ -26,20 +27,8 @@ inline FlexGrid* grid(WindowDriver& w) { return w.find<FlexGrid>("FCFlexGrid"); 
 // from 1 below the header, as the window counts them.
 inline void clickGridCell(WindowDriver& w, const QString& gridName, int tab, int row, int col)
 {
-    auto* view = w.find<FlexGrid>(gridName);
     w.find<QTabWidget>("SSTab1")->setCurrentIndex(tab);
-    view->window()->activateWindow();
-    QApplication::setActiveWindow(view->window());
-    // A click takes the focus to the grid first, away from the editor.
-    view->setFocus(Qt::MouseFocusReason);
-    const QModelIndex index = view->model()->index(row - 1, col);
-    view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    }
+    gridmoves::clickCell(w.find<FlexGrid>(gridName), row, col);
 }
 
 inline void clickCell(WindowDriver& w, int row, int col) { clickGridCell(w, QStringLiteral("FCFlexGrid"), 1, row, col); }

@@ -1,6 +1,7 @@
 // The intake sheet's family composition, informant, expenses and problems on
 // the embedded server: typed in as a user does, saved, and back on reopening.
 #include "FamilyTestSupport.h"
+#include "support/GridEditorMoves.h"
 #include "IntakeTestSupport.h"
 
 #include "platform/db/Currency.h"
@@ -387,3 +388,14 @@ TEST_F(IntakeFamily, TheToolAndTheSheetEachReadBackWhatTheySaved)
 }
 
 } // namespace
+
+TEST_F(IntakeFamily, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
+{
+    WindowDriver w = openForEdit(newPatient());
+    showTab(w, 1);
+    int i = 0;
+    for (const gridmoves::Move move : gridmoves::kMoves) {
+        gridmoves::checkMove(w, familytest::grid(w), 3 + 3 * i, 1, move, i);
+        ++i;
+    }
+}

@@ -4,6 +4,7 @@
 #include "FamilyTestSupport.h"
 #include "IntakeTestSupport.h"
 #include "support/TextLimitChecks.h"
+#include "support/GridEditorMoves.h"
 
 #include "platform/report/Report.h"
 #include "platform/ui/FlexGrid.h"
@@ -109,16 +110,12 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
 
     chooseFundSource(w, "DSWD AICS");
     EXPECT_EQ(rowOf(w, 1), (QStringList{"MEDICINES", "1,500.00", "GUARANTEE LETTER", "DSWD AICS"}));
-    // The blank last row becomes current, in its hidden number cell; no row is added.
-    EXPECT_EQ(current(w), std::pair(2, 0));
+    // The blank last row becomes current, at its type, with the editor over
+    // it; no row is added.
+    EXPECT_EQ(current(w), std::pair(2, 1));
     EXPECT_EQ(grid(w)->rows(), 3);
     EXPECT_TRUE(w.isVisible("txtRec"));
-    // Typed now, it goes into that hidden cell; the fund source stays.
-    w.type("txtRec", "x");
-    EXPECT_EQ(cell(w, 2, 0), "X");
-    EXPECT_EQ(cell(w, 1, 4), "DSWD AICS");
-    enter(w);
-    EXPECT_EQ(current(w), std::pair(2, 1));
+    EXPECT_EQ(gridmoves::cellUnder(grid(w), w.find<QLineEdit>("txtRec")), std::pair(2, 1));
 
     w.type("txtRec", "laboratory");
     enter(w);
@@ -137,7 +134,7 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
 
     // The filled last row gets a row after it; every row is numbered.
     ASSERT_EQ(grid(w)->rows(), 4);
-    EXPECT_EQ(current(w), std::pair(3, 0));
+    EXPECT_EQ(current(w), std::pair(3, 1));
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(cell(w, row, 0), QString::number(row));
     EXPECT_EQ(rowOf(w, 2), (QStringList{"LABORATORY", "250.5", "CASH", "PCSO MEDICAL ASSISTANCE"}));
@@ -274,3 +271,13 @@ TEST_F(IntakeRecommendations, TheFundSourceCellOpensThePickerWhoseCloseOrEmptyCh
 }
 
 } // namespace
+
+TEST_F(IntakeRecommendations, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
+{
+    WindowDriver w = openRecommendations(newPatient());
+    int i = 0;
+    for (const gridmoves::Move move : gridmoves::kMoves) {
+        gridmoves::checkMove(w, grid(w), 3 + 3 * i, 1, move, i);
+        ++i;
+    }
+}

@@ -48,7 +48,7 @@ TEST_F(IntakeRoad, AnInPatientsSheetIsReadEditedGivenAWorkerAndClosed)
     });
     openFromMenu(v, 0);
     EXPECT_FALSE(sheet()->isLoaded());
-    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(list()->HospNum(), v.hospNum);  // searched again, and still the patient picked
     EXPECT_GT(WindowDriver(list()->window()).rowCount("lvwSearchPatient"), 0);
 }
 

@@ -97,9 +97,10 @@ TEST_F(IntakeSheetActions, CloseDropsEditsAndTheListSearchesAgain)
     w.click("cmdCancel");
 
     EXPECT_FALSE(sheet()->isLoaded());
-    EXPECT_EQ(list()->HospNum(), "");
-    EXPECT_EQ(list()->IDNUM(), "");
-    EXPECT_GT(WindowDriver(list()->window()).rowCount("lvwSearchPatient"), 0);  // searched again by the number
+    // Searched again by the number: the patient is listed, and still current.
+    EXPECT_EQ(list()->HospNum(), v.hospNum);
+    EXPECT_EQ(list()->IDNUM(), v.idNum);
+    EXPECT_GT(WindowDriver(list()->window()).rowCount("lvwSearchPatient"), 0);
 
     pick(v, 0);
     EXPECT_EQ(open().text("txtTreatment"), "Wound dressing twice a day");

@@ -48,8 +48,7 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
     EXPECT_EQ(sheet()->tagOf("cboReferringParty"), "2");
     EXPECT_TRUE(w.isChecked("chkActive"));
     EXPECT_EQ(w.find<QDateEdit>("DTDateInterviewed")->date(),
-              QDate::fromString(value("SELECT date(AdmDate, '+1 day') FROM PATIENT_DATA..tbPatient WHERE IdNum = ?",
-                                      {v.idNum}),
+              QDate::fromString(value("SELECT date(InterviewDate) FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}),
                                 "yyyy-MM-dd"));
 
     // Ticks: "1" and the problem's own words tick; the caption's spelling does not.

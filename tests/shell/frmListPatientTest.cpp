@@ -213,7 +213,16 @@ TEST_F(PatientList, AfterAFillNothingIsHighlightedUntilTheUserPicksARow)
 
     clickRow(0);
     list()->Global_Load_PatientList();  // as a task window refreshes the list when it closes
-    expectNoneCurrent("refresh");
+    EXPECT_EQ(view()->selectedRow(), 0) << "the patient still listed stays current";
+    EXPECT_EQ(list()->IDNUM(), "240101");
+    fake.answer(kIn, patientRows(threePatients().mid(1)));
+    list()->Global_Load_PatientList();
+    EXPECT_EQ(w.rowCount("lvwSearchPatient"), 2);
+    EXPECT_EQ(view()->selectedRow(), -1) << "gone from the list: nobody current";
+    EXPECT_EQ(list()->IDNUM(), "");
+    EXPECT_EQ(list()->HospNum(), "");
+    fake.answer(kIn, patientRows(threePatients()));
+    w.click("cmdSearch");
 
     clickRow(2);
     sendMouse(view()->viewport(), QEvent::MouseButtonPress, rowPoint(view(), 0), Qt::RightButton);

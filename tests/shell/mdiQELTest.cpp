@@ -331,10 +331,9 @@ TEST_F(MainWindow, TheAssessmentToolOpensInTheAgeGroupOfTheServersAge)
         run("mnuAssesmentTool");
         driver.waitForModals();
         EXPECT_EQ(fake.callsTo(QStringLiteral("Compute_Age")).at(0).values(), (QVariantList{"00100003"}));
-        // Close had the list search again, which forgets the patient.
-        EXPECT_EQ(list()->HospNum(), "");
+        // Close had the list search again; the patient is still the one picked.
+        EXPECT_EQ(list()->HospNum(), "00100003");
         EXPECT_EQ(fake.callsTo(kIn).size(), 1);
-        listWindow().clickItem("lvwSearchPatient", "0000123B");
     }
     EXPECT_TRUE(reached.isEmpty());
     messages.clear();
@@ -383,7 +382,7 @@ TEST_F(MainWindow, TheIntakeSheetOpensForTheListsPatientAndCloseSearchesAgain)
     driver.waitForModals();
     EXPECT_EQ(fake.callsTo(QStringLiteral("sp_SearchCategoryandClassification")).at(0).values(),
               (QVariantList{"240102"}));
-    EXPECT_EQ(list()->HospNum(), "");
+    EXPECT_EQ(list()->HospNum(), "00100002");  // still listed: still current
     EXPECT_EQ(fake.callsTo(kIn).size(), 2);  // the first search, and the one after Close
     EXPECT_TRUE(reached.isEmpty());
 }
@@ -516,3 +515,61 @@ TEST_F(MainWindow, ChangeActiveUserLogsTheNextUserOn)
 }
 
 } // namespace
+
+TEST_F(MainWindow, ClosingATaskWindowKeepsThePatientCurrentWhileTheListStillHoldsThem)
+{
+    const struct {
+        const char* item;
+        const char* window;
+        const char* close;
+    } windows[] = {{"mnuIntakeSheet", "frmIntakeSurveySheet", "cmdCancel"},
+                   {"mnuAssesmentTool", "frmAssesmentTool", "cmdATButton(2)"},
+                   {"mnuProgressNotes", "frmProgressNotes", "cmdPNButton(3)"}};
+    ScriptedMessages messages;
+    fake.answer(QStringLiteral("Compute_Age"), rows({"Age"}, {{40}}));
+    for (const auto& w : windows) {
+        for (const bool stillListed : {true, false}) {
+            SCOPED_TRACE(std::string(w.window) + (stillListed ? ", listed" : ", gone"));
+            fake.answer(kIn, patientRows(threePatients()));
+            if (list()->isLoaded())
+                listWindow().click("cmdSearch");
+            pick("240102");
+            // Someone else's change: the search after the close finds the patient, or no longer does.
+            QList<PatientRow> after = threePatients();
+            if (!stillListed)
+                after.removeAt(1);
+            ModalDriver driver;
+            driver.onNextModal([&](ModalWindow& task) {
+                EXPECT_EQ(task.name(), QLatin1String(w.window));
+                fake.answer(kIn, patientRows(after));
+                task.click(QLatin1String(w.close));
+            });
+            run(w.item);
+            driver.waitForModals();
+            ReportListView* rows = list()->lvwSearchPatient();
+            if (stillListed) {
+                EXPECT_EQ(list()->IDNUM(), "240102");
+                EXPECT_EQ(list()->HospNum(), "00100002");
+                ASSERT_EQ(rows->selectedRow(), 1);
+                EXPECT_EQ(rows->text(1, 0), "240102");
+                // The same command works on the patient again.
+                ModalDriver again;
+                bool opened = false;
+                again.onNextModal([&](ModalWindow& task) {
+                    opened = task.name() == QLatin1String(w.window);
+                    fake.answer(kIn, patientRows(threePatients()));
+                    task.click(QLatin1String(w.close));
+                });
+                run(w.item);
+                again.waitForModals();
+                EXPECT_TRUE(opened);
+            } else {
+                EXPECT_EQ(list()->IDNUM(), "");
+                EXPECT_EQ(list()->HospNum(), "");
+                EXPECT_EQ(rows->selectedRow(), -1);
+                EXPECT_EQ(rows->rowCount(), 2);
+            }
+        }
+    }
+    messages.clear();
+}

@@ -22,9 +22,15 @@ FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
                     commitLeft(previousRow + 1, previousCol);
                     emit cellLeft(previousRow + 1, previousCol);
                 }
+                // Whatever moved the cell (Tab, a key, a click, code), an edit
+                // left behind would write where the user does not look.
+                if (open_.editor && (open_.row != row + 1 || open_.col != col))
+                    closeOpen();
                 if (row >= 0 && col >= 0)
                     emit cellEntered(row + 1, col);
             });
+    for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { followScroll(); });
 }
 
 QString FlexGridEditors::blankDate()
@@ -96,15 +102,9 @@ QWidget* FlexGridEditors::place(QWidget* editor)
         hideEditors();
         return nullptr;
     }
-    const Options& o = e->options;
-    QRect r = cellRect(row, col, editor->parentWidget());
-    r.adjust(0, 0, twips(o.width), twips(o.height));
-    r.translate(twips(o.left), twips(o.top));
-    if (!o.fitHeight)
-        r.setHeight(editor->sizeHint().height());
-    else if (o.cellsTall > 0)
-        r.setHeight(grid_->rowHeight(row - 1) * o.cellsTall);
-    editor->setGeometry(r.x(), r.y(), qMax(0, r.width()), qMax(0, r.height()));
+    lay(*e, row, col);
+    // Open before its text is loaded: what it writes goes to this cell.
+    open_ = {editor, row, col, false};
     if (e->options.loadsCellText)
         setText(editor, grid_->textMatrix(row, col));
     editor->show();
@@ -116,15 +116,68 @@ QWidget* FlexGridEditors::place(QWidget* editor)
         if (other.widget != editor)
             other.widget->hide();
     }
-    open_ = {editor, row, col, false};
     return editor;
+}
+
+void FlexGridEditors::lay(const Editor& e, int row, int col)
+{
+    const Options& o = e.options;
+    QWidget* editor = e.widget;
+    QRect r = cellRect(row, col, editor->parentWidget());
+    r.adjust(0, 0, twips(o.width), twips(o.height));
+    r.translate(twips(o.left), twips(o.top));
+    if (!o.fitHeight)
+        r.setHeight(editor->sizeHint().height());
+    else if (o.cellsTall > 0)
+        r.setHeight(grid_->rowHeight(row - 1) * o.cellsTall);
+    editor->setGeometry(r.x(), r.y(), qMax(0, r.width()), qMax(0, r.height()));
+}
+
+bool FlexGridEditors::holdsFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (const Editor& e : editors_) {
+        if (focus && (focus == e.widget || e.widget->isAncestorOf(focus)))
+            return true;
+    }
+    return false;
 }
 
 void FlexGridEditors::hideEditors()
 {
+    // A focused editor hidden as it stands would hand the focus on as Tab
+    // does, and the grid would take that for a step to the next cell. Its
+    // focus goes first, to nobody (a focus handler writing the current cell
+    // must not run for a cell the editor is not over), then to the grid.
+    const bool focused = holdsFocus();
+    if (focused)
+        QApplication::focusWidget()->clearFocus();
     for (const Editor& e : editors_)
         e.widget->hide();
     open_ = {};
+    if (focused && grid_->isVisible())
+        grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void FlexGridEditors::closeOpen()
+{
+    // Its own cell has what it holds already: every change went there, and an
+    // editor that writes on leaving has just done so.
+    hideEditors();
+}
+
+void FlexGridEditors::followScroll()
+{
+    const Editor* e = find(open_.editor);
+    if (!e || !e->widget->isVisible())
+        return;
+    const QRect cell(QPoint(grid_->columnViewportPosition(open_.col), grid_->rowViewportPosition(open_.row - 1)),
+                     QSize(qMax(1, grid_->columnWidth(open_.col)), grid_->rowHeight(open_.row - 1)));
+    if (open_.row > grid_->rowCount() || !grid_->viewport()->rect().intersects(cell)) {
+        closeOpen();
+        return;
+    }
+    lay(*e, open_.row, open_.col);
 }
 
 void FlexGridEditors::commitLeft(int row, int col)
@@ -225,9 +278,12 @@ const FlexGridEditors::Editor* FlexGridEditors::find(const QObject* watched) con
 void FlexGridEditors::writeBack(QWidget* editor)
 {
     const Editor* e = find(editor);
-    const int row = grid_->row();
-    const int col = grid_->col();
-    if (!e || !e->options.writesBack || row < 1)
+    // An open editor writes into the cell it stands over; one shown by other
+    // means, into the current cell.
+    const bool open = open_.editor == editor;
+    const int row = open ? open_.row : grid_->row();
+    const int col = open ? open_.col : grid_->col();
+    if (!e || !e->options.writesBack || row < 1 || row >= grid_->rows())
         return;
     const QString value = text(editor);
     if (grid_->textMatrix(row, col) == value)
@@ -285,9 +341,10 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
         const QWidget* now = QApplication::focusWidget();
         if (now && (now == e->widget || e->widget->isAncestorOf(now)))
             return QObject::eventFilter(watched, event);
+        // One that stays stays open over its cell, and leaves it with the cell.
         if (e->options.hidesOnFocusOut)
             e->widget->hide();
-        if (open_.editor == e->widget) {
+        if (open_.editor == e->widget && e->options.hidesOnFocusOut) {
             // A click on another cell takes the focus before it moves the
             // current cell: the edit stays open for that move, and closes after.
             if (now && (now == grid_ || grid_->isAncestorOf(now))) {

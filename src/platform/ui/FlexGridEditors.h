@@ -79,6 +79,9 @@ public:
     // Lays the current column's editor (or the one given) over the current
     // cell, shows it and gives it the focus; the others are hidden. Returns
     // the editor placed, nullptr when there is none or no current cell.
+    // The editor then writes into that cell only: once the current cell
+    // moves away (Tab, a key or a click on the grid, code), it closes, and
+    // while the grid scrolls it follows its cell until the cell leaves the view.
     QWidget* place();
     QWidget* place(QWidget* editor);
     void hideEditors();
@@ -124,6 +127,14 @@ private:
     bool typeUpper(QWidget* editor, const class QKeyEvent* key);
 
     void commitLeft(int row, int col);
+    // Lays an editor over a cell, with its offsets.
+    void lay(const Editor& e, int row, int col);
+    bool holdsFocus() const;
+    // Closes the edit once the current cell has left it.
+    void closeOpen();
+    // The open editor follows its cell as the grid scrolls, and closes once
+    // the cell is out of view.
+    void followScroll();
 
     FlexGrid* grid_;
     QList<Editor> editors_;

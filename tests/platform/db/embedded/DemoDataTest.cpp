@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
@@ -109,4 +111,213 @@ TEST(DemoData, LooksLikeTheHospitalsRecords)
             << statement;
     }
     EXPECT_GT(number(db, "select count(*) from tbQELPatClassHistory"), 0);
+}
+
+namespace {
+
+// Every date column of the schema. An event lies at or before the moment the
+// data was made; the end of a class's or a sponsor's validity may lie ahead.
+// Text columns hold a date as mm/dd/yyyy.
+struct DateColumn {
+    const char* table;
+    const char* column;
+    bool event;
+    bool text = false;
+};
+const DateColumn kDateColumns[] = {
+    {"PATIENT_DATA..tbMaster", "BirthDate", true},
+    {"PATIENT_DATA..tbMaster", "DateRegistered", true},
+    {"PATIENT_DATA..tbMaster", "QELDiscountValidity", true},
+    {"PATIENT_DATA..tbMaster", "QELDiscountExpiry", false},
+    {"PATIENT_DATA..tbPatient", "AdmDate", true},
+    {"PATIENT_DATA..tbPatient", "DcrDate", true},
+    {"PATIENT_DATA..tbPatient", "BillingDate", true},
+    {"PATIENT_DATA..tbOutPatient", "AdmDate", true},
+    {"PATIENT_DATA..tbOutPatient", "DcrDate", true},
+    {"PATIENT_DATA..tbOutPatient", "BillingDate", true},
+    {"PATIENT_DATA..tbAdmDailyAdmission", "ReportDate", true},
+    {"PATIENT_DATA..tbAdmDailyAdmission", "AdmDate", true},
+    {"PATIENT_DATA..tbAdmDailyDischarges", "ReportDate", true},
+    {"PATIENT_DATA..tbAdmDailyDischarges", "AdmDate", true},
+    {"PATIENT_DATA..tbAdmDailyDischarges", "DcrDate", true},
+    {"PATIENT_DATA..tbAdmStatistics", "StartDate", true},
+    {"PATIENT_DATA..tbAdmStatistics", "EndDate", true},
+    {"PATIENT_DATA..tbAdmPatientData", "BirthDate", true},
+    {"PATIENT_DATA..tbAdmPatientData", "AdmDate", true},
+    {"PATIENT_DATA..tbAdmPatientData", "DcrDate", true},
+    {"BILLING..tbBillDailyBill", "TransDate", true},
+    {"BILLING..tbBillOPDailyOut", "TransDate", true},
+    {"BILLING..tbParsCDFAllocation", "TransDate", true},
+    {"BILLING..tbParsCDFAllocation", "Validity", false},
+    {"BILLING..tbBilling_UserLogin", "LoginDate", true},
+    {"BILLING..tbBilling_UserLogin", "LogOutDate", true},
+    {"BILLING..tbParsPartition", "TransDate", true},
+    {"BILLING..tbParsProfFee", "TransDate", true},
+    {"BILLING..tbparsledger", "TransDate", true},
+    {"tbQELDischargeNotice", "NoticeDate", true},
+    {"tbQELDischargeNotice", "OrderedDate", true},
+    {"tbQELDischargeNotice", "ClearDate", true},
+    {"tbQELDischargeNotice", "RevokedDate", true},
+    {"tbQELAssessmentReferral", "IntakeDate", true},
+    {"tbQELAssessmentReferral", "ExpiryDate", false},
+    {"tbQELAssessmentReferral", "AssessDate", true},
+    {"tbQELCaseHistory", "UpdatedDate", true},
+    {"tbQELPatClassHistory", "TransDate", true},
+    {"tbQELPatClassHistoryDeletion", "TransDate", true},
+    {"tbQELPatClassHistoryDeletion", "DeletedDate", true},
+    {"tbQELNumberLog", "LogDate", true},
+    {"tbQELQFS", "TransDate", true},
+    {"tbQELAssessment", "AssessDate", true},
+    {"tbQELERDailyCensus", "ReportDate", true},
+    {"tbQELERDailyCensus", "AdmDate", true},
+    {"tbQELERDailyCensus", "DcrDate", true},
+    {"tbQELProgressNotes", "TransDate", true},
+    {"tbQELProgressNotes", "EntryDate", true},
+    {"tbQELProgressNotes", "PNDelDate", true},
+    {"tbQELIntakeSheet", "InterviewDate", true},
+    {"tbQELIntakeSheet", "ExpiryDate", false},
+    {"tbQELIntakeSheet", "DateReferred", true},
+    {"tbQELIntakeSheet", "BirthDate", true, true},
+    {"tbQELPatientMonitoring", "TransDate", true},
+    {"tbQELAssessmentToolRecord", "InterviewDate", true},
+    {"tbQELExpensesList", "EntryDate", true},
+    {"tbQELMonthlyExpenses", "LastUpdate", true},
+    {"tbQELFamilyComposition", "BirthDate", true, true},
+};
+
+// "QEL" is the connection's default database: its tables go unqualified.
+QString qualified(const QString& database, const QString& table)
+{
+    return database == QLatin1String("main") ? table : database + QLatin1String("..") + table;
+}
+
+// Every column the schema declares as a date, as "database..table.column".
+QStringList schemaDateColumns(EmbeddedConnection& db)
+{
+    QStringList out;
+    sqlite3* h = db.handle();
+    sqlite3_stmt* st = nullptr;
+    const char* text = "SELECT d.name, m.name, p.name FROM pragma_database_list d "
+                       "JOIN pragma_table_list m ON m.schema = d.name AND m.type = 'table' "
+                       "JOIN pragma_table_info(m.name, d.name) p "
+                       "WHERE d.name <> 'temp' AND m.name NOT LIKE 'sqlite%' "
+                       "AND lower(p.type) IN ('date', 'datetime', 'smalldatetime', 'datetime2')";
+    EXPECT_EQ(sqlite3_prepare_v2(h, text, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        auto column = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+        out << qualified(column(0), column(1)) + QLatin1Char('.') + column(2);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The values of an event column that lie after the moment, as text.
+QStringList after(Connection& db, const DateColumn& c, const QDateTime& moment)
+{
+    const QString value = c.text ? QStringLiteral("substr(%1, 7, 4) || '-' || substr(%1, 1, 2) || '-' || substr(%1, 4, 2)")
+                                       .arg(QLatin1String(c.column))
+                                 : QLatin1String(c.column);
+    Recordset rs = db.open(sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ? ORDER BY %1 DESC LIMIT 3")
+                                   .arg(QLatin1String(c.column), QLatin1String(c.table), value),
+                               {c.text ? moment.toString(QStringLiteral("yyyy-MM-dd")) : QVariant(moment)}));
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(0);
+    return out;
+}
+
+} // namespace
+
+TEST(DemoData, NothingIsDatedAfterTheMomentItWasMade)
+{
+    QStringList listed;
+    for (const DateColumn& c : kDateColumns)
+        listed << QLatin1String(c.table) + QLatin1Char('.') + QLatin1String(c.column);
+    for (const QString& column : schemaDateColumns(*EmbeddedServer::empty()))
+        EXPECT_TRUE(listed.contains(column, Qt::CaseInsensitive)) << column.toStdString() << " is not checked below";
+
+    const QDate day = EmbeddedServer::today();
+    const struct {
+        QTime time;  // invalid: noon of the given day
+        bool clock;  // no day given: the moment of the clock
+    } moments[] = {{QTime(4, 32), false}, {QTime(0, 3), false}, {QTime(23, 58), false}, {QTime(), false}, {QTime(), true}};
+    for (const auto& m : moments) {
+        DemoOptions options = DemoOptions::demo();
+        options.today = m.clock ? QDate() : day;
+        options.time = m.time;
+        EmbeddedServer server(options);
+        const QDateTime moment = m.clock ? QDateTime::currentDateTime()
+                                         : QDateTime(day, m.time.isValid() ? m.time : QTime(12, 0));
+        SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
+        for (const DateColumn& c : kDateColumns) {
+            if (c.event) {
+                EXPECT_EQ(after(server.db(), c, moment).join(QLatin1String(", ")), QString())
+                    << c.table << "." << c.column;
+            }
+        }
+        // the day's work is there: patients came in during the last day
+        EXPECT_GT(server.db()
+                      .open(sql(s("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE AdmDate > ?"), {moment.addDays(-1)}))
+                      .value(0).toInt(),
+                  0);
+    }
+}
+
+TEST(DemoData, LatestRecordAgreesWithThePatientsClass)
+{
+    DemoOptions options = DemoOptions::demo();
+    options.today = EmbeddedServer::today();
+    options.time = QTime(4, 32);
+    EmbeddedServer server(options);
+    Recordset rs = server.db().open(sql(QStringLiteral(
+        "SELECT M.HospNum || ': patient ' || ISNULL(M.QELClassification, '-') || ' to ' || ISNULL(substr(M.QELDiscountExpiry, 1, 10), '-') "
+        "       || ', record ' || ISNULL(X.ClassCode, '-') || ' to ' || ISNULL(substr(X.ExpiryDate, 1, 10), '-') "
+        "FROM PATIENT_DATA..tbMaster M "
+        "JOIN tbQELAssessmentReferral X ON X.ARRNum = (SELECT Y.ARRNum FROM tbQELAssessmentReferral Y "
+        "     WHERE Y.HospNum = M.HospNum ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1) "
+        "WHERE trim(ISNULL(M.QELClassification, '')) <> trim(ISNULL(X.ClassCode, '')) "
+        "   OR ISNULL(substr(M.QELDiscountExpiry, 1, 10), '') <> ISNULL(substr(X.ExpiryDate, 1, 10), '') "
+        "ORDER BY M.HospNum")));
+    QStringList disagree;
+    for (; !rs.eof(); rs.moveNext())
+        disagree << rs.text(0);
+    EXPECT_EQ(disagree.join(QLatin1String("; ")), QString());
+    EXPECT_GT(number(server.db(), "SELECT count(DISTINCT HospNum) FROM tbQELAssessmentReferral"), 50);
+}
+
+TEST(DemoData, AgesFitWhatTheRecordsSay)
+{
+    DemoOptions options = DemoOptions::demo();
+    options.today = EmbeddedServer::today();
+    options.time = QTime(4, 32);
+    EmbeddedServer server(options);
+    Connection& db = server.db();
+    const struct {
+        const char* rule;
+        const char* all;    // the rows the rule is about
+        const char* wrong;  // those that break it
+    } rules[] = {
+        {"senior citizens are 60 or older",
+         "SELECT count(*) FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "WHERE S.SeniorCitizen = 1",
+         "SELECT count(*) FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "WHERE S.SeniorCitizen = 1 AND M.BirthDate > datetime(S.InterviewDate, '-60 years')"},
+        {"students are of school age",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE Occupation = 'STUDENT'",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE Occupation = 'STUDENT' "
+         "AND BirthDate > datetime('2024-06-15', '-5 years')"},
+        {"students of a household are of school age",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation = 'STUDENT'",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation = 'STUDENT' AND CAST(Age AS INTEGER) < 5"},
+        {"paediatric wards take children",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+         "WHERE R.Description LIKE 'PEDIA%'",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+         "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+         "WHERE R.Description LIKE 'PEDIA%' AND M.BirthDate <= datetime(P.AdmDate, '-18 years')"},
+    };
+    for (const auto& r : rules) {
+        EXPECT_GT(number(db, r.all), 0) << r.rule;
+        EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
+    }
 }
