@@ -22,8 +22,8 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
         QVariant classCode;
         QVariant expiry;
     } cases[] = {
-        {"-700001", QVariant(), QVariant()},
-        {"-700002", QStringLiteral("  "), today.addDays(180).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
+        {"700001", QVariant(), QVariant()},
+        {"700002", QStringLiteral("  "), today.addDays(180).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
     };
     for (const auto& c : cases) {
         if (rs.eof())

@@ -528,7 +528,8 @@ private:
             p.hospNum = digits(100001 + static_cast<int>(k), 8);
             if (p.qelClass) {
                 const QDate year = QDate::fromJulianDay(p.firstDay);
-                p.qelNum = std::to_string(year.year()) + digits(++caseNumber, 6, "-");
+                // the year and a six-digit count, as the unit's generator gives them (ten characters)
+                p.qelNum = std::to_string(year.year()) + digits(++caseNumber, 6);
             }
         }
         std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) {

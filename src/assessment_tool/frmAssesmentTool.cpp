@@ -92,14 +92,17 @@ void frmAssesmentTool::setupUi(QWidget* window)
     layout->addLayout(left, 1);
     layout->addWidget(buildButtonColumn());
     limitToolRecordBoxes(window);
-    BoxWidths::fit(window, {{"txtATPermanentAddress", 46}, {"txtATTemporaryAddress", 46}, {"txtATOccupation", 19}, {"txtATReligion", 15}});
+    BoxWidths::fit(window, {{"txtATPermanentAddress", 46}, {"txtATTemporaryAddress", 46}, {"txtATOccupation", 19}, {"txtATReligion", 15},
+                            {"txtReferralName", 40}, {"txtReferralAddress", 46}, {"txtReferralTelNum", 21},
+                            {"txtATReferralInformantName", 40}, {"txtATReferralInformantAddress", 46},
+                            {"txtATRefInfoCelNum", 21}, {"txtATReferralRelationship", 15}});
 }
 
 QWidget* frmAssesmentTool::buildHeaderFrame()
 {
     auto* frame = group(QString(), QStringLiteral("fraTopInfo"));
     frame->setEnabled(false);
-    auto* grid = new QGridLayout(frame);
+    auto* grid = new QGridLayout;
 
     int col = 0;
     auto* date = addPair<QDateEdit>(grid, 0, col, QStringLiteral("Date of Interview:"), QStringLiteral("dtpATDateInterview"));
@@ -131,33 +134,40 @@ QWidget* frmAssesmentTool::buildHeaderFrame()
                                                     QLatin1String(caption)));
     grid->addLayout(patientTypes, 1, col++);
 
+    // The names and addresses of the source of referral and of the informant
+    // run long: they get a grid of their own below, with a heading row.
     auto* heading = new QLabel(QStringLiteral("SOURCE OF REFFERAL"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    grid->addWidget(heading, 2, 0, 1, 2);
-    col = 2;
-    addPair<QLineEdit>(grid, 2, col, QStringLiteral("Name:"), QStringLiteral("txtReferralName"));
-    addPair<QLineEdit>(grid, 2, col, QStringLiteral("Address:"), QStringLiteral("txtReferralAddress"));
-    addPair<QLineEdit>(grid, 2, col, QStringLiteral("Contact No.:"), QStringLiteral("txtReferralTelNum"));
+    auto* people = new QGridLayout;
+    auto* rows = new QVBoxLayout(frame);
+    rows->addLayout(grid);
+    rows->addWidget(heading);
+    rows->addLayout(people);
+    col = 0;
+    addPair<QLineEdit>(people, 0, col, QStringLiteral("Name:"), QStringLiteral("txtReferralName"));
+    addPair<QLineEdit>(people, 0, col, QStringLiteral("Address:"), QStringLiteral("txtReferralAddress"));
+    addPair<QLineEdit>(people, 0, col, QStringLiteral("Contact No.:"), QStringLiteral("txtReferralTelNum"));
+    col += 2;
     // Filled and saved, never shown.
-    auto* type = addPair<QComboBox>(grid, 2, col, QStringLiteral("Type:"), QStringLiteral("txtReferralType"));
+    auto* type = addPair<QComboBox>(people, 0, col, QStringLiteral("Type:"), QStringLiteral("txtReferralType"));
     type->setEditable(true);
     type->setInsertPolicy(QComboBox::NoInsert);
-    for (QWidget* w : {static_cast<QWidget*>(type), grid->itemAtPosition(2, col - 2)->widget()})
+    for (QWidget* w : {static_cast<QWidget*>(type), people->itemAtPosition(0, col - 2)->widget()})
         w->setVisible(false);
 
     col = 0;
-    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Informant:"), QStringLiteral("txtATReferralInformantName"));
-    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Relation to Patient:"), QStringLiteral("txtATReferralRelationship"));
-    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Address of Informant:"), QStringLiteral("txtATReferralInformantAddress"));
-    addPair<QLineEdit>(grid, 3, col, QStringLiteral("Contact No.:"), QStringLiteral("txtATRefInfoCelNum"));
-    auto* age = addPair<QLineEdit>(grid, 3, col, QStringLiteral("Age:"), QStringLiteral("txtRefInfoAge"));
+    addPair<QLineEdit>(people, 1, col, QStringLiteral("Informant:"), QStringLiteral("txtATReferralInformantName"));
+    addPair<QLineEdit>(people, 1, col, QStringLiteral("Address of Informant:"), QStringLiteral("txtATReferralInformantAddress"));
+    addPair<QLineEdit>(people, 1, col, QStringLiteral("Contact No.:"), QStringLiteral("txtATRefInfoCelNum"));
+    addPair<QLineEdit>(people, 1, col, QStringLiteral("Relation to Patient:"), QStringLiteral("txtATReferralRelationship"));
+    auto* age = addPair<QLineEdit>(people, 1, col, QStringLiteral("Age:"), QStringLiteral("txtRefInfoAge"));
     age->setVisible(false);
-    grid->itemAtPosition(3, col - 2)->widget()->setVisible(false);
+    people->itemAtPosition(1, col - 2)->widget()->setVisible(false);
     auto* unused = named<QLineEdit>(QStringLiteral("txtReferralType1"));
     unused->setVisible(false);
-    grid->addWidget(unused, 3, col++);
+    people->addWidget(unused, 1, col++);
     for (auto* box : frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
         box->setMinimumWidth(Twips::toPixels(1600));
     return frame;

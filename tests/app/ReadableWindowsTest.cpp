@@ -156,7 +156,13 @@ const WindowCase kWindows[] = {
          tool->varHospnum = t.hospNumOf(adm);
          tool->blnEditButtonValue = false;
          QWidget* w = t.shown<frmAssesmentTool>();
-         fillValues(w, {{"txtATPermanentAddress", address}, {"txtATTemporaryAddress", address}});
+         const QString phone = QStringLiteral("0917-123-4567 / 8123-4567");
+         const QString relation = QStringLiteral("DAUGHTER-IN-LAW");
+         fillValues(w, {{"txtATPermanentAddress", address}, {"txtATTemporaryAddress", address},
+                        {"txtReferralName", person}, {"txtReferralAddress", address},
+                        {"txtReferralTelNum", phone}, {"txtATReferralInformantName", person},
+                        {"txtATReferralRelationship", relation}, {"txtATReferralInformantAddress", address},
+                        {"txtATRefInfoCelNum", phone}});
          return w;
      }},
     {"ProgressNotes",

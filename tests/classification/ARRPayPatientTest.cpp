@@ -115,7 +115,7 @@ TEST_F(ARRPayPatientTest, YesTurnsTheAdmissionIntoAServiceAdmission)
 
 TEST_F(ARRPayPatientTest, OnlyACapitalPIsPayForRadiology)
 {
-    for (const char* radiology : {"p", "PAY", ""}) {
+    for (const char* radiology : {"p", "X", ""}) {
         SCOPED_TRACE(radiology);
         connection_.clearCalls();
         exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = '250008'"));

@@ -34,14 +34,14 @@ TEST_F(CaseNumbers, DeletingTheNumberOfAnUnclassifiedPatient)
 // The demo carries a number to delete and a class of blanks to be refused.
 TEST_F(CaseNumbers, TheDemoHoldsANumberToDeleteAndOneToRefuse)
 {
-    deleteNumber(QStringLiteral("2024-700002"));
+    deleteNumber(QStringLiteral("2024700002"));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().prompt.startsWith("Unable to delete the QELNumber. \n The patient has an existing "
                                                   "classification of   \n which will expire on "));
-    deleteNumber(QStringLiteral("2024-700001"));
+    deleteNumber(QStringLiteral("2024700001"));
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().prompt, "QEL Number Successfully deleted.");
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = '2024-700001'")), "0");
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = '2024700001'")), "0");
 }
 
 TEST_F(CaseNumbers, AClassifiedPatientKeepsTheNumber)

@@ -188,6 +188,20 @@ TEST_F(ComputeDiscountTest, AClassifiedInPatientGetsTheClassDiscountShownAndWrit
     messages.clear();
 }
 
+TEST_F(ComputeDiscountTest, BillLinesThatCancelShowNoLineOfZero)
+{
+    // A charge, a correction and its reversal: the laboratory owes nothing.
+    for (const auto& [code, amount] : {std::pair{"RA", 2000.0}, {"LB", 100.10}, {"LB", 200.20}, {"LB", -300.30}})
+        charge(kAdm, QLatin1String(code), amount);
+
+    ScriptedMessages messages;
+    WindowDriver w = open();
+    EXPECT_EQ(shown(w), QStringList{"RA|ROOM AND BOARD|2000|0|500"});
+    EXPECT_EQ(totals(w), (QStringList{"2,000.00", "0.00", "500.00", "1,500.00"}));
+    EXPECT_EQ(billLines(), QStringList{"RA|-500|2000|0|" + kCase});
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(ComputeDiscountTest, MedicareIsSpreadOverTheDepartmentsToTheCent)
 {
     struct Case {

@@ -33,3 +33,15 @@ protected:
     EmbeddedConnection& db() { return server_.db(); }
     EmbeddedServer server_;
 };
+
+// The description of the DbError the call throws (empty when it throws none).
+template <class F>
+QString errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.description();
+    }
+    return QString();
+}

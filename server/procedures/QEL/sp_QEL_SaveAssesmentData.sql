@@ -3,7 +3,7 @@
 -- its first save. The main class and the sub-class come as one code, twice.
 -- The admission's assessment row takes the interview date, so that the past
 -- assessments list shows it once the stay is over.
--- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12), @QELNumber varchar(15), @ClassCode varchar(2),
+-- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12), @QELNumber varchar(10), @ClassCode varchar(2),
 --             @SubClassCode varchar(2), @InterviewDate datetime, @UserID varchar(10),
 --             @AssessmentText varchar(4000), @Beneficial varchar(500), @Adverse varchar(500),
 --             @Recommendation varchar(4000)

@@ -7,7 +7,7 @@
 --             @Occupation varchar(100), @Age varchar(10), @BirthPlace varchar(150), @Religion varchar(60),
 --             @AdmissionDate varchar(30), @InterviewDate datetime, @MainClass varchar(2), @SubClass varchar(2),
 --             @Education varchar(100), @Ward varchar(20), @Salary varchar(30), @InterviewDate2 datetime,
---             @QELNumber varchar(15), @TemporaryAddress varchar(300), @OtherSectorialMembership varchar(2),
+--             @QELNumber varchar(10), @TemporaryAddress varchar(300), @OtherSectorialMembership varchar(2),
 --             @PermanentAddress varchar(300), @Gender varchar(20), @OccupationType varchar(100),
 --             @HouseIncome varchar(30), @OtherIncomeSource varchar(30), @IncomePerCapita varchar(30),
 --             @PHICPIN varchar(30), @LivingType varchar(30), @PHICMembership varchar(1),

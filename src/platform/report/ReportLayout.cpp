@@ -82,6 +82,21 @@ public:
         return w;
     }
 
+    // A word cut after each '/' or '-' that has text on both sides.
+    static QList<QStringView> pieces(QStringView word)
+    {
+        QList<QStringView> out;
+        qsizetype start = 0;
+        for (qsizetype i = 1; i + 1 < word.size(); ++i) {
+            if (word[i] == u'/' || word[i] == u'-') {
+                out.append(word.mid(start, i + 1 - start));
+                start = i + 1;
+            }
+        }
+        out.append(word.mid(start));
+        return out;
+    }
+
     // How many lines wrap() makes of the text, without making them when it fits on one.
     static int lineCount(const FontInfo* f, const QString& text, double width)
     {
@@ -90,8 +105,8 @@ public:
         return static_cast<int>(wrap(f, text, width).size());
     }
 
-    // Lines of text no wider than width: at blanks where possible, else
-    // inside a word; "\n" always breaks.
+    // Lines of text no wider than width: at blanks where possible, else after
+    // a '/' or '-', else inside a word; "\n" always breaks.
     static QStringList wrap(const FontInfo* f, const QString& text, double width)
     {
         QStringList out;
@@ -124,15 +139,35 @@ public:
                     lineW = ww;
                     continue;
                 }
-                for (QChar c : word) {
-                    const double cw = Metrics::width(f, QStringView(&c, 1));
-                    if (!line.isEmpty() && lineW + cw > width) {
+                // wider than a line: after a '/' or '-' where the word has one,
+                // else inside it
+                for (QStringView piece : pieces(word)) {
+                    const double pw = Metrics::width(f, piece);
+                    if (lineW + pw <= width) {
+                        line += piece;
+                        lineW += pw;
+                        continue;
+                    }
+                    if (!line.isEmpty()) {
                         out.append(line);
                         line.clear();
                         lineW = 0;
                     }
-                    line += c;
-                    lineW += cw;
+                    if (pw <= width) {
+                        line = piece.toString();
+                        lineW = pw;
+                        continue;
+                    }
+                    for (QChar c : piece) {
+                        const double cw = Metrics::width(f, QStringView(&c, 1));
+                        if (!line.isEmpty() && lineW + cw > width) {
+                            out.append(line);
+                            line.clear();
+                            lineW = 0;
+                        }
+                        line += c;
+                        lineW += cw;
+                    }
                 }
             }
             out.append(line);
@@ -352,6 +387,7 @@ struct Placed {
     double tableWidth = 0;
     QList<BoundExpr> cells;
     QList<Qt::Alignment> align;
+    QList<bool> numeric;  // amounts and counts stay on one line
     QList<int> fieldColumn;  // the data column of a single-field table column
     QList<bool> datesFit;    // a date in this column always fits on one line
     QList<int> groupColumn;
@@ -415,11 +451,34 @@ public:
         if (s.isEmpty())
             return;
         p_.setFont(deviceFont(f));
+        draw(r, a, s);
+    }
+
+    // A text that must stay on one line (an amount, a count): drawn smaller
+    // when it is wider than its box, so that it neither breaks nor runs into
+    // its neighbour.
+    void fittedText(const FontInfo* f, const QRectF& r, Qt::Alignment a, const QString& s)
+    {
+        const double wide = Metrics::width(f, s);
+        if (wide <= r.width() || r.width() <= 0) {
+            text(f, r, a, s);
+            return;
+        }
+        QFont font = deviceFont(f);
+        font.setPointSizeF(font.pointSizeF() * r.width() / wide);
+        p_.setFont(font);
+        draw(r, a, s);
+    }
+
+private:
+    void draw(const QRectF& r, Qt::Alignment a, const QString& s)
+    {
         p_.setPen(Qt::black);
         const int flags = a.toInt() | int(Qt::AlignTop) | int(Qt::TextDontClip) | int(Qt::TextSingleLine);
         p_.drawText(map(r), flags, s);
     }
 
+public:
     void hline(double x1, double x2, double y, double thickness)
     {
         QPen pen(Qt::black);
@@ -601,20 +660,18 @@ struct ReportLayout::Impl {
         for (const ReportColumn& c : s.tableColumns) {
             BoundExpr b = bind(c.value, sc, rs);
             const int column = b.typed() && b.parts[0].kind == BoundExpr::Part::Column ? b.parts[0].column : -1;
-            Qt::Alignment a = toQt(c.align);
-            if (!c.alignGiven) {
-                bool number = ReportFormat::isNumberPicture(c.format);
-                if (!number && column >= 0) {
-                    for (int r = 0; r < rs->recordCount(); ++r) {
-                        const QVariant v = rs->valueAt(r, column);
-                        if (v.isNull())
-                            continue;
-                        number = ReportFormat::isNumberType(v);
-                        break;
-                    }
+            bool number = ReportFormat::isNumberPicture(c.format);
+            if (!number && column >= 0) {
+                for (int r = 0; r < rs->recordCount(); ++r) {
+                    const QVariant v = rs->valueAt(r, column);
+                    if (v.isNull())
+                        continue;
+                    number = ReportFormat::isNumberType(v);
+                    break;
                 }
-                a = number ? Qt::AlignRight : Qt::AlignLeft;
             }
+            const Qt::Alignment a = c.alignGiven ? toQt(c.align) : number ? Qt::AlignRight : Qt::AlignLeft;
+            p.numeric.append(number);
             bool datesFit = false;
             if (column >= 0 && b.parts[0].date) {
                 const FontInfo* f = p.font;
@@ -774,6 +831,36 @@ struct ReportLayout::Impl {
         return bodyWidth / p.columns - p.labelWidth - FieldGap;
     }
 
+    // A long text beside another wraps in its own room rather than running into it.
+    double groupHeaderWidth(const Placed& p, const Band& b) const
+    {
+        return p.tableWidth - b.level * 10.0 - 2 * CellPad;
+    }
+
+    // An amount is never broken over two lines; other text wraps at its blanks.
+    static bool staysWhole(const Placed& p, int column, const QString& text)
+    {
+        return p.numeric[column] && !text.contains(QLatin1Char(' '));
+    }
+
+    // A name and its caption may take their whole slot, wider than the line.
+    double signatureTextWidth(const Placed& p) const
+    {
+        return bodyWidth / p.values.size() - 6;
+    }
+
+    // The most lines a signature's name and its caption take.
+    std::pair<int, int> signatureLines(const Placed& p) const
+    {
+        int names = 1, captions = 1;
+        const double w = signatureTextWidth(p);
+        for (int j = 0; j < p.values.size(); ++j) {
+            names = std::max(names, static_cast<int>(Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row), w).size()));
+            captions = std::max(captions, static_cast<int>(Metrics::wrap(p.font, p.labels[j], w).size()));
+        }
+        return {names, captions};
+    }
+
     double height(const Band& b) const
     {
         if (b.kind == Band::PageBreak)
@@ -791,14 +878,16 @@ struct ReportLayout::Impl {
                 if (e >= p.values.size())
                     break;
                 const int n = static_cast<int>(
-                    Metrics::wrap(p.font, p.values[e].text(p.rs, p.row), valueWidth(p)).size());
+                    Metrics::wrap(p.font, p.values[e].text(p.rs, p.row), valueWidth(p) - 2).size());
                 const int l = static_cast<int>(Metrics::wrap(p.font, p.labels[e], p.labelWidth).size());
                 lines = std::max({lines, n, l});
             }
             return lines * p.font->lineHeight + 2 * RowPad + 2;
         }
-        case Band::Signatures:
-            return 24 + p.bold->lineHeight + 3 + p.font->lineHeight + 2;
+        case Band::Signatures: {
+            const auto [names, captions] = signatureLines(p);
+            return 24 + names * p.bold->lineHeight + 3 + captions * p.font->lineHeight + 2;
+        }
         case Band::TableHeader: {
             int lines = 1;
             for (int c = 0; c < p.w.size(); ++c) {
@@ -807,14 +896,19 @@ struct ReportLayout::Impl {
             }
             return lines * p.bold->lineHeight + 2 * RowPad + 2;
         }
-        case Band::GroupHeader:
-            return p.bold->lineHeight + 2 * RowPad + 2;
+        case Band::GroupHeader: {
+            const int lines =
+                Metrics::lineCount(p.bold, p.groupHeader[b.level].text(p.rs, b.index), groupHeaderWidth(p, b));
+            return lines * p.bold->lineHeight + 2 * RowPad + 2;
+        }
         case Band::Detail: {
             int lines = 1;
             for (int c = 0; c < p.cells.size(); ++c) {
                 if (p.datesFit[c] && p.rs->dateAt(b.index, p.fieldColumn[c]))
                     continue;
                 const QString s = p.cells[c].text(p.rs, b.index);
+                if (staysWhole(p, c, s))
+                    continue;
                 lines = std::max(lines, Metrics::lineCount(p.font, s, p.w[c] - 2 * CellPad));
             }
             return lines * p.font->lineHeight + 2 * RowPad;
@@ -1001,15 +1095,17 @@ struct ReportLayout::Impl {
         case Band::Signatures: {
             const int n = static_cast<int>(p.values.size());
             const double slot = bodyWidth / n;
+            const double w = slot * 0.8;
+            const double tw = signatureTextWidth(p);
+            // every name sits on the same line, a long one wrapping upwards
+            const double lineY = y + 24 + signatureLines(p).first * p.bold->lineHeight + 1;
             for (int j = 0; j < n; ++j) {
                 const double x0 = left + j * slot + slot * 0.1;
-                const double w = slot * 0.8;
-                const double nameY = y + 24;
-                c.text(p.bold, QRectF(x0, nameY, w, p.bold->lineHeight), Qt::AlignHCenter,
-                       p.values[j].text(p.rs, p.row, ctx));
-                c.hline(x0, x0 + w, nameY + p.bold->lineHeight + 1, 0.6);
-                c.text(p.font, QRectF(x0, nameY + p.bold->lineHeight + 3, w, p.font->lineHeight), Qt::AlignHCenter,
-                       p.labels[j]);
+                const double tx = left + j * slot + 3;
+                const QStringList name = Metrics::wrap(p.bold, p.values[j].text(p.rs, p.row, ctx), tw);
+                paintText(c, p.bold, name, tx, lineY - 1 - name.size() * p.bold->lineHeight, tw, Qt::AlignHCenter);
+                c.hline(x0, x0 + w, lineY, 0.6);
+                paintText(c, p.font, Metrics::wrap(p.font, p.labels[j], tw), tx, lineY + 2, tw, Qt::AlignHCenter);
             }
             break;
         }
@@ -1020,15 +1116,21 @@ struct ReportLayout::Impl {
             const double indent = b.level * 10.0;
             if (b.level == 0)
                 c.fill(QRectF(left, y + 1, p.tableWidth, h - 2), QColor(232, 232, 232));
-            c.text(p.bold, QRectF(left + CellPad + indent, y + RowPad + 1, p.tableWidth - indent, p.bold->lineHeight),
-                   Qt::AlignLeft, p.groupHeader[b.level].text(p.rs, b.index, ctx));
+            const double w = groupHeaderWidth(p, b);
+            paintText(c, p.bold, Metrics::wrap(p.bold, p.groupHeader[b.level].text(p.rs, b.index, ctx), w),
+                      left + CellPad + indent, y + RowPad + 1, w, Qt::AlignLeft);
             break;
         }
         case Band::Detail:
             for (int col = 0; col < p.cells.size(); ++col) {
                 const double w = p.w[col] - 2 * CellPad;
-                paintText(c, p.font, Metrics::wrap(p.font, p.cells[col].text(p.rs, b.index, ctx), w),
-                          p.x[col] + CellPad, y + RowPad, w, p.align[col]);
+                const QString text = p.cells[col].text(p.rs, b.index, ctx);
+                if (staysWhole(p, col, text))
+                    c.fittedText(p.font, QRectF(p.x[col] + CellPad, y + RowPad, w, p.font->lineHeight), p.align[col],
+                                 text);
+                else
+                    paintText(c, p.font, Metrics::wrap(p.font, text, w), p.x[col] + CellPad, y + RowPad, w,
+                              p.align[col]);
             }
             break;
         case Band::GroupFooter:
@@ -1050,7 +1152,7 @@ struct ReportLayout::Impl {
             }
             for (int k = 0; k < p.s->totals.size(); ++k) {
                 const int col = p.s->totals[k].column;
-                c.text(p.bold, QRectF(p.x[col] + CellPad, y + RowPad + 2, p.w[col] - 2 * CellPad, p.bold->lineHeight),
+                c.fittedText(p.bold, QRectF(p.x[col] + CellPad, y + RowPad + 2, p.w[col] - 2 * CellPad, p.bold->lineHeight),
                        p.align[col], totalText(p, a, k));
             }
             break;

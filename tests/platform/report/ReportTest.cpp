@@ -2,6 +2,8 @@
 #include "platform/report/ReportError.h"
 #include "support/FakeConnection.h"
 
+#include "PageTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -20,98 +21,34 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextItem>
 
 #include <functional>
 
 namespace {
 
-// A paint device that keeps the text painted on it, one entry per drawn run.
-class TextRecorder : public QPaintDevice {
-public:
-    explicit TextRecorder(QSizeF points) : size_(points), engine_(&texts, &boxes) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    QStringList texts;
-    // Where each run lies on the page, in the order of texts.
-    QList<QRectF> boxes;
-    QString joined() const { return texts.join(QLatin1Char('\n')); }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return qRound(size_.width());
-        case PdmHeight: return qRound(size_.height());
-        case PdmWidthMM: return qRound(size_.width() * 25.4 / 72);
-        case PdmHeightMM: return qRound(size_.height() * 25.4 / 72);
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 1 << 24;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        Engine(QStringList* out, QList<QRectF>* boxes)
-            : QPaintEngine(QPaintEngine::AllFeatures), out_(out), boxes_(boxes)
-        {
-        }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& state) override
-        {
-            if (state.state() & QPaintEngine::DirtyTransform)
-                transform_ = state.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            out_->append(item.text());
-            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            boxes_->append(transform_.mapRect(box));
-        }
-        Type type() const override { return QPaintEngine::User; }
-
-    private:
-        QStringList* out_;
-        QList<QRectF>* boxes_;
-        QTransform transform_;
-    };
-
-    QSizeF size_;
-    mutable Engine engine_;
-};
-
 QString pageText(const Report& r, int page)
 {
-    TextRecorder device(r.pageSizePoints());
-    QPainter p(&device);
-    r.paintPage(p, page);
-    p.end();
-    return device.joined();
+    QStringList texts;
+    for (const DrawnText& d : drawnPage(r, page, 72))
+        texts << d.text;
+    return texts.join(QLatin1Char('\n'));
 }
 
 // Runs of text on the page that lie over one another, as "first / second".
 QStringList overlaps(const Report& r, int page, QStringList* texts = nullptr)
 {
-    TextRecorder device(r.pageSizePoints());
-    QPainter p(&device);
-    r.paintPage(p, page);
-    p.end();
-    if (texts)
-        *texts = device.texts;
+    const QList<DrawnText> drawn = drawnPage(r, page, 72);
+    if (texts) {
+        texts->clear();
+        for (const DrawnText& d : drawn)
+            *texts << d.text;
+    }
     QStringList found;
-    for (int i = 0; i < device.boxes.size(); ++i) {
-        for (int j = i + 1; j < device.boxes.size(); ++j) {
+    for (int i = 0; i < drawn.size(); ++i) {
+        for (int j = i + 1; j < drawn.size(); ++j) {
             // A pixel's touch between neighbours is no overlap.
-            if (device.boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(device.boxes[j].adjusted(0.5, 0.5, -0.5, -0.5)))
-                found << device.texts[i] + QStringLiteral(" / ") + device.texts[j];
+            if (drawn[i].rect.adjusted(0.5, 0.5, -0.5, -0.5).intersects(drawn[j].rect.adjusted(0.5, 0.5, -0.5, -0.5)))
+                found << drawn[i].text + QStringLiteral(" / ") + drawn[j].text;
         }
     }
     return found;

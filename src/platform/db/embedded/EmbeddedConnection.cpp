@@ -1,5 +1,7 @@
 #include "EmbeddedConnection.h"
 
+#include "ColumnRules.h"
+#include "DecimalFunctions.h"
 #include "EmbeddedProcedures.h"
 #include "NativeProcedures.h"
 #include "ServerFunctions.h"
@@ -12,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -443,6 +446,8 @@ struct EmbeddedConnection::Impl {
     DbError sqliteError(const QString& what) const
     {
         const int code = sqlite3_extended_errcode(db());
+        if (code == SQLITE_CONSTRAINT_TRIGGER && std::strcmp(sqlite3_errmsg(db()), embedded::kTruncatedMessage) == 0)
+            return DbError(8152, kSource, QString::fromUtf8(embedded::kTruncatedMessage));  // the server's own words
         return DbError(code, kSource,
                        QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db())), what));
     }
@@ -876,6 +881,12 @@ struct EmbeddedConnection::Impl {
                               QStringLiteral("The schema %1 cannot be applied: %2 (in: %3)").arg(where, why, s.text.simplified()));
             }
         }
+        for (const QString& change : embedded::columnRuleChanges(db(), schema)) {
+            if (sqlite3_exec(db(), change.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw DbError(sqlite3_extended_errcode(db()), kSource,
+                              QStringLiteral("The column rules of %1 cannot be applied: %2 (in: %3)")
+                                  .arg(database, QString::fromUtf8(sqlite3_errmsg(db())), change));
+        }
         // a schema change makes cached statements prepare again; start afresh
         clearStatements();
     }
@@ -937,6 +948,7 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
         sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
     embedded::registerServerFunctions(db);
+    embedded::registerDecimalFunctions(db);
 
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     try {

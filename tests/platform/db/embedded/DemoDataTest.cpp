@@ -1,6 +1,8 @@
 #include "server/demo/DemoData.h"
 #include "support/EmbeddedServer.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -111,6 +113,78 @@ TEST(DemoData, LooksLikeTheHospitalsRecords)
             << statement;
     }
     EXPECT_GT(number(db, "select count(*) from tbQELPatClassHistory"), 0);
+}
+
+namespace {
+
+// What does not fit its column in one database of the server: "table.column: value".
+QStringList misfits(EmbeddedConnection& db, const QString& schema)
+{
+    QStringList out;
+    sqlite3* h = db.handle();
+    auto rows = [&](const QString& text) {
+        QList<QStringList> result;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(h, text.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << text.toStdString();
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            result.append(row);
+        }
+        sqlite3_finalize(st);
+        return result;
+    };
+    const auto columns = rows(QStringLiteral("SELECT m.name, p.name, p.type FROM \"%1\".sqlite_master m, "
+                                             "pragma_table_info(m.name, '%1') p WHERE m.type = 'table'")
+                                  .arg(schema));
+    static const QRegularExpression text(QStringLiteral("^n?(var)?char\\((\\d+)\\)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scaled(QStringLiteral("^(money|smallmoney|(decimal|numeric)(\\(\\d+(,\\s*(\\d+))?\\))?)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QStringList& c : columns) {
+        const QString where = c[0] + QLatin1Char('.') + c[1];
+        const QString from = QStringLiteral("FROM \"%1\".\"%2\"").arg(schema, c[0]);
+        if (const auto m = text.match(c[2].trimmed()); m.hasMatch()) {
+            for (const QStringList& v : rows(QStringLiteral("SELECT \"%1\" %2 WHERE length(\"%1\") > %3 LIMIT 3")
+                                                 .arg(c[1], from, m.captured(2))))
+                out.append(where + QStringLiteral(" (") + c[2] + QStringLiteral("): ") + v[0]);
+        } else if (const auto m = scaled.match(c[2].trimmed()); m.hasMatch()) {
+            const int scale = m.captured(1).startsWith(QLatin1String("money"), Qt::CaseInsensitive)
+                                  || m.captured(1).startsWith(QLatin1String("smallmoney"), Qt::CaseInsensitive)
+                                  ? 4
+                                  : m.captured(5).toInt();
+            // the decimal each stored double stands for, in its shortest form
+            sqlite3_stmt* st = nullptr;
+            const QString q = QStringLiteral("SELECT \"%1\" %2 WHERE typeof(\"%1\") = 'real'").arg(c[1], from);
+            EXPECT_EQ(sqlite3_prepare_v2(h, q.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+            int shown = 0;
+            while (st && sqlite3_step(st) == SQLITE_ROW && shown < 3) {
+                const QString v = QString::number(sqlite3_column_double(st, 0), 'f', QLocale::FloatingPointShortest);
+                const qsizetype point = v.indexOf(QLatin1Char('.'));
+                if (point >= 0 && v.size() - point - 1 > scale) {
+                    out.append(where + QStringLiteral(" (") + c[2] + QStringLiteral("): ") + v);
+                    ++shown;
+                }
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DemoData, FitsEveryColumnItFills)
+{
+    // The demo a fresh machine gets, and the small one the tests run on.
+    for (const DemoOptions& options : {DemoOptions::demo(), EmbeddedServer::defaultOptions()}) {
+        auto db = EmbeddedServer::empty();
+        DemoOptions o = options;
+        o.today = EmbeddedServer::today();
+        DemoData::generate(*db, o);
+        for (const char* schema : {"main", "PATIENT_DATA", "BILLING", "BUILD_FILE", "RADIOLOGY"})
+            EXPECT_EQ(misfits(*db, s(schema)), QStringList()) << schema << " with " << o.patients << " patients";
+    }
 }
 
 namespace {

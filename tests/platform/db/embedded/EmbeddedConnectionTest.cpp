@@ -24,18 +24,6 @@ QVariant scalar(Connection& db, const QString& text, const QVariantList& values 
     return rs.recordCount() > 0 ? rs.value(0) : QVariant();
 }
 
-// The description of the DbError the call throws (empty when it throws none).
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.description();
-    }
-    return QString();
-}
-
 }  // namespace
 
 using EmbeddedConnectionTest = EmbeddedServerTest;
@@ -332,9 +320,10 @@ TEST_F(EmbeddedConnectionTest, NestedTransactionsJoinTheOutermost)
 
 TEST_F(EmbeddedConnectionTest, HostileTextIsStoredAsData)
 {
-    const QString hostile = s("O'Brien'); DELETE FROM tbQELEmployee; -- /* [x] ; DROP TABLE tbMaster");
+    // each within its column (50)
+    const QString hostile = s("O'B'); DELETE FROM tbQELEmployee; -- /* [x] ;");
     EXPECT_EQ(db().execute(sql(s("insert into tbQELEmployee (EmployeeCode, LastName, FirstName) values ('H1', ?, ?)"),
-                               {hostile, s("A'B")})), 1);
+                               {hostile, s("A'); DROP TABLE tbMaster; --")})), 1);
     EXPECT_EQ(scalar(db(), s("select LastName from tbQELEmployee where EmployeeCode = 'H1'")).toString(), hostile);
     EXPECT_EQ(scalar(db(), s("select count(*) from tbQELEmployee where LastName = ?"), {hostile}).toInt(), 1);
 

@@ -11,16 +11,6 @@ namespace {
 
 const OutputParameter kNumber{QStringLiteral("@QELNum"), QMetaType::fromType<QString>(), 10};
 
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.description();
-    }
-    return QString();
-}
-
 class OutputParameters : public EmbeddedServerTest {
 protected:
     void SetUp() override

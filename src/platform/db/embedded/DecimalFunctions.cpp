@@ -1,0 +1,271 @@
+#include "DecimalFunctions.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Int128 = __int128;
+
+// Values finer than this many decimals, or too large for 128 bits at their
+// scale, are summed as binary doubles (no money or decimal column holds one).
+constexpr int kMaxScale = 30;
+
+const Int128* powersOfTen()
+{
+    static const auto table = [] {
+        static Int128 p[39];
+        p[0] = 1;
+        for (int i = 1; i < 39; ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    return table;
+}
+
+struct Decimal {
+    Int128 units = 0;  // the value is units / 10^scale
+    int scale = 0;
+};
+
+// The decimal a double stands for: the shortest one that reads back as it.
+std::optional<Decimal> decimalOf(double d)
+{
+    if (!std::isfinite(d))
+        return std::nullopt;
+    // Most values are money: try four decimals first. Below 1e11 two such
+    // decimals are further apart than the doubles there, so the one found is
+    // the one the shortest form names.
+    if (std::fabs(d) < 1e11) {
+        const long long m = std::llround(d * 1e4);
+        if (static_cast<double>(m) / 1e4 == d)
+            return Decimal{m, 4};
+    }
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    if (r.ec != std::errc())
+        return std::nullopt;
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    Int128 units = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        units = units * 10 + (*p - '0');  // at most 17 significant digits
+        ++digits;
+        fraction += afterPoint ? 1 : 0;
+    }
+    int exponent = 0;
+    if (p < r.ptr && *p == 'e') {
+        const auto e = std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, r.ptr, exponent);
+        if (e.ec != std::errc())
+            return std::nullopt;
+    }
+    int scale = fraction - exponent;
+    if (scale < 0) {
+        if (digits - scale > 38)
+            return std::nullopt;
+        units *= powersOfTen()[-scale];
+        scale = 0;
+    }
+    if (scale > kMaxScale)
+        return std::nullopt;
+    return Decimal{negative ? -units : units, scale};
+}
+
+bool rescale(Decimal& d, int scale)
+{
+    if (scale == d.scale)
+        return true;
+    Int128 units;
+    if (scale - d.scale > 38 || __builtin_mul_overflow(d.units, powersOfTen()[scale - d.scale], &units))
+        return false;
+    d = Decimal{units, scale};
+    return true;
+}
+
+bool addTo(Decimal& sum, Decimal v)
+{
+    Decimal a = sum;
+    if (!rescale(a, std::max(a.scale, v.scale)) || !rescale(v, a.scale))
+        return false;
+    if (__builtin_add_overflow(a.units, v.units, &a.units))
+        return false;
+    sum = a;
+    return true;
+}
+
+// The double nearest to the decimal.
+double toDouble(const Decimal& d)
+{
+    constexpr Int128 exactInDouble = Int128(1) << 53;
+    if (d.units > -exactInDouble && d.units < exactInDouble && d.scale <= 22)
+        return static_cast<double>(d.units) / static_cast<double>(powersOfTen()[d.scale]);  // both exact: one rounding
+    std::string text;
+    Int128 u = d.units < 0 ? -d.units : d.units;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
+        u /= 10;
+    } while (u != 0);
+    if (d.units < 0)
+        text.insert(text.begin(), '-');
+    text += "e-" + std::to_string(d.scale);
+    return std::strtod(text.c_str(), nullptr);  // correctly rounded
+}
+
+// Rounds half away from zero to the given scale.
+Decimal rounded(const Decimal& d, int scale)
+{
+    if (d.scale <= scale)
+        return d;
+    const Int128 step = powersOfTen()[d.scale - scale];
+    Int128 q = d.units / step;
+    const Int128 rest = d.units % step;
+    if (rest * 2 >= step)
+        ++q;
+    else if (rest * 2 <= -step)
+        --q;
+    return Decimal{q, scale};
+}
+
+// qel_scale(x, s): x as a column of scale s keeps it. Integers, texts and
+// nulls pass unchanged.
+void scaleFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    const int scale = sqlite3_value_int(argv[1]);
+    const auto d = decimalOf(x);
+    if (!d || d->scale <= scale || scale < 0) {
+        sqlite3_result_double(ctx, x);
+        return;
+    }
+    sqlite3_result_double(ctx, toDouble(rounded(*d, scale)));
+}
+
+// ---- sum, total, avg --------------------------------------------------------
+
+// Kept in SQLite's zeroed aggregate memory: every field starts at zero.
+struct Sum {
+    Decimal exact;
+    bool inexact;       // a value had no exact form here: the double sum answers
+    bool real;          // a value was not an integer: the result is a double
+    double approx;      // the same sum in doubles, compensated (Neumaier)
+    double carry;
+    sqlite3_int64 count;
+};
+
+void addApprox(Sum& s, double x)
+{
+    const double t = s.approx + x;
+    if (std::fabs(s.approx) >= std::fabs(x))
+        s.carry += (s.approx - t) + x;
+    else
+        s.carry += (x - t) + s.approx;
+    s.approx = t;
+}
+
+void accumulate(sqlite3_context* ctx, sqlite3_value* v, int sign)
+{
+    const int type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_NULL)
+        return;
+    auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, sizeof(Sum)));
+    if (!s)
+        return;
+    s->count += sign;
+    std::optional<Decimal> d;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        addApprox(*s, static_cast<double>(n) * sign);
+        d = Decimal{n, 0};
+    } else {
+        // as SQLite: a text that is no number adds what its start reads as
+        const double x = sqlite3_value_double(v);
+        s->real = true;
+        addApprox(*s, x * sign);
+        d = decimalOf(x);
+    }
+    if (s->inexact)
+        return;
+    if (d && sign < 0)
+        d->units = -d->units;
+    if (!d || !addTo(s->exact, *d))
+        s->inexact = true;
+}
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) { accumulate(ctx, argv[0], 1); }
+void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) { accumulate(ctx, argv[0], -1); }
+
+double sumAsDouble(const Sum& s)
+{
+    return s.inexact ? s.approx + s.carry : toDouble(s.exact);
+}
+
+void sumValue(sqlite3_context* ctx)
+{
+    const auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (s->real || s->inexact) {
+        sqlite3_result_double(ctx, sumAsDouble(*s));
+        return;
+    }
+    Decimal whole = s->exact;
+    if (whole.scale != 0 || whole.units > INT64_MAX || whole.units < INT64_MIN) {
+        sqlite3_result_error(ctx, "integer overflow", -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(whole.units));
+}
+
+void totalValue(sqlite3_context* ctx)
+{
+    const auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_double(ctx, s && s->count != 0 ? sumAsDouble(*s) : 0.0);
+}
+
+void avgValue(sqlite3_context* ctx)
+{
+    const auto* s = static_cast<Sum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, sumAsDouble(*s) / static_cast<double>(s->count));
+}
+
+}  // namespace
+
+namespace embedded {
+
+void registerDecimalFunctions(sqlite3* db)
+{
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "qel_scale", 2, det, nullptr, scaleFunction, nullptr, nullptr, nullptr);
+    // registered under SQLite's own names, they take the place of its versions
+    sqlite3_create_window_function(db, "sum", 1, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
+    sqlite3_create_window_function(db, "total", 1, det, nullptr, sumStep, totalValue, totalValue, sumInverse, nullptr);
+    sqlite3_create_window_function(db, "avg", 1, det, nullptr, sumStep, avgValue, avgValue, sumInverse, nullptr);
+}
+
+}  // namespace embedded
