@@ -13,8 +13,12 @@
 #include "assessment_tool/frmAssesmentTool.h"
 #include "assessment_tool/frmViewPastAssesment.h"
 #include "platform/ui/Forms.h"
+#include "shell/AppPath.h"
 #include "shell/Globals.h"
 #include "shell/frmListPatient.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace tooltest {
 
@@ -82,5 +86,22 @@ struct FakeInPlace {
     explicit FakeInPlace(FakeConnection& fake) { gConnection = std::shared_ptr<Connection>(&fake, [](Connection*) {}); }
     ~FakeInPlace() { gConnection = saved; }
 };
+
+// Stand-ins for the tool's report templates of the given modes, each naming
+// itself, in a Reports folder under dir; the program's path is pointed there.
+inline void useStandInTemplates(const QString& dir, const QStringList& modes)
+{
+    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("Reports")));
+    for (const QString& mode : modes) {
+        for (const QString& file : frmAssesmentTool::ReportTemplates(mode)) {
+            QFile f(QDir(dir).filePath(QStringLiteral("Reports/") + file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n")
+                        .arg(file)
+                        .toUtf8());
+        }
+    }
+    setAppPath(dir);
+}
 
 } // namespace tooltest

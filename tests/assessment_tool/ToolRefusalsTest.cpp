@@ -48,17 +48,7 @@ TEST_F(ToolRefusals, SavePrintPrintsNothingAfterARefusedOrFailedSave)
 {
     // Stand-ins for the templates, so a print would open its viewers.
     QTemporaryDir appDir;
-    ASSERT_TRUE(QDir(appDir.path()).mkpath("Reports"));
-    for (const char* mode : {"B", "C"}) {
-        for (const QString& file : frmAssesmentTool::ReportTemplates(QLatin1String(mode))) {
-            QFile f(appDir.filePath("Reports/" + file));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n")
-                        .arg(file)
-                        .toUtf8());
-        }
-    }
-    setAppPath(appDir.path());
+    useStandInTemplates(appDir.path(), {QStringLiteral("B"), QStringLiteral("C")});
 
     struct Case {
         const char* mode;

@@ -208,17 +208,7 @@ TEST_F(ToolWindow, SavePrintShowsTheModesTemplatesOneAfterAnother)
 {
     // Stand-ins for every template, each naming itself.
     QTemporaryDir appDir;
-    ASSERT_TRUE(QDir(appDir.path()).mkpath("Reports"));
-    for (const char* mode : {"A", "B", "C"}) {
-        for (const QString& file : frmAssesmentTool::ReportTemplates(QLatin1String(mode))) {
-            QFile f(appDir.filePath("Reports/" + file));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[report]\ntitle = %1\n[parameters]\nHospNum = text\nIDNum = text\n")
-                        .arg(file)
-                        .toUtf8());
-        }
-    }
-    setAppPath(appDir.path());
+    useStandInTemplates(appDir.path(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     const struct {
         const char* mode;
         QStringList files;
