@@ -478,6 +478,11 @@ bool mdiQEL::mnuIntakeSheet_Check()
 
 bool mdiQEL::mnuComputeDiscount_Check()
 {
+    // A search leaves nobody current but keeps the last class code picked.
+    if (list()->HospNum().isEmpty()) {
+        MsgBox(QStringLiteral("Select patient from the list first."));
+        return false;
+    }
     if (!list()->QELID().isEmpty())
         return true;
     MsgBox(QStringLiteral("You have not yet entered a classification for the patient."), Msg::Information,

@@ -578,6 +578,26 @@ TEST_F(ComputeDiscountTest, FromTheMenuForAClassifiedPatientWhileTheListStaysInU
     messages.clear();
 }
 
+TEST_F(ComputeDiscountTest, ASearchThatLeavesNobodyCurrentOpensNoDiscount)
+{
+    charge(kAdm, QStringLiteral("RA"), 1000);
+    ScriptedMessages messages;
+    mdiQEL* frame = forms().get<mdiQEL>();
+    frame->show();
+    frmListPatient* list = forms().get<frmListPatient>();
+    WindowDriver l(list->window());
+    l.clickItem("lvwSearchPatient", kAdm);
+    ASSERT_FALSE(list->QELID().isEmpty());
+    // A new search: nobody is current, whatever was picked before.
+    l.type("txtHospNum", QStringLiteral("09999999"));
+    l.click("cmdSearch");
+    ASSERT_TRUE(list->HospNum().isEmpty());
+    frame->menuItem(QStringLiteral("mnuComputeDiscount"))->trigger();
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Select patient from the list first."));
+    EXPECT_FALSE(forms().get<frmComputeDiscount>()->isLoaded());
+    messages.clear();
+}
+
 TEST_F(ComputeDiscountTest, CancelLeavesTheListInTheMainWindowOnTheSamePatientForTheNextCommand)
 {
     charge(kAdm, QStringLiteral("RA"), 1000);
