@@ -42,6 +42,14 @@ protected:
                             "VALUES (?, ?, ?, 'Seen.')"),
              {kHosp, idNum, when});
     }
+    // The main window shown, the classified admission picked in its list.
+    frmListPatient* pickInMainWindow()
+    {
+        forms().get<mdiQEL>()->show();
+        frmListPatient* list = forms().get<frmListPatient>();
+        WindowDriver(list->window()).clickItem("lvwSearchPatient", kAdm);
+        return list;
+    }
     void charge(const QString& idNum, const QString& revenue, double amount)
     {
         const bool inPatient = Workstation::current().isNumeric(idNum);
@@ -583,10 +591,8 @@ TEST_F(ComputeDiscountTest, ASearchThatLeavesNobodyCurrentOpensNoDiscount)
     charge(kAdm, QStringLiteral("RA"), 1000);
     ScriptedMessages messages;
     mdiQEL* frame = forms().get<mdiQEL>();
-    frame->show();
-    frmListPatient* list = forms().get<frmListPatient>();
+    frmListPatient* list = pickInMainWindow();
     WindowDriver l(list->window());
-    l.clickItem("lvwSearchPatient", kAdm);
     ASSERT_FALSE(list->QELID().isEmpty());
     // A new search: nobody is current, whatever was picked before.
     l.type("txtHospNum", QStringLiteral("09999999"));
@@ -603,10 +609,8 @@ TEST_F(ComputeDiscountTest, CancelLeavesTheListInTheMainWindowOnTheSamePatientFo
     charge(kAdm, QStringLiteral("RA"), 1000);
     ScriptedMessages messages;
     mdiQEL* frame = forms().get<mdiQEL>();
-    frame->show();
-    frmListPatient* list = forms().get<frmListPatient>();
+    frmListPatient* list = pickInMainWindow();
     WindowDriver l(list->window());
-    l.clickItem("lvwSearchPatient", kAdm);
     ASSERT_EQ(list->IDNUM(), kAdm);
     l.type("txtHospNum", kHosp);  // a search box the fresh list empties
     frame->menuItem(QStringLiteral("mnuComputeDiscount"))->trigger();
