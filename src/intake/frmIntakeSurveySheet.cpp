@@ -558,7 +558,9 @@ frmIntakeSurveySheet::PatientKind frmIntakeSurveySheet::patientKind(const QStrin
         return PatientKind::InPatient;
     if (patientType == QLatin1String("1"))
         return PatientKind::OutPatient;
-    if (patientType == QLatin1String("2") || patientType == QLatin1String("3")) {
+    // The unit's own list (5) holds stays of every kind, as the all-patients and ER lists do: a
+    // sheet opened from it shows the patient and the stay too, or its save would blank them.
+    if (patientType == QLatin1String("2") || patientType == QLatin1String("3") || patientType == QLatin1String("5")) {
         const QString last = RightText(strSheetIDNum, 1);
         return last == QLatin1String("B") || last == QLatin1String("b") ? PatientKind::OutPatient
                                                                         : PatientKind::InPatient;

@@ -48,12 +48,10 @@ protected:
     // unit's own list (5), in Edit.
     WindowDriver openFrom(int list, const Visit& v)
     {
-        if (list == 5) {
+        if (list == 5)
             pickFromUnitList(v);
-            this->list()->setIDNUM(v.idNum);  // the list's first row may be another stay
-        } else {
+        else
             pick(v, list);
-        }
         WindowDriver w = open();
         w.click("cmdEdit");
         return w;
