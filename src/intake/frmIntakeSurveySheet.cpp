@@ -574,6 +574,7 @@ void frmIntakeSurveySheet::Form_Load()
     strSheetIDNum = list->IDNUM();
     strSheetHospNum = list->HospNum();
     strIntakeSheetIDNum = strSheetIDNum;
+    blnNoStayToSave = list->PatientType() == QLatin1String("5") && strSheetIDNum.trimmed().isEmpty();
 
     FormatFamilyGrid();
     FormatRecommendationGrid();
@@ -875,7 +876,7 @@ void frmIntakeSurveySheet::CheckCaseNumberOwner()
 {
     blnCaseNoTaken = false;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
-    // The sheet's patient, whichever list opened it: from the unit's own list the box stays empty.
+    // The list's patient: the hospital-number box stays empty when the master record was not found.
     const QString hospNum = strSheetHospNum.trimmed();
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {caseNo->text().trimmed(), hospNum}));
     if (rs.eof() || rs.text(QStringLiteral("HospNum")).trimmed() == hospNum)
@@ -894,9 +895,23 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
     return false;
 }
 
+bool frmIntakeSurveySheet::StayToSaveUnder()
+{
+    if (!blnNoStayToSave)
+        return true;
+    // The sheet and its informant are kept by the admission or visit number: saved under none,
+    // they would be shown for every patient opened without one.
+    MsgBox(QStringLiteral("This patient's row names no admission or visit, and the intake sheet is kept for one. "
+                          "Pick one of the patient's admissions or visits in the list. Nothing was saved."),
+           Msg::Information);
+    return false;
+}
+
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
+    if (!StayToSaveUnder())
+        return;
     if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
@@ -931,7 +946,7 @@ void frmIntakeSurveySheet::Save()
     blnSaved = true;
     QString lastName = boxText(QStringLiteral("txtLastname"));
     QString firstName = boxText(QStringLiteral("txtFirstname"));
-    // Opened from the unit's own list the sheet shows no name: the master's names the patient.
+    // Name boxes left empty: the master's names the patient.
     if (lastName.isEmpty() && firstName.isEmpty()) {
         PatientSearch::PatientMasterObject* master = gPatientSearch->PatientMaster();
         QString hospNum = strSheetHospNum;

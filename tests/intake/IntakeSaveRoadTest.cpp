@@ -162,4 +162,31 @@ TEST_F(IntakeSaveRoad, FromTheUnitsOwnListTheSheetShowsThePatientAndTheSaveKeeps
               (QVariantList{"0917 555 0101", "Dr. Typed", stay[0], stay[1]}));
 }
 
+TEST_F(IntakeSaveRoad, FromTheUnitsOwnListARowWithoutAnAdmissionShowsThePatientAndSavesNothing)
+{
+    const Visit v = savedSheet(3);
+    // The patient's latest stay, first on the list, carries no number.
+    run("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, OPDType) VALUES ('', ?, '2099-01-01', 'O')",
+        {v.hospNum});
+    const QString sheets = QStringLiteral("SELECT COUNT(*) FROM tbQELIntakeSheet");
+    const QString before = value(sheets);
+    list()->show();
+    WindowDriver l(list()->window());
+    l.type("txtHospNum", v.hospNum);
+    shelltest::click(l.find<QLabel>("lblQEL"));
+    l.clickRow("lvwSearchPatient", 0);
+    ASSERT_EQ(list()->IDNUM(), "");
+    ASSERT_EQ(list()->HospNum(), v.hospNum);
+
+    WindowDriver w = open();
+    EXPECT_EQ(w.text("txtLastname"), value("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}));
+    w.click("cmdEdit");
+    w.type("txtInformantName", "JUAN DELA CRUZ");
+    w.click("cmdSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.endsWith("Nothing was saved.")) << messages.last().prompt.toStdString();
+    EXPECT_EQ(value(sheets), before);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELInformant WHERE IdNum = ''"), "0");
+}
+
 } // namespace
