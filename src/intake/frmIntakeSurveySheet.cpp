@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 #include "shell/TextHelpers.h"
@@ -256,7 +257,7 @@ QWidget* frmIntakeSurveySheet::buildHeaderFrame()
     addLine(grid, {{"txtInformantAddress", "Address"}, {"txtInformantContactNo", "Contact No."}});
 
     auto* txtCaseNo = static_cast<QLineEdit*>(first.at(1));
-    limitTyping(txtCaseNo, 10);
+    limitTyping(txtCaseNo, kCaseNumberLength);
     QPalette p = txtCaseNo->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     txtCaseNo->setPalette(p);
