@@ -75,6 +75,15 @@ protected:
         return columns;
     }
 
+    // "Column = value", to name a column that differs.
+    static QStringList columns(const QMap<QString, QString>& record)
+    {
+        QStringList lines;
+        for (auto it = record.cbegin(); it != record.cend(); ++it)
+            lines << it.key() + " = " + it.value();
+        return lines;
+    }
+
     // A whole record saved over the in-patient or out-patient list.
     void saveFullRecord(const QString& idNum)
     {
@@ -146,7 +155,7 @@ TEST_F(ToolUnitList, ASaveOverTheUnitsListKeepsTheSavedRecordAndWritesWhatWasTyp
         want[QLatin1String(c.column)] = QStringLiteral("TYPED OVER THE UNIT'S LIST");
         if (QLatin1String(c.column) == QLatin1String("HealthAccessibility"))
             want[QLatin1String(c.column)] = QStringLiteral("TYPED OVER THE UNIT`S LIST");  // kept with a back quote
-        EXPECT_EQ(record(stay), want);
+        EXPECT_EQ(columns(record(stay)), columns(want));
     }
 }
 
