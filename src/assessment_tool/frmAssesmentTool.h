@@ -109,6 +109,10 @@ private:
     void cmdATDemographics_Click(int index);
     void Expenses_AT_Main_Save();
     void SaveFamilyComposition();
+    // Whether the household's incomes and the expenses fit their money
+    // columns; else says which does not, on its tab.
+    bool FamilyIncomesFit();
+    bool AmountsFit();
     void cmdATClassification_Click(int index);
     void Expenses_cmdATExpenses_Click(int index);
     void cmdATMedicalData_Click(int index);

@@ -3,6 +3,7 @@
 #include "IntakeTextColumns.h"
 #include "LoadData.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
@@ -819,9 +820,12 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
         return true;
     auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(0);
-    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
-                          "Nothing was saved.")
-               .arg(typed),
+    // a number no Currency holds is beyond the money column
+    MsgBox(Workstation::current().isNumeric(typed)
+               ? AmountLimit::money().refusal(QStringLiteral("Other Income Amount"), typed)
+               : QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
+                                "Nothing was saved.")
+                     .arg(typed),
            Msg::Information);
     auto* box = control<QLineEdit>(name);
     box->setFocus();
