@@ -142,6 +142,8 @@ private:
     void cmbCategory_Validate();
     bool enterKey(const QString& box, QKeyEvent* event);
     void RecommendFlexGrid_Click();
+    // `focusBefore`: the control that had the focus before the current cell moved.
+    void placeRecommendEditor(QWidget* focusBefore);
     void txtRec_Return();
     void AddRecommendationRow();
     QList<int> recommendationRowsToSave();

@@ -363,17 +363,21 @@ void frmIntakeSurveySheet::FormatRecommendationGrid()
 
 void frmIntakeSurveySheet::RecommendFlexGrid_Click()
 {
+    placeRecommendEditor(QApplication::focusWidget());
+}
+
+void frmIntakeSurveySheet::placeRecommendEditor(QWidget* focusBefore)
+{
     auto* grid = control<FlexGrid>(QStringLiteral("RecommendFlexGrid"));
     const int col = grid->col();
     if (col == NumberCol || grid->row() < 1)
         return;
-    QWidget* before = QApplication::focusWidget();
     auto* txtRec = control<QLineEdit>(QStringLiteral("txtRec"));
     control<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"))->place(txtRec);
     // The fund-source cell shows the editor without the focus: Enter there
     // opens the picker only when the editor had the focus already.
-    if (col == FundSourceCol && before && before != txtRec)
-        before->setFocus(Qt::OtherFocusReason);
+    if (col == FundSourceCol && focusBefore && focusBefore != txtRec)
+        focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 void frmIntakeSurveySheet::txtRec_Return()
@@ -393,8 +397,10 @@ void frmIntakeSurveySheet::txtRec_Return()
     }
 
     if (col != FundSourceCol) {
+        // The cell's move closes the editor, handing the focus to the grid;
+        // the walk goes on from the editor, which had it.
         grid->setCurrentCell(row - 1, col + 1);
-        RecommendFlexGrid_Click();
+        placeRecommendEditor(txtRec);
         return;
     }
 

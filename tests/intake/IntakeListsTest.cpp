@@ -121,7 +121,7 @@ TEST_F(IntakeLists, EnterWalksTheSheetFromBoxToBox)
         {"txtChiefComp", "txtDiagnosis"}, {"txtDiagnosis", "txtTreatment"}, {"txtTreatment", "txtMDOtherInfo"},
         {"txtMDOtherInfo", "txtOtherResources"}, {"txtOtherResources", "txtExpenses"},
         {"txtOtherProb", "txtDiagnostic"}, {"txtDiagnostic", "txtGoalPlan"}, {"txtGoalPlan", "txtActionTaken"},
-        {"txtActionTaken", "cmdSave"},
+        {"txtActionTaken", "cmdSave"}, {"txtSWAssesment", "txtRec"},
         // Boxes whose Enter does something in place keep the focus.
         {"txtAge", "txtAge"}, {"txtExpenses", "txtExpenses"}, {"txtQELW", "txtQELW"},
     };

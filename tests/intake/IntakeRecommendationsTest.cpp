@@ -173,6 +173,45 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
     gReport.reset();
 }
 
+// The keyboard alone: every key goes where the focus is, and the editor has
+// it at each step, the fund-source cell included.
+TEST_F(IntakeRecommendations, TheKeyboardAloneWalksFromTheAssessmentThroughTwoRecommendations)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openRecommendations(v);
+    w.key("txtSWAssesment", Qt::Key_Return);
+    struct Step {
+        const char* typed;  // then Enter; a fund source is chosen in the picker
+        std::pair<int, int> next;
+    };
+    const Step steps[] = {
+        {"medicines", {1, 2}}, {"1500", {1, 3}}, {"cash", {1, 4}}, {"DSWD AICS", {2, 1}},
+        {"laboratory", {2, 2}}, {"250.50", {2, 3}}, {"guarantee letter", {2, 4}}, {"PCSO MEDICAL ASSISTANCE", {3, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typed);
+        ASSERT_EQ(w.focused(), "txtRec");
+        ASSERT_EQ(gridmoves::cellUnder(grid(w), w.find<QLineEdit>("txtRec")), current(w));
+        if (current(w).second == 4) {
+            const QString name = QLatin1String(s.typed);
+            driver.onNextModal([name](ModalWindow& picker) {
+                picker.clickItem("MSHFlexFundSourceList", name);
+                picker.click("cmdButton(2)");
+            });
+            w.press(Qt::Key_Return);
+            driver.waitForModals();
+        } else {
+            w.typeKeys(QLatin1String(s.typed));
+            w.press(Qt::Key_Return);
+        }
+        EXPECT_EQ(current(w), s.next);
+    }
+    EXPECT_EQ(w.focused(), "txtRec");
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(rowOf(w, 1), (QStringList{"MEDICINES", "1500", "CASH", "DSWD AICS"}));
+    EXPECT_EQ(rowOf(w, 2), (QStringList{"LABORATORY", "250.50", "GUARANTEE LETTER", "PCSO MEDICAL ASSISTANCE"}));
+}
+
 TEST_F(IntakeRecommendations, TheSaveStoresEveryRowButABlankLastOneWithAmountsAsNumbers)
 {
     struct Case {

@@ -46,6 +46,20 @@ int findEntry(const QStringList& entries, const QString& text)
     return found;
 }
 
+// The text a key press carries.
+QString keyText(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return QStringLiteral("\r");
+    if (key == Qt::Key_Escape)
+        return QString(QChar(0x1B));
+    if (key == Qt::Key_Tab)
+        return QStringLiteral("\t");
+    if (key >= 0x20 && key <= 0xFF)
+        return QString(QChar(key)).toLower();
+    return {};
+}
+
 int keyFor(QChar c)
 {
     if (c == QLatin1Char('\n'))
@@ -222,16 +236,39 @@ void WindowDriver::key(const QString& control, int key, Qt::KeyboardModifiers mo
     QWidget* target = w;
     if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
         target = f;
-    QString text;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        text = QStringLiteral("\r");
-    else if (key == Qt::Key_Escape)
-        text = QString(QChar(0x1B));
-    else if (key == Qt::Key_Tab)
-        text = QStringLiteral("\t");
-    else if (key >= 0x20 && key <= 0xFF)
-        text = QString(QChar(key)).toLower();
-    sendKey(target, key, modifiers, text);
+    sendKey(target, key, modifiers, keyText(key));
+}
+
+QWidget* WindowDriver::focusedControl() const
+{
+    if (!window_)
+        throw DriverError("the window has gone");
+    if (QApplication::activeWindow() != window_->window()) {
+        window_->window()->activateWindow();
+        QApplication::setActiveWindow(window_->window());
+    }
+    QWidget* f = window_->focusWidget();
+    if (!f)
+        throw DriverError(QStringLiteral("window %1: no control has the focus").arg(describeWindow(window_)).toStdString());
+    return f;
+}
+
+QString WindowDriver::focused() const
+{
+    return window_ && window_->focusWidget() ? window_->focusWidget()->objectName() : QString();
+}
+
+void WindowDriver::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    sendKey(focusedControl(), key, modifiers, keyText(key));
+}
+
+void WindowDriver::typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        const QString keyText = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
+        sendKey(focusedControl(), keyFor(c), Qt::NoModifier, keyText);
+    }
 }
 
 void WindowDriver::click(const QString& control)

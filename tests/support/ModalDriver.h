@@ -52,6 +52,12 @@ public:
     void paste(const QString& control, const QString& text);
     // Presses one key on the control (Enter, Tab, F1...); it gets the focus first.
     void key(const QString& control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A key pressed, or keys typed, at the keyboard alone: they go to whatever
+    // control of the window has the focus, and nothing moves the focus first.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void typeKeys(const QString& text);
+    // The control of the window that has the focus (empty when none has).
+    QString focused() const;
     // Clicks a button, check box or option button.
     void click(const QString& control);
     // Sets a check box or option button to the state asked (clicking when it differs).
@@ -95,6 +101,7 @@ private:
     QWidget* usable(const QString& control) const;
     std::string describe(const QString& control, const char* problem) const;
     void focus(QWidget* w) const;
+    QWidget* focusedControl() const;
     void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers,
                  const QString& text) const;
     QAbstractItemView* itemView(const QString& control) const;
