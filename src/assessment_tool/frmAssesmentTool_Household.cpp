@@ -109,7 +109,9 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     });
 
     auto* totals = named<QGroupBox>(QStringLiteral("fraATFCFra"));
-    totals->setMinimumWidth(Twips::toPixels(3000));
+    // Narrow enough that a child's household grid, a column wider, still
+    // leaves the window within the desktop; the captions wrap to fit.
+    totals->setMinimumWidth(Twips::toPixels(2900));
     auto* form = new QVBoxLayout(totals);
     const struct {
         const char* caption;
@@ -120,6 +122,7 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     for (const auto& r : results) {
         auto* label = new QLabel(QLatin1String(r.caption));
         label->setObjectName(QStringLiteral("lbl") + QLatin1String(r.name));
+        label->setWordWrap(true);
         form->addWidget(label);
         form->addWidget(named<QLineEdit>(QLatin1String(r.name)));
     }

@@ -113,6 +113,27 @@ QString chargedAdmission(ReadableWindows& t)
         "WHERE X.IDNum IN (SELECT IdNum FROM BILLING..tbBillDailyBill) ORDER BY X.ARRNum"));
 }
 
+// The assessment tool of the charged admission's patient in the mode and age given.
+QWidget* assessmentTool(ReadableWindows& t, const char* mode, const char* age)
+{
+    const QString adm = chargedAdmission(t);
+    auto* tool = forms().get<frmAssesmentTool>();
+    tool->varMode = QLatin1String(mode);
+    tool->varAge = QLatin1String(age);
+    tool->varIDNum = adm;
+    tool->varHospnum = t.hospNumOf(adm);
+    tool->blnEditButtonValue = false;
+    QWidget* w = t.shown<frmAssesmentTool>();
+    const QString phone = QStringLiteral("0917-123-4567 / 8123-4567");
+    const QString relation = QStringLiteral("DAUGHTER-IN-LAW");
+    fillValues(w, {{"txtATPermanentAddress", address}, {"txtATTemporaryAddress", address},
+                   {"txtReferralName", person}, {"txtReferralAddress", address},
+                   {"txtReferralTelNum", phone}, {"txtATReferralInformantName", person},
+                   {"txtATReferralRelationship", relation}, {"txtATReferralInformantAddress", address},
+                   {"txtATRefInfoCelNum", phone}});
+    return w;
+}
+
 const WindowCase kWindows[] = {
     {"ComputeDiscount",
      [](ReadableWindows& t) {
@@ -146,25 +167,9 @@ const WindowCase kWindows[] = {
                         {"txtQELW", person}});
          return w;
      }},
-    {"AssessmentTool",
-     [](ReadableWindows& t) {
-         const QString adm = chargedAdmission(t);
-         auto* tool = forms().get<frmAssesmentTool>();
-         tool->varMode = QStringLiteral("B");
-         tool->varAge = QStringLiteral("45");
-         tool->varIDNum = adm;
-         tool->varHospnum = t.hospNumOf(adm);
-         tool->blnEditButtonValue = false;
-         QWidget* w = t.shown<frmAssesmentTool>();
-         const QString phone = QStringLiteral("0917-123-4567 / 8123-4567");
-         const QString relation = QStringLiteral("DAUGHTER-IN-LAW");
-         fillValues(w, {{"txtATPermanentAddress", address}, {"txtATTemporaryAddress", address},
-                        {"txtReferralName", person}, {"txtReferralAddress", address},
-                        {"txtReferralTelNum", phone}, {"txtATReferralInformantName", person},
-                        {"txtATReferralRelationship", relation}, {"txtATReferralInformantAddress", address},
-                        {"txtATRefInfoCelNum", phone}});
-         return w;
-     }},
+    {"AssessmentTool", [](ReadableWindows& t) { return assessmentTool(t, "B", "45"); }},
+    // A child's household grid has one column more, which the household page makes room for.
+    {"AssessmentToolChild", [](ReadableWindows& t) { return assessmentTool(t, "A", "12"); }},
     {"ProgressNotes",
      [](ReadableWindows& t) {
          const QString adm = chargedAdmission(t);
