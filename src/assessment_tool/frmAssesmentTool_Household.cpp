@@ -314,8 +314,7 @@ void frmAssesmentTool::To_FamilyComposition_FinancialDetails()
             total += ToCurrency(box->text());
     }
     const QString totalText = total.toString();
-    const QString perCapita =
-        Workstation::current().formatNumber(size > 0 ? total / double(size) : Currency(), QStringLiteral("0.00"));
+    const QString perCapita = Workstation::current().formatNumber(total.share(size), QStringLiteral("0.00"));
     control<QLineEdit>(QStringLiteral("txtATFCTotalIncome"))->setText(totalText);
     control<QLineEdit>(QStringLiteral("txtATFCPerCapita"))->setText(perCapita);
 

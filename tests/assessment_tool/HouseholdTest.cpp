@@ -219,6 +219,7 @@ TEST_F(Household, FiguresCountTheHouseholdAndNeverFail)
         {"a third of a hundred", {"100", ""}, "3", "100", "33.33"},
         {"cents stay in the total", {"1000.5", "500"}, "3", "1500.5", "500.17"},
         {"whole per capita keeps two decimals", {"1500"}, "2", "1500", "750.00"},
+        {"half a cent goes up", {"10000", "9500.5", "10000"}, "4", "29500.5", "7375.13"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

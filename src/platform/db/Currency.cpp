@@ -21,6 +21,18 @@ __int128 divRoundHalfEven(__int128 num, __int128 den)
     return neg ? -q : q;
 }
 
+// Round a ratio num/den (den > 0) to the nearest integer, ties away from zero.
+__int128 divRoundHalfAway(__int128 num, __int128 den)
+{
+    const bool neg = num < 0;
+    if (neg)
+        num = -num;
+    __int128 q = num / den;
+    if (2 * (num % den) >= den)
+        ++q;
+    return neg ? -q : q;
+}
+
 qint64 roundHalfEven(double v)
 {
     // nearbyint follows the current rounding mode, which is to-nearest-even by default
@@ -87,6 +99,22 @@ Currency Currency::rounded(int decimals) const
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     return fromRaw(qint64(divRoundHalfEven(raw_, step) * step));
+}
+
+Currency Currency::share(qint64 parts, int decimals) const
+{
+    if (parts == 0)
+        return {};
+    qint64 step = 1;
+    for (int i = qBound(0, decimals, 4); i < 4; ++i)
+        step *= 10;
+    __int128 num = raw_;
+    __int128 den = static_cast<__int128>(parts) * step;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return fromRaw(qint64(divRoundHalfAway(num, den) * step));
 }
 
 QList<Currency> Currency::spread(Currency total, const QList<Currency>& weights, int decimals)

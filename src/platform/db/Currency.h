@@ -28,6 +28,10 @@ public:
     QString toString() const;
     // Rounded to the given number of decimals (0..4), ties to even.
     Currency rounded(int decimals) const;
+    // An even share: the amount divided by a whole number of parts (not 0),
+    // exactly, then rounded to the given decimals (0..4) half away from zero,
+    // so a half cent goes to the next cent.
+    Currency share(qint64 parts, int decimals = 2) const;
     // The total shared out in proportion to the weights, each share rounded to
     // the given decimals; the last share takes what rounding left, so the
     // shares add up to the total exactly. All zero weights share nothing out

@@ -90,3 +90,25 @@ TEST(CurrencySpread, SharesAddUpToTheTotalToTheCent)
         EXPECT_EQ(Currency::spread(*Currency::parse(QString::fromUtf8(c.total)), c.weights), c.shares);
     }
 }
+
+TEST(CurrencyShare, DividesExactlyAndRoundsAHalfAwayFromZero)
+{
+    struct Case { const char* amount; qint64 parts; int decimals; const char* share; };
+    const Case cases[] = {
+        {"29500.5", 4, 2, "7375.13"},      // 7375.125
+        {"-29500.5", 4, 2, "-7375.13"},
+        {"29500.5", -4, 2, "-7375.13"},
+        {"0.0049", 1, 2, "0"},             // just below a half cent: down
+        {"0.0149", 3, 2, "0"},             // 0.004966...: never first to 0.0050, then up
+        {"100", 3, 2, "33.33"},
+        {"200", 3, 2, "66.67"},
+        {"2.5", 1, 0, "3"},
+        {"1500", 2, 2, "750"},
+        {"1500", 0, 2, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount + std::string(" / ") + std::to_string(c.parts));
+        EXPECT_EQ(Currency::parse(QString::fromUtf8(c.amount))->share(c.parts, c.decimals).toString(),
+                  QString::fromUtf8(c.share));
+    }
+}
