@@ -42,6 +42,13 @@ QString amountText(const Recordset& rs, const QString& field)
     return plain2(rs.currency(field));
 }
 
+// The charges grid shows every amount as its group totals and typed shares
+// do, so one column reads in one form.
+QString chargeText(const Recordset& rs, const QString& field)
+{
+    return regional(rs.currency(field));
+}
+
 void layOut(ctlGrid* grid, const QList<int>& widths, const QStringList& headers, int editable)
 {
     grid->setCols(static_cast<int>(widths.size()));
@@ -190,16 +197,16 @@ void frmSOABreakDown::LoadHospitalCharges()
             g->SetText(row, cType, type);
         }
         if (r.text(QStringLiteral("TransType")) == QLatin1String("1")) {
-            g->SetText(row, cPHIC, amountText(r, QStringLiteral("PHIC")));
+            g->SetText(row, cPHIC, chargeText(r, QStringLiteral("PHIC")));
         } else {
             if (newGroup)
                 nextRow();
             g->SetText(row, cRevenue, r.text(QStringLiteral("RevenueID")));
             g->SetText(row, cDescription, QStringLiteral(">>") + r.text(QStringLiteral("Description")));
-            g->SetText(row, cAmount, amountText(r, QStringLiteral("Amount")));
-            g->SetText(row, cDiscount, amountText(r, QStringLiteral("Discount")));
+            g->SetText(row, cAmount, chargeText(r, QStringLiteral("Amount")));
+            g->SetText(row, cDiscount, chargeText(r, QStringLiteral("Discount")));
             g->SetText(row, cPHIC, QString());
-            g->SetText(row, cHMO, amountText(r, QStringLiteral("hmo")));
+            g->SetText(row, cHMO, chargeText(r, QStringLiteral("hmo")));
             g->SetText(row, cItem, r.text(QStringLiteral("ItemID")));
             g->SetText(row, cDrCr, r.text(QStringLiteral("DrCr")));
             g->SetText(row, cLGRP, r.text(QStringLiteral("LGRP")));

@@ -2,8 +2,10 @@
 
 #include "accounts/ctlGrid.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "shell/TextHelpers.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
 #include "support/EmbeddedServer.h"
@@ -157,7 +159,7 @@ TEST_F(Breakdown, GroupsChargesByMedicareTypeWithTotalsOnCyanRows)
          {charge("1", "1", 300, nullptr, nullptr, 0), charge("1", "0", 0, "RA", "ROOM 201", 2000, 0, 0, "R201"),
           charge("2", "0", 0, "PH", "PARACETAMOL", 50, 5, 0, "PH0001")},
          {"ROOM AND BOARD", ">>ROOM 201", "DRUGS AND MEDICINES", ">>PARACETAMOL", "", ""},
-         {"2,000.00", "2000.00", "50.00", "50.00", "", ""},
+         {"2,000.00", "2,000.00", "50.00", "50.00", "", ""},
          {"300.00", "", "", "", "", ""},
          {"1,700.00", "", "45.00", "", "", ""},
          {1, 3, 5, 6}},
@@ -165,7 +167,7 @@ TEST_F(Breakdown, GroupsChargesByMedicareTypeWithTotalsOnCyanRows)
          {charge("1", "0", 0, "RA", "ROOM 201", 1000, 0, 0, "R201"), charge("2", "0", 0, "PH", "DRUG", 100, 0, 0, "PH1"),
           charge("1", "0", 0, "RA", "ROOM 305", 500, 0, 0, "R305")},
          {"ROOM AND BOARD", ">>ROOM 201", "DRUGS AND MEDICINES", ">>DRUG", "ROOM AND BOARD", ">>ROOM 305", ""},
-         {"", "1000.00", "100.00", "100.00", "1,500.00", "500.00", ""},
+         {"", "1,000.00", "100.00", "100.00", "1,500.00", "500.00", ""},
          {"", "", "", "", "", "", ""},
          {"", "", "100.00", "", "1,500.00", "", ""},
          {1, 3, 5, 7}},
@@ -188,6 +190,13 @@ TEST_F(Breakdown, GroupsChargesByMedicareTypeWithTotalsOnCyanRows)
         EXPECT_EQ(column(g, 4), c.sss);
         EXPECT_EQ(column(g, 6), c.excess);
         EXPECT_EQ(cyanRows(g), c.cyan);
+        // Items and group totals alike: each amount column reads in one form.
+        for (int col = 2; col <= 6; ++col) {
+            for (const QString& text : column(g, col)) {
+                if (!text.isEmpty())
+                    EXPECT_EQ(text, Workstation::current().formatAmount(ToCurrency(text))) << "column " << col;
+            }
+        }
         EXPECT_EQ(g->GetText(0, 5), QStringLiteral("HMO/Comp"));
         soa()->unload();
     }
