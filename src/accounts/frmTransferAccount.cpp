@@ -348,6 +348,8 @@ void frmTransferAccount::Form_Load()
     } pointer;
     control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
     box("txtIDNum")->setText(AdmissionNumber);
+    billText_.clear();
+    feeText_.clear();
     OpenAdmission();
     ToggleUserSettings(gCurrentUser->employeecode(), QStringLiteral("2"));
     LoadSavedPartitions();
@@ -394,8 +396,11 @@ void frmTransferAccount::OpenAdmission()
     }
     if (!opened)
         return;
-    box("txtHospBill")->setText(gBilling->HospitalBill(admission));
-    box("txtProfFee")->setText(gBilling->MedicalFee(admission));
+    billText_ = gBilling->HospitalBill(admission);
+    feeText_ = gBilling->MedicalFee(admission);
+    // Shown as the computed boxes beside them are after loading.
+    for (const auto& [name, text] : {std::pair{"txtHospBill", billText_}, std::pair{"txtProfFee", feeText_}})
+        box(name)->setText(text.trimmed().isEmpty() ? text : grouped(shownAmount(text)));
 }
 
 namespace {
@@ -491,14 +496,14 @@ void frmTransferAccount::resetDoctorGrid(int index)
     applyFormat(grid, index == kPrimary ? kPrimaryFormat : kPartitionFormat);
 }
 
-Currency frmTransferAccount::bill()
+Currency frmTransferAccount::bill() const
 {
-    return leadingValue(box("txtHospBill")->text());
+    return leadingValue(billText_);
 }
 
-Currency frmTransferAccount::fees()
+Currency frmTransferAccount::fees() const
 {
-    return leadingValue(box("txtProfFee")->text());
+    return leadingValue(feeText_);
 }
 
 // ---- Entry ---------------------------------------------------------------------
@@ -580,8 +585,8 @@ void frmTransferAccount::txtHospital_Validate(int index)
         hospital += shownAmount(box("txtHospital", p)->text());
         pf += shownAmount(box("txtTotalPF", p)->text());
     }
-    const Currency hospital3 = shownAmount(box("txtHospBill")->text()) - hospital;
-    const Currency pf3 = shownAmount(box("txtProfFee")->text()) - pf;
+    const Currency hospital3 = shownAmount(billText_) - hospital;
+    const Currency pf3 = shownAmount(feeText_) - pf;
     box("txtHospital", kPrimary)->setText(plain(hospital3));
     box("txtTotalPF", kPrimary)->setText(plain(pf3));
     box("txtTotal", kPrimary)->setText(plain(shownAmount(plain(hospital3)) + shownAmount(plain(pf3))));

@@ -78,10 +78,14 @@ private:
     // apostrophe is dropped, letters go upper case, Escape closes.
     bool windowKey(QObject* target, class QKeyEvent* event);
 
-    Currency bill();
-    Currency fees();
+    // The bill and the fees as the billing component gives them: plain
+    // decimals, which the window reads by their leading value.
+    Currency bill() const;
+    Currency fees() const;
     void moveAmounts(int from, int to, Currency amount);
 
     bool refused_ = false;
     QString saveError_;
+    QString billText_;
+    QString feeText_;
 };

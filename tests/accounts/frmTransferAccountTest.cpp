@@ -133,10 +133,12 @@ TEST_F(Partition, ASavedPartitionComesBackInItsSlotsWithTheRemainders)
     EXPECT_FALSE(w.isEnabled("txtAccount(3)"));
     EXPECT_TRUE(w.isEnabled("cmdAdd(0)"));
     EXPECT_FALSE(w.isEnabled("cmdAdd(1)"));
-    // The bill and fees read as plain decimals; the boxes after loading are grouped with two decimals.
-    const Currency bill = leadingValue(w.text("txtHospBill"));
-    const Currency fees = leadingValue(w.text("txtProfFee"));
-    EXPECT_GT(bill, Currency());
+    // The bill and fees show grouped with two decimals, as the boxes computed from them after loading.
+    const Currency bill = shownAmount(w.text("txtHospBill"));
+    const Currency fees = shownAmount(w.text("txtProfFee"));
+    EXPECT_GT(bill, Currency::fromInt(1000));
+    EXPECT_EQ(w.text("txtHospBill"), PartitionAmounts::grouped(bill));
+    EXPECT_EQ(w.text("txtProfFee"), PartitionAmounts::grouped(fees));
     EXPECT_EQ(shownAmount(w.text("txtTotal(0)")) + shownAmount(w.text("txtTotal(3)")), bill + fees);
     EXPECT_TRUE(w.text("txtTotal(0)").contains(QLatin1Char('.'))) << w.text("txtTotal(0)").toStdString();
     EXPECT_EQ(shownAmount(w.text("txtTotalPF(3)")), Currency());
