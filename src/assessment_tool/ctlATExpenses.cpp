@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace {
 
@@ -198,10 +200,11 @@ void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, i
             return true;
         });
         on(box, &QLineEdit::textChanged, [this, item] { amount_Change(item); });
-        onEvent<QKeyEvent>(box, QEvent::KeyPress, [this](QKeyEvent* e) {
+        onEvent<QKeyEvent>(box, QEvent::KeyPress, [this, item](QKeyEvent* e) {
             if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
                 return false;
-            RecomputeAndTab();
+            if (IsAmount(item))
+                RecomputeAndTab();
             return true;
         });
         onEvent(box, QEvent::FocusOut, [this] { ComputeTotalExpense(13); });
@@ -269,6 +272,44 @@ void ctlATExpenses::amount_Change(int item)
         ComputeTotalExpense(13);
 }
 
+QString ctlATExpenses::itemName(int item)
+{
+    const Item& it = items()[item];
+    static const char* const groups[] = {"Light Source", "Fuel Source", "Water Source", "Other Expenditures"};
+    return QStringLiteral("\"%1\" of %2").arg(QLatin1String(it.caption), QLatin1String(groups[it.group]));
+}
+
+bool ctlATExpenses::IsAmount(int item, const QString& after)
+{
+    QLineEdit* box = amountBox(item);
+    const QString text = box->text();
+    // Read as the total and the save read it: "1500,50" would otherwise count as 150050.
+    if (text.trimmed().isEmpty() || Currency::parse(text) || refusing_)
+        return true;
+    refusing_ = true;
+    // The box is shown: the tab it stands on comes to the front.
+    for (QWidget* w = box; w; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(w);
+    }
+    MsgBox(QStringLiteral("Please Enter Numeric Values in %1 (it holds \"%2\").%3").arg(itemName(item), text, after),
+           Msg::Information);
+    box->setFocus();
+    box->selectAll();
+    refusing_ = false;
+    return false;
+}
+
+bool ctlATExpenses::AmountsReadable()
+{
+    for (int item = 0; item < int(items().size()); ++item) {
+        if (!IsAmount(item, QStringLiteral(" Nothing was saved.")))
+            return false;
+    }
+    return true;
+}
+
 void ctlATExpenses::RecomputeAndTab()
 {
     ComputeTotalExpense(13);
@@ -280,8 +321,16 @@ void ctlATExpenses::ComputeTotalExpense(int KeyAscii)
     if (KeyAscii != 13)
         return;
     Currency sum;
-    for (int item = 0; item < int(items().size()); ++item)
-        sum += ToCurrency(amountBox(item)->text());
+    for (int item = 0; item < int(items().size()); ++item) {
+        const QString text = amountBox(item)->text();
+        const std::optional<Currency> amount = Currency::parse(text);
+        // No total rather than a wrong one; Enter and Save say which box it is.
+        if (!amount && !text.trimmed().isEmpty()) {
+            box("txtATTotalExpense")->clear();
+            return;
+        }
+        sum += amount.value_or(Currency());
+    }
     box("txtATTotalExpense")->setText(Workstation::current().formatNumber(sum, QStringLiteral("0.00"))
                                       + QStringLiteral(" Php"));
 }
@@ -315,6 +364,8 @@ void ctlATExpenses::cmdATExpenses_Click(qint16 Index)
         return;
     }
     if (Index != 0)
+        return;
+    if (!AmountsReadable())
         return;
     {
         Transaction transaction(db());

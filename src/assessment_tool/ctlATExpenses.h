@@ -54,6 +54,10 @@ public:
     // The variable of an item (by its place in items()).
     Currency& amount(int item);
 
+    // Whether every amount box holds an amount or nothing; the first that does
+    // not is named in a message and gets the focus, and nothing is saved.
+    bool AmountsReadable();
+
 private:
     void buildFrame(Group group, const char* caption, int x, int y, int w, int h);
     QCheckBox* checkBox(int item) const;
@@ -61,12 +65,19 @@ private:
     QLineEdit* box(const char* name) const;
     static int itemOf(Group group, int index);
 
+    static QString itemName(int item);
+    // Whether the item's box holds an amount or nothing; otherwise says so
+    // (the message ending with `after`) and puts the focus back on the box.
+    bool IsAmount(int item, const QString& after = {});
+
     void check_Click(int item);
     void amount_Change(int item);
     void RecomputeAndTab();
     void ComputeTotalExpense(int KeyAscii);
     void SaveMonthlyExpenses();
     void ClearAll();
+
+    bool refusing_ = false;
 };
 
 // Reads the stored expenses of the tool's patient into the panel and shows them.

@@ -201,7 +201,10 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     if (row < 1)
         return true;
     // The check only empties a wrong number; the walk goes on.
-    if ((col == kAgeCol || col == kIncomeCol) && !Workstation::current().isNumeric(grid->textMatrix(row, col))) {
+    // The income is read as the figures and the save read it ("1500,50" is no amount).
+    const QString typed = grid->textMatrix(row, col);
+    const bool number = col == kIncomeCol ? Currency::parse(typed).has_value() : Workstation::current().isNumeric(typed);
+    if ((col == kAgeCol || col == kIncomeCol) && !number) {
         MsgBox(kNumericOnly, Msg::Information);
         entry->clear();
     } else {
@@ -353,7 +356,7 @@ void frmAssesmentTool::HookIncomeBoxes()
 void frmAssesmentTool::IncomeBox_LostFocus(const QString& name)
 {
     auto* box = control<QLineEdit>(name);
-    if (Workstation::current().isNumeric(box->text()))
+    if (Currency::parse(box->text()))
         return;
     box->setText(QStringLiteral("0"));
     MsgBox(kNumericOnly, Msg::Information);

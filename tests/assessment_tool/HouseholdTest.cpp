@@ -141,6 +141,22 @@ TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
     EXPECT_EQ(grid(w)->textMatrix(1, 2), "");
     EXPECT_EQ(grid(w)->col(), 3);
     EXPECT_EQ(focused(), "mskBirthDate");
+
+    // An income is read as the figures read it: a decimal comma is no amount, a grouped one is.
+    const struct {
+        const char* typed;
+        const char* kept;
+    } incomes[] = {{"1500,50", ""}, {"1,500.50", "1,500.50"}};
+    for (const auto& c : incomes) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        clickCell(w, 1, 8);
+        walk(w, {QLatin1String(c.typed)});
+        EXPECT_EQ(messages.prompts(), QLatin1String(c.kept).isEmpty() ? QStringList{"Please Enter Numeric Values"}
+                                                                        : QStringList{});
+        EXPECT_EQ(grid(w)->textMatrix(1, 8), QLatin1String(c.kept));
+    }
+    EXPECT_EQ(w.text("txtATFCTotalIncome"), "1500.5");
 }
 
 TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
@@ -394,11 +410,14 @@ TEST_F(Household, TheIncomeBoxesTakeNumbersOnly)
         w.type(QLatin1String(name), "1500");
         w.key(QLatin1String(name), Qt::Key_Tab);
         EXPECT_EQ(messages.count(), 0);
-        w.type(QLatin1String(name), "");
-        w.key(QLatin1String(name), Qt::Key_Tab);
-        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
-        EXPECT_EQ(w.text(QLatin1String(name)), "0");
-        EXPECT_EQ(focused(), QLatin1String(name));
+        for (const char* noAmount : {"", "1500,50"}) {
+            messages.clear();
+            w.type(QLatin1String(name), QLatin1String(noAmount));
+            w.key(QLatin1String(name), Qt::Key_Tab);
+            EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+            EXPECT_EQ(w.text(QLatin1String(name)), "0");
+            EXPECT_EQ(focused(), QLatin1String(name));
+        }
     }
 }
 
