@@ -284,7 +284,7 @@ bool ctlATExpenses::IsAmount(int item, const QString& after)
     QLineEdit* box = amountBox(item);
     const QString text = box->text();
     // Read as the total and the save read it: "1500,50" would otherwise count as 150050.
-    if (text.trimmed().isEmpty() || Currency::parse(text) || refusing_)
+    if (text.trimmed().isEmpty() || Workstation::current().isAmount(text) || refusing_)
         return true;
     refusing_ = true;
     // The box is shown: the tab it stands on comes to the front.

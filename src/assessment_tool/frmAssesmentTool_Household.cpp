@@ -203,8 +203,8 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     // The check only empties a wrong number; the walk goes on.
     // The income is read as the figures and the save read it ("1500,50" is no amount).
     const QString typed = grid->textMatrix(row, col);
-    const bool number = col == kIncomeCol ? Currency::parse(typed).has_value() : Workstation::current().isNumeric(typed);
-    if ((col == kAgeCol || col == kIncomeCol) && !number) {
+    const Workstation& ws = Workstation::current();
+    if ((col == kAgeCol && !ws.isNumeric(typed)) || (col == kIncomeCol && !ws.isAmount(typed))) {
         MsgBox(kNumericOnly, Msg::Information);
         entry->clear();
     } else {
@@ -356,7 +356,7 @@ void frmAssesmentTool::HookIncomeBoxes()
 void frmAssesmentTool::IncomeBox_LostFocus(const QString& name)
 {
     auto* box = control<QLineEdit>(name);
-    if (Currency::parse(box->text()))
+    if (Workstation::current().isAmount(box->text()))
         return;
     box->setText(QStringLiteral("0"));
     MsgBox(kNumericOnly, Msg::Information);

@@ -176,7 +176,7 @@ void frmIntakeSurveySheet::txtFlx_Enter()
             moveFamilyCell(row, col);
         break;
     case colIncome:
-        if (!Workstation::current().isNumeric(txtFlx->text())) {
+        if (!Workstation::current().isAmount(txtFlx->text())) {
             txtFlx->clear();
             MsgBox(kNotNumeric, Msg::Information);
             moveFamilyCell(row, col);
@@ -297,7 +297,7 @@ bool frmIntakeSurveySheet::FamilyIncomesAreNumbers()
     auto* grid = control<FlexGrid>(QStringLiteral("FCFlexGrid"));
     for (int row = 1; row < grid->rows(); ++row) {
         const QString income = grid->textMatrix(row, colIncome);
-        if (income.isEmpty() || Workstation::current().isNumeric(income))
+        if (income.isEmpty() || Workstation::current().isAmount(income))
             continue;
         auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
         tabs->setCurrentWidget(tabs->widget(1));

@@ -384,7 +384,7 @@ void frmIntakeSurveySheet::txtRec_Return()
     if (row < 1)
         return;
 
-    if (col == AmountCol && !Workstation::current().isNumeric(grid->textMatrix(row, AmountCol))) {
+    if (col == AmountCol && !Workstation::current().isAmount(grid->textMatrix(row, AmountCol))) {
         MsgBox(QStringLiteral("Please Enter Numeric Values"), Msg::Information);
         grid->setTextMatrix(row, AmountCol, QString());
         RecommendFlexGrid_Click();

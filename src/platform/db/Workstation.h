@@ -38,6 +38,9 @@ public:
     // if any, stand between groups of three digits ("1,500.50"). "1500,50"
     // (a decimal comma) or "1,5" is no amount rather than 150050 or 15.
     std::optional<Decimal> parseAmount(const QString& text) const;
+    // The test of an amount once the user is done with it; isNumeric is the
+    // test while it is being typed.
+    bool isAmount(const QString& text) const { return parseAmount(text).has_value(); }
     std::optional<double> toNumber(const QString& text) const;
 
     // Number display with a format picture of '#', '0', ',' and '.', for

@@ -66,8 +66,9 @@ TEST(CurrencyParse, ThousandsSeparatorsCountOnlyBetweenGroupsOfThree)
         SCOPED_TRACE(c.text);
         const auto v = Currency::parse(QString::fromUtf8(c.text));
         ASSERT_EQ(v.has_value(), c.plain != nullptr);
-        if (v)
+        if (v) {
             EXPECT_EQ(v->toString(), QString::fromUtf8(c.plain));
+        }
         // Being typed, such a text still counts as numeric ("1," on the way to "1,500").
         EXPECT_EQ(Workstation::current().isNumeric(QString::fromUtf8(c.text)), QByteArray(c.text) != "1.500,50");
     }
