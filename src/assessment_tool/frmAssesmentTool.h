@@ -106,6 +106,9 @@ private:
     void cmdATDemographics_Click(int index);
     void Expenses_AT_Main_Save();
     void SaveFamilyComposition();
+    // Whether every saved member's income is an amount or empty; the first
+    // that is not is said and gets the editor.
+    bool FamilyIncomesAreAmounts();
     void cmdATClassification_Click(int index);
     void Expenses_cmdATExpenses_Click(int index);
     void cmdATMedicalData_Click(int index);

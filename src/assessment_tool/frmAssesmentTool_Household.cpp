@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -394,7 +395,27 @@ void frmAssesmentTool::cmdATFCRemove_Click()
 
 void frmAssesmentTool::cmdATFCSave_Click()
 {
-    SaveFamilyComposition();
+    if (FamilyIncomesAreAmounts())
+        SaveFamilyComposition();
+}
+
+bool frmAssesmentTool::FamilyIncomesAreAmounts()
+{
+    FlexGrid* grid = FCFlexGrid();
+    for (int r = 1; r < grid->rows(); ++r) {
+        const QString income = grid->textMatrix(r, kIncomeCol);
+        // Rows without a name are not saved.
+        if (grid->textMatrix(r, kNameCol).isEmpty() || income.trimmed().isEmpty()
+            || Workstation::current().isAmount(income))
+            continue;
+        control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(TabHousehold);
+        MsgBox(kNumericOnly, Msg::Information);
+        grid->scrollTo(grid->model()->index(r - 1, kIncomeCol));
+        grid->setCurrentCell(r - 1, kIncomeCol);
+        PlaceFamilyEditor();
+        return false;
+    }
+    return true;
 }
 
 void frmAssesmentTool::SaveFamilyComposition()
