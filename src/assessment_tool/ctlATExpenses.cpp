@@ -2,6 +2,7 @@
 
 #include "frmAssesmentTool.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/Form.h"
@@ -275,39 +276,34 @@ void ctlATExpenses::amount_Change(int item)
 QString ctlATExpenses::itemName(int item)
 {
     const Item& it = items()[item];
-    static const char* const groups[] = {"Light Source", "Fuel Source", "Water Source", "Other Expenditures"};
-    return QStringLiteral("\"%1\" of %2").arg(QLatin1String(it.caption), QLatin1String(groups[it.group]));
+    static const char* const frames[] = {"Light Source", "Fuel Source", "Water Source", "Other Expenditures"};
+    return QStringLiteral("%1: %2").arg(QLatin1String(frames[it.group]), QLatin1String(it.caption));
 }
 
-bool ctlATExpenses::IsAmount(int item, const QString& after)
+void ctlATExpenses::refuse(int item, const QString& message)
 {
-    QLineEdit* box = amountBox(item);
-    const QString text = box->text();
-    // Read as the total and the save read it: "1500,50" would otherwise count as 150050.
-    if (text.trimmed().isEmpty() || Workstation::current().isAmount(text) || refusing_)
-        return true;
     refusing_ = true;
+    QLineEdit* box = amountBox(item);
     // The box is shown: the tab it stands on comes to the front.
     for (QWidget* w = box; w; w = w->parentWidget()) {
         auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
         if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
             tabs->setCurrentWidget(w);
     }
-    MsgBox(QStringLiteral("Please Enter Numeric Values in %1 (it holds \"%2\").%3").arg(itemName(item), text, after),
-           Msg::Information);
+    MsgBox(message, Msg::Information);
     box->setFocus();
     box->selectAll();
     refusing_ = false;
-    return false;
 }
 
-bool ctlATExpenses::AmountsReadable()
+bool ctlATExpenses::IsAmount(int item, const QString& after)
 {
-    for (int item = 0; item < int(items().size()); ++item) {
-        if (!IsAmount(item, QStringLiteral(" Nothing was saved.")))
-            return false;
-    }
-    return true;
+    const QString text = amountBox(item)->text();
+    // Read as the total and the save read it: "1500,50" would otherwise count as 150050.
+    if (text.trimmed().isEmpty() || Workstation::current().isAmount(text) || refusing_)
+        return true;
+    refuse(item, QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"%2\").%3").arg(itemName(item), text, after));
+    return false;
 }
 
 void ctlATExpenses::RecomputeAndTab()
@@ -351,6 +347,22 @@ void ctlATExpenses::SaveMonthlyExpenses()
     db().execute(call(QStringLiteral("QEL..sp_QEL_SaveMonthlyExpenses"), values));
 }
 
+bool ctlATExpenses::AmountsFit()
+{
+    // Beyond money an amount reads as 0: it would be stored so.
+    const AmountLimit money = AmountLimit::money();
+    for (int item = 0; item < int(items().size()); ++item) {
+        if (!IsAmount(item, QStringLiteral(" Nothing was saved.")))
+            return false;
+        const QString text = amountBox(item)->text();
+        if (!money.holds(text)) {
+            refuse(item, money.refusal(itemName(item), text));
+            return false;
+        }
+    }
+    return true;
+}
+
 void ctlATExpenses::AT_Main_Save()
 {
     ComputeTotalExpense(13);
@@ -363,9 +375,7 @@ void ctlATExpenses::cmdATExpenses_Click(qint16 Index)
         ClearAll();
         return;
     }
-    if (Index != 0)
-        return;
-    if (!AmountsReadable())
+    if (Index != 0 || !AmountsFit())
         return;
     {
         Transaction transaction(db());

@@ -44,6 +44,10 @@ public:
     QString strATTotalExpense;
     bool blnFormEnable = false;  // kept for callers; nothing reads it
 
+    // Whether every amount box holds nothing or an amount its money column
+    // takes; else says which does not, with the box put under the cursor, and
+    // nothing is to be saved.
+    bool AmountsFit();
     // Recompute the total and save, without a message.
     void AT_Main_Save();
     // 0 Save (with its message unless the tool's save-all runs), 1 nothing, 2 Clear All.
@@ -54,10 +58,6 @@ public:
     // The variable of an item (by its place in items()).
     Currency& amount(int item);
 
-    // Whether every amount box holds an amount or nothing; the first that does
-    // not is named in a message and gets the focus, and nothing is saved.
-    bool AmountsReadable();
-
 private:
     void buildFrame(Group group, const char* caption, int x, int y, int w, int h);
     QCheckBox* checkBox(int item) const;
@@ -66,8 +66,10 @@ private:
     static int itemOf(Group group, int index);
 
     static QString itemName(int item);
+    // Says why the item's box is refused, on its tab, and gives it the focus.
+    void refuse(int item, const QString& message);
     // Whether the item's box holds an amount or nothing; otherwise says so
-    // (the message ending with `after`) and puts the focus back on the box.
+    // (the message ending with `after`).
     bool IsAmount(int item, const QString& after = {});
 
     void check_Click(int item);

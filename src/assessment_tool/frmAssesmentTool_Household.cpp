@@ -5,6 +5,7 @@
 #include "ctlATExpenses.h"
 
 #include "intake/BirthDate.h"
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
@@ -395,27 +396,37 @@ void frmAssesmentTool::cmdATFCRemove_Click()
 
 void frmAssesmentTool::cmdATFCSave_Click()
 {
-    if (FamilyIncomesAreAmounts())
+    if (FamilyIncomesFit())
         SaveFamilyComposition();
 }
 
-bool frmAssesmentTool::FamilyIncomesAreAmounts()
+bool frmAssesmentTool::FamilyIncomesFit()
 {
+    // An income that is no amount, or beyond money, would be stored as 0.
+    const AmountLimit money = AmountLimit::money();
     FlexGrid* grid = FCFlexGrid();
     for (int r = 1; r < grid->rows(); ++r) {
         const QString income = grid->textMatrix(r, kIncomeCol);
         // Rows without a name are not saved.
         if (grid->textMatrix(r, kNameCol).isEmpty() || income.trimmed().isEmpty()
-            || Workstation::current().isAmount(income))
+            || (Workstation::current().isAmount(income) && money.holds(income)))
             continue;
         control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(TabHousehold);
-        MsgBox(kNumericOnly, Msg::Information);
+        MsgBox(Workstation::current().isAmount(income)
+                   ? money.refusal(QStringLiteral("Monthly Income of ") + grid->textMatrix(r, kNameCol).trimmed(), income)
+                   : kNumericOnly,
+               Msg::Information);
         grid->scrollTo(grid->model()->index(r - 1, kIncomeCol));
         grid->setCurrentCell(r - 1, kIncomeCol);
         PlaceFamilyEditor();
         return false;
     }
     return true;
+}
+
+bool frmAssesmentTool::AmountsFit()
+{
+    return FamilyIncomesFit() && expensesPanel()->AmountsFit();
 }
 
 void frmAssesmentTool::SaveFamilyComposition()

@@ -3,6 +3,7 @@
 #include "IntakeTextColumns.h"
 #include "LoadData.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
@@ -15,7 +16,9 @@
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
+#include "shell/ListedStay.h"
 #include "shell/Lookups.h"
 #include "shell/TextHelpers.h"
 #include "shell/frmEmployeeListing.h"
@@ -256,7 +259,7 @@ QWidget* frmIntakeSurveySheet::buildHeaderFrame()
     addLine(grid, {{"txtInformantAddress", "Address"}, {"txtInformantContactNo", "Contact No."}});
 
     auto* txtCaseNo = static_cast<QLineEdit*>(first.at(1));
-    limitTyping(txtCaseNo, 10);
+    limitTyping(txtCaseNo, kCaseNumberLength);
     QPalette p = txtCaseNo->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     txtCaseNo->setPalette(p);
@@ -552,34 +555,23 @@ void frmIntakeSurveySheet::fillIfEmpty(const QString& name, const QString& text)
 
 // ---- load -----------------------------------------------------------------------
 
-frmIntakeSurveySheet::PatientKind frmIntakeSurveySheet::patientKind(const QString& patientType) const
-{
-    if (patientType == QLatin1String("0"))
-        return PatientKind::InPatient;
-    if (patientType == QLatin1String("1"))
-        return PatientKind::OutPatient;
-    if (patientType == QLatin1String("2") || patientType == QLatin1String("3")) {
-        const QString last = RightText(strSheetIDNum, 1);
-        return last == QLatin1String("B") || last == QLatin1String("b") ? PatientKind::OutPatient
-                                                                        : PatientKind::InPatient;
-    }
-    return PatientKind::None;
-}
-
 void frmIntakeSurveySheet::Form_Load()
 {
     frmListPatient* list = forms().get<frmListPatient>();
     strSheetIDNum = list->IDNUM();
     strSheetHospNum = list->HospNum();
     strIntakeSheetIDNum = strSheetIDNum;
+    blnNoStayToSave = listedRowNamesNoStay(list->PatientType(), strSheetIDNum);
 
     FormatFamilyGrid();
     FormatRecommendationGrid();
 
-    switch (patientKind(list->PatientType())) {
-    case PatientKind::InPatient: LoadInpatientDemographics(); break;
-    case PatientKind::OutPatient: LoadOutpatientDemographics(); break;
-    case PatientKind::None: break;
+    // Which loaders the list's row calls for.
+    const ListedStay stay = listedStay(list->PatientType(), strSheetIDNum);
+    switch (stay) {
+    case ListedStay::Admission: LoadInpatientDemographics(); break;
+    case ListedStay::Visit: LoadOutpatientDemographics(); break;
+    case ListedStay::None: break;
     }
 
     LoadSavedHeader();
@@ -594,10 +586,10 @@ void frmIntakeSurveySheet::Form_Load()
     LoadIntakeExpenses(strSheetIDNum, strSheetHospNum);
     LoadIntakeRecommendations(strSheetIDNum, strSheetHospNum);
 
-    switch (patientKind(list->PatientType())) {
-    case PatientKind::InPatient: LoadAdmissionDetails(); break;
-    case PatientKind::OutPatient: LoadOutpatientDetails(); break;
-    case PatientKind::None: break;
+    switch (stay) {
+    case ListedStay::Admission: LoadAdmissionDetails(); break;
+    case ListedStay::Visit: LoadOutpatientDetails(); break;
+    case ListedStay::None: break;
     }
 
     control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
@@ -828,9 +820,12 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
         return true;
     auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(0);
-    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
-                          "Nothing was saved.")
-               .arg(typed),
+    // a number no Currency holds is beyond the money column
+    MsgBox(Workstation::current().isAmount(typed)
+               ? AmountLimit::money().refusal(QStringLiteral("Other Income Amount"), typed)
+               : QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
+                                "Nothing was saved.")
+                     .arg(typed),
            Msg::Information);
     auto* box = control<QLineEdit>(name);
     box->setFocus();
@@ -873,7 +868,7 @@ void frmIntakeSurveySheet::CheckCaseNumberOwner()
 {
     blnCaseNoTaken = false;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
-    // The sheet's patient, whichever list opened it: from the unit's own list the box stays empty.
+    // The list's patient: the hospital-number box stays empty when the master record was not found.
     const QString hospNum = strSheetHospNum.trimmed();
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {caseNo->text().trimmed(), hospNum}));
     if (rs.eof() || rs.text(QStringLiteral("HospNum")).trimmed() == hospNum)
@@ -892,9 +887,21 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
     return false;
 }
 
+bool frmIntakeSurveySheet::StayToSaveUnder()
+{
+    if (!blnNoStayToSave)
+        return true;
+    // The sheet and its informant are kept by the admission or visit number: saved under none,
+    // they would be shown for every patient opened without one.
+    SayNoStayToSaveUnder(QStringLiteral("the intake sheet"));
+    return false;
+}
+
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
+    if (!StayToSaveUnder())
+        return;
     if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
@@ -929,7 +936,7 @@ void frmIntakeSurveySheet::Save()
     blnSaved = true;
     QString lastName = boxText(QStringLiteral("txtLastname"));
     QString firstName = boxText(QStringLiteral("txtFirstname"));
-    // Opened from the unit's own list the sheet shows no name: the master's names the patient.
+    // Name boxes left empty: the master's names the patient.
     if (lastName.isEmpty() && firstName.isEmpty()) {
         PatientSearch::PatientMasterObject* master = gPatientSearch->PatientMaster();
         QString hospNum = strSheetHospNum;

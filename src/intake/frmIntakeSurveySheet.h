@@ -60,6 +60,8 @@ private:
     bool txtCaseNo_KeyPress(QKeyEvent* event);
     // Writes the whole sheet in one transaction; blnSaved tells whether it did.
     void Save();
+    // False (after saying so) when the sheet has no admission or visit to be saved under.
+    bool StayToSaveUnder();
     void saveInTransaction();
     // Refuses (and empties) a case number that another hospital number owns.
     void CheckCaseNumberOwner();
@@ -68,10 +70,6 @@ private:
     void cmdListZipCodes_Click() { SearchZipCode(); }
     bool txtBirthdate_KeyPress(QKeyEvent* event);
     void EnableSheet();
-
-    // Which loaders the patient type and the admission number call for.
-    enum class PatientKind { None, InPatient, OutPatient };
-    PatientKind patientKind(const QString& patientType) const;
 
     void LoadInpatientDemographics() { loadDemographics(true); }
     void LoadOutpatientDemographics() { loadDemographics(false); }
@@ -123,6 +121,8 @@ private:
 
     QString strSheetIDNum;
     QString strSheetHospNum;
+    // Opened on a row of the unit's own list that names no admission or visit.
+    bool blnNoStayToSave = false;
     QString strWorkerCode;
     QStringList arrClassification;
     bool blnSaved = false;
