@@ -1,6 +1,7 @@
 #include "ToolRecordTextColumns.h"
 
 #include "platform/ui/TextLimit.h"
+#include "shell/CaseNumber.h"
 
 #include <QLineEdit>
 
@@ -14,7 +15,7 @@ void limitToolRecordBoxes(QWidget* window)
 {
     // Typed like the intake sheet's: ten characters at most, while a longer
     // number the patient already owns still shows whole.
-    limitTyping(window->findChild<QLineEdit*>(QStringLiteral("txtMSWDNum")), 10);
+    limitTyping(window->findChild<QLineEdit*>(QStringLiteral("txtMSWDNum")), kCaseNumberLength);
     limitTexts(window, {
                            // header
                            {"txtATWard", 20},

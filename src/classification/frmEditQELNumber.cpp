@@ -4,6 +4,7 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 #include "shell/frmListPatient.h"
 
@@ -51,7 +52,9 @@ void frmEditQELNumber::setupUi(QWidget* window)
 
     auto* fraNew = named<QGroupBox>(QStringLiteral("fraNewQELNo"), QStringLiteral("Enter New QEL Number :"));
     auto* txtNewQELNo = named<QLineEdit>(QStringLiteral("txtNewQELNo"));
-    limitText(txtNewQELNo, 15);  // the length of a case number on the patient master
+    // The master takes 15 characters, but the intake sheet and the tool record
+    // hold a case number of 10: a longer one is refused at Update, after trimming.
+    limitText(txtNewQELNo, 15);
     (new QHBoxLayout(fraNew))->addWidget(txtNewQELNo);
 
     auto* cmdUpdate = named<QPushButton>(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
@@ -93,6 +96,11 @@ void frmEditQELNumber::cmdUpdate_Click()
     }
     if (newNumber.isEmpty()) {
         MsgBox(QStringLiteral("Please enter the new QEL Number."), Msg::Exclamation, kMessage);
+        box("txtNewQELNo")->setFocus();
+        return;
+    }
+    if (newNumber.size() > kCaseNumberLength) {
+        MsgBox(CaseNumberTooLong(newNumber) + QStringLiteral(" Nothing was changed."), Msg::Exclamation, kMessage);
         box("txtNewQELNo")->setFocus();
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 
 #include <QCheckBox>
@@ -167,8 +168,15 @@ QString PatientCaseNumber(const QString& hospNum)
 
 QString CaseNumberToSave(const QString& hospNum, const QString& inBox, bool create)
 {
-    if (const QString owned = PatientCaseNumber(hospNum); !owned.isEmpty())
+    if (const QString owned = PatientCaseNumber(hospNum); !owned.isEmpty()) {
+        if (owned.size() > kCaseNumberLength)
+            throw DbError(-1, QStringLiteral("Quelcare"),
+                          CaseNumberTooLong(owned)
+                              + QStringLiteral(" Nothing was saved: give the patient a number of at most %1 "
+                                               "characters in Edit QEL Number, then save again.")
+                                    .arg(kCaseNumberLength));
         return owned;
+    }
     if (!inBox.isEmpty() || !create)
         return inBox;
     const QString number = GetNewCaseNumber();

@@ -35,7 +35,10 @@ QString PatientCaseNumber(const QString& hospNum);
 // the box holds (another workstation may have given it since the window
 // opened); otherwise the box's number, and a new one from the server when the
 // box is empty and create is true. Throws when the server gives none.
+// Throws when the number the patient owns is longer than a case number can be:
+// the records would cut it.
 QString CaseNumberToSave(const QString& hospNum, const QString& inBox, bool create = true);
+
 
 // Throws, so that the save rolls back, when the patient owns a number other
 // than the one the save stored: another workstation gave it while the save ran.

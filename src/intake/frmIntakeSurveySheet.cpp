@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 #include "shell/TextHelpers.h"
@@ -256,7 +257,7 @@ QWidget* frmIntakeSurveySheet::buildHeaderFrame()
     addLine(grid, {{"txtInformantAddress", "Address"}, {"txtInformantContactNo", "Contact No."}});
 
     auto* txtCaseNo = static_cast<QLineEdit*>(first.at(1));
-    limitTyping(txtCaseNo, 10);
+    limitTyping(txtCaseNo, kCaseNumberLength);
     QPalette p = txtCaseNo->palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     txtCaseNo->setPalette(p);
@@ -558,7 +559,9 @@ frmIntakeSurveySheet::PatientKind frmIntakeSurveySheet::patientKind(const QStrin
         return PatientKind::InPatient;
     if (patientType == QLatin1String("1"))
         return PatientKind::OutPatient;
-    if (patientType == QLatin1String("2") || patientType == QLatin1String("3")) {
+    // The unit's own list (5) holds stays of every kind, as the all-patients and ER lists do: a
+    // sheet opened from it shows the patient and the stay too, or its save would blank them.
+    if (patientType == QLatin1String("2") || patientType == QLatin1String("3") || patientType == QLatin1String("5")) {
         const QString last = RightText(strSheetIDNum, 1);
         return last == QLatin1String("B") || last == QLatin1String("b") ? PatientKind::OutPatient
                                                                         : PatientKind::InPatient;
@@ -572,6 +575,7 @@ void frmIntakeSurveySheet::Form_Load()
     strSheetIDNum = list->IDNUM();
     strSheetHospNum = list->HospNum();
     strIntakeSheetIDNum = strSheetIDNum;
+    blnNoStayToSave = list->PatientType() == QLatin1String("5") && strSheetIDNum.trimmed().isEmpty();
 
     FormatFamilyGrid();
     FormatRecommendationGrid();
@@ -873,7 +877,7 @@ void frmIntakeSurveySheet::CheckCaseNumberOwner()
 {
     blnCaseNoTaken = false;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
-    // The sheet's patient, whichever list opened it: from the unit's own list the box stays empty.
+    // The list's patient: the hospital-number box stays empty when the master record was not found.
     const QString hospNum = strSheetHospNum.trimmed();
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {caseNo->text().trimmed(), hospNum}));
     if (rs.eof() || rs.text(QStringLiteral("HospNum")).trimmed() == hospNum)
@@ -892,9 +896,23 @@ bool frmIntakeSurveySheet::txtCaseNo_KeyPress(QKeyEvent* event)
     return false;
 }
 
+bool frmIntakeSurveySheet::StayToSaveUnder()
+{
+    if (!blnNoStayToSave)
+        return true;
+    // The sheet and its informant are kept by the admission or visit number: saved under none,
+    // they would be shown for every patient opened without one.
+    MsgBox(QStringLiteral("This patient's row names no admission or visit, and the intake sheet is kept for one. "
+                          "Pick one of the patient's admissions or visits in the list. Nothing was saved."),
+           Msg::Information);
+    return false;
+}
+
 void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
+    if (!StayToSaveUnder())
+        return;
     if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
@@ -929,7 +947,7 @@ void frmIntakeSurveySheet::Save()
     blnSaved = true;
     QString lastName = boxText(QStringLiteral("txtLastname"));
     QString firstName = boxText(QStringLiteral("txtFirstname"));
-    // Opened from the unit's own list the sheet shows no name: the master's names the patient.
+    // Name boxes left empty: the master's names the patient.
     if (lastName.isEmpty() && firstName.isEmpty()) {
         PatientSearch::PatientMasterObject* master = gPatientSearch->PatientMaster();
         QString hospNum = strSheetHospNum;

@@ -60,6 +60,8 @@ private:
     bool txtCaseNo_KeyPress(QKeyEvent* event);
     // Writes the whole sheet in one transaction; blnSaved tells whether it did.
     void Save();
+    // False (after saying so) when the sheet has no admission or visit to be saved under.
+    bool StayToSaveUnder();
     void saveInTransaction();
     // Refuses (and empties) a case number that another hospital number owns.
     void CheckCaseNumberOwner();
@@ -123,6 +125,8 @@ private:
 
     QString strSheetIDNum;
     QString strSheetHospNum;
+    // Opened on a row of the unit's own list that names no admission or visit.
+    bool blnNoStayToSave = false;
     QString strWorkerCode;
     QStringList arrClassification;
     bool blnSaved = false;

@@ -156,6 +156,16 @@ TEST_F(ToolCaseNumber, TheBoxTakesTenCharactersAndShowsALongerOwnNumberWhole)
     w.type("txtMSWDNum", "ABCDEFGHIJKLM");
     EXPECT_EQ(w.text("txtMSWDNum"), "ABCDEFGHIJ");
     expectBoxHolds(w, messages, "txtMSWDNum", 10);
+
+    // Saving with it would cut the number the record keeps: the save stops with a word.
+    messages.clear();
+    w.click("cmdATDemographics(0)");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.contains(
+        "The case number 2026-700002 has 11 characters; a case number has at most 10. Nothing was saved"))
+        << messages.last().prompt.toStdString();
+    EXPECT_EQ(recordNumber(), "<no row>");
+    EXPECT_EQ(masterNumber(), "2026-700002");
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(EditCaseNumber, ANewNumberReplacesTheOld)
 {
     const NumberedPatient p = classified().first();
     choose(p.hospNum, QStringLiteral("DELA CRUZ, JUAN SANTOS"));
-    update(QStringLiteral(" 2024-999001 "), [&](ModalWindow& w) {
+    update(QStringLiteral(" 2024999001 "), [&](ModalWindow& w) {
         EXPECT_EQ(w.caption(), "Quelcare");
         EXPECT_EQ(w.text("txtHospNo"), p.hospNum);
         EXPECT_EQ(w.text("txtName"), "DELA CRUZ, JUAN SANTOS");
@@ -53,11 +53,11 @@ TEST_F(EditCaseNumber, ANewNumberReplacesTheOld)
     EXPECT_EQ(messages.last().prompt, "Records Successfully Updated");
     EXPECT_EQ(messages.last().icon(), Msg::Information);
     EXPECT_EQ(messages.last().title, "Message");
-    EXPECT_EQ(qelNumOf(p.hospNum), "2024-999001");
+    EXPECT_EQ(qelNumOf(p.hospNum), "2024999001");
     EXPECT_EQ(value(QStringLiteral("SELECT Action || ' ' || OldQELNum || ' ' || NewQELNum FROM tbQELNumberLog "
                                    "WHERE HospNum = ?"),
                     {p.hospNum}),
-              "C " + p.qelNum + " 2024-999001");
+              "C " + p.qelNum + " 2024999001");
 }
 
 TEST_F(EditCaseNumber, AnEmptyNumberOrOneOfAnotherPatientIsRefused)
@@ -78,6 +78,15 @@ TEST_F(EditCaseNumber, AnEmptyNumberOrOneOfAnotherPatientIsRefused)
     EXPECT_TRUE(messages.last().prompt.startsWith("The QEL Number " + other.qelNum + " is already used by "))
         << messages.last().prompt.toStdString();
     EXPECT_TRUE(messages.last().prompt.endsWith("(Hosp. No. " + other.hospNum + ")."));
+    EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbQELNumberLog")), "0");
+
+    // The master would take it, but the intake sheet and the tool record could not.
+    messages.clear();
+    update(QStringLiteral(" 2024-999001 "));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt,
+              "The case number 2024-999001 has 11 characters; a case number has at most 10. Nothing was changed.");
     EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbQELNumberLog")), "0");
 
@@ -113,16 +122,16 @@ TEST(EditCaseNumberContract, ThePatientOfTheListAndSuccessOnlyAfterTheCall)
         EXPECT_EQ(w.text("txtName"), "DELA CRUZ, MARIA ");
         EXPECT_EQ(w.text("txtHospNo"), "00100003");
         EXPECT_EQ(w.text("txtQELno"), "2024-000017");
-        w.type("txtNewQELNo", "2024-000123");
+        w.type("txtNewQELNo", "2024000123");
         w.click("cmdUpdate");
         w.close();
     });
     forms().get<frmEditQELNumber>()->showModal();
     EXPECT_EQ(fake.callsTo(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber")).at(0).values(),
-              (QVariantList{"2024-000123", "00100003"}));
+              (QVariantList{"2024000123", "00100003"}));
     const auto calls = fake.callsTo(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"));
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].values(), (QVariantList{"00100003", "2024-000123"}));
+    EXPECT_EQ(calls[0].values(), (QVariantList{"00100003", "2024000123"}));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, "Notification");  // the error notice, not the success
     EXPECT_TRUE(messages.last().prompt.contains("Violation of UNIQUE KEY"));

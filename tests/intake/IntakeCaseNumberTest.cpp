@@ -48,12 +48,10 @@ protected:
     // unit's own list (5), in Edit.
     WindowDriver openFrom(int list, const Visit& v)
     {
-        if (list == 5) {
+        if (list == 5)
             pickFromUnitList(v);
-            this->list()->setIDNUM(v.idNum);  // the list's first row may be another stay
-        } else {
+        else
             pick(v, list);
-        }
         WindowDriver w = open();
         w.click("cmdEdit");
         return w;
@@ -113,6 +111,24 @@ TEST_F(IntakeCaseNumber, ANumberGivenElsewhereAfterTheSheetOpenedIsTheOneSaved)
         EXPECT_EQ(numbersHandedOut(), handedOut);
         w.click("cmdCancel");
     }
+}
+
+TEST_F(IntakeCaseNumber, AnOwnNumberLongerThanTheSheetHoldsStopsTheSaveWithAWord)
+{
+    // The master's column takes 15 characters: an older number may be longer
+    // than the sheet's 10, and cutting it would store a number nobody owns.
+    const Visit v = admission("ACC-0001-LONG");
+    WindowDriver w = openFrom(0, v);
+    EXPECT_EQ(w.text("txtCaseNo"), "ACC-0001-LONG");
+    messages.clear();
+    w.click("cmdSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.contains(
+        "The case number ACC-0001-LONG has 13 characters; a case number has at most 10. Nothing was saved"))
+        << messages.last().prompt.toStdString();
+    EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+    EXPECT_EQ(masterNumber(v), "ACC-0001-LONG");
+    w.click("cmdCancel");
 }
 
 } // namespace

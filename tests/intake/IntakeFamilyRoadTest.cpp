@@ -289,7 +289,7 @@ TEST_F(IntakeFamily, TheUnitsOwnListLoadsTheHouseholdByTheListsNumber)
     ASSERT_GE(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}).toInt(), 2);
     pickFromUnitList(v);
     WindowDriver w = open();
-    EXPECT_EQ(w.text("txtHospitalNo"), "") << "the list of the unit's own patients loads no patient data";
+    EXPECT_EQ(w.text("txtHospitalNo"), v.hospNum);
     EXPECT_GE(grid(w)->rows(), 3);
     EXPECT_FALSE(w.isEnabled("cmdAdd"));
 }

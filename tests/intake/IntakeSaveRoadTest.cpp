@@ -121,4 +121,72 @@ TEST_F(IntakeSaveRoad, AFailedSaveKeepsNothingAndGivesItsNumberBack)
     EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "1");
 }
 
+TEST_F(IntakeSaveRoad, FromTheUnitsOwnListTheSheetShowsThePatientAndTheSaveKeepsTheSavedSheet)
+{
+    const Visit v = savedSheet(3);
+    // What the saved sheet holds and the sheet shows again: a save must write it back as it was.
+    const QString kept = QStringLiteral(
+        "LastName, FirstName, MiddleName, Sex, BirthDate, Occupation, Employer, EmployerAddress, SSSGSISNum, "
+        "Education, Salary, WorkStatus, InfoSource, Philhealth, OtherSourceofIncomeDetails, OtherIncomeSourceAmount, "
+        "SeniorCitizen, InterviewDate, ExpiryDate, DateReferred, ReferralAddress, ReferringParty, DSWDSCSR, "
+        "CertOfEmployment, Resources, Expenses, FinancialProb, IrregularCheckUp, HelpingGoals, ActionTaken, "
+        "DiagnosticImpress, QELNumber, QELW, RefPartyID, CaseStatus, ActiveStatus");
+    const QString sheetRow = QStringLiteral(" FROM tbQELIntakeSheet WHERE HospNum = ? AND IDNum = ?");
+    const QVariantList before = row("SELECT " + kept + sheetRow, {v.hospNum, v.idNum});
+    ASSERT_FALSE(before.isEmpty());
+    const QVariantList master = row("SELECT LastName, FirstName, strftime('%m/%d/%Y', BirthDate) "
+                                    "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum});
+    // The stay the row names: an admission, or a visit (its number ends in "B").
+    const bool visit = v.idNum.endsWith('B');
+    const QVariantList stay = visit
+        ? row("SELECT strftime('%m/%d/%Y', AdmDate), 'ER/OPD' FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", {v.idNum})
+        : row("SELECT strftime('%m/%d/%Y', AdmDate), RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {v.idNum});
+    ASSERT_FALSE(stay.isEmpty());
+
+    pickFromUnitList(v);
+    WindowDriver w = open();
+    EXPECT_EQ(w.text("txtHospitalNo"), v.hospNum);
+    EXPECT_EQ(w.text("txtLastname"), master[0].toString());
+    EXPECT_EQ(w.text("txtBirthdate"), master[2].toString());
+    EXPECT_EQ(w.text("txtAdmissionDate"), stay[0].toString());
+    EXPECT_EQ(w.text("txtEducation"), "College level");
+    w.click("cmdEdit");
+    w.type("txtTelNo", "0917 555 0101");
+    w.type("txtReferredBy", "Dr. Typed");
+    w.click("cmdSave");
+
+    EXPECT_EQ(messages.prompts(),
+              QStringList{"Record of " + master[0].toString() + ", " + master[1].toString() + " Saved."});
+    EXPECT_EQ(row("SELECT " + kept + sheetRow, {v.hospNum, v.idNum}), before);
+    EXPECT_EQ(row("SELECT TelNo, ReferredBy, AdmissionDate, Ward" + sheetRow, {v.hospNum, v.idNum}),
+              (QVariantList{"0917 555 0101", "Dr. Typed", stay[0], stay[1]}));
+}
+
+TEST_F(IntakeSaveRoad, FromTheUnitsOwnListARowWithoutAnAdmissionShowsThePatientAndSavesNothing)
+{
+    const Visit v = savedSheet(3);
+    // The patient's latest stay, first on the list, carries no number.
+    run("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, OPDType) VALUES ('', ?, '2099-01-01', 'O')",
+        {v.hospNum});
+    const QString sheets = QStringLiteral("SELECT COUNT(*) FROM tbQELIntakeSheet");
+    const QString before = value(sheets);
+    list()->show();
+    WindowDriver l(list()->window());
+    l.type("txtHospNum", v.hospNum);
+    shelltest::click(l.find<QLabel>("lblQEL"));
+    l.clickRow("lvwSearchPatient", 0);
+    ASSERT_EQ(list()->IDNUM(), "");
+    ASSERT_EQ(list()->HospNum(), v.hospNum);
+
+    WindowDriver w = open();
+    EXPECT_EQ(w.text("txtLastname"), value("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}));
+    w.click("cmdEdit");
+    w.type("txtInformantName", "JUAN DELA CRUZ");
+    w.click("cmdSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().prompt.endsWith("Nothing was saved.")) << messages.last().prompt.toStdString();
+    EXPECT_EQ(value(sheets), before);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELInformant WHERE IdNum = ''"), "0");
+}
+
 } // namespace

@@ -145,7 +145,8 @@ TEST_F(IntakeSheetLoad, TheLoadersFollowThePatientTypeAndTheLastLetterOfTheNumbe
         {3, lowerVisit, "ER/OPD", "", hosp},
         {2, admission, room, sss, hosp},
         {3, "", "", sss, hosp},                   // no last letter: in-patient
-        {5, admission, "", "", ""},               // the unit's list loads no patient data
+        {5, admission, room, sss, hosp},          // the unit's list decides as the lists of every kind
+        {5, lowerVisit, "ER/OPD", "", hosp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("type %1, number '%2'").arg(c.type).arg(c.idNum).toStdString());
@@ -159,19 +160,18 @@ TEST_F(IntakeSheetLoad, TheLoadersFollowThePatientTypeAndTheLastLetterOfTheNumbe
     }
 }
 
-TEST_F(IntakeSheetLoad, TheUnitsOwnListReadsTheSheetWithAnEmptyHospitalNumber)
+TEST_F(IntakeSheetLoad, TheUnitsOwnListReadsTheSavedSheetByThePatientsNumber)
 {
     const Visit v = savedSheet(3);
     run("INSERT INTO tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID, "
         "AssessDate) VALUES (?, ?, 'X-1', 'C1', 'SENIOR CITIZEN', '', GETDATE())",
         {v.hospNum, v.idNum});
     pickFromUnitList(v);
-    list()->setIDNUM(v.idNum);  // the list's row may be another visit of the patient
     WindowDriver w = open();
 
-    EXPECT_EQ(w.text("txtHospitalNo"), "");
-    EXPECT_FALSE(w.isChecked("chkSeniorCitizen"));  // the saved sheet was asked for without the number
-    EXPECT_EQ(w.text("txtBirthPlace"), "");
+    EXPECT_EQ(w.text("txtHospitalNo"), v.hospNum);
+    EXPECT_TRUE(w.isChecked("chkSeniorCitizen"));  // only the saved sheet holds it
+    EXPECT_EQ(w.text("txtLastname"), value("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}));
     // The current class is read by the admission number alone; an empty category id reads "0".
     EXPECT_EQ(w.text("cboClassCode"), "C1");
     EXPECT_EQ(w.text("cmbCategory"), "SENIOR CITIZEN");

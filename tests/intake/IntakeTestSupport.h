@@ -109,15 +109,16 @@ protected:
         ASSERT_EQ(list()->IDNUM(), visit.idNum);
     }
 
-    // The same through the unit's own list (type "5").
+    // The same through the unit's own list (type "5"): the visit's own row.
     void pickFromUnitList(const Visit& visit)
     {
         list()->show();
         WindowDriver w(list()->window());
         w.type("txtHospNum", visit.hospNum);
         shelltest::click(w.find<QLabel>("lblQEL"));
-        w.clickRow("lvwSearchPatient", 0);
+        w.clickItem("lvwSearchPatient", visit.idNum);
         ASSERT_EQ(list()->HospNum(), visit.hospNum);
+        ASSERT_EQ(list()->IDNUM(), visit.idNum);
         ASSERT_EQ(list()->PatientType(), "5");
     }
 
