@@ -569,9 +569,10 @@ private:
                 if (recent && v == visitsOf - 1)
                     day = std::max(p.firstDay, todayJulian_ - random_.below(10));
                 const int roll = random_.below(100);
-                Kind kind = roll < 30 ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
-                int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
                 const bool ongoing = recent && v == visitsOf - 1;
+                // most of those in the hospital now are admitted
+                Kind kind = roll < (ongoing ? 60 : 30) ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
+                int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
                 if (ongoing && kind != Kind::In) {
                     // in the ER or at a clinic right now: came in during the last few hours
                     day = todayJulian_;
