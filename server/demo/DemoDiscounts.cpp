@@ -97,12 +97,15 @@ void run(sqlite3* db, const char* statement)
 int create(EmbeddedConnection& connection)
 {
     run(connection.handle(), kDiscounts);
-    // The class discount computed and saved on a few current admissions, as
-    // the discount window does it.
+    // The class discount computed and saved on a few current admissions of
+    // classified patients, as the discount window does it: those the unit's
+    // latest records are on first.
     Recordset admissions = connection.open(sql(QStringLiteral(
-        "SELECT L.IDNum FROM temp.demo_latest L WHERE L.InPatient = 1 AND L.IsSpecial = 0 AND L.DcrDate IS NULL "
-        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = L.IDNum AND B.RevenueID = 'QF') "
-        "ORDER BY L.ARRNum LIMIT 3")));
+        "SELECT P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+        "LEFT JOIN temp.demo_latest L ON L.IDNum = P.IdNum "
+        "WHERE P.DcrDate IS NULL AND TRIM(ISNULL(M.QELClassification, '')) <> '' AND ISNULL(L.IsSpecial, 0) = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF') "
+        "ORDER BY L.ARRNum IS NULL, L.ARRNum, P.IdNum LIMIT 3")));
     int added = 0;
     for (; !admissions.eof(); admissions.moveNext()) {
         const QString idNum = admissions.text(0);
