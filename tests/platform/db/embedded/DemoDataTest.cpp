@@ -489,6 +489,11 @@ TEST(DemoData, ReadsAsAHospitalsDayWould)
          "SELECT count(*) FROM tbQELFamilyComposition F JOIN PATIENT_DATA..tbMaster M ON M.HospNum = F.HospNum "
          "WHERE F.Relationship IN ('MOTHER', 'FATHER', 'PARENT') AND " MEMBER_BIRTH " > date(M.BirthDate, '-15 years') "
          "OR F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') AND " MEMBER_BIRTH " < date(M.BirthDate, '+15 years')"},
+        {"the assessment tool's class says what the patient's class says",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord WHERE ClassCode <> ''",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord T JOIN PATIENT_DATA..tbMaster M ON M.HospNum = T.HospNum "
+         "WHERE T.ClassCode <> '' AND T.ClassCode <> CASE TRIM(M.QELClassification) WHEN 'D' THEN '08' WHEN 'C1' THEN '01' "
+         "WHEN 'C2' THEN '02' WHEN 'C3' THEN '03' WHEN 'A' THEN '09' WHEN 'B' THEN '09' ELSE '' END"},
         {"a household's monthly income lies in its class's bands",
          HOUSEHOLDS,
          HOUSEHOLDS "WHERE H.Class = 'A' AND H.Income <= 30000 OR H.Class = 'B' AND H.Income NOT BETWEEN 20001 AND 50000 "
