@@ -2,6 +2,8 @@
 
 #include "platform/db/Workstation.h"
 
+#include <limits>
+
 namespace PartitionAmounts {
 
 Currency leadingValue(const QString& text)
@@ -24,8 +26,9 @@ Currency leadingValue(const QString& text)
             sawDigit = true;
             const int d = c.digitValue();
             if (!sawPoint) {
-                if (whole > (Q_INT64_C(1) << 48))
-                    break;  // beyond any amount the window meets
+                // beyond money: the digits that fit (Save refuses the text)
+                if (whole > (std::numeric_limits<qint64>::max() / Currency::Scale - 1 - d) / 10)
+                    break;
                 whole = whole * 10 + d;
             } else if (place > 0) {
                 fraction += d * place;

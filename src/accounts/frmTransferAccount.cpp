@@ -2,6 +2,7 @@
 
 #include "PartitionAmounts.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -711,6 +712,20 @@ void frmTransferAccount::cmdAccountOK_Click()
 
 bool frmTransferAccount::ValidatePartitions()
 {
+    // A share beyond money reads as no amount the window can add up: it would
+    // be stored as some other number.
+    const AmountLimit money = AmountLimit::money();
+    for (int p : partitions()) {
+        QLineEdit* hospital = box("txtHospital", p);
+        if (money.holds(hospital->text()))
+            continue;
+        control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tabOf(p));
+        MsgBox(money.refusal(QStringLiteral("Hosp. Bill of the %1 Partition").arg(ordinal(p)), hospital->text()),
+               Msg::Critical);
+        hospital->setFocus();
+        hospital->selectAll();
+        return false;
+    }
     const Currency billTotal = bill() + fees();
     Currency partitionTotal;
     for (int i = 0; i < 6; ++i)

@@ -2,6 +2,7 @@
 
 #include "frmAssesmentTool.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/Form.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -302,6 +304,29 @@ void ctlATExpenses::SaveMonthlyExpenses()
     db().execute(call(QStringLiteral("QEL..sp_QEL_SaveMonthlyExpenses"), values));
 }
 
+bool ctlATExpenses::AmountsFit()
+{
+    // Beyond money an amount reads as 0: it would be stored so.
+    const AmountLimit money = AmountLimit::money();
+    static const char* const frames[] = {"Light Source", "Fuel Source", "Water Source", "Other Expenditures"};
+    for (int item = 0; item < int(items().size()); ++item) {
+        QLineEdit* amountBox = this->amountBox(item);
+        if (money.holds(amountBox->text()))
+            continue;
+        const Item& it = items()[item];
+        // the panel is a tab of the tool: shown before its box takes the focus
+        if (auto* tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(this);
+        MsgBox(money.refusal(QStringLiteral("%1: %2").arg(QLatin1String(frames[it.group]), QLatin1String(it.caption)),
+                             amountBox->text()),
+               Msg::Information);
+        amountBox->setFocus();
+        amountBox->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void ctlATExpenses::AT_Main_Save()
 {
     ComputeTotalExpense(13);
@@ -314,7 +339,7 @@ void ctlATExpenses::cmdATExpenses_Click(qint16 Index)
         ClearAll();
         return;
     }
-    if (Index != 0)
+    if (Index != 0 || !AmountsFit())
         return;
     {
         Transaction transaction(db());

@@ -44,6 +44,9 @@ public:
     QString strATTotalExpense;
     bool blnFormEnable = false;  // kept for callers; nothing reads it
 
+    // Whether every amount fits its money column; else says which does not,
+    // with the box put under the cursor, and nothing is to be saved.
+    bool AmountsFit();
     // Recompute the total and save, without a message.
     void AT_Main_Save();
     // 0 Save (with its message unless the tool's save-all runs), 1 nothing, 2 Clear All.

@@ -423,6 +423,8 @@ QString ctlATOtherAdult::packedChecks() const
 void ctlATOtherAdult::cmdSave_Click()
 {
     auto* tool = forms().get<frmAssesmentTool>();
+    if (!tool->StayToSaveUnder(tool->blnSaveMsg))
+        return;
     const QString hospNum = tool->varHospnum;
     const QString idNum = tool->varIDNum;
     // The fifteen writes stand or fall together; inside the tool's save-all

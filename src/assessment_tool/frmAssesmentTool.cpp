@@ -14,6 +14,7 @@
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
+#include "shell/ListedStay.h"
 #include "shell/TextHelpers.h"
 #include "shell/frmListPatient.h"
 
@@ -260,18 +261,18 @@ void frmAssesmentTool::ShowModePages()
 void frmAssesmentTool::AT_LoadPatientDetails()
 {
     const QString type = forms().get<frmListPatient>()->PatientType();
-    bool inPatient = type == QLatin1String("0");
-    bool outPatient = type == QLatin1String("1");
-    if (type == QLatin1String("2") || type == QLatin1String("3")) {
-        outPatient = RightText(varIDNum, 1).compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
-        inPatient = !outPatient;
-    }
-    if (inPatient) {
+    blnNoStayToSave = listedRowNamesNoStay(type, varIDNum);
+    switch (listedStay(type, varIDNum)) {
+    case ListedStay::Admission:
         LoadPatientMaster(varHospnum);
         LoadAdmission(varIDNum);
-    } else if (outPatient) {
+        break;
+    case ListedStay::Visit:
         LoadPatientMaster(varHospnum);
         LoadOutpatientVisit(varIDNum);
+        break;
+    case ListedStay::None:
+        break;
     }
     LoadIntakeData(varHospnum, varIDNum);
     LoadInformant(varIDNum);
@@ -369,8 +370,12 @@ void frmAssesmentTool::cmdATButton_Click(int index)
 
 bool frmAssesmentTool::SaveAll()
 {
+    if (!StayToSaveUnder())
+        return false;
     // A page too long for its column stops the whole save before anything is written.
     if (varMode == QLatin1String("C") && !ElderlyTextColumns::allPagesFit(window()))
+        return false;
+    if (!AmountsFit())
         return false;
     // Whatever happens, the tabs' own saves speak again afterwards.
     struct Silence {
@@ -403,6 +408,16 @@ bool frmAssesmentTool::SaveAll()
     blnSaveMsg = false;
     MsgBox(QStringLiteral("Data successfully saved!"), Msg::Information);
     return true;
+}
+
+bool frmAssesmentTool::StayToSaveUnder(bool quiet)
+{
+    if (!blnNoStayToSave)
+        return true;
+    // Every record of the tool but the household's is kept by the admission or visit number.
+    if (!quiet)
+        SayNoStayToSaveUnder(QStringLiteral("the assessment"));
+    return false;
 }
 
 void frmAssesmentTool::EditTool()

@@ -43,6 +43,9 @@ public:
     bool blnEditButtonValue = false;  // kept for the opener; nothing reads it
 
     void AT_LoadPatientDetails();
+    // False (after saying so, unless quiet) when the tool has no admission or
+    // visit to save its records under.
+    bool StayToSaveUnder(bool quiet = false);
     void AT_For_PatientClassification();
     void AT_For_PHICMembership();
     void To_FamilyComposition_FinancialDetails();
@@ -106,6 +109,10 @@ private:
     void cmdATDemographics_Click(int index);
     void Expenses_AT_Main_Save();
     void SaveFamilyComposition();
+    // Whether the household's incomes and the expenses fit their money
+    // columns; else says which does not, on its tab.
+    bool FamilyIncomesFit();
+    bool AmountsFit();
     void cmdATClassification_Click(int index);
     void Expenses_cmdATExpenses_Click(int index);
     void cmdATMedicalData_Click(int index);
@@ -157,6 +164,8 @@ private:
     int elderTabShown_ = 0;
 
     int householdSizeAddend_ = 1;
+    // Opened on a row of the unit's own list that names no admission or visit.
+    bool blnNoStayToSave = false;
 
     // ---- child and adolescent pages (frmAssesmentTool_Child.cpp) ----
     QWidget* buildChildPage(int page);

@@ -440,6 +440,9 @@ void frmAssesmentTool::SaveChildPage(int index, bool suppress)
 {
     if (index < 0 || index >= kPages)
         return;
+    // The save of the page left on turning the page stays silent; Save says why.
+    if (!StayToSaveUnder(suppress))
+        return;
     {
         // The page and its grids stand or fall together.
         Transaction transaction(db());

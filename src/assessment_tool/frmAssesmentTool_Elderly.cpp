@@ -90,6 +90,8 @@ void frmAssesmentTool::cmSaveText_Click(int n)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{blnNoSaveMessage};
+    if (!StayToSaveUnder(blnNoSaveMessage))
+        return;
     if (!ElderlyTextColumns::pageFits(window(), n))
         return;
     {

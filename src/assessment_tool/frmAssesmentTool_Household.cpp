@@ -5,6 +5,7 @@
 #include "ctlATExpenses.h"
 
 #include "intake/BirthDate.h"
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -391,7 +393,32 @@ void frmAssesmentTool::cmdATFCRemove_Click()
 
 void frmAssesmentTool::cmdATFCSave_Click()
 {
-    SaveFamilyComposition();
+    if (FamilyIncomesFit())
+        SaveFamilyComposition();
+}
+
+bool frmAssesmentTool::FamilyIncomesFit()
+{
+    // Beyond money an income reads as 0: it would be stored so.
+    const AmountLimit money = AmountLimit::money();
+    FlexGrid* grid = FCFlexGrid();
+    for (int r = 1; r < grid->rows(); ++r) {
+        const QString income = grid->textMatrix(r, kIncomeCol);
+        if (grid->textMatrix(r, kNameCol).isEmpty() || money.holds(income))
+            continue;
+        control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(1);
+        MsgBox(money.refusal(QStringLiteral("Monthly Income of ") + grid->textMatrix(r, kNameCol).trimmed(), income),
+               Msg::Information);
+        grid->setCurrentCell(r - 1, kIncomeCol);
+        PlaceFamilyEditor();
+        return false;
+    }
+    return true;
+}
+
+bool frmAssesmentTool::AmountsFit()
+{
+    return FamilyIncomesFit() && expensesPanel()->AmountsFit();
 }
 
 void frmAssesmentTool::SaveFamilyComposition()

@@ -363,6 +363,8 @@ void frmAssesmentTool::cmdATDemographics_Click(int index)
         AskAndClose();
         return;
     }
+    if (!StayToSaveUnder())
+        return;
     // The case number is taken inside the save: a failed save gives it back.
     modAssesmentToolData::CaseNumberBox caseNumber;
     Transaction transaction(db());
@@ -383,6 +385,8 @@ void frmAssesmentTool::cmdATClassification_Click(int index)
         AskAndClose();
         return;
     }
+    if (!StayToSaveUnder())
+        return;
     modAssesmentToolData::CaseNumberBox caseNumber;
     Transaction transaction(db());
     modAssesmentToolData::TakeCaseNumber(false);
@@ -400,6 +404,8 @@ void frmAssesmentTool::cmdATMedicalData_Click(int index)
         AskAndClose();
         return;
     }
+    if (!StayToSaveUnder())
+        return;
     SaveMedicalData(varHospnum, varIDNum);
     savedMessage(blnSaveMsg);
 }

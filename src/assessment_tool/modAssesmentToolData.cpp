@@ -239,6 +239,7 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
         put("txtATBeneficial", "Beneficial");
         put("txtATAdverse", "Adverse");
         put("txtaATOtherSourceIncomeDetails", "OtherSourceofIncomeDetails");
+        put("txtATNationality", "Nationality");
 
         const QString wardType = text("WardType");
         if (wardType == QLatin1String("0") || wardType == QLatin1String("1"))

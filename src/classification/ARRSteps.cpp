@@ -2,6 +2,7 @@
 
 #include "frmAssessmentList.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -67,7 +68,10 @@ std::optional<Currency> counterpartOf(QLineEdit* box)
         return Currency();
     const std::optional<Currency> amount = Currency::parse(text);
     if (!amount) {
-        MsgBox(QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(text),
+        // figures no Currency holds are beyond the money column
+        MsgBox(Workstation::current().isNumeric(text)
+                   ? AmountLimit::money().refusal(QStringLiteral("Neg. Counterpart"), text)
+                   : QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(text),
                Msg::Exclamation, QStringLiteral("Message"));
         box->setFocus();
     }

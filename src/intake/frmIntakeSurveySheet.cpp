@@ -3,6 +3,7 @@
 #include "IntakeTextColumns.h"
 #include "LoadData.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
@@ -17,6 +18,7 @@
 #include "shell/AppPath.h"
 #include "shell/CaseNumber.h"
 #include "shell/Globals.h"
+#include "shell/ListedStay.h"
 #include "shell/Lookups.h"
 #include "shell/TextHelpers.h"
 #include "shell/frmEmployeeListing.h"
@@ -553,37 +555,23 @@ void frmIntakeSurveySheet::fillIfEmpty(const QString& name, const QString& text)
 
 // ---- load -----------------------------------------------------------------------
 
-frmIntakeSurveySheet::PatientKind frmIntakeSurveySheet::patientKind(const QString& patientType) const
-{
-    if (patientType == QLatin1String("0"))
-        return PatientKind::InPatient;
-    if (patientType == QLatin1String("1"))
-        return PatientKind::OutPatient;
-    // The unit's own list (5) holds stays of every kind, as the all-patients and ER lists do: a
-    // sheet opened from it shows the patient and the stay too, or its save would blank them.
-    if (patientType == QLatin1String("2") || patientType == QLatin1String("3") || patientType == QLatin1String("5")) {
-        const QString last = RightText(strSheetIDNum, 1);
-        return last == QLatin1String("B") || last == QLatin1String("b") ? PatientKind::OutPatient
-                                                                        : PatientKind::InPatient;
-    }
-    return PatientKind::None;
-}
-
 void frmIntakeSurveySheet::Form_Load()
 {
     frmListPatient* list = forms().get<frmListPatient>();
     strSheetIDNum = list->IDNUM();
     strSheetHospNum = list->HospNum();
     strIntakeSheetIDNum = strSheetIDNum;
-    blnNoStayToSave = list->PatientType() == QLatin1String("5") && strSheetIDNum.trimmed().isEmpty();
+    blnNoStayToSave = listedRowNamesNoStay(list->PatientType(), strSheetIDNum);
 
     FormatFamilyGrid();
     FormatRecommendationGrid();
 
-    switch (patientKind(list->PatientType())) {
-    case PatientKind::InPatient: LoadInpatientDemographics(); break;
-    case PatientKind::OutPatient: LoadOutpatientDemographics(); break;
-    case PatientKind::None: break;
+    // Which loaders the list's row calls for.
+    const ListedStay stay = listedStay(list->PatientType(), strSheetIDNum);
+    switch (stay) {
+    case ListedStay::Admission: LoadInpatientDemographics(); break;
+    case ListedStay::Visit: LoadOutpatientDemographics(); break;
+    case ListedStay::None: break;
     }
 
     LoadSavedHeader();
@@ -598,10 +586,10 @@ void frmIntakeSurveySheet::Form_Load()
     LoadIntakeExpenses(strSheetIDNum, strSheetHospNum);
     LoadIntakeRecommendations(strSheetIDNum, strSheetHospNum);
 
-    switch (patientKind(list->PatientType())) {
-    case PatientKind::InPatient: LoadAdmissionDetails(); break;
-    case PatientKind::OutPatient: LoadOutpatientDetails(); break;
-    case PatientKind::None: break;
+    switch (stay) {
+    case ListedStay::Admission: LoadAdmissionDetails(); break;
+    case ListedStay::Visit: LoadOutpatientDetails(); break;
+    case ListedStay::None: break;
     }
 
     control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
@@ -832,9 +820,12 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
         return true;
     auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(0);
-    MsgBox(QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
-                          "Nothing was saved.")
-               .arg(typed),
+    // a number no Currency holds is beyond the money column
+    MsgBox(Workstation::current().isNumeric(typed)
+               ? AmountLimit::money().refusal(QStringLiteral("Other Income Amount"), typed)
+               : QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
+                                "Nothing was saved.")
+                     .arg(typed),
            Msg::Information);
     auto* box = control<QLineEdit>(name);
     box->setFocus();
@@ -902,9 +893,7 @@ bool frmIntakeSurveySheet::StayToSaveUnder()
         return true;
     // The sheet and its informant are kept by the admission or visit number: saved under none,
     // they would be shown for every patient opened without one.
-    MsgBox(QStringLiteral("This patient's row names no admission or visit, and the intake sheet is kept for one. "
-                          "Pick one of the patient's admissions or visits in the list. Nothing was saved."),
-           Msg::Information);
+    SayNoStayToSaveUnder(QStringLiteral("the intake sheet"));
     return false;
 }
 

@@ -71,10 +71,6 @@ private:
     bool txtBirthdate_KeyPress(QKeyEvent* event);
     void EnableSheet();
 
-    // Which loaders the patient type and the admission number call for.
-    enum class PatientKind { None, InPatient, OutPatient };
-    PatientKind patientKind(const QString& patientType) const;
-
     void LoadInpatientDemographics() { loadDemographics(true); }
     void LoadOutpatientDemographics() { loadDemographics(false); }
     void loadDemographics(bool inPatient);

@@ -6,6 +6,7 @@
 
 #include "BirthDate.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -294,16 +296,37 @@ void frmIntakeSurveySheet::Compute_Total()
 
 bool frmIntakeSurveySheet::FamilyIncomesAreNumbers()
 {
+    // Each income and their total go to money parameters: an income beyond
+    // money would be read as 0, a total beyond it wrapped.
+    const AmountLimit money = AmountLimit::money();
     auto* grid = control<FlexGrid>(QStringLiteral("FCFlexGrid"));
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    __int128 total = 0;
     for (int row = 1; row < grid->rows(); ++row) {
         const QString income = grid->textMatrix(row, colIncome);
-        if (income.isEmpty() || Workstation::current().isNumeric(income))
+        if (income.isEmpty())
             continue;
-        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        if (Workstation::current().isNumeric(income) && money.holds(income)) {
+            total += amountOf(income).raw();
+            continue;
+        }
         tabs->setCurrentWidget(tabs->widget(1));
-        MsgBox(kNotNumeric, Msg::Information);
+        const QString member = grid->textMatrix(row, colName).trimmed();
+        MsgBox(Workstation::current().isNumeric(income)
+                   ? money.refusal(member.isEmpty() ? QStringLiteral("Income") : QStringLiteral("Income of ") + member,
+                                   income)
+                   : kNotNumeric,
+               Msg::Information);
         grid->scrollToItem(grid->item(row - 1, colIncome));
         moveFamilyCell(row, colIncome);
+        return false;
+    }
+    if (total > std::numeric_limits<qint64>::max() || total < -std::numeric_limits<qint64>::max()) {
+        tabs->setCurrentWidget(tabs->widget(1));
+        MsgBox(QStringLiteral("The incomes add up to more than \"Total Family Income\" takes: the largest it takes "
+                              "is %1. Nothing was saved.")
+                   .arg(money.largest()),
+               Msg::Information);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "frmFundSourcesList.h"
 
+#include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Workstation.h"
@@ -447,11 +448,15 @@ QList<int> frmIntakeSurveySheet::recommendationRowsToSave()
 bool frmIntakeSurveySheet::RecommendationAmountsValid()
 {
     auto* grid = control<FlexGrid>(QStringLiteral("RecommendFlexGrid"));
+    const AmountLimit limit = AmountLimit::numeric(10, 2);  // AmountofAssistance numeric(10,2)
     for (int row : recommendationRowsToSave()) {
         const QString amount = amountText(grid->textMatrix(row, AmountCol));
-        if (amount.isEmpty() || Currency::parse(amount))
+        if (amount.isEmpty() || (Currency::parse(amount) && limit.holds(amount)))
             continue;
-        MsgBox(QStringLiteral("Please Enter Numeric Values"), Msg::Information);
+        MsgBox(Workstation::current().isNumeric(amount)
+                   ? limit.refusal(QStringLiteral("Amount of Assistance"), grid->textMatrix(row, AmountCol))
+                   : QStringLiteral("Please Enter Numeric Values"),
+               Msg::Information);
         control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
         grid->setCurrentCell(row - 1, AmountCol);
         RecommendFlexGrid_Click();

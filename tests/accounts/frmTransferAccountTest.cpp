@@ -307,6 +307,39 @@ TEST_F(Partition, OkChecksThenSavesAllOrNothing)
     EXPECT_EQ(value("SELECT sum(Amount) FROM BILLING..tbParsProfFee WHERE IDNum = ?", {id}), "500");
 }
 
+// A hospital share beyond money added up to some other number and was saved
+// so: OK refuses it first, on its tab, and writes nothing.
+TEST_F(Partition, AShareBeyondMoneyIsRefusedAtOkAndNothingIsWritten)
+{
+    const struct {
+        int slot;
+        const char* named;
+    } cases[] = {{0, "1st"}, {4, "4th"}};  // the 4th with no account yet: the amounts come first
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const QString id = singleAccount();
+        WindowDriver w = open(id);
+        enterAccount(w, 0, "HMO-IN", "HMO-INTL");
+        w.find<QTabWidget>("SSTab1")->setCurrentIndex(c.slot < 3 ? c.slot : c.slot - 1);
+        const QString hospital = Form::indexedName("txtHospital", c.slot);
+        w.type(hospital, "9999999999999999");
+        w.type("txtIDNum", QString());  // leaves the share
+        w.find<QTabWidget>("SSTab1")->setCurrentIndex(3);
+        messages.clear();
+        w.click("cmdAccountOK");
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("The amount in \"Hosp. Bill of the %1 Partition\" (\"9999999999999999\") is "
+                                             "too large: the largest it takes is 922,337,203,685,477.5807. Nothing was "
+                                             "saved.")
+                                  .arg(QLatin1String(c.named))});
+        EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), c.slot < 3 ? c.slot : c.slot - 1);
+        EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>(hospital));
+        EXPECT_EQ(value("SELECT count(*) FROM BILLING..tbParsPartition WHERE IDNum = ?", {id}), "0");
+        EXPECT_EQ(value("SELECT ismultiple FROM BILLING..tbparsmaster WHERE IDNum = ?", {id}), "0");
+        w.click("cmdAccountCancel");
+    }
+}
+
 // The doctors' fee lines are kept one per admission, doctor and account, so
 // one company cannot hold two partitions' shares of a doctor apart: OK refuses
 // the second partition of a company before writing anything. Put on another
@@ -475,7 +508,9 @@ TEST(PartitionAmounts, ReadingBoxes)
         const char* shown;
     } cases[] = {{"1,500.25", "1", "1500.25"}, {"1500.255", "1500.255", "1500.26"}, {" 12 3.5x", "123.5", "123.5"},
                  {"-5", "-5", "-5"},             {"abc", "0", "0"},                  {".5", "0.5", "0.5"},
-                 {"", "0", "0"}};
+                 {"", "0", "0"},
+                 // beyond money: the digits that fit, never a number wrapped round
+                 {"9999999999999999", "99999999999999", "99999999999999"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(leadingValue(QString::fromLatin1(c.text)).toString(), QString::fromLatin1(c.leading));

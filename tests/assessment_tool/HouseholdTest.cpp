@@ -350,6 +350,42 @@ TEST_F(Household, SaveSendsThirteenValuesForEachNamedRow)
     EXPECT_EQ(trail.last(), "commit");
 }
 
+// An income beyond money was stored as 0: the family save and the tool's
+// Save both refuse it before writing anything.
+TEST_F(Household, AnIncomeBeyondMoneyIsRefusedAtSaveAndNothingIsWritten)
+{
+    const QString refusal = QStringLiteral("The amount in \"Monthly Income of ANA\" (\"%1\") is too large: the "
+                                           "largest it takes is 922,337,203,685,477.5807. Nothing was saved.");
+    struct Case {
+        QString save;
+        const char* income;
+    };
+    const Case cases[] = {
+        {"cmdATFCSave", "922337203685478"},
+        {button(0), "999999999999999"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save.toStdString() + " " + c.income);
+        if (!first)
+            run("DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {kHosp});
+        first = false;
+        WindowDriver w = openHousehold("B");
+        enterMember(w, 1, "ANA", c.income);
+        if (c.save == button(0))  // the tool's Save: from another tab
+            w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabDemographic);
+        messages.clear();
+        w.click(c.save);
+        EXPECT_EQ(messages.prompts(), QStringList{refusal.arg(QLatin1String(c.income))});
+        EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabHousehold);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses WHERE HospNum = ?", {kHosp}), 0);
+        tool()->unload();
+        run("DELETE FROM tbQELFamilyComposition");
+    }
+}
+
 TEST_F(Household, ASingleMemberNeverNumberedIsSentWithoutANumber)
 {
     WindowDriver w = openHousehold("B");

@@ -248,6 +248,7 @@ TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
     w = open("B", kHosp, kAdm);
     EXPECT_EQ(w.text("txtMSWDNum"), "2024-77001");  // the patient's own number, not the sheet's
     EXPECT_EQ(w.text("txtATTemporaryAddress"), "BOARDING HOUSE, SAMPALOC");
+    EXPECT_EQ(w.text("txtATNationality"), "FILIPINO");
     EXPECT_EQ(w.text("txtATPIN"), "12-345678901-2");
     EXPECT_TRUE(w.isChecked(opt("optATPHICMem", 1)));
     EXPECT_TRUE(w.isChecked(opt("optATWardType", 1)));

@@ -201,6 +201,46 @@ TEST_F(Expenses, WhatIsSavedComesBackWithItsCents)
     EXPECT_EQ(again.text("txtATOThersSpecExpenses"), "PET FOOD");
 }
 
+// An amount beyond money was stored as 0: the panel's Save and the tool's
+// both refuse it before writing anything, on the panel's tab.
+TEST_F(Expenses, AnAmountBeyondMoneyIsRefusedAtSaveAndNothingIsWritten)
+{
+    struct Case {
+        const char* tick;
+        const char* box;
+        const char* named;
+        QString save;
+    };
+    const Case cases[] = {
+        {"chkATLight(0)", "txtATLight(0)", "Light Source: Electric", indexed("cmdATExpenses", 0)},
+        {"chkATWater(4)", "txtATWater(4)", "Water Source: Others", indexed("cmdATExpenses", 0)},
+        {"chkATOThersExpenses(1)", "txtATOThersExpenses(1)", "Other Expenditures: Food and Water", button(0)},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        if (!first)
+            run("DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {kHosp});
+        first = false;
+        WindowDriver w = openExpenses();
+        w.check(QLatin1String(c.tick));
+        w.type(QLatin1String(c.box), "1000000000000000");
+        if (c.save == button(0))  // the tool's Save: from another tab
+            w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabDemographic);
+        messages.clear();
+        w.click(c.save);
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("The amount in \"%1\" (\"1000000000000000\") is too large: the largest it "
+                                             "takes is 922,337,203,685,477.5807. Nothing was saved.")
+                                  .arg(QLatin1String(c.named))});
+        EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabExpenditures);
+        EXPECT_EQ(focusedWidget(), w.find<QLineEdit>(QLatin1String(c.box)));
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses WHERE HospNum = ?", {kHosp}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
+        tool()->unload();
+    }
+}
+
 TEST_F(Expenses, AStoredRowShowsItsAmountsAndTicksThoseNotZero)
 {
     storeExpenses("Electric, Insurance, TotalMonthlyExpenditure", {120, "PHILHEALTH", 120});

@@ -396,7 +396,7 @@ TEST_F(ARRSaveTest, AServiceRemovedByDoubleClickIsNotSaved)
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }
 
-TEST_F(ARRSaveTest, ACounterpartThatIsNoAmountIsRefusedNotSavedAsNothing)
+TEST_F(ARRSaveTest, ACounterpartBeyondMoneyIsRefusedNamingTheLargestAmountNotSavedAsNothing)
 {
     // figures, but beyond any amount the record can hold
     const QString huge = QStringLiteral("99999999999999999999");
@@ -409,7 +409,9 @@ TEST_F(ARRSaveTest, ACounterpartThatIsNoAmountIsRefusedNotSavedAsNothing)
     w.click("cmdSave");
     EXPECT_EQ(saves(), 0);
     EXPECT_EQ(messages.last().prompt,
-              QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(huge));
+              QStringLiteral("The amount in \"Neg. Counterpart\" (\"%1\") is too large: the largest it takes is "
+                             "922,337,203,685,477.5807. Nothing was saved.")
+                  .arg(huge));
     EXPECT_TRUE(arr()->isLoaded());
 }
 

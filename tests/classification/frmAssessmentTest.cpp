@@ -324,7 +324,7 @@ TEST_F(AssessmentTest, ThePrintedRecord)
     EXPECT_EQ(report->pageCount(), 1);
 }
 
-TEST_F(AssessmentTest, ACounterpartThatIsNoAmountIsRefusedBeforeTheSave)
+TEST_F(AssessmentTest, ACounterpartBeyondMoneyIsRefusedBeforeTheSaveNamingTheLargestAmount)
 {
     const QString huge = QStringLiteral("99999999999999999999");
     ScriptedMessages messages;
@@ -336,7 +336,9 @@ TEST_F(AssessmentTest, ACounterpartThatIsNoAmountIsRefusedBeforeTheSave)
     connection_.clearCalls();
     w.click("btnSavePrint");
     EXPECT_EQ(messages.last().prompt,
-              QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(huge));
+              QStringLiteral("The amount in \"Neg. Counterpart\" (\"%1\") is too large: the largest it takes is "
+                             "922,337,203,685,477.5807. Nothing was saved.")
+                  .arg(huge));
     EXPECT_TRUE(connection_.callsTo(QStringLiteral("sp_QEL_SavePatientData")).isEmpty());
     EXPECT_TRUE(form()->isLoaded());
     form()->unload();

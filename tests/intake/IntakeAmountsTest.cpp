@@ -26,15 +26,19 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
 {
     const QString refusal = QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
                                            "Nothing was saved.");
+    const QString tooLarge = QStringLiteral("The amount in \"Other Income Amount\" (\"%1\") is too large: the "
+                                            "largest it takes is 922,337,203,685,477.5807. Nothing was saved.");
     struct Case {
         const char* box;
         QString typed;
         const char* column;  // where a kept text is stored; null: refused
+        bool beyond = false;  // a number money cannot hold
     };
     const Case cases[] = {
         {"txtIUSOtherSourceIncomeAmount", "1500 pesos", nullptr},
         {"txtIUSOtherSourceIncomeAmount", "1.500,00", nullptr},
-        {"txtIUSOtherSourceIncomeAmount", "99999999999999999999", nullptr},  // beyond what money holds
+        {"txtIUSOtherSourceIncomeAmount", "922337203685477.59", nullptr, true},
+        {"txtIUSOtherSourceIncomeAmount", "-99999999999999999999", nullptr, true},
         {"txtSalary", "1500 pesos", "SELECT Salary FROM tbQELIntakeSheet WHERE IDNum = ?"},
         {"txtExpFood", "1500 pesos", "SELECT ExpFood FROM tbQELExpensesList WHERE IdNum = ?"},
         {"txtExpOthers", "about 500", "SELECT ExpOthers FROM tbQELExpensesList WHERE IdNum = ?"},
@@ -50,7 +54,7 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
         messages.clear();
         w.click("cmdSave");
         if (!c.column) {
-            EXPECT_EQ(messages.prompts(), QStringList{refusal.arg(c.typed)});
+            EXPECT_EQ(messages.prompts(), QStringList{(c.beyond ? tooLarge : refusal).arg(c.typed)});
             EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 0) << "the box is shown";
             EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>(c.box));
             EXPECT_EQ(w.text(c.box), c.typed) << "the box keeps what was typed";

@@ -254,6 +254,51 @@ TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)
     EXPECT_EQ(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}), "0");
 }
 
+// Incomes and their total go to money parameters: beyond money an income
+// was stored as 0, so the Save refuses it, and a total beyond it, first.
+TEST_F(IntakeFamily, AnIncomeOrATotalBeyondMoneyStopsTheSaveNamingTheLargestAmount)
+{
+    const QString largest = QStringLiteral("922,337,203,685,477.5807");
+    struct Case {
+        QStringList incomes;
+        QString refusal;  // empty: saved
+    };
+    const Case cases[] = {
+        {{"922337203685478"},
+         "The amount in \"Income of LITO\" (\"922337203685478\") is too large: the largest it takes is " + largest
+             + ". Nothing was saved."},
+        {{"500000000000000", "500000000000000"},
+         "The incomes add up to more than \"Total Family Income\" takes: the largest it takes is " + largest
+             + ". Nothing was saved."},
+        {{"922337203685477"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.incomes.join(' ').toStdString());
+        const Visit v = newPatient();
+        WindowDriver w = openFamily(v);
+        clickCell(w, 1, 0);
+        for (const QString& income : c.incomes) {
+            Member m = kFather;
+            m.name = "lito";
+            m.income = income;
+            typeMember(w, m);
+        }
+        messages.clear();
+        w.click("cmdSave");
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+            EXPECT_EQ(value("SELECT Income FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}).toDouble(),
+                      c.incomes[0].toDouble());
+        } else {
+            EXPECT_EQ(messages.prompts(), QStringList{c.refusal});
+            EXPECT_EQ(w.text("txtCaseNo"), "") << "no number was taken";
+            EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+            EXPECT_EQ(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}), "0");
+        }
+        w.click("cmdCancel");
+    }
+}
+
 TEST_F(IntakeFamily, AStoredHouseholdLoadsUnderItsOwnHeadersAndTakesNewRows)
 {
     const Visit v = savedSheet(1);

@@ -232,6 +232,53 @@ TEST_F(IntakeRecommendations, AnAmountThatIsNotANumberIsRefusedAtSaveBeforeAnyth
     EXPECT_TRUE(stored(v).isEmpty());
 }
 
+// AmountofAssistance is numeric(10,2): the server refuses more, rounding
+// included, so the Save does before writing.
+TEST_F(IntakeRecommendations, AnAmountBeyondItsColumnIsRefusedAtSaveNamingTheLargestItTakes)
+{
+    const QString refusal = QStringLiteral("The amount in \"Amount of Assistance\" (\"%1\") is too large: the largest "
+                                           "it takes is 99,999,999.99. Nothing was saved.");
+    struct Case {
+        const char* typed;
+        QVariant stored;  // invalid: refused
+    };
+    const Case cases[] = {
+        {"100000000", {}},
+        {"99999999.995", {}},  // rounds to 100,000,000.00
+        {"-100,000,000", {}},
+        {"99999999999999999999", {}},  // beyond money too
+        {"99,999,999.99", 99999999.99},
+        {"99999999.994", 99999999.99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Visit v = newPatient();
+        WindowDriver w = openRecommendations(v);
+        clickCell(w, 1, 1);
+        w.type("txtRec", "medicines");
+        clickCell(w, 1, 2);
+        w.type("txtRec", c.typed);
+        clickCell(w, 1, 3);
+        showTab(w, 0);
+        messages.clear();
+        w.click("cmdSave");
+        if (c.stored.isValid()) {
+            EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+            ASSERT_EQ(stored(v).size(), 1);
+            EXPECT_EQ(stored(v)[0][1].toDouble(), c.stored.toDouble());
+        } else {
+            EXPECT_EQ(messages.prompts(), QStringList{refusal.arg(QLatin1String(c.typed))});
+            EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 3);
+            EXPECT_EQ(current(w), std::pair(1, 2));
+            EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>("txtRec"));
+            EXPECT_EQ(w.text("txtCaseNo"), "");
+            EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+            EXPECT_TRUE(stored(v).isEmpty());
+        }
+        w.click("cmdCancel");
+    }
+}
+
 TEST_F(IntakeRecommendations, TheFundSourceCellOpensThePickerWhoseCloseOrEmptyChoiceChangesLittle)
 {
     const Visit v = savedSheet(1);

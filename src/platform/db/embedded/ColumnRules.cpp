@@ -1,10 +1,15 @@
 #include "ColumnRules.h"
 
+#include "DecimalFunctions.h"
+
 #include "platform/db/DbError.h"
 
 #include <QHash>
 #include <QMap>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include <sqlite3.h>
@@ -12,6 +17,7 @@
 namespace embedded {
 
 const char* const kTruncatedMessage = "String or binary data would be truncated.";
+const char* const kOverflowPrefix = "Arithmetic overflow error";
 
 namespace {
 
@@ -19,27 +25,26 @@ struct Rule {
     QString column;
     int length = -1;  // char/varchar(n)
     int scale = -1;   // money, decimal(p,s)
+    std::optional<NumericType> range;
 };
 
 // The rule a declared type brings; none for the others (float stays binary,
-// varchar(max) and text have no length).
+// varchar(max) and text have no length, bit takes any number as 0 or 1).
 Rule ruleOf(const QString& column, const QString& declared)
 {
-    Rule r{column};
+    Rule r;
+    r.column = column;
     const QString type = declared.trimmed().toLower();
     const QString base = type.section(QLatin1Char('('), 0, 0).trimmed();
     const QString args = type.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
-    bool ok = false;
     if (base == QLatin1String("varchar") || base == QLatin1String("nvarchar") || base == QLatin1String("char")
         || base == QLatin1String("nchar")) {
+        bool ok = false;
         const int n = args.trimmed().toInt(&ok);
         if (ok && n > 0)
             r.length = n;
-    } else if (base == QLatin1String("money") || base == QLatin1String("smallmoney")) {
-        r.scale = 4;
-    } else if (base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
-        const int s = args.section(QLatin1Char(','), 1, 1).trimmed().toInt(&ok);
-        r.scale = ok ? s : 0;  // the server's default scale is 0
+    } else if ((r.range = numericType(declared)) && !r.range->whole) {
+        r.scale = r.range->scale;
     }
     return r;
 }
@@ -82,23 +87,48 @@ QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rule
 {
     // An update is judged by the columns it changes: a value stored before
     // these rules (by an earlier version) stays as it is until rewritten.
-    QStringList refuseNew, refuseChanged, fitNew, fitChanged, setNew, setChanged, all;
+    // The refusals by the server's words, the first the texts'.
+    QList<std::pair<QString, QStringList>> refuseNew{{QLatin1String(kTruncatedMessage), {}}}, refuseChanged = refuseNew;
+    QStringList fitNew, fitChanged, setNew, setChanged, all;
+    // `wakes`: the condition is also the trigger's (a text's is wider: see fit)
+    auto refuse = [&](const QString& words, const QString& when, const QString& changed, bool wakes) {
+        auto at = std::find_if(refuseNew.begin(), refuseNew.end(), [&](const auto& r) { return r.first == words; });
+        if (at == refuseNew.end()) {
+            refuseNew.append({words, {}});
+            refuseChanged.append({words, {}});
+            at = refuseNew.end() - 1;
+        }
+        at->second.append(when);
+        refuseChanged[at - refuseNew.begin()].second.append(QStringLiteral("(%1 AND %2)").arg(changed, when));
+        if (wakes) {
+            fitNew.append(when);
+            fitChanged.append(QStringLiteral("(%1 AND %2)").arg(changed, when));
+        }
+    };
     for (const Rule& r : rules) {
         const QString c = quoted(r.column);
         const QString changed = QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(c);
         all.append(c);
+        if (r.range) {
+            // a text stays as it is (SQLite orders every text after every number)
+            refuse(r.range->overflow,
+                   QStringLiteral("((NEW.%1 >= %2 OR NEW.%1 <= %3) AND typeof(NEW.%1) IN ('integer', 'real'))")
+                       .arg(c, QString::number(r.range->above, 'g', 17), QString::number(r.range->below, 'g', 17)),
+                   changed, true);
+        }
         QString fit, set;
         if (r.length > 0) {
             const QString n = QString::number(r.length);
-            const QString refuse = QStringLiteral("length(rtrim(NEW.%1, ' ')) > %2").arg(c, n);
-            refuseNew.append(refuse);
-            refuseChanged.append(QStringLiteral("(%1 AND %2)").arg(changed, refuse));
+            refuse(QLatin1String(kTruncatedMessage), QStringLiteral("length(rtrim(NEW.%1, ' ')) > %2").arg(c, n), changed,
+                   false);
             fit = QStringLiteral("length(NEW.%1) > %2").arg(c, n);
             set = QStringLiteral("substr(%1, 1, %2)").arg(c, n);
-        } else {
+        } else if (r.scale >= 0) {
             const QString s = QString::number(r.scale);
             fit = QStringLiteral("NEW.%1 <> qel_scale(NEW.%1, %2)").arg(c, s);
             set = QStringLiteral("qel_scale(%1, %2)").arg(c, s);
+        } else {
+            continue;
         }
         fitNew.append(fit);
         fitChanged.append(QStringLiteral("(%1 AND %2)").arg(changed, fit));
@@ -108,15 +138,18 @@ QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rule
     const QString t = quoted(table);
     const QString either = QStringLiteral(" OR ");
     const QString comma = QStringLiteral(", ");
-    auto trigger = [&](const char* kind, const QString& event, const QStringList& fit, const QStringList& refuse,
-                       const QStringList& set) {
+    auto trigger = [&](const char* kind, const QString& event, const QStringList& fit,
+                       const QList<std::pair<QString, QStringList>>& refusals, const QStringList& set) {
         const QString name = QStringLiteral("qel_fit_%1_%2").arg(QLatin1String(kind), table);
-        QString body;
-        if (!refuse.isEmpty())
-            body = QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE %2; ").arg(QLatin1String(kTruncatedMessage), refuse.join(either));
-        body += QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;").arg(t, set.join(comma));
+        QStringList body;
+        for (const auto& [words, when] : refusals) {
+            if (!when.isEmpty())
+                body.append(QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE %2;").arg(words, when.join(either)));
+        }
+        if (!set.isEmpty())
+            body.append(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;").arg(t, set.join(comma)));
         return std::pair{name, QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN %5 END")
-                                   .arg(quoted(name), event, t, fit.join(either), body)};
+                                   .arg(quoted(name), event, t, fit.join(either), body.join(QLatin1Char(' ')))};
     };
     QMap<QString, QString> out;
     for (const auto& [name, text] : {trigger("insert", QStringLiteral("INSERT"), fitNew, refuseNew, setNew),
@@ -128,6 +161,58 @@ QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rule
 
 }  // namespace
 
+std::optional<NumericType> numericType(const QString& declared)
+{
+    const QString type = declared.trimmed().toLower();
+    const QString base = type.section(QLatin1Char('('), 0, 0).trimmed();
+    const QString args = type.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    auto words = [&](const char* from, const QString& to) {
+        return QStringLiteral("%1 converting %2 to data type %3.").arg(QLatin1String(kOverflowPrefix), QLatin1String(from), to);
+    };
+    auto whole = [&](qint64 least, qint64 most) {
+        // beyond a bigint's ends the doubles are 2048 apart
+        const double above = static_cast<double>(most) + 1;
+        const double below = static_cast<double>(least) - 1;
+        return NumericType{0, true, above,
+                           below == static_cast<double>(least) ? std::nextafter(below, -HUGE_VAL) : below,
+                           words("expression", base)};
+    };
+    auto decimals = [&](qint64 least, qint64 most, int scale, const QString& to, const char* from) {
+        return NumericType{scale, false, firstBeyond(most, scale), firstBeyond(least, scale), words(from, to)};
+    };
+    if (base == QLatin1String("int") || base == QLatin1String("integer"))
+        return whole(INT32_MIN, INT32_MAX);
+    if (base == QLatin1String("bigint"))
+        return whole(INT64_MIN, INT64_MAX);
+    if (base == QLatin1String("smallint"))
+        return whole(INT16_MIN, INT16_MAX);
+    if (base == QLatin1String("tinyint"))
+        return whole(0, UINT8_MAX);
+    if (base == QLatin1String("money"))
+        return decimals(INT64_MIN, INT64_MAX, 4, base, "expression");
+    if (base == QLatin1String("smallmoney"))
+        return decimals(INT32_MIN, INT32_MAX, 4, base, "expression");
+    if (base != QLatin1String("decimal") && base != QLatin1String("numeric"))
+        return std::nullopt;
+    // the server's defaults: numeric(18,0)
+    bool ok = false;
+    int precision = args.section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
+    if (!ok || precision < 1 || precision > 38)
+        precision = 18;
+    int scale = args.section(QLatin1Char(','), 1, 1).trimmed().toInt(&ok);
+    if (!ok || scale < 0 || scale > precision)
+        scale = 0;
+    if (precision > 18) {
+        // beyond what a double tells apart: the power of ten is the end
+        const double end = std::pow(10.0, precision - scale);
+        return NumericType{scale, false, end, -end, words("numeric", QStringLiteral("numeric"))};
+    }
+    qint64 most = 1;
+    for (int i = 0; i < precision; ++i)
+        most *= 10;
+    return decimals(1 - most, most - 1, scale, QStringLiteral("numeric"), "numeric");
+}
+
 QStringList columnRuleChanges(sqlite3* db, const QString& schema)
 {
     const QString s = quoted(schema);
@@ -137,7 +222,7 @@ QStringList columnRuleChanges(sqlite3* db, const QString& schema)
         "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, p.cid").arg(s, schema));
     for (const QStringList& c : columns) {
         const Rule r = ruleOf(c[1], c[2]);
-        if (r.length > 0 || r.scale >= 0)
+        if (r.length > 0 || r.range)
             rules[c[0]].append(r);
     }
     QMap<QString, QString> wanted;

@@ -150,14 +150,7 @@ void scaleFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
-    const double x = sqlite3_value_double(argv[0]);
-    const int scale = sqlite3_value_int(argv[1]);
-    const auto d = decimalOf(x);
-    if (!d || d->scale <= scale || scale < 0) {
-        sqlite3_result_double(ctx, x);
-        return;
-    }
-    sqlite3_result_double(ctx, toDouble(rounded(*d, scale)));
+    sqlite3_result_double(ctx, embedded::scaled(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
 }
 
 // ---- sum, total, avg --------------------------------------------------------
@@ -254,9 +247,44 @@ void avgValue(sqlite3_context* ctx)
     sqlite3_result_double(ctx, sumAsDouble(*s) / static_cast<double>(s->count));
 }
 
+// The decimal x stands for lies beyond `limit` units at `scale` once rounded
+// to that scale (above it for a positive limit, below for a negative one).
+bool roundsBeyond(double x, Int128 limit, int scale)
+{
+    const auto d = decimalOf(x);
+    if (!d)
+        return true;  // near a column's limits every double has its decimal
+    Decimal r = rounded(*d, scale);
+    if (!rescale(r, scale))
+        return true;
+    return limit < 0 ? r.units < limit : r.units > limit;
+}
+
 }  // namespace
 
 namespace embedded {
+
+double scaled(double x, int scale)
+{
+    const auto d = decimalOf(x);
+    if (!d || d->scale <= scale || scale < 0)
+        return x;
+    return toDouble(rounded(*d, scale));
+}
+
+double firstBeyond(std::int64_t limit, int scale)
+{
+    const int sign = limit < 0 ? -1 : 1;
+    const double away = sign * HUGE_VAL;
+    // Rounding half away from zero, the first decimal beyond is half a unit
+    // past the limit; the double nearest it is at most a step or two off.
+    double x = toDouble(Decimal{Int128(limit) * 10 + 5 * sign, scale + 1});
+    while (!roundsBeyond(x, limit, scale))
+        x = std::nextafter(x, away);
+    while (roundsBeyond(std::nextafter(x, 0.0), limit, scale))
+        x = std::nextafter(x, 0.0);
+    return x;
+}
 
 void registerDecimalFunctions(sqlite3* db)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct sqlite3;
 
 // SQL Server keeps money and decimal(p,s) as exact decimals; SQLite keeps them
@@ -11,4 +13,12 @@ struct sqlite3;
 // sum to zero.
 namespace embedded {
 void registerDecimalFunctions(sqlite3* db);
+
+// x as a column of `scale` decimals keeps it (what qel_scale does).
+double scaled(double x, int scale);
+
+// The double nearest zero whose value at `scale` decimals, rounded as
+// scaled() rounds, lies beyond `limit` units of that scale (above a positive
+// limit, below a negative one): where a column's range ends.
+double firstBeyond(std::int64_t limit, int scale);
 }

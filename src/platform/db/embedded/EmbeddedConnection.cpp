@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -370,11 +372,20 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
             s.truncate(length);  // the server cuts an argument to its parameter's length
         return s;
     }
+    // a number beyond the parameter's type fails as a column refuses it
+    const auto range = embedded::numericType(p.type);
+    auto fitted = [&](double d) {
+        if (!range)
+            return d;
+        if (d >= range->above || d <= range->below || std::isnan(d))
+            throw DbError(8115, kSource, range->overflow);
+        return range->whole ? std::trunc(d) : embedded::scaled(d, range->scale);
+    };
     if (ints.contains(base)) {
         if (isCurrency)
-            return static_cast<qlonglong>(v.value<Currency>().toDouble());
-        if (isNumber)
-            return base == QLatin1String("bit") ? QVariant(v.toDouble() != 0 ? 1 : 0) : QVariant(static_cast<qlonglong>(v.toDouble()));
+            return static_cast<qlonglong>(fitted(v.value<Currency>().toDouble()));
+        if (isNumber && id != QMetaType::LongLong && id != QMetaType::ULongLong)
+            return base == QLatin1String("bit") ? QVariant(v.toDouble() != 0 ? 1 : 0) : QVariant(static_cast<qlonglong>(fitted(v.toDouble())));
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return 0;
@@ -386,15 +397,25 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
         }
         bool ok = false;
         const qlonglong n = s.toLongLong(&ok);
-        if (!ok)
+        static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
+        if (!ok) {
+            if (range && digits.match(s).hasMatch())  // beyond even a bigint
+                throw DbError(8115, kSource, range->overflow);
             throw conversionError(base == QLatin1String("bit") ? "bit" : "int");
-        return base == QLatin1String("bit") ? QVariant(n != 0 ? 1 : 0) : QVariant(n);
+        }
+        if (base == QLatin1String("bit"))
+            return n != 0 ? 1 : 0;
+        // every qlonglong fits a bigint (whose end, 2^63, is no qlonglong)
+        if (range && base != QLatin1String("bigint")
+            && (static_cast<double>(n) >= range->above || static_cast<double>(n) <= range->below))
+            throw DbError(8115, kSource, range->overflow);
+        return n;
     }
     if (reals.contains(base)) {
         if (isCurrency)
-            return v.value<Currency>().toDouble();
+            return fitted(v.value<Currency>().toDouble());
         if (isNumber)
-            return v.toDouble();
+            return fitted(v.toDouble());
         QString s = v.toString().trimmed();
         if (s.isEmpty() && base.endsWith(QLatin1String("money")))
             return 0.0;
@@ -403,7 +424,7 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
         const double d = s.toDouble(&ok);
         if (!ok)
             throw conversionError(base.endsWith(QLatin1String("money")) ? "money" : "numeric");
-        return d;
+        return fitted(d);
     }
     if (dates.contains(base)) {
         if (id == QMetaType::QDate)
@@ -448,6 +469,9 @@ struct EmbeddedConnection::Impl {
         const int code = sqlite3_extended_errcode(db());
         if (code == SQLITE_CONSTRAINT_TRIGGER && std::strcmp(sqlite3_errmsg(db()), embedded::kTruncatedMessage) == 0)
             return DbError(8152, kSource, QString::fromUtf8(embedded::kTruncatedMessage));  // the server's own words
+        if (code == SQLITE_CONSTRAINT_TRIGGER
+            && std::strncmp(sqlite3_errmsg(db()), embedded::kOverflowPrefix, std::strlen(embedded::kOverflowPrefix)) == 0)
+            return DbError(8115, kSource, QString::fromUtf8(sqlite3_errmsg(db())));
         return DbError(code, kSource,
                        QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db())), what));
     }

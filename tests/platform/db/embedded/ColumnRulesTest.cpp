@@ -1,12 +1,14 @@
 // The embedded server keeps values as SQL Server does: texts within their
-// column's length, money and decimals exact at their scale, and their sums
-// exact.
+// column's length, numbers within their type's range, money and decimals exact
+// at their scale, and their sums exact.
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/db/embedded/EmbeddedProcedures.h"
 #include "support/EmbeddedServer.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,8 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 
 const char* const kTable = "CREATE TABLE IF NOT EXISTS tbRuleCase (Id int, Code varchar(10), Flag char(1), "
                            "Name nvarchar(5), Note text, Memo varchar(max), Amount money, Rate decimal(5,4), "
-                           "Share numeric(10,2), Whole numeric(9), Qty float)";
+                           "Share numeric(10,2), Whole numeric(9), Qty float, Small smallmoney, Count int, "
+                           "Short smallint, Tiny tinyint, Big bigint)";
 
 class ColumnRules : public ::testing::Test {
 protected:
@@ -150,6 +153,135 @@ TEST_F(ColumnRules, MoneyAndDecimalsKeepTheirScaleAndFloatsStayBinary)
                          {c.value, id}));
         EXPECT_EQ(stored(s(c.column), id).toDouble(), c.kept);
     }
+}
+
+TEST_F(ColumnRules, ANumberBeyondItsColumnsTypeIsRefusedAndNothingIsWritten)
+{
+    const QString numeric = s("Arithmetic overflow error converting numeric to data type numeric.");
+    auto expression = [](const char* type) {
+        return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(s(type));
+    };
+    struct Case {
+        const char* column;
+        QVariant value;
+        QVariant kept;    // invalid: refused
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"Share", 99999999.99, 99999999.99, {}},
+        {"Share", 99999999.994, 99999999.99, {}},
+        {"Share", 99999999.995, {}, numeric},  // rounds to 100000000.00
+        {"Share", 100000000, {}, numeric},
+        {"Share", -99999999.99, -99999999.99, {}},
+        {"Share", -99999999.995, {}, numeric},
+        {"Share", s("100000000.00"), {}, numeric},
+        {"Whole", 999999999.4, 999999999.0, {}},
+        {"Whole", 999999999.5, {}, numeric},
+        {"Rate", 9.9999, 9.9999, {}},
+        {"Rate", 10, {}, numeric},
+        {"Amount", 922337203685477.5, 922337203685477.5, {}},  // the last double within the range
+        {"Amount", 922337203685477.625, {}, expression("money")},
+        {"Amount", -922337203685477.5, -922337203685477.5, {}},
+        {"Amount", -922337203685477.75, {}, expression("money")},
+        {"Amount", 1e20, {}, expression("money")},
+        {"Small", 214748.3647, 214748.3647, {}},
+        {"Small", 214748.36474, 214748.3647, {}},
+        {"Small", 214748.36475, {}, expression("smallmoney")},
+        {"Small", -214748.3648, -214748.3648, {}},
+        {"Small", -214748.3649, {}, expression("smallmoney")},
+        {"Count", 2147483647, 2147483647, {}},
+        {"Count", 2147483648LL, {}, expression("int")},
+        {"Count", -2147483648LL, -2147483648LL, {}},
+        {"Count", -2147483649LL, {}, expression("int")},
+        {"Count", s("3000000000"), {}, expression("int")},
+        {"Count", s("ABC"), s("ABC"), {}},  // a text is no number to judge
+        {"Short", 32767, 32767, {}},
+        {"Short", -32769, {}, expression("smallint")},
+        {"Tiny", 255, 255, {}},
+        {"Tiny", 256, {}, expression("tinyint")},
+        {"Tiny", -1, {}, expression("tinyint")},
+        {"Big", std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), {}},
+        {"Big", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min(), {}},
+        {"Big", 1e19, {}, expression("bigint")},
+        {"Qty", 1e300, 1e300, {}},  // float has no such end
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        SCOPED_TRACE(std::string(c.column) + " = " + c.value.toString().toStdString());
+        const QString insert = QStringLiteral("INSERT INTO BILLING..tbRuleCase (Id, %1) VALUES (?, ?)").arg(s(c.column));
+        const QString update = QStringLiteral("UPDATE BILLING..tbRuleCase SET %1 = ? WHERE Id = ?").arg(s(c.column));
+        if (!c.kept.isValid()) {
+            EXPECT_EQ(errorOf([&] { db_->execute(sql(insert, {id, c.value})); }), c.refusal);
+            EXPECT_EQ(rows(), id - 1);  // nothing written
+            db_->execute(sql(s("INSERT INTO BILLING..tbRuleCase (Id) VALUES (?)"), {id}));
+            EXPECT_EQ(errorOf([&] { db_->execute(sql(update, {c.value, id})); }), c.refusal);
+            EXPECT_TRUE(stored(s(c.column), id).isNull());
+            continue;
+        }
+        db_->execute(sql(insert, {id, c.value}));
+        EXPECT_EQ(stored(s(c.column), id), c.kept);
+        db_->execute(sql(update, {c.value, id}));
+        EXPECT_EQ(stored(s(c.column), id), c.kept);
+    }
+
+    // A statement of several rows writes none of them; the error is the server's.
+    const int before = rows();
+    try {
+        db_->execute(sql(s("INSERT INTO BILLING..tbRuleCase (Id, Share) VALUES (900, 1), (901, 123456789.12)")));
+        ADD_FAILURE() << "the insert was not refused";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), 8115);
+        EXPECT_EQ(e.description(), numeric);
+    }
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(ColumnRules, AProcedureRefusesAnArgumentBeyondItsParametersTypeAndRoundsItToItsScale)
+{
+    EmbeddedProcedures::registerScript(
+        s("BILLING"), s("sp_Test_Numbers"),
+        s("-- PARAMETERS: @Share numeric(10,2), @Count int, @Amount money = 0\n"
+          "INSERT INTO BILLING..tbRuleCase (Id, Qty, Big, Note) VALUES (1, @Share, @Count, @Amount);\n"));
+    // rounded as the server converts it, before any column sees it (Qty is a float)
+    db_->execute(call(s("BILLING..sp_Test_Numbers"), {2.675, 7, s("1.23456")}));
+    EXPECT_EQ(stored(s("Qty")).toDouble(), 2.68);
+    EXPECT_EQ(stored(s("Note")).toDouble(), 1.2346);
+
+    const QString numeric = s("Arithmetic overflow error converting numeric to data type numeric.");
+    const QString integer = s("Arithmetic overflow error converting expression to data type int.");
+    const QString money = s("Arithmetic overflow error converting expression to data type money.");
+    struct Case {
+        QVariantList args;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {{99999999.995, 1}, numeric},
+        {{s("-100000000"), 1}, numeric},
+        {{1, 2147483648LL}, integer},
+        {{1, -2147483649.0}, integer},
+        {{1, s("99999999999")}, integer},
+        {{1, s("99999999999999999999")}, integer},
+        {{1, 1, 1e16}, money},
+        {{1, 1, s("-1,000,000,000,000,000")}, money},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        db_->execute(sql(s("DELETE FROM BILLING..tbRuleCase")));
+        try {
+            db_->execute(call(s("BILLING..sp_Test_Numbers"), c.args));
+            ADD_FAILURE() << "the call was not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), 8115);
+            EXPECT_EQ(e.description(), c.refusal);
+        }
+        EXPECT_EQ(rows(), 0);
+    }
+    // just inside every end
+    db_->execute(call(s("BILLING..sp_Test_Numbers"), {-99999999.99, -2147483648LL, 922337203685477.5}));
+    EXPECT_EQ(stored(s("Qty")).toDouble(), -99999999.99);
+    EXPECT_EQ(stored(s("Big")).toLongLong(), -2147483648LL);
+    EmbeddedProcedures::unregisterProcedure(s("BILLING"), s("sp_Test_Numbers"));
 }
 
 TEST_F(ColumnRules, SumsOfMoneyAreExact)

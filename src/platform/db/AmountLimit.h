@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QString>
+
+// The amounts a money or numeric(p,s) column or parameter takes, for the
+// windows' checks before a save writes anything. The server refuses an amount
+// beyond its column ("Arithmetic overflow error ..."), and a text beyond money
+// is no Currency at all, so a window that reads unreadable text as 0 would
+// store 0 in its place.
+class AmountLimit {
+public:
+    static AmountLimit money();
+    static AmountLimit numeric(int precision, int scale);
+
+    // Whether the text's amount fits once rounded as the column rounds it.
+    // Empty text, and text that is no number, pass: the windows' numeric
+    // checks answer for those.
+    bool holds(const QString& text) const;
+    // The largest amount taken, in the workstation's number format
+    // ("99,999,999.99"); the smallest is its negative.
+    QString largest() const;
+    // What a window says of a box that holds more, naming the box.
+    QString refusal(const QString& box, const QString& typed) const;
+
+private:
+    AmountLimit(qint64 beyond, qint64 largest, int scale) : beyond_(beyond), largest_(largest), scale_(scale) {}
+
+    qint64 beyond_;   // ten-thousandths at or beyond which (either sign) an amount does not fit; 0: money's end
+    qint64 largest_;  // ten-thousandths
+    int scale_;
+};
