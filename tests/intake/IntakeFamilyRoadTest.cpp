@@ -132,7 +132,7 @@ TEST_F(IntakeFamily, ThreeMembersInformantExpensesAndProblemsAreSavedAndComeBack
     ModalDriver driver;
     driver.onNextModal([&](ModalWindow& viewer) {
         if (gReport) {
-            const Recordset& family = gReport->data("family");
+            const Recordset& family = gReport->subreport("Family").data("family");
             printed << QString::number(family.recordCount()) << family.text("MemberName")
                     << gReport->data("expenses").text("ExpFood") << gReport->data("informant").text("InformantName")
                     << gReport->data("problems").text("Housing") << gReport->data("problems").text("Health");
