@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 class ReportTotals : public ::testing::Test {
@@ -46,24 +49,34 @@ protected:
         }
         return out;
     }
+
+    // One account's bill: 5,400.00 of charges and fees (a returned item is a
+    // credit against its department), less 700.00 discount, 800.00 PHIC,
+    // 300.00 HMO share and 1,000.00 paid, leaves 2,600.00 due.
+    void bill(const char* table, const QString& idNum)
+    {
+        for (const auto& [revenue, description, amount, drCr] :
+             {std::tuple{"LB", "CBC", 500, "D"}, std::tuple{"LB", "CBC, RETURNED", 100, "C"},
+              std::tuple{"RB", "ROOM AND BOARD", 3000, "D"}, std::tuple{"MD", "PROFESSIONAL FEE", 2000, "D"},
+              std::tuple{"QF", "CLASS DISCOUNT", 700, "C"}, std::tuple{"PP", "PARTIAL PAYMENT", 1000, "C"}})
+            run(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, HospNum, TransDate, RevenueID, Description, Quantity, "
+                               "Amount, DrCr) VALUES (?, '00100001', '2024-06-01', ?, ?, 1, ?, ?)")
+                    .arg(QLatin1String(table)),
+                {idNum, QLatin1String(revenue), QLatin1String(description), amount, QLatin1String(drCr)});
+        run("INSERT INTO BILLING..tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount) "
+            "VALUES (?, 'RB', 800, 800)",
+            {idNum});
+        run("INSERT INTO BILLING..tbBillHMOShare (IdNum, RevenueID, Description, Amount, HMO, DrCr) "
+            "VALUES (?, 'LB', 'CBC', 500, 300, 'D')",
+            {idNum});
+    }
 };
 
 } // namespace
 
 TEST_F(ReportTotals, TheDetailedStatementEndsWithTheBalanceItsLinesAddUpTo)
 {
-    // A returned item is a credit against its department's charges.
-    for (const auto& [revenue, description, amount, drCr] :
-         {std::tuple{"LB", "CBC", 500, "D"}, std::tuple{"LB", "CBC, RETURNED", 100, "C"},
-          std::tuple{"RB", "ROOM AND BOARD", 3000, "D"}, std::tuple{"MD", "PROFESSIONAL FEE", 2000, "D"},
-          std::tuple{"QF", "CLASS DISCOUNT", 700, "C"}, std::tuple{"PP", "PARTIAL PAYMENT", 1000, "C"}})
-        run("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, Description, Quantity, "
-            "Amount, DrCr) VALUES ('240001', '00100001', '2024-06-01', ?, ?, 1, ?, ?)",
-            {QLatin1String(revenue), QLatin1String(description), amount, QLatin1String(drCr)});
-    run("INSERT INTO BILLING..tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount) "
-        "VALUES ('240001', 'RB', 800, 800)");
-    run("INSERT INTO BILLING..tbBillHMOShare (IdNum, RevenueID, Description, Amount, HMO, DrCr) "
-        "VALUES ('240001', 'LB', 'CBC', 500, 300, 'D')");
+    bill("tbBillDailyBill", QStringLiteral("240001"));
 
     QVariantList values(17);
     values[0] = QStringLiteral("240001");
@@ -76,6 +89,54 @@ TEST_F(ReportTotals, TheDetailedStatementEndsWithTheBalanceItsLinesAddUpTo)
                              "LESS: HMO / COMPANY SHARES -300.00", "LESS: PAYMENTS -1,000.00", "BALANCE DUE 2,600.00"})
         EXPECT_TRUE(printed.contains(QLatin1String(line))) << line << " not in:\n"
                                                             << printed.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReportTotals, EveryStatementTakesOffWhatItDeductsDownToTheBalanceDue)
+{
+    const QString admission = QStringLiteral("240001");
+    const QString visit = QStringLiteral("0000456B");
+    struct Row {
+        const char* file;
+        int valueCount;
+        std::map<int, QVariant> values;
+        std::vector<std::pair<const char*, QString>> bills;
+        std::vector<const char*> expected;
+    };
+    const std::vector<Row> rows{
+        {"DetailedSOAForTobrenRefNumGrouped.rpt", 17, {{0, admission}, {1, QStringLiteral("501")}, {15, false}},
+         {{"tbBillDailyBill", admission}},
+         {"Total LESS: MEDICARE (PHIC) -800.00", "Total LESS: HMO / COMPANY SHARES -300.00", "BALANCE DUE 2,600.00"}},
+        {"DetailedSOAForTobrenRefNumGrouped_opd.rpt", 17, {{0, visit}, {1, QStringLiteral("102")}, {15, false}},
+         {{"tbBillOPDailyOut", visit}},
+         {"Total LESS: MEDICARE (PHIC) -800.00", "Total LESS: HMO / COMPANY SHARES -300.00", "BALANCE DUE 2,600.00"}},
+        // The admission's bill and its emergency-room visit's, each with its own shares.
+        {"DetailedSOAForTobrenRefNumGroupedConsolidated.rpt", 16, {{0, admission}, {14, visit}},
+         {{"tbBillDailyBill", admission}, {"tbBillOPDailyOut", visit}},
+         {"Total LESS: MEDICARE (PHIC) -1,600.00", "Total LESS: HMO / COMPANY SHARES -600.00",
+          "BALANCE DUE 5,200.00"}},
+        // The footer's amount due agrees with the balance column.
+        {"SOA_Summarized_Columns_PHIC_New_Split.RPT", 20, {{0, admission}, {3, QStringLiteral("ADMIN")}},
+         {{"tbBillDailyBill", admission}},
+         {"BALANCE DUE 3,700.00 800.00 300.00 2,600.00", "Amount due on the hospital's books: 2,600.00"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        server = EmbeddedServer::empty();
+        for (const auto& [table, idNum] : row.bills)
+            bill(table, idNum);
+        server->execute(call(QStringLiteral("BILLING..sp_PARS_LoadSOA_PHIC_SPLIT"),
+                             {admission, QString(), QStringLiteral("N"), QStringLiteral("ADMIN")}));
+        QVariantList values(row.valueCount, QString());
+        for (const auto& [index, value] : row.values)
+            values[index] = value;
+
+        const QStringList printed = lines(*print(row.file, values));
+        QStringList missing;
+        for (const char* line : row.expected)
+            if (!printed.contains(QLatin1String(line)))
+                missing.append(QLatin1String(line));
+        EXPECT_EQ(missing, QStringList()) << printed.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(ReportTotals, MonthlyInPatientFiguresTotalEachSectionAlone)
