@@ -9,7 +9,7 @@ namespace {
 // The interviews by the patient's age on the day; r varies the answers.
 const char* const kInterviews = R"SQL(
 CREATE TEMP TABLE demo_at_age AS
-SELECT A.HospNum, A.IdNum, MIN(A.rowid) AS r,
+SELECT A.HospNum, A.IdNum, MIN(A.rowid) AS r, MAX(M.Sex) AS Sex,
        (julianday(MIN(A.AssessDate)) - julianday(M.BirthDate)) / 365.25 AS Age
 FROM main.tbQELAssessment A JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
 WHERE M.BirthDate IS NOT NULL
@@ -63,14 +63,15 @@ SELECT HospNum, IdNum,
     '|Children visit every week|Close family, little money|' || CASE r % 2 WHEN 0 THEN 'Widowed' ELSE 'Married' END
         || '|' || CASE r % 2 WHEN 0 THEN '' ELSE 'Spouse has diabetes, walks with a cane' END
         || '|' || (2 + r % 4) || '|Two in the city, one abroad|Good, calls often|Warm; a genogram was drawn|Eldest daughter, 0917 555 0' || (r % 90 + 10),
-    '|Neighbours and former co-workers|Parish senior citizens group|' || CASE r % 3 WHEN 0 THEN 'Lost her husband last year' WHEN 1 THEN 'Retired last year' ELSE '' END,
+    '|Neighbours and former co-workers|Parish senior citizens group|' || CASE WHEN r % 3 = 0 AND r % 2 = 0 THEN CASE Sex WHEN 'F' THEN 'Lost her husband last year' ELSE 'Lost his wife last year' END
+                                                     WHEN r % 3 = 1 THEN 'Retired last year' ELSE '' END,
     '|Eldest daughter|' || (40 + r % 15) || '|Daughter|Hypertensive|Daily, evenings|Bathing, meals, medicines|Works as a clerk, two children|Tiring but manageable|None|Yes, with help from a niece|Lifting from bed|Neat, cooperative',
     '|Daughter and her family|Two-storey house|Yes, twelve steps|With a cane|Walker|Needs help with bathing|Not applicable|Yes|' || (r % 5),
     '|Concrete bungalow, three rooms|One entrance, two steps, no rail|Narrow doorway, old wiring|None|Near the toilet, no night light|One bathroom, no grab bars|Outside, hand wash|Crowded, loose rugs|Storage room|Steps at the door|Yes, a small room|Yes, the daughter''s number|Only with help',
     '|Gardening|Less than before|Knee pain|Potted plants on a table',
     '|Less salt since the stroke|No|Rice, fish, vegetables|Loose dentures|No|No|Sometimes short at month end|No|Lost 3 kg|With help|No|Yes, for the heart|Low-salt diet|Yes|Porridge, fish and rice'
         || '|' || (r % 2) || '|0|0|0|0|' || ((r + 1) % 2),
-    '|Roman Catholic|Daily prayer gives her strength|Yes, the parish visits|Accepts aging as God''s will|Yes|A trial to be endured with faith|Sunday mass with the family',
+    '|Roman Catholic|Daily prayer gives strength|Yes, the parish visits|Accepts aging as God''s will|Yes|A trial to be endured with faith|Sunday mass with the family',
     '|Public school teacher for 30 years|Yes|At 60|Yes|Cannot travel as planned|Misses teaching, tutors grandchildren',
     '|Pension and children''s support|Government retirement|' || (5000 + (r % 10) * 500) || ' a month|None|' || CASE r % 2 WHEN 0 THEN 'Yes' ELSE 'Applied' END,
     '|None|The eldest daughter|No|Yes|Talked with the children last year',
@@ -79,7 +80,7 @@ SELECT HospNum, IdNum,
     '|No|None|None|Not applicable|None|No|Sad since retirement',
     '|0|0|0|0|0|0|0|0|0|0|0|0|0|0|' || (r % 2) || '|0|0|0|0|0|0|0|0|0|0|0|0',
     '|0|' || (r % 2) || '|0|0|1|0|0|0|0|0|1|0|0|0|1',
-    CASE r % 2 WHEN 0 THEN 'Elderly patient cared for by her daughter; the family can meet daily needs but not the hospital bill. Recommend assistance with medicines and a home visit.'
+    CASE r % 2 WHEN 0 THEN 'Elderly patient cared for by a daughter; the family can meet daily needs but not the hospital bill. Recommend assistance with medicines and a home visit.'
                ELSE 'Retired teacher with a small pension; the spouse needs care as well. Recommend referral to the senior citizens office.' END
 FROM temp.demo_at_age WHERE Age >= 60;
 DROP TABLE temp.demo_at_age;

@@ -28,14 +28,19 @@ const char* const kInterviews = R"SQL(
 INSERT OR IGNORE INTO main.tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment, txtSWRecommendations)
 SELECT A.HospNum, A.IDNum, A.AssessDate,
        CASE A.ARRNum % 3
-           WHEN 0 THEN 'Patient is the family''s only earner; the hospitalization stopped the household income.'
+           WHEN 0 THEN CASE WHEN M.BirthDate <= datetime(A.AssessDate, '-18 years')
+                            THEN 'Patient is the family''s only earner; the hospitalization stopped the household income.'
+                            ELSE 'The family''s only earner stopped working to watch over the patient.' END
            WHEN 1 THEN 'Household of six lives on a daily wage; medicines take most of the income.'
-           ELSE 'Elderly parent cared for by one child; the family has no health insurance.' END,
+           WHEN 2 THEN CASE WHEN M.BirthDate <= datetime(A.AssessDate, '-60 years')
+                            THEN 'Elderly parent cared for by one child; the family has no health insurance.'
+                            ELSE 'The family has no health insurance; relatives help now and then.' END END,
        CASE A.ARRNum % 3
            WHEN 0 THEN 'Refer to the sponsors for the hospital bill; follow up after discharge.'
            WHEN 1 THEN 'Assist with medicines; refer the family to the livelihood programme.'
            ELSE 'Enrol the patient in the health insurance programme; home visit after discharge.' END
 FROM main.tbQELAssessmentReferral A
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
 WHERE A.ARRNum = (SELECT MAX(B.ARRNum) FROM main.tbQELAssessmentReferral B WHERE B.IDNum = A.IDNum)
   AND A.ARRNum % 2 = 0;
 )SQL";

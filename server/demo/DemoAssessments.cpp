@@ -55,10 +55,18 @@ SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate,
        CAST(HospNum AS INTEGER) AS h,
        substr(AdmDate, 1, 10) || ' 00:00:00.000' AS Intake,
        min(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours'), (SELECT Now FROM temp.demo_clock)) AS Assessed,
-       printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS CategoryID
+       printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS CategoryID,
+       printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS FirstCategoryID, 0 AS Age
 FROM C WHERE rn = 1;
 CREATE INDEX temp.ix_demo_arr_hosp ON demo_arr (HospNum);
 CREATE INDEX temp.ix_demo_arr_id ON demo_arr (IdNum);
+-- Each record's category fits the patient and the visit it belongs to.
+UPDATE temp.demo_arr
+SET CategoryID = (SELECT substr(min(printf('%02d', (K.Rank + 11 - demo_arr.h % 12) % 12) || K.categoryid), 3)
+                  FROM temp.demo_visit_category K WHERE K.IdNum = demo_arr.IdNum),
+    FirstCategoryID = (SELECT substr(min(printf('%02d', (K.Rank + 11 - demo_arr.h % 12) % 12) || K.categoryid), 3)
+                       FROM temp.demo_visit_category K WHERE K.IdNum = demo_arr.FirstIdNum),
+    Age = (SELECT V.Age FROM temp.demo_visit V WHERE V.IdNum = demo_arr.IdNum);
 )SQL";
 
 const char* const kRecords = R"SQL(
@@ -67,7 +75,7 @@ INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, Cas
     IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
 SELECT D.HospNum, D.FirstIdNum, M.QELNum,
        CASE M.QELClassification WHEN 'D' THEN 'C3' WHEN 'C3' THEN 'C2' WHEN 'C2' THEN 'C1' ELSE M.QELClassification END,
-       K.Category, D.CategoryID, K.parentcategoryid, '5',
+       K.Category, K.categoryid, K.parentcategoryid, '5',
        'Initial assessment at the out-patient clinic.',
        substr(D.FirstAdmDate, 1, 10) || ' 00:00:00.000',
        date(D.Intake, '-1 day') || ' 00:00:00.000',
@@ -75,19 +83,20 @@ SELECT D.HospNum, D.FirstIdNum, M.QELNum,
        '1.1.1|1.1.3|', min(strftime('%Y-%m-%d %H:%M:%f', D.FirstAdmDate, '+1 hours'), (SELECT Now FROM temp.demo_clock))
 FROM demo_arr D
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
-JOIN main.tbQELCaseCategory K ON K.categoryid = D.CategoryID
-WHERE D.h % 3 = 0 AND D.FirstIdNum <> D.IdNum AND D.FirstAdmDate < D.Intake;
+JOIN main.tbQELCaseCategory K ON K.categoryid = D.FirstCategoryID
+WHERE D.h % 3 = 0 AND D.FirstIdNum <> D.IdNum AND datetime(D.FirstAdmDate, '+1 hours') < D.Intake;
 
 INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
     ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, IsPCSO, PCSOType,
     IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
-SELECT D.HospNum, D.IdNum, M.QELNum, M.QELClassification, K.Category, D.CategoryID, K.parentcategoryid,
+SELECT D.HospNum, D.IdNum, M.QELNum, M.QELClassification, K.Category, K.categoryid, K.parentcategoryid,
        CAST(1 + (D.h * 7) % 12 AS TEXT),
        CASE D.h % 5
            WHEN 0 THEN 'Patient and family interviewed; family income is below the poverty threshold.'
            WHEN 1 THEN 'Referred by the attending physician for assistance with medicines.'
            WHEN 2 THEN 'Sole earner is a tricycle driver with five dependents.'
-           WHEN 3 THEN 'Senior citizen living with a married daughter; no pension.'
+           WHEN 3 THEN CASE WHEN D.Age >= 60 THEN 'Senior citizen living with a married daughter; no pension.'
+                            ELSE 'Family of five lives on one daily wage.' END
            ELSE 'For follow-up of the sponsor''s guarantee letter.' END,
        D.Intake, D.QELDiscountExpiry,
        'E010' || (1 + D.h % 6), 'E010' || (1 + D.h % 6),

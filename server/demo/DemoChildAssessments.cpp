@@ -8,13 +8,15 @@ namespace DemoChildAssessments {
 
 namespace {
 
-// The same answers for every child, the dates taken from the interview; a
-// second run adds nothing.
+// The same answers for every school-age child (the school and the grade by
+// age), the dates taken from the interview; a second run adds nothing.
 const char* const kPages = R"SQL(
 CREATE TEMP VIEW IF NOT EXISTS Kids AS
-SELECT A.HospNum, A.IdNum, A.AssessDate
+SELECT A.HospNum, A.IdNum, A.AssessDate,
+       CAST(strftime('%Y', A.AssessDate) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
+           - (strftime('%m-%d', A.AssessDate) < strftime('%m-%d', M.BirthDate)) AS Age
 FROM main.tbQELAssessment A JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
-WHERE M.BirthDate > datetime(A.AssessDate, '-18 years')
+WHERE M.BirthDate > datetime(A.AssessDate, '-18 years') AND M.BirthDate <= datetime(A.AssessDate, '-6 years')
 ORDER BY A.HospNum, A.IdNum
 LIMIT 12;
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19, txtATChildAns20, txtATChildAns21, txtATChildAns22, txtATChildAns23, txtATChildAns24, txtATChildAns25, txtATChildAns26, txtATChildAns27, txtATChildAns28, txtATChildAns29)
@@ -22,7 +24,7 @@ SELECT HospNum, IdNum, 1, '||Yes|Yes|No|Yes|Yes|No|4|a. Decreased concentration|
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19, txtATChildAns20)
 SELECT HospNum, IdNum, 2, '|No|Full Term Birth|No|No|No|No||No|No|No|No|No|No|No|3|4|4|3|2|5|4|3|4|3|4|4', '|0|0|0|0|1|1|0|0|0|1|0|0', '', '', '6', '8', 'Healthy', '3 days', '', '6 months', '8 months', '1 year', '14 months', '2 years', 'Short temper', '', '', '', '', '', '', '', 'Sleeps late' FROM Kids;
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19)
-SELECT HospNum, IdNum, 3, '|Yes|No|No|Rent|Unstable|Child and Family Live with Relatives/Friends (Temporary)', '|1|0|0|0|0|0|0|0|0|0|0|0', 'Easy most days', 'Homework', 'Talking things over', 'Sto. Nino Elementary School', 'Grade 5', '', 'Average', 'Likes school', '', '', '', '', '', '', '', '', 'Behind on rent', '1 year', '2', 'Six people in two rooms' FROM Kids;
+SELECT HospNum, IdNum, 3, '|Yes|No|No|Rent|Unstable|Child and Family Live with Relatives/Friends (Temporary)', '|1|0|0|0|0|0|0|0|0|0|0|0', 'Easy most days', 'Homework', 'Talking things over', CASE WHEN Age <= 11 THEN 'Sto. Nino Elementary School' ELSE 'Sto. Nino National High School' END, 'Grade ' || min(Age - 5, 12), '', 'Average', 'Likes school', '', '', '', '', '', '', '', '', 'Behind on rent', '1 year', '2', 'Six people in two rooms' FROM Kids;
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19, txtATChildAns20, txtATChildAns21, txtATChildAns22, txtATChildAns23, txtATChildAns24, txtATChildAns25, txtATChildAns26, txtATChildAns27, txtATChildAns28, txtATChildAns29, txtATChildAns30, txtATChildAns31, txtATChildAns32, txtATChildAns33, txtATChildAns34, txtATChildAns35, txtATChildAns36, txtATChildAns37, txtATChildAns38, txtATChildAns39, txtATChildAns40, txtATChildAns41, txtATChildAns42, txtATChildAns43)
 SELECT HospNum, IdNum, 4, '|No||||No|No|No|No|No||No|None|No|||||||No|Yes|No||||||No', '|0|0|0|0|0|0|1|0|0|0|0|0|1|0|1|1|0|0|0|0|0|0|0|0|0', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', 'Close family', 'Low income', 'Relatives nearby', 'Church group', 'Mother works extra hours', 'Aunt', '', '' FROM Kids;
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7)

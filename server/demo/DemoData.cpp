@@ -21,6 +21,7 @@
 #include "DemoStatements.h"
 #include "DemoCaseNumbers.h"
 #include "DemoClock.h"
+#include "DemoFit.h"
 #include "DemoPartition.h"
 #include "DemoToolRecords.h"
 
@@ -58,6 +59,17 @@ public:
     bool chance(int percent) { return below(100) < percent; }
     template <class T, size_t N>
     const T& pick(const T (&a)[N]) { return a[static_cast<size_t>(below(static_cast<int>(N)))]; }
+    // The index of one of the entries that fit (the first entry when none does).
+    template <class T, size_t N, class F>
+    int pickWhere(const T (&a)[N], F&& fits)
+    {
+        int fitting[N];
+        int n = 0;
+        for (size_t i = 0; i < N; ++i)
+            if (fits(a[i]))
+                fitting[n++] = static_cast<int>(i);
+        return n == 0 ? 0 : fitting[below(n)];
+    }
 
 private:
     quint64 state_;
@@ -131,23 +143,69 @@ const char* const streets[] = {
 const char* const religions[] = {
     "ROMAN CATHOLIC", "ROMAN CATHOLIC", "ROMAN CATHOLIC", "ROMAN CATHOLIC", "IGLESIA NI CRISTO",
     "BORN AGAIN CHRISTIAN", "ISLAM", "SEVENTH-DAY ADVENTIST"};
-const char* const occupations[] = {
-    "NONE", "HOUSEWIFE", "STUDENT", "TRICYCLE DRIVER", "JEEPNEY DRIVER", "VENDOR", "CONSTRUCTION WORKER",
-    "FACTORY WORKER", "OFW", "FARMER", "SECURITY GUARD", "RETIRED"};
-const char* const diagnoses[] = {
-    "COMMUNITY ACQUIRED PNEUMONIA", "ACUTE GASTROENTERITIS", "DENGUE FEVER", "HYPERTENSIVE URGENCY",
-    "TYPE 2 DIABETES MELLITUS, UNCONTROLLED", "URINARY TRACT INFECTION", "PULMONARY TUBERCULOSIS",
-    "ACUTE APPENDICITIS", "PREGNANCY UTERINE, TERM, IN LABOR", "CHRONIC KIDNEY DISEASE",
-    "CEREBROVASCULAR ACCIDENT", "BRONCHIAL ASTHMA IN ACUTE EXACERBATION", "CONGESTIVE HEART FAILURE",
-    "LEPTOSPIROSIS", "FRACTURE, FEMUR, CLOSED"};
+// Who a diagnosis, clinic, doctor or occupation is for: an age range (whole years), women only for
+// what concerns pregnancy.
+struct Fit {
+    int minAge = 0;
+    int maxAge = 200;
+    bool women = false;
+    bool fits(int age, bool male) const { return age >= minAge && age <= maxAge && !(women && male); }
+};
+constexpr Fit anyone{};
+constexpr Fit adults{18};
+constexpr Fit children{0, 17};
+constexpr Fit childbearing{15, 49, true};  // obstetric wards, clinics, doctors and diagnoses
+
+struct Term {
+    const char* text;
+    Fit fit;
+};
+
+const Term occupations[] = {
+    {"NONE", anyone}, {"HOUSEWIFE", {18, 200, true}}, {"STUDENT", {5, 24}}, {"TRICYCLE DRIVER", {18, 70}},
+    {"JEEPNEY DRIVER", {21, 70}}, {"VENDOR", {15, 200}}, {"CONSTRUCTION WORKER", {18, 65}},
+    {"FACTORY WORKER", {18, 60}}, {"OFW", {21, 60}}, {"FARMER", {15, 200}}, {"SECURITY GUARD", {21, 65}},
+    {"RETIRED", {55, 200}}};
+constexpr int kNoOccupation = 0;
+constexpr int kStudent = 2;
+
+// Where a diagnosis is made: an admission, the ER, a clinic.
+enum Seen { InWard = 1, AtEr = 2, AtClinic = 4, Anywhere = 7 };
+struct Diagnosis {
+    const char* text;
+    Fit fit;
+    int seen;
+};
+const Diagnosis diagnoses[] = {
+    {"COMMUNITY ACQUIRED PNEUMONIA", anyone, Anywhere}, {"ACUTE GASTROENTERITIS", anyone, Anywhere},
+    {"DENGUE FEVER", anyone, Anywhere}, {"HYPERTENSIVE URGENCY", adults, Anywhere},
+    {"TYPE 2 DIABETES MELLITUS, UNCONTROLLED", adults, Anywhere}, {"URINARY TRACT INFECTION", anyone, Anywhere},
+    {"PULMONARY TUBERCULOSIS", anyone, Anywhere}, {"ACUTE APPENDICITIS", {3, 200}, InWard | AtEr},
+    {"CHRONIC KIDNEY DISEASE", adults, Anywhere}, {"CEREBROVASCULAR ACCIDENT", {30, 200}, InWard | AtEr},
+    {"BRONCHIAL ASTHMA IN ACUTE EXACERBATION", anyone, Anywhere}, {"CONGESTIVE HEART FAILURE", {30, 200}, Anywhere},
+    {"LEPTOSPIROSIS", anyone, Anywhere}, {"FRACTURE, FEMUR, CLOSED", anyone, InWard | AtEr}};
+const char* const kDelivery = "PREGNANCY UTERINE, TERM, IN LABOR";  // the OB ward's patients
+const char* const kPregnancy = "PREGNANCY UTERINE, 24 WEEKS AOG";   // the OB clinic's
 const char* const complaints[] = {
     "FEVER", "COUGH", "ABDOMINAL PAIN", "HEADACHE", "DIFFICULTY OF BREATHING", "CHEST PAIN", "VOMITING",
-    "LACERATED WOUND", "DIZZINESS", "FOLLOW-UP CHECK-UP", "PRENATAL CHECK-UP", "ANIMAL BITE"};
-const char* const specializations[] = {
-    "INTERNAL MEDICINE", "PEDIATRICS", "OBSTETRICS-GYNECOLOGY", "GENERAL SURGERY", "ORTHOPEDICS",
-    "FAMILY MEDICINE", "CARDIOLOGY", "NEUROLOGY", "ANESTHESIOLOGY", "PULMONOLOGY", "NEPHROLOGY", "ENT",
-    "OPHTHALMOLOGY", "UROLOGY"};
-const char* const clinics[] = {"OPD-IM", "OPD-PED", "OPD-OB", "OPD-SURG", "OPD-FM", "OPD-ORTHO"};
+    "LACERATED WOUND", "DIZZINESS", "FOLLOW-UP CHECK-UP", "ANIMAL BITE"};
+const char* const kPrenatal = "PRENATAL CHECK-UP";  // at the OB clinic only
+const Term specializations[] = {
+    {"INTERNAL MEDICINE", adults}, {"PEDIATRICS", children}, {"OBSTETRICS-GYNECOLOGY", childbearing},
+    {"GENERAL SURGERY", anyone}, {"ORTHOPEDICS", anyone}, {"FAMILY MEDICINE", anyone}, {"CARDIOLOGY", adults},
+    {"NEUROLOGY", anyone}, {"ANESTHESIOLOGY", anyone}, {"PULMONOLOGY", anyone}, {"NEPHROLOGY", anyone},
+    {"ENT", anyone}, {"OPHTHALMOLOGY", anyone}, {"UROLOGY", anyone}};
+constexpr int kObstetrician = 2;
+struct Clinic {
+    const char* id;
+    Fit fit;
+    int specialization;  // its doctors'; -1: any doctor who fits the patient
+};
+const Clinic clinics[] = {{"OPD-IM", adults, 0},     {"OPD-PED", children, 1}, {"OPD-OB", childbearing, 2},
+                          {"OPD-SURG", anyone, 3},   {"OPD-FM", anyone, -1},   {"OPD-ORTHO", anyone, 4}};
+
+using DemoFit::kClinicOpens;
+int clinicCloses(int julianDay) { return DemoFit::clinicCloses(QDate::fromJulianDay(julianDay)); }
 
 struct Item {
     const char* revenue;
@@ -170,7 +228,6 @@ const Item items[] = {
 };
 
 constexpr int kSchoolAge = 5;  // a student from here
-constexpr int kAdultAge = 18;  // the paediatric wards take patients under this age
 
 // Whole years from a birth day to a day (Julian day numbers).
 int yearsOld(int birthDay, int day)
@@ -363,6 +420,25 @@ private:
         return static_cast<int>(std::upper_bound(cumulative_.begin(), cumulative_.end(), r) - cumulative_.begin());
     }
 
+    // A doctor of the given specialization, or (-1) of any that fits the patient.
+    const std::string& doctorFor(int age, bool male, int specialization)
+    {
+        std::vector<int> fitting;
+        for (size_t i = 0; i < doctors_.size(); ++i) {
+            const int s = doctors_[i].specialization;
+            if (specialization >= 0 ? s == specialization : specializations[s].fit.fits(age, male))
+                fitting.push_back(static_cast<int>(i));
+        }
+        return doctors_[static_cast<size_t>(fitting.at(static_cast<size_t>(random_.below(static_cast<int>(fitting.size())))))].id;
+    }
+
+    const char* diagnosisFor(int age, bool male, Seen where)
+    {
+        return diagnoses[random_.pickWhere(diagnoses, [&](const Diagnosis& d) {
+                             return (d.seen & where) != 0 && d.fit.fits(age, male);
+                         })].text;
+    }
+
     void settings()
     {
         Insert in(db_, "INSERT INTO PATIENT_DATA.tbHospitalInfo (Company, Address1, Address2, Title, TinNo, TelNo, "
@@ -407,9 +483,9 @@ private:
             add(digits(i, 2, "P4"), digits(400 + i, 3, "PRIVATE "), "NS4", "PRIVATE", 3500, 1);
         for (int i = 1; i <= 6; ++i)
             add(digits(i, 1, "ICU"), digits(i, 1, "INTENSIVE CARE UNIT BED "), "ICU", "ICU", 6500, 1);
-        // the paediatric wards take children only; a child goes nowhere else
+        // the paediatric wards take children only, the OB wards deliveries only
         for (const Room& r : rooms_)
-            (r.id.compare(0, 2, "PW") == 0 ? childRooms_ : adultRooms_).push_back(r);
+            (r.id.compare(0, 2, "PW") == 0 ? childRooms_ : r.id.compare(0, 2, "OB") == 0 ? obRooms_ : adultRooms_).push_back(r);
     }
 
     void doctors()
@@ -422,9 +498,9 @@ private:
             in.text(id).text(surnames[static_cast<size_t>(surname())].name)
                 .text(male ? random_.pick(maleNames) : random_.pick(femaleNames))
                 .text(surnames[static_cast<size_t>(surname())].name)
-                .text(specializations[static_cast<size_t>((i - 1) % std::size(specializations))])
+                .text(specializations[static_cast<size_t>((i - 1) % std::size(specializations))].text)
                 .text(digits(random_.between(60000, 140000), 7)).run();
-            doctors_.push_back(id);
+            doctors_.push_back(Doctor{id, static_cast<int>((i - 1) % std::size(specializations))});
         }
     }
 
@@ -479,9 +555,10 @@ private:
             p.house = random_.between(1, 2500);
             p.civil = age < 20 ? 0 : random_.below(4);
             p.religion = random_.below(static_cast<int>(std::size(religions)));
-            p.occupation = yearsOld(p.birthDay, todayJulian_) < kSchoolAge ? 0  // "NONE"
-                           : age < 20                                      ? 2  // "STUDENT"
-                                                                           : random_.below(static_cast<int>(std::size(occupations)));
+            const int years = yearsOld(p.birthDay, todayJulian_);
+            p.occupation = years < kSchoolAge ? kNoOccupation
+                           : age < 20         ? kStudent
+                                              : random_.pickWhere(occupations, [&](const Term& t) { return t.fit.fits(years, p.male); });
             const bool recent = i % std::max(n / recentPatients, 1) == 0;
             const int visitsOf = visitCounts[random_.below(20)];
             const int span = todayJulian_ - firstJulian_;
@@ -492,9 +569,10 @@ private:
                 if (recent && v == visitsOf - 1)
                     day = std::max(p.firstDay, todayJulian_ - random_.below(10));
                 const int roll = random_.below(100);
-                const Kind kind = roll < 30 ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
-                int minute = kind == Kind::Out ? random_.between(7 * 60, 16 * 60) : random_.below(1440);
                 const bool ongoing = recent && v == visitsOf - 1;
+                // most of those in the hospital now are admitted
+                Kind kind = roll < (ongoing ? 60 : 30) ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
+                int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
                 if (ongoing && kind != Kind::In) {
                     // in the ER or at a clinic right now: came in during the last few hours
                     day = todayJulian_;
@@ -506,6 +584,19 @@ private:
                         minute = random_.below(nowMinute_);
                     else
                         --day;
+                }
+                if (kind == Kind::Out) {
+                    // the clinics take patients until an hour before they close; when they are closed the ER does
+                    const int closes = clinicCloses(day);
+                    int latest = closes - 60;
+                    if (day == todayJulian_)
+                        latest = std::min(latest, nowMinute_);
+                    if (ongoing && nowMinute_ >= closes)
+                        latest = -1;
+                    if (latest < kClinicOpens)
+                        kind = Kind::Er;
+                    else if (minute < kClinicOpens || minute > latest)
+                        minute = random_.between(kClinicOpens, latest);
                 }
                 visits.push_back(Visit{i, day, minute, kind, ongoing});
             }
@@ -555,7 +646,7 @@ private:
             else
                 master.null();
             master.text(p.male ? "M" : "F").text(dates_.date(p.birthDay)).text(place.city).text(civil[p.civil])
-                .text(religions[static_cast<size_t>(p.religion)]).text(occupations[static_cast<size_t>(p.occupation)])
+                .text(religions[static_cast<size_t>(p.religion)]).text(occupations[static_cast<size_t>(p.occupation)].text)
                 .text(address).text(place.city).text(place.province).text(place.zip)
                 .text(digits(random_.between(10, 99), 2, "09") + digits(random_.between(0, 9999999), 7))
                 .text(dates_.date(p.firstDay));
@@ -596,7 +687,7 @@ private:
         int receipt = 500000;
         for (const Visit& v : visits) {
             const Patient& p = people[static_cast<size_t>(v.patient)];
-            const std::string& doctor = doctors_[static_cast<size_t>(random_.below(static_cast<int>(doctors_.size())))];
+            const int age = yearsOld(p.birthDay, v.day);
             const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
             const char* payClass = service ? "S" : "P";
             if (v.kind == Kind::In) {
@@ -604,8 +695,12 @@ private:
                 const int stay = random_.between(1, 12);
                 const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
                 const bool discharged = !v.ongoing && isPast(v.day, dischargeMinute);
-                const std::vector<Room>& ward = yearsOld(p.birthDay, v.day) < kAdultAge ? childRooms_ : adultRooms_;
+                // a delivery goes to the OB ward, a child to the paediatric ward, the others to the rest
+                const bool delivery = childbearing.fits(age, p.male) && random_.chance(35);
+                const std::vector<Room>& ward = delivery ? obRooms_ : children.fits(age, p.male) ? childRooms_ : adultRooms_;
                 const Room& room = ward[static_cast<size_t>(random_.below(static_cast<int>(ward.size())))];
+                const std::string& doctor = doctorFor(age, p.male, delivery ? kObstetrician : -1);
+                const char* diagnosis = delivery ? kDelivery : diagnosisFor(age, p.male, InWard);
                 const std::string admitted = dates_.at(v.day, v.minute);
                 admission.text(id).text(p.hospNum).text(admitted);
                 if (discharged)
@@ -613,7 +708,7 @@ private:
                 else
                     admission.null().null();
                 admission.text(room.id).text(doctor).text(payClass).text(random_.chance(60) ? "E" : "D")
-                    .text(random_.pick(diagnoses)).text(digits(random_.between(1, 12), 2, "ADM")).run();
+                    .text(diagnosis).text(digits(random_.between(1, 12), 2, "ADM")).run();
                 ++summary_.admissions;
                 // the ward's discharge notices: open ones for patients going home soon, cleared ones for the last month
                 const qint64 admittedAt = static_cast<qint64>(v.day) * 1440 + v.minute;
@@ -631,48 +726,59 @@ private:
                         .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").run();
                     ++summary_.dischargeNotices;
                 }
-                // bill lines
+                // bill lines: charges during the stay, the discount and the payment before billing clears the patient
                 const int days = discharged ? stay : std::max(todayJulian_ - v.day, 1);
+                const qint64 settledAt = dischargedAt - 120;
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
-                                double amount, int dayOffset, const char* ref) {
-                    const qint64 at = static_cast<qint64>(v.day) * 1440 + v.minute + dayOffset * 1440 + 30;
+                                double amount, qint64 at, const char* ref) {
                     inBill.text(id).text(p.hospNum).text(atMinute(std::min(at, now)))
                         .text(revenue).text(item).text(description).money(qty).money(amount)
                         .text(amount < 0 ? "C" : "D").text(ref).text("NS").text("BIL01").run();
                     ++summary_.billLines;
                     total += amount;
                 };
-                line("RA", room.id.c_str(), "ROOM AND BOARD", days, room.rate * days, 0, nullptr);
-                line("MD", doctor.c_str(), "PROFESSIONAL FEE", 1, random_.between(10, 60) * 100.0, 0, nullptr);
+                line("RA", room.id.c_str(), "ROOM AND BOARD", days, room.rate * days, admittedAt + 30, nullptr);
+                line("MD", doctor.c_str(), "PROFESSIONAL FEE", 1, random_.between(10, 60) * 100.0, admittedAt + 30, nullptr);
+                if (delivery)
+                    line("DR", "DR0001", "DELIVERY ROOM FEE", 1, 2800, admittedAt + 30, nullptr);
                 const int extras = random_.between(3, 7);
                 for (int k = 0; k < extras; ++k) {
-                    const Item& it = items[static_cast<size_t>(random_.below(static_cast<int>(std::size(items))))];
+                    const Item& it = items[static_cast<size_t>(
+                        random_.pickWhere(items, [](const Item& i) { return std::strcmp(i.revenue, "DR") != 0; }))];
                     const int qty = it.price < 50 ? random_.between(4, 30) : random_.between(1, 3);
                     line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty),
-                         random_.below(std::max(days, 1)), nullptr);
+                         admittedAt + random_.below(std::max(days, 1)) * 1440 + 30, nullptr);
                 }
                 if (p.qelClass && discharged && random_.chance(60))
-                    line("QF", nullptr, "MEDICAL SOCIAL SERVICE DISCOUNT", 1, -std::floor(total * 0.3), days, p.qelNum.c_str());
+                    line("QF", nullptr, "MEDICAL SOCIAL SERVICE DISCOUNT", 1, -std::floor(total * 0.3), settledAt,
+                         p.qelNum.c_str());
                 if (discharged)
-                    line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, days,
+                    line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, settledAt,
                          ("OR" + std::to_string(++receipt)).c_str());
             } else {
                 const bool er = v.kind == Kind::Er;
                 const std::string id = digits(++outNumber, 7) + "B";
-                const int length = er ? random_.between(120, 600) : random_.between(30, 180);
+                // a clinic visit ends by closing time
+                const int length = er ? random_.between(120, 600)
+                                      : std::min(random_.between(30, 180), clinicCloses(v.day) - v.minute);
+                const Clinic* clinic = er ? nullptr
+                                          : &clinics[random_.pickWhere(clinics, [&](const Clinic& c) { return c.fit.fits(age, p.male); })];
+                const bool prenatal = clinic && clinic->specialization == kObstetrician && random_.chance(60);
+                const std::string& doctor = doctorFor(age, p.male, clinic ? clinic->specialization : -1);
                 const bool done = !v.ongoing && isPast(v.day, v.minute + length);
                 visit.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute));
                 if (done)
                     visit.text(dates_.at(v.day, v.minute + length)).text(dates_.at(v.day, v.minute + length - 10));
                 else
                     visit.null().null();
-                visit.text(er ? "E" : "O").text(er ? "ER" : clinics[static_cast<size_t>(random_.below(6))]);
+                visit.text(er ? "E" : "O").text(er ? "ER" : clinic->id);
                 if (er)
                     visit.text(digits(random_.between(1, 12), 2, "ER-"));
                 else
                     visit.null();
-                visit.text(doctor).text(payClass).text(random_.pick(complaints)).text(random_.pick(diagnoses)).run();
+                visit.text(doctor).text(payClass).text(prenatal ? kPrenatal : random_.pick(complaints))
+                    .text(prenatal ? kPregnancy : diagnosisFor(age, p.male, er ? AtEr : AtClinic)).run();
                 ++(er ? summary_.erVisits : summary_.outPatientVisits);
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
@@ -711,8 +817,12 @@ private:
     std::vector<int> cumulative_;
     int surnameTotal_ = 0;
     std::vector<Room> rooms_;
-    std::vector<Room> childRooms_, adultRooms_;
-    std::vector<std::string> doctors_;
+    std::vector<Room> childRooms_, obRooms_, adultRooms_;
+    struct Doctor {
+        std::string id;
+        int specialization;
+    };
+    std::vector<Doctor> doctors_;
     DemoSummary summary_;
 };
 
@@ -731,6 +841,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
     exec(db, "SAVEPOINT demo_data");
     try {
         DemoClock::start(connection, options);
+        DemoFit::start(connection);
         DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
@@ -754,6 +865,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
+        DemoFit::finish(connection);
         DemoClock::settle(connection, options);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");

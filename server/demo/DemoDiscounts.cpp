@@ -52,13 +52,16 @@ WHERE C.RevenueID <> 'MD' AND C.Amount > 0
   AND C.IdNum = (SELECT IDNum FROM demo_latest WHERE IsSpecial = 1 AND InPatient = 1 ORDER BY ARRNum DESC LIMIT 1);
 
 -- An admission through the emergency room: one of the patient's earlier
--- visits becomes the ER visit of the admission's morning.
+-- visits the unit has no entries of becomes the ER visit of the admission's
+-- morning, its bill lines with it.
 CREATE TEMP TABLE demo_matching AS
 SELECT O.IdNum AS VisitNum, P.AdmDate
 FROM PATIENT_DATA.tbOutPatient O
 JOIN PATIENT_DATA.tbPatient P ON P.HospNum = O.HospNum
 JOIN demo_latest L ON L.IDNum = P.IdNum
 WHERE O.DcrDate IS NOT NULL AND O.AdmDate < P.AdmDate
+  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)
+  AND NOT EXISTS (SELECT 1 FROM main.tbQELPatClassHistory H WHERE H.IDNum = O.IdNum)
   AND P.IdNum NOT IN (SELECT IdNum FROM BILLING.tbBillPHICCoverage GROUP BY IdNum
                       HAVING SUM(ClaimedAmount) = SUM(CoveredAmount))
 ORDER BY L.IsSpecial, O.OPDType = 'E' DESC, P.AdmDate, P.IdNum LIMIT 1;
@@ -68,6 +71,11 @@ UPDATE PATIENT_DATA.tbOutPatient
 SET AdmDate = (SELECT CASE WHEN substr(AdmDate, 12, 2) < '03' THEN substr(AdmDate, 1, 10) || ' 00:00:00.000'
                       ELSE strftime('%Y-%m-%d %H:%M:%f', AdmDate, '-2 hours') END FROM demo_matching),
     DcrDate = (SELECT AdmDate FROM demo_matching)
+WHERE IdNum = (SELECT VisitNum FROM demo_matching);
+UPDATE BILLING.tbBillOPDailyOut
+SET TransDate = (SELECT min(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+20 minutes'), O.DcrDate)
+                 FROM PATIENT_DATA.tbOutPatient O
+                 WHERE O.IdNum = BILLING.tbBillOPDailyOut.IdNum)
 WHERE IdNum = (SELECT VisitNum FROM demo_matching);
 
 DROP TABLE demo_matching;
@@ -89,12 +97,15 @@ void run(sqlite3* db, const char* statement)
 int create(EmbeddedConnection& connection)
 {
     run(connection.handle(), kDiscounts);
-    // The class discount computed and saved on a few current admissions, as
-    // the discount window does it.
+    // The class discount computed and saved on a few current admissions of
+    // classified patients, as the discount window does it: those the unit's
+    // latest records are on first.
     Recordset admissions = connection.open(sql(QStringLiteral(
-        "SELECT L.IDNum FROM temp.demo_latest L WHERE L.InPatient = 1 AND L.IsSpecial = 0 AND L.DcrDate IS NULL "
-        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = L.IDNum AND B.RevenueID = 'QF') "
-        "ORDER BY L.ARRNum LIMIT 3")));
+        "SELECT P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+        "LEFT JOIN temp.demo_latest L ON L.IDNum = P.IdNum "
+        "WHERE P.DcrDate IS NULL AND TRIM(ISNULL(M.QELClassification, '')) <> '' AND ISNULL(L.IsSpecial, 0) = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF') "
+        "ORDER BY L.ARRNum IS NULL, L.ARRNum, P.IdNum LIMIT 3")));
     int added = 0;
     for (; !admissions.eof(); admissions.moveNext()) {
         const QString idNum = admissions.text(0);

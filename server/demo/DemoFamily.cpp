@@ -1,4 +1,5 @@
 #include "DemoFamily.h"
+#include "DemoFit.h"
 #include "DemoScript.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
@@ -8,33 +9,32 @@ namespace DemoFamily {
 namespace {
 
 const char* const kHouseholds = R"SQL(
+-- Ages as of the intake interview, else the patient's latest visit.
 CREATE TEMP TABLE demo_household AS
-SELECT M.HospNum, M.LastName, IFNULL(M.Address, '') AS Address, M.Sex,
-       2 + CAST(M.HospNum AS INTEGER) % 3 AS Members
+SELECT M.HospNum, M.LastName, IFNULL(M.Address, '') AS Address, CAST(M.HospNum AS INTEGER) AS n,
+       2 + CAST(M.HospNum AS INTEGER) % 3 AS Members,
+       IFNULL((SELECT MAX(S.InterviewDate) FROM main.tbQELIntakeSheet S WHERE S.HospNum = M.HospNum),
+              (SELECT MAX(V.AdmDate) FROM temp.demo_visit V WHERE V.HospNum = M.HospNum)) AS AsOf
 FROM PATIENT_DATA.tbMaster M
 WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELIntakeSheet) OR CAST(M.HospNum AS INTEGER) % 10 = 3;
+DELETE FROM temp.demo_household WHERE AsOf IS NULL;
+)SQL";
 
--- Ages count back from the latest admission, so the records agree with themselves.
+const char* const kMembers = R"SQL(
 INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education, Address,
     Occupation, Income, TotalIncome, Sex, BirthDate)
-SELECT H.HospNum,
-       CASE WHEN T.k = 1 AND H.Sex = 'F' THEN 'RODOLFO' ELSE T.First END || ' ' || H.LastName,
-       CASE WHEN T.k = 1 AND H.Sex = 'F' THEN 'HUSBAND' ELSE T.Relation END,
-       CAST(T.Age AS varchar), T.CivilStatus, T.Education, H.Address,
-       CASE WHEN T.k = 1 AND H.Sex = 'F' THEN 'TRICYCLE DRIVER' ELSE T.Occupation END,
-       T.Income + (CAST(H.HospNum AS INTEGER) % 5) * 250 * (T.Income > 0), 0,
-       CASE WHEN T.k = 1 AND H.Sex = 'F' THEN 'M' ELSE T.Sex END,
-       printf('%02d/%02d/%04d', T.Month, T.Day,
-              CAST(strftime('%Y', (SELECT MAX(AdmDate) FROM PATIENT_DATA.tbPatient)) AS INTEGER) - T.Age - 1)
+SELECT H.HospNum, F.First || ' ' || H.LastName,
+       CASE F.Role WHEN 'SPOUSE' THEN CASE F.Sex WHEN 'F' THEN 'WIFE' ELSE 'HUSBAND' END
+                   WHEN 'CHILD' THEN CASE F.Sex WHEN 'F' THEN 'DAUGHTER' ELSE 'SON' END
+                   WHEN 'PARENT' THEN CASE F.Sex WHEN 'F' THEN 'MOTHER' ELSE 'FATHER' END
+                   WHEN 'SIBLING' THEN CASE F.Sex WHEN 'F' THEN 'SISTER' ELSE 'BROTHER' END
+                   ELSE CASE F.Sex WHEN 'F' THEN 'GRANDDAUGHTER' ELSE 'GRANDSON' END END,
+       CAST(F.Age AS varchar), F.CivilStatus, F.Education, H.Address, F.Occupation, F.Income, 0, F.Sex,
+       strftime('%m/%d/%Y', date(H.AsOf, printf('-%d years', F.Age), printf('-%d days', 20 + (H.n * 7 + F.k * 53) % 300)))
 FROM temp.demo_household H
-JOIN (SELECT 1 AS k, 'MARIA' AS First, 'WIFE' AS Relation, 41 AS Age, 'MARRIED' AS CivilStatus,
-             'HIGH SCHOOL GRADUATE' AS Education, 'MARKET VENDOR' AS Occupation, 4500 AS Income, 'F' AS Sex,
-             3 AS Month, 14 AS Day
-      UNION ALL SELECT 2, 'JOSE', 'SON', 19, 'SINGLE', 'COLLEGE LEVEL', 'SERVICE CREW', 6000, 'M', 11, 2
-      UNION ALL SELECT 3, 'ANA', 'DAUGHTER', 12, 'CHILD', 'ELEMENTARY LEVEL', 'STUDENT', 0, 'F', 7, 23
-      UNION ALL SELECT 4, 'LUIS', 'SON', 7, 'CHILD', 'ELEMENTARY LEVEL', 'STUDENT', 0, 'M', 1, 30) T
-  ON T.k <= H.Members
-ORDER BY H.HospNum, T.k;
+JOIN temp.demo_member F ON F.HospNum = H.HospNum
+ORDER BY H.HospNum, F.k;
+DROP TABLE temp.demo_member;
 
 UPDATE main.tbQELFamilyComposition
 SET TotalIncome = (SELECT SUM(F.Income) FROM main.tbQELFamilyComposition F
@@ -85,6 +85,8 @@ DROP TABLE temp.demo_stay;
 void create(EmbeddedConnection& connection)
 {
     runDemoScript(connection, kHouseholds);
+    DemoFit::householdMembers(connection);
+    runDemoScript(connection, kMembers);
 }
 
 } // namespace DemoFamily

@@ -1,4 +1,5 @@
 #include "DemoHousehold.h"
+#include "DemoFit.h"
 #include "DemoScript.h"
 
 namespace DemoHousehold {
@@ -12,36 +13,24 @@ FROM main.tbQELAssessment A
 WHERE NOT EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = A.HospNum)
 GROUP BY A.HospNum;
 
--- Ages and birth dates are as of the last interview.
--- Member k of a household of (n % 4) + 1 members: a spouse first, then children, then a parent.
-WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 4)
+-- Ages and birth dates are as of the last interview; a household of (n % 4) + 1 members.
+ALTER TABLE temp.demo_household ADD COLUMN Members int;
+UPDATE temp.demo_household SET Members = n % 4 + 1;
+)SQL";
+
+const char* const kMembers = R"SQL(
 INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education,
                                          MemberNo, Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
-SELECT H.HospNum,
-       CASE k.i WHEN 1 THEN CASE H.n % 3 WHEN 0 THEN 'ROSARIO' WHEN 1 THEN 'EDUARDO' ELSE 'TERESITA' END
-                WHEN 2 THEN CASE H.n % 2 WHEN 0 THEN 'MARK ANTHONY' ELSE 'JOY' END
-                WHEN 3 THEN CASE H.n % 2 WHEN 0 THEN 'KRISTINE' ELSE 'JOHN PAUL' END
-                ELSE 'LOURDES' END || ' ' || M.LastName,
-       CASE k.i WHEN 1 THEN 'SPOUSE' WHEN 4 THEN 'PARENT' ELSE 'CHILD' END,
-       CAST(CASE k.i WHEN 1 THEN 30 + H.n % 25 WHEN 2 THEN 6 + H.n % 12 WHEN 3 THEN 3 + H.n % 8
-                ELSE 62 + H.n % 15 END AS TEXT),
-       CASE k.i WHEN 1 THEN 'MARRIED' WHEN 4 THEN 'WIDOWED' ELSE 'CHILD' END,
-       CASE k.i WHEN 1 THEN 'HIGH SCHOOL GRADUATE' WHEN 2 THEN 'ELEMENTARY LEVEL' WHEN 3 THEN 'NO FORMAL EDUCATION'
-                ELSE 'ELEMENTARY GRADUATE' END,
-       CAST(k.i AS TEXT),
-       CASE k.i WHEN 1 THEN CASE H.n % 3 WHEN 0 THEN 'VENDOR' WHEN 1 THEN 'TRICYCLE DRIVER' ELSE 'LAUNDRY WOMAN' END
-                WHEN 2 THEN 'STUDENT' WHEN 3 THEN 'NONE' ELSE 'PENSIONER' END,
-       CASE k.i WHEN 1 THEN 3000 + (H.n % 7) * 500 WHEN 4 THEN 1500 ELSE 0 END,
-       0,
-       '',
-       strftime('%m/%d/%Y', date(H.AsOf, printf('-%d years', CASE k.i WHEN 1 THEN 30 + H.n % 25
-                                            WHEN 2 THEN 6 + H.n % 12 WHEN 3 THEN 3 + H.n % 8 ELSE 62 + H.n % 15 END),
-                                 printf('-%d days', 40 + H.n % 300))),
-       CASE WHEN k.i IN (2, 3) THEN 'YES' WHEN k.i = 4 THEN 'NO' ELSE 'YES' END
+SELECT H.HospNum, F.First || ' ' || M.LastName, F.Role, CAST(F.Age AS TEXT),
+       CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 THEN 'WIDOWED' ELSE F.CivilStatus END, F.Education,
+       CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '',
+       strftime('%m/%d/%Y', date(H.AsOf, printf('-%d years', F.Age), printf('-%d days', 40 + H.n % 300))),
+       CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 THEN 'NO' ELSE 'YES' END
 FROM demo_household H
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = H.HospNum
-JOIN k ON k.i <= H.n % 4 + 1
-ORDER BY H.HospNum, k.i;
+JOIN temp.demo_member F ON F.HospNum = H.HospNum
+ORDER BY H.HospNum, F.k;
+DROP TABLE temp.demo_member;
 
 -- Every other household also told what it spends in a month.
 INSERT OR IGNORE INTO main.tbQELMonthlyExpenses (HospNum, Electric, Candle, Kerosine, OtherLight, Gas, Firewood,
@@ -65,6 +54,8 @@ DROP TABLE demo_household;
 void create(EmbeddedConnection& connection)
 {
     runDemoScript(connection, kHouseholds);
+    DemoFit::householdMembers(connection);
+    runDemoScript(connection, kMembers);
 }
 
 } // namespace DemoHousehold

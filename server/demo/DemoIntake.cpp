@@ -90,7 +90,7 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        CASE WHEN S.n = 3 AND M.BirthDate <= datetime(S.Interview, '-60 years') THEN 1 ELSE 0 END,
        IFNULL(M.EmployerAddress, ''), IFNULL(M.SSSGSIS, ''),
        CASE S.n WHEN 1 THEN 'Remittance from a son abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,
-       CASE S.n WHEN 1 THEN 1500 WHEN 3 THEN 1234567.891 END,
+       CASE S.n WHEN 1 THEN 1500 WHEN 3 THEN 2500 END,
        CASE S.n WHEN 1 THEN 'Nurse on duty' WHEN 2 THEN 'ER resident' ELSE 'Barangay captain' END,
        date(S.AdmDate) || ' 00:00:00.000',
        CASE S.n WHEN 3 THEN 'Barangay Hall' ELSE 'Ward station' END,
@@ -114,7 +114,9 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        IFNULL(K.categoryid, ''), CASE S.n WHEN 2 THEN 'N' ELSE 'Y' END
 FROM temp.demo_sheet S
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = S.HospNum
-LEFT JOIN main.tbQELCaseCategory K ON K.categoryid = printf('%02d', 1 + CAST(S.HospNum AS INTEGER) % 12);
+LEFT JOIN main.tbQELCaseCategory K ON K.categoryid =
+    (SELECT substr(min(printf('%02d', (C.Rank + 11 - CAST(S.HospNum AS INTEGER) % 12) % 12) || C.categoryid), 3)
+     FROM temp.demo_visit_category C WHERE C.IdNum = S.IdNum);
 
 DROP TABLE temp.demo_sheet;
 )SQL";

@@ -2,6 +2,7 @@
 
 #include "DemoClock.h"
 #include "DemoData.h"
+#include "DemoFit.h"
 
 #include "platform/db/Connection.h"
 
@@ -83,6 +84,13 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                         inPatient ? QStringLiteral("NS") : QStringLiteral("ER")}));
         ++summary.billLines;
     };
+    // a patient is registered by the first visit
+    auto registeredBy = [&](const QString& hosp, const QDateTime& at) {
+        const QDateTime day(at.date(), QTime(0, 0));
+        db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET DateRegistered = ? "
+                                      "WHERE HospNum = ? AND DateRegistered > ?"),
+                       {day, hosp, day}));
+    };
     auto admit = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* payClass,
                      const char* through, int k) {
         const QString id = QString::number(++admission);
@@ -94,6 +102,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                        {id, hosp, at, out, billed, rooms.value(k % rooms.size(), room), doctors.value(k % doctors.size(), doctor),
                         QString::fromLatin1(payClass), QString::fromLatin1(through),
                         QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA")}));
+        registeredBy(hosp, at);
         ++summary.admissions;
         return id;
     };
@@ -106,6 +115,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                        {id, hosp, at, out, QString::fromLatin1(type), QString::fromLatin1(department),
                         QString::fromLatin1(type) == QLatin1String("E") ? QVariant(QStringLiteral("ER-01")) : QVariant(),
                         doctor, QString::fromLatin1(complaint), QString::fromLatin1(complaint), disposition}));
+        registeredBy(hosp, at);
         ++(QString::fromLatin1(type) == QLatin1String("E") ? summary.erVisits : summary.outPatientVisits);
         return id;
     };
@@ -145,11 +155,16 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString id = arrive(hosp, at, out, "E", disposition, "ER", er[k].complaint);
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }
-    // Clinic visits today.
-    for (int k = 0; k < 3; ++k) {
+    // Clinic visits today, when the clinics are open.
+    for (int k = 0; k < 3 && DemoFit::clinicCloses(today.date) >= 12 * 60; ++k) {
         const QString hosp = people.at(9 + k);
         const QDateTime at = today.at(8 + k, 30);
-        const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), k == 0 ? "OPD-IM" : "OPD-PED",
+        // children to the paediatric clinic, adults to internal medicine
+        const bool child = !column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
+                                                      "WHERE HospNum = ? AND BirthDate > ?"),
+                                   {hosp, at.addYears(-18)})
+                                .isEmpty();
+        const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
                                   "FOLLOW-UP CHECK-UP");
         bill(false, id, hosp, at.addSecs(1200), "OP", "CONSULTATION FEE", 300);
     }
@@ -180,11 +195,14 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                            "INSERT INTO tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, "
                            "CaseCategoryID, ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, "
                            "WorkerCode, UserID, Active, CaseStatus, ServiceID, AssessDate) "
-                           "SELECT HospNum, ?, QELNum, QELClassification, 'INTERNAL MEDICINE', '01', '01', '2', "
+                           "SELECT M.HospNum, ?, M.QELNum, M.QELClassification, K.Category, K.categoryid, "
+                           "K.parentcategoryid, '2', "
                            "'Admitted through the emergency room; family cannot meet the bill.', ?, ?, ?, ?, 'A', 'N', ?, ? "
-                           "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+                           "FROM PATIENT_DATA..tbMaster M JOIN tbQELCaseCategory K ON K.categoryid = "
+                           "(SELECT C.categoryid FROM temp.demo_visit_category C WHERE C.IdNum = ? ORDER BY C.Rank LIMIT 1) "
+                           "WHERE M.HospNum = ?"),
                        {admittedToday.at(k), QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)),
-                        worker, worker, serviceList, today.at(11, 20 + 20 * k), hosp}));
+                        worker, worker, serviceList, today.at(11, 20 + 20 * k), admittedToday.at(k), hosp}));
         // the record gives the patient its class's first and last day, as a save does
         db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountValidity = ?, QELDiscountExpiry = ? "
                                       "WHERE HospNum = ?"),

@@ -62,13 +62,25 @@ INSERT INTO main.tbQELAssessmentReferral (ARRNum, HospNum, IDNum, QELNum, ClassC
 SELECT (SELECT IFNULL(MIN(ARRNum), 1) FROM main.tbQELAssessmentReferral)
            - ROW_NUMBER() OVER (ORDER BY O.AdmDate DESC, O.IdNum),
        O.HospNum, O.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
-       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate, M.QELDiscountExpiry, 'E0102', 'E0102',
-       'A', 'N', O.AdmDate
+       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate,
+       -- a class that has lapsed is given again for half a year
+       CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(O.AdmDate)
+            THEN date(O.AdmDate, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
+       'E0102', 'E0102', 'A', 'N', O.AdmDate
 FROM PATIENT_DATA.tbOutPatient O
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = O.HospNum
 WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
   AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)
 ORDER BY O.AdmDate DESC, O.IdNum LIMIT 2;
+-- the patient's class runs from the latest record, as a save leaves it
+UPDATE PATIENT_DATA.tbMaster
+SET QELDiscountExpiry = X.ExpiryDate, QELDiscountValidity = substr(X.IntakeDate, 1, 10) || ' 00:00:00.000'
+FROM main.tbQELAssessmentReferral X
+WHERE X.HospNum = PATIENT_DATA.tbMaster.HospNum
+  AND X.Remarks = 'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE'
+  AND X.ExpiryDate IS NOT NULL AND X.ExpiryDate <> IFNULL(PATIENT_DATA.tbMaster.QELDiscountExpiry, '')
+  AND X.ARRNum = (SELECT Y.ARRNum FROM main.tbQELAssessmentReferral Y WHERE Y.HospNum = X.HospNum
+                  ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);
 
 -- A clinic visit of the day for two of the residents' city's card holders.
 CREATE TEMP TABLE demo_resident AS

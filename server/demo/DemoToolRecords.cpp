@@ -15,7 +15,9 @@ INSERT OR IGNORE INTO main.tbQELAssessmentToolRecord (HospNum, IDNum, QELNumber,
     ATMedDataLastVisit, ATmedDataBarriers, ATMedDataFallen, ATMedDataERCare, ATBeenHosp, ATPlacedinFacility,
     ATSoughtMentalCare)
 SELECT S.HospNum, S.IDNum, S.QELNumber,
-       CASE S.rowid % 3 WHEN 0 THEN '08' WHEN 1 THEN '02' ELSE '06' END,
+       -- the tool's class says what the patient's says: indigent, a subsidised sub-class, able to pay
+       CASE TRIM(S.Code) WHEN 'D' THEN '08' WHEN 'C1' THEN '01' WHEN 'C2' THEN '02' WHEN 'C3' THEN '03'
+                         WHEN 'A' THEN '09' WHEN 'B' THEN '09' ELSE '' END,
        S.InterviewDate, S.UserID,
        'Supportive family', 'Lives far from the hospital',
        S.LastName, S.FirstName, S.MiddleName, S.Occupation, S.BirthPlace, S.Education, S.Ward, S.Salary,

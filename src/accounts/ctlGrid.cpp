@@ -80,8 +80,16 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent)
         emit Browse();
         ShowEntry();
     });
+    // While the grid scrolls the editor follows its cell (the editors lay it
+    // first), and the browse button with it.
     for (QScrollBar* bar : {grdGrid_->verticalScrollBar(), grdGrid_->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] { hideEntry(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (txtEntry_->isVisible())
+                layBrowseButton();
+            else
+                cmdEntry_->hide();
+        });
+    connect(editors_, &FlexGridEditors::leavingView, this, [this](QWidget*, int row, int col) { scrolledAway(row, col); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // Leaving the control drops what was typed and not committed; a message
         // box or another window taking the focus for a while is no leaving.
@@ -347,16 +355,42 @@ void ctlGrid::ShowEntry(const QString& strShowText)
     }());
     if (!editors_->place(txtEntry_))
         return;
-    if (column(col).browse) {
-        const QRect cell = txtEntry_->geometry();
-        const int button = twips(BrowseWidthTwips);
-        txtEntry_->resize(qMax(0, cell.width() - button), cell.height());
-        cmdEntry_->setGeometry(cell.x() + cell.width() - button, cell.y(), button, cell.height());
-        cmdEntry_->show();
-        cmdEntry_->raise();
-    }
+    layBrowseButton();
     txtEntry_->setText(strShowText.isEmpty() ? GetText(Row(), col) : strShowText);
     txtEntry_->selectAll();
+}
+
+void ctlGrid::layBrowseButton()
+{
+    const int col = Col();
+    if (col < 1 || col >= Cols() || !column(col).browse)
+        return;
+    const QRect cell = txtEntry_->geometry();
+    const int button = twips(BrowseWidthTwips);
+    const QRect full = editors_->cellRect(Row(), col, this);
+    txtEntry_->setGeometry(cell.x(), cell.y(), qMax(0, full.width() - button), cell.height());
+    cmdEntry_->setGeometry(cell.x() + full.width() - button, cell.y(), button, cell.height());
+    cmdEntry_->show();
+    cmdEntry_->raise();
+}
+
+void ctlGrid::scrolledAway(int row, int col)
+{
+    if (!txtEntry_->isVisible())
+        return;
+    if (row == Row() && col == Col()) {
+        // As a click elsewhere on the grid would, the entry goes into its cell
+        // through the host's check; scrolling alone never advances.
+        const qint16 key = lastKey_;
+        lastKey_ = 0;
+        if (!commit()) {
+            lastKey_ = key;
+            // Refused, it stays open with what it holds, and its cell with it.
+            grdGrid_->scrollTo(grdGrid_->model()->index(row - 1, col));
+            return;
+        }
+    }
+    hideEntry();
 }
 
 void ctlGrid::gridClick()

@@ -81,6 +81,10 @@ private:
     Column& column(int col);
     void resizeSettings(int cols);
     void hideEntry();
+    // In a browse column: narrows the laid editor and puts the button beside it.
+    void layBrowseButton();
+    // The grid is scrolling the open editor's cell out of view.
+    void scrolledAway(int row, int col);
     void gridClick();
     bool commit();
     bool moveToNextColumn();

@@ -597,7 +597,7 @@ void frmTransferAccount::txtTotal_Validate(int index, bool& Cancel)
     const QString text = box("txtTotal", index)->text();
     if (text.trimmed().isEmpty())
         return;
-    if (Workstation::current().isNumeric(text)) {
+    if (Workstation::current().isAmount(text)) {
         if (shownAmount(text) > bill() + fees()) {
             MsgBox(QStringLiteral("You are not allowed to allocate amount greater than the total bill"), Msg::Information);
             Cancel = true;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
@@ -200,10 +201,11 @@ void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, i
             return true;
         });
         on(box, &QLineEdit::textChanged, [this, item] { amount_Change(item); });
-        onEvent<QKeyEvent>(box, QEvent::KeyPress, [this](QKeyEvent* e) {
+        onEvent<QKeyEvent>(box, QEvent::KeyPress, [this, item](QKeyEvent* e) {
             if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
                 return false;
-            RecomputeAndTab();
+            if (IsAmount(item))
+                RecomputeAndTab();
             return true;
         });
         onEvent(box, QEvent::FocusOut, [this] { ComputeTotalExpense(13); });
@@ -271,6 +273,39 @@ void ctlATExpenses::amount_Change(int item)
         ComputeTotalExpense(13);
 }
 
+QString ctlATExpenses::itemName(int item)
+{
+    const Item& it = items()[item];
+    static const char* const frames[] = {"Light Source", "Fuel Source", "Water Source", "Other Expenditures"};
+    return QStringLiteral("%1: %2").arg(QLatin1String(frames[it.group]), QLatin1String(it.caption));
+}
+
+void ctlATExpenses::refuse(int item, const QString& message)
+{
+    refusing_ = true;
+    QLineEdit* box = amountBox(item);
+    // The box is shown: the tab it stands on comes to the front.
+    for (QWidget* w = box; w; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(w);
+    }
+    MsgBox(message, Msg::Information);
+    box->setFocus();
+    box->selectAll();
+    refusing_ = false;
+}
+
+bool ctlATExpenses::IsAmount(int item, const QString& after)
+{
+    const QString text = amountBox(item)->text();
+    // Read as the total and the save read it: "1500,50" would otherwise count as 150050.
+    if (text.trimmed().isEmpty() || Workstation::current().isAmount(text) || refusing_)
+        return true;
+    refuse(item, QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"%2\").%3").arg(itemName(item), text, after));
+    return false;
+}
+
 void ctlATExpenses::RecomputeAndTab()
 {
     ComputeTotalExpense(13);
@@ -282,8 +317,16 @@ void ctlATExpenses::ComputeTotalExpense(int KeyAscii)
     if (KeyAscii != 13)
         return;
     Currency sum;
-    for (int item = 0; item < int(items().size()); ++item)
-        sum += ToCurrency(amountBox(item)->text());
+    for (int item = 0; item < int(items().size()); ++item) {
+        const QString text = amountBox(item)->text();
+        const std::optional<Currency> amount = Currency::parse(text);
+        // No total rather than a wrong one; Enter and Save say which box it is.
+        if (!amount && !text.trimmed().isEmpty()) {
+            box("txtATTotalExpense")->clear();
+            return;
+        }
+        sum += amount.value_or(Currency());
+    }
     box("txtATTotalExpense")->setText(Workstation::current().formatNumber(sum, QStringLiteral("0.00"))
                                       + QStringLiteral(" Php"));
 }
@@ -308,21 +351,14 @@ bool ctlATExpenses::AmountsFit()
 {
     // Beyond money an amount reads as 0: it would be stored so.
     const AmountLimit money = AmountLimit::money();
-    static const char* const frames[] = {"Light Source", "Fuel Source", "Water Source", "Other Expenditures"};
     for (int item = 0; item < int(items().size()); ++item) {
-        QLineEdit* amountBox = this->amountBox(item);
-        if (money.holds(amountBox->text()))
-            continue;
-        const Item& it = items()[item];
-        // the panel is a tab of the tool: shown before its box takes the focus
-        if (auto* tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
-            tabs->setCurrentWidget(this);
-        MsgBox(money.refusal(QStringLiteral("%1: %2").arg(QLatin1String(frames[it.group]), QLatin1String(it.caption)),
-                             amountBox->text()),
-               Msg::Information);
-        amountBox->setFocus();
-        amountBox->selectAll();
-        return false;
+        if (!IsAmount(item, QStringLiteral(" Nothing was saved.")))
+            return false;
+        const QString text = amountBox(item)->text();
+        if (!money.holds(text)) {
+            refuse(item, money.refusal(itemName(item), text));
+            return false;
+        }
     }
     return true;
 }

@@ -44,8 +44,9 @@ public:
     QString strATTotalExpense;
     bool blnFormEnable = false;  // kept for callers; nothing reads it
 
-    // Whether every amount fits its money column; else says which does not,
-    // with the box put under the cursor, and nothing is to be saved.
+    // Whether every amount box holds nothing or an amount its money column
+    // takes; else says which does not, with the box put under the cursor, and
+    // nothing is to be saved.
     bool AmountsFit();
     // Recompute the total and save, without a message.
     void AT_Main_Save();
@@ -64,12 +65,21 @@ private:
     QLineEdit* box(const char* name) const;
     static int itemOf(Group group, int index);
 
+    static QString itemName(int item);
+    // Says why the item's box is refused, on its tab, and gives it the focus.
+    void refuse(int item, const QString& message);
+    // Whether the item's box holds an amount or nothing; otherwise says so
+    // (the message ending with `after`).
+    bool IsAmount(int item, const QString& after = {});
+
     void check_Click(int item);
     void amount_Change(int item);
     void RecomputeAndTab();
     void ComputeTotalExpense(int KeyAscii);
     void SaveMonthlyExpenses();
     void ClearAll();
+
+    bool refusing_ = false;
 };
 
 // Reads the stored expenses of the tool's patient into the panel and shows them.

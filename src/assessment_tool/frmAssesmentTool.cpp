@@ -375,6 +375,8 @@ bool frmAssesmentTool::SaveAll()
     // A page too long for its column stops the whole save before anything is written.
     if (varMode == QLatin1String("C") && !ElderlyTextColumns::allPagesFit(window()))
         return false;
+    // So does an income or expense that is no amount or beyond its column,
+    // rather than being saved as another number.
     if (!AmountsFit())
         return false;
     // Whatever happens, the tabs' own saves speak again afterwards.

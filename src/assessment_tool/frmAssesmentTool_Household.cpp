@@ -206,7 +206,10 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     if (row < 1)
         return true;
     // The check only empties a wrong number; the walk goes on.
-    if ((col == kAgeCol || col == kIncomeCol) && !Workstation::current().isNumeric(grid->textMatrix(row, col))) {
+    // The income is read as the figures and the save read it ("1500,50" is no amount).
+    const QString typed = grid->textMatrix(row, col);
+    const Workstation& ws = Workstation::current();
+    if ((col == kAgeCol && !ws.isNumeric(typed)) || (col == kIncomeCol && !ws.isAmount(typed))) {
         MsgBox(kNumericOnly, Msg::Information);
         entry->clear();
     } else {
@@ -357,7 +360,7 @@ void frmAssesmentTool::HookIncomeBoxes()
 void frmAssesmentTool::IncomeBox_LostFocus(const QString& name)
 {
     auto* box = control<QLineEdit>(name);
-    if (Workstation::current().isNumeric(box->text()))
+    if (Workstation::current().isAmount(box->text()))
         return;
     box->setText(QStringLiteral("0"));
     MsgBox(kNumericOnly, Msg::Information);
@@ -401,16 +404,21 @@ void frmAssesmentTool::cmdATFCSave_Click()
 
 bool frmAssesmentTool::FamilyIncomesFit()
 {
-    // Beyond money an income reads as 0: it would be stored so.
+    // An income that is no amount, or beyond money, would be stored as 0.
     const AmountLimit money = AmountLimit::money();
     FlexGrid* grid = FCFlexGrid();
     for (int r = 1; r < grid->rows(); ++r) {
         const QString income = grid->textMatrix(r, kIncomeCol);
-        if (grid->textMatrix(r, kNameCol).isEmpty() || money.holds(income))
+        // Rows without a name are not saved.
+        if (grid->textMatrix(r, kNameCol).isEmpty() || income.trimmed().isEmpty()
+            || (Workstation::current().isAmount(income) && money.holds(income)))
             continue;
-        control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(1);
-        MsgBox(money.refusal(QStringLiteral("Monthly Income of ") + grid->textMatrix(r, kNameCol).trimmed(), income),
+        control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(TabHousehold);
+        MsgBox(Workstation::current().isAmount(income)
+                   ? money.refusal(QStringLiteral("Monthly Income of ") + grid->textMatrix(r, kNameCol).trimmed(), income)
+                   : kNumericOnly,
                Msg::Information);
+        grid->scrollTo(grid->model()->index(r - 1, kIncomeCol));
         grid->setCurrentCell(r - 1, kIncomeCol);
         PlaceFamilyEditor();
         return false;

@@ -214,10 +214,15 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
 
         put("txtMSWDNum", "QELNumber");
         put("txtATEducAtt", "Education");
-        // An interview never dated keeps the date the patient loader set.
+        // An interview never dated keeps the date and time the patient loader
+        // set; a saved one comes back whole, so a later save keeps its time.
         const QDateTime interview = rs.dateTime(QStringLiteral("InterviewDate"));
-        if (interview.isValid())
+        if (interview.isValid()) {
             t->control<QDateEdit>(QStringLiteral("dtpATDateInterview"))->setDate(interview.date());
+            const QTime at = interview.time();
+            t->control<QTimeEdit>(QStringLiteral("dtpATTimeInterview"))
+                ->setTime(QTime(at.hour(), at.minute(), at.second()));
+        }
         code = text("Code");
         category = text("Category");
         put("txtATMonthlyIncome", "Salary");

@@ -69,7 +69,7 @@ std::optional<Currency> counterpartOf(QLineEdit* box)
     const std::optional<Currency> amount = Currency::parse(text);
     if (!amount) {
         // figures no Currency holds are beyond the money column
-        MsgBox(Workstation::current().isNumeric(text)
+        MsgBox(Workstation::current().isAmount(text)
                    ? AmountLimit::money().refusal(QStringLiteral("Neg. Counterpart"), text)
                    : QStringLiteral("The counterpart \"%1\" is not an amount. Enter it in figures, e.g. 1500.00.").arg(text),
                Msg::Exclamation, QStringLiteral("Message"));

@@ -445,6 +445,7 @@ void frmARR::resetWindowValues()
     intBlinkStep = 0;
     blnSaved = false;
     blnCaseNoTaken = false;
+    lngARRNum = 0;
     pendingValidation_ = nullptr;
     validating_ = false;
     if (busy_)

@@ -147,6 +147,9 @@ private:
     qint16 intBlinkStep = 0;
     bool blnSaved = false;
     bool blnCaseNoTaken = false;
+    // The record this opening has saved: later saves of the opening rewrite
+    // it rather than add a second assessment. 0 before the first save.
+    qint64 lngARRNum = 0;
 
     bool loading_ = false;
     // False while the opening has not run to its end: a window whose load

@@ -140,15 +140,21 @@ void frmARR::SaveAssessment()
         strWorkerCode = strConfirmedWorkerCode;
     const QString classCode = arr::currentKey(cboClassification());
 
+    QVariantList values{HospNum, IDNUM, txtQELNum()->text().trimmed(), classCode, categoryName, categoryId,
+                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, flags.pcso,
+                        flags.sponsor, flags.special, QVariant::fromValue(counterpart), flags.pcsoType,
+                        parentCategoryId, categoryId, referringParty, active, caseStatus, strServiceCodes};
+    if (lngARRNum > 0)
+        values.append(lngARRNum);
+    qint64 recordNum = 0;
+
     Connection& c = db();
     try {
         Transaction transaction(c);
-        c.execute(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"),
-                       {HospNum, IDNUM, txtQELNum()->text().trimmed(), classCode, categoryName, categoryId,
-                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, flags.pcso,
-                        flags.sponsor, flags.special, QVariant::fromValue(counterpart), flags.pcsoType, parentCategoryId,
-                        categoryId, referringParty, active, caseStatus, strServiceCodes}));
+        Recordset saved = c.open(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"), values));
         raiseFirstError(c);
+        if (!saved.eof())
+            recordNum = saved.value(0).toLongLong();
         if (!chkSpecial()->isChecked()) {
             const QString idNum = txtIdNum()->text();
             const QString table = Workstation::current().isNumeric(idNum) ? QStringLiteral("BILLING..tbBillDailyBill")
@@ -158,6 +164,7 @@ void frmARR::SaveAssessment()
             raiseFirstError(c);
         }
         transaction.commit();
+        lngARRNum = recordNum;
     } catch (const std::exception& e) {
         setBusy(false);
         const QString why = describeError(e);

@@ -821,7 +821,7 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
     auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(0);
     // a number no Currency holds is beyond the money column
-    MsgBox(Workstation::current().isNumeric(typed)
+    MsgBox(Workstation::current().isAmount(typed)
                ? AmountLimit::money().refusal(QStringLiteral("Other Income Amount"), typed)
                : QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
                                 "Nothing was saved.")

@@ -178,7 +178,7 @@ void frmIntakeSurveySheet::txtFlx_Enter()
             moveFamilyCell(row, col);
         break;
     case colIncome:
-        if (!Workstation::current().isNumeric(txtFlx->text())) {
+        if (!Workstation::current().isAmount(txtFlx->text())) {
             txtFlx->clear();
             MsgBox(kNotNumeric, Msg::Information);
             moveFamilyCell(row, col);
@@ -306,13 +306,13 @@ bool frmIntakeSurveySheet::FamilyIncomesAreNumbers()
         const QString income = grid->textMatrix(row, colIncome);
         if (income.isEmpty())
             continue;
-        if (Workstation::current().isNumeric(income) && money.holds(income)) {
+        if (Workstation::current().isAmount(income) && money.holds(income)) {
             total += amountOf(income).raw();
             continue;
         }
         tabs->setCurrentWidget(tabs->widget(1));
         const QString member = grid->textMatrix(row, colName).trimmed();
-        MsgBox(Workstation::current().isNumeric(income)
+        MsgBox(Workstation::current().isAmount(income)
                    ? money.refusal(member.isEmpty() ? QStringLiteral("Income") : QStringLiteral("Income of ") + member,
                                    income)
                    : kNotNumeric,

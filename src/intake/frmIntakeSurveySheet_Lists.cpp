@@ -389,7 +389,7 @@ void frmIntakeSurveySheet::txtRec_Return()
     if (row < 1)
         return;
 
-    if (col == AmountCol && !Workstation::current().isNumeric(grid->textMatrix(row, AmountCol))) {
+    if (col == AmountCol && !Workstation::current().isAmount(grid->textMatrix(row, AmountCol))) {
         MsgBox(QStringLiteral("Please Enter Numeric Values"), Msg::Information);
         grid->setTextMatrix(row, AmountCol, QString());
         RecommendFlexGrid_Click();
@@ -459,7 +459,7 @@ bool frmIntakeSurveySheet::RecommendationAmountsValid()
         const QString amount = amountText(grid->textMatrix(row, AmountCol));
         if (amount.isEmpty() || (Currency::parse(amount) && limit.holds(amount)))
             continue;
-        MsgBox(Workstation::current().isNumeric(amount)
+        MsgBox(Workstation::current().isAmount(amount)
                    ? limit.refusal(QStringLiteral("Amount of Assistance"), grid->textMatrix(row, AmountCol))
                    : QStringLiteral("Please Enter Numeric Values"),
                Msg::Information);

@@ -54,7 +54,8 @@ const ColumnDef kColumns[] = {
 const char* const kFields[] = {"IDNUM", "HospNum", "AdmDate", "LastName", "FirstName", "MiddleName",
                                "RoomID", "QEL", "Address", "DcrDate", "BillingDate", "Age"};
 
-// The admission date as the option searches show it; a value that is no date stays as it is.
+// The admission date as every list shows it, in a form that sorts as the
+// date does; a value that is no date stays as it is.
 QString admissionDate(const Recordset& rs, int row, int column)
 {
     static const DateWriter writer(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
@@ -520,7 +521,7 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
                 const int f = field[c];
                 if (f < 0)
                     cellTexts.append(QString());
-                else if (c == 2 && !classList)
+                else if (c == 2)
                     cellTexts.append(admissionDate(rs, r, f));
                 else
                     cellTexts.append(rs.textAt(r, f));

@@ -252,16 +252,28 @@ TEST(ctlGrid, EditorClosesWithoutCommitWhenTheFocusLeavesOrALockedColumnIsOpened
     EXPECT_EQ(focusEntries, 1) << "raised on a locked column too";
 }
 
-TEST(ctlGrid, ScrollingDropsTheEntryAndAClickOnTheGridCommitsItFirst)
+TEST(ctlGrid, AnEntryRefusedAsItsCellScrollsAwayBringsTheCellBackAndAClickOnTheGridCommitsIt)
 {
     Host h;
-    h.spendFirstCommit();
     h.grid->setRows(60);
+    h.grid->SetColumnBrowse(1, true);
+    auto* cmdEntry = h.grid->findChild<QPushButton*>(QStringLiteral("cmdEntry"));
     h.open(2, 1);
     h.keys(QStringLiteral("SCROLLED"));
-    h.grid->grid()->verticalScrollBar()->setValue(10);
-    EXPECT_FALSE(h.entry->isVisible());
+    // The very first commit is refused: the cell comes back into view, the entry still open over it.
+    h.grid->grid()->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(h.editorCell(), (std::pair{2, 1}));
+    EXPECT_TRUE(h.grid->RowIsVisible(2));
+    EXPECT_EQ(gridmoves::cellUnder(h.grid->grid(), h.entry), (std::pair{2, 1}));
+    EXPECT_EQ(h.entry->geometry().right() + 1, cmdEntry->geometry().left()) << "the browse button goes with it";
+    EXPECT_EQ(h.entry->y(), cmdEntry->y());
+    EXPECT_EQ(h.grid->TextEntry(), QStringLiteral("SCROLLED"));
     EXPECT_EQ(h.grid->GetText(2, 1), QString());
+    h.grid->grid()->verticalScrollBar()->setValue(40);
+    EXPECT_FALSE(h.entry->isVisible());
+    EXPECT_FALSE(cmdEntry->isVisible());
+    EXPECT_EQ(h.grid->GetText(2, 1), QStringLiteral("SCROLLED"));
+    EXPECT_EQ(h.afterValidates, 1);
     h.grid->grid()->verticalScrollBar()->setValue(0);
 
     // A click on another cell validates the entry before the editor moves there.
@@ -276,7 +288,7 @@ TEST(ctlGrid, ScrollingDropsTheEntryAndAClickOnTheGridCommitsItFirst)
         QApplication::sendEvent(view->viewport(), &event);
     }
     EXPECT_EQ(h.grid->GetText(2, 1), QStringLiteral("CLICKED"));
-    EXPECT_EQ(h.afterValidates, 1);
+    EXPECT_EQ(h.afterValidates, 2);
     EXPECT_EQ(h.editorCell(), (std::pair{4, 2}));
     EXPECT_EQ(h.grid->TextEntry(), QString());
 }
@@ -362,11 +374,26 @@ TEST(ctlGrid, WhateverMovesTheCellTheEntryNeverWritesElsewhere)
         h.keys(QStringLiteral("TYPED"));
         gridmoves::makeMove(view, 3, 2, move);
         // What was typed is in its own cell once committed, or nowhere.
-        for (int r = 1; r < h.grid->Rows(); ++r)
-            for (int c = 1; c < h.grid->Cols(); ++c)
+        for (int r = 1; r < h.grid->Rows(); ++r) {
+            for (int c = 1; c < h.grid->Cols(); ++c) {
                 if (r != 3 || c != 2)
                     EXPECT_NE(h.grid->GetText(r, c), QStringLiteral("TYPED")) << r << "," << c;
+            }
+        }
         if (h.entry->isVisible())
             EXPECT_EQ(gridmoves::cellUnder(view, h.entry), (std::pair{h.grid->Row(), h.grid->Col()}));
+        if (move != Move::ScrollStep && move != Move::ScrollAway)
+            continue;
+        // Scrolling moves no cell: the typing is kept, in the editor still over
+        // its cell or, once that cell left the view, committed there.
+        if (move == Move::ScrollStep) {
+            EXPECT_EQ(h.editorCell(), (std::pair{3, 2}));
+            EXPECT_EQ(h.grid->TextEntry(), QStringLiteral("TYPED"));
+            h.enter();
+        } else {
+            EXPECT_FALSE(h.entry->isVisible());
+            EXPECT_EQ(h.afterValidates, 1) << "committed as it left the view";
+        }
+        EXPECT_EQ(h.grid->GetText(3, 2), QStringLiteral("TYPED"));
     }
 }

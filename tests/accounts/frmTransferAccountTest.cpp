@@ -510,7 +510,7 @@ TEST(PartitionAmounts, ReadingBoxes)
         const char* shown;
     } cases[] = {{"1,500.25", "1", "1500.25"}, {"1500.255", "1500.255", "1500.26"}, {" 12 3.5x", "123.5", "123.5"},
                  {"-5", "-5", "-5"},             {"abc", "0", "0"},                  {".5", "0.5", "0.5"},
-                 {"", "0", "0"},
+                 {"", "0", "0"},                 {"1500,50", "1500", "1500"},
                  // beyond money: the digits that fit, never a number wrapped round
                  {"9999999999999999", "99999999999999", "99999999999999"}};
     for (const auto& c : cases) {

@@ -141,6 +141,22 @@ TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
     EXPECT_EQ(grid(w)->textMatrix(1, 2), "");
     EXPECT_EQ(grid(w)->col(), 3);
     EXPECT_EQ(focused(), "mskBirthDate");
+
+    // An income is read as the figures read it: a decimal comma is no amount, a grouped one is.
+    const struct {
+        const char* typed;
+        const char* kept;
+    } incomes[] = {{"1500,50", ""}, {"1,500.50", "1,500.50"}};
+    for (const auto& c : incomes) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        clickCell(w, 1, 8);
+        walk(w, {QLatin1String(c.typed)});
+        EXPECT_EQ(messages.prompts(), QLatin1String(c.kept).isEmpty() ? QStringList{"Please Enter Numeric Values"}
+                                                                        : QStringList{});
+        EXPECT_EQ(grid(w)->textMatrix(1, 8), QLatin1String(c.kept));
+    }
+    EXPECT_EQ(w.text("txtATFCTotalIncome"), "1500.5");
 }
 
 TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
@@ -264,17 +280,43 @@ TEST_F(Household, LoadedRowsCountTheLastOnlyWithAnIncome)
     }
 }
 
-TEST_F(Household, ANonNumericIncomeCellCountsNothing)
+TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
 {
-    WindowDriver w = openHousehold("B");
-    enterMember(w, 1, "ANA", "2000");
-    clickCell(w, 1, 8);
-    w.type("txtFamEntry", "ABC");  // left with the mouse, never checked
-    clickCell(w, 1, 1);
-    w.click("cmdATFCCompute");
-    EXPECT_EQ(w.text("txtATFCTotalIncome"), "0");
-    EXPECT_EQ(w.text("txtATFCPerCapita"), "0.00");
-    EXPECT_EQ(messages.count(), 0);
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"abc", "ABC"}, {"1500,50", "1500,50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        WindowDriver w = openHousehold("B");
+        enterMember(w, 1, "ANA", "2000");
+        clickCell(w, 1, 8);
+        w.type("txtFamEntry", QLatin1String(c.typed));  // left with the mouse, never checked
+        clickCell(w, 1, 1);
+        messages.clear();
+        w.click("cmdATFCCompute");
+        EXPECT_EQ(w.text("txtATFCTotalIncome"), "0");
+        EXPECT_EQ(w.text("txtATFCPerCapita"), "0.00");
+        EXPECT_EQ(messages.count(), 0);
+
+        // Saved, it would be another number: refused before anything is written, the editor on the cell.
+        for (const QString& save : {QStringLiteral("cmdATFCSave"), button(0)}) {
+            SCOPED_TRACE(save.toStdString());
+            if (save == button(0))  // the tool's own Save is pressed from any tab
+                w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabDemographic);
+            messages.clear();
+            w.click(save);
+            EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+            EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabHousehold);
+            EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
+            EXPECT_EQ(focused(), "txtFamEntry");
+            EXPECT_EQ(w.text("txtFamEntry"), QLatin1String(c.kept));
+            EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
+            EXPECT_EQ(count("SELECT count(*) FROM tbQELAssessmentToolRecord WHERE HospNum = ?", {kHosp}), 0);
+        }
+        tool()->unload();
+    }
 }
 
 TEST_F(Household, RemoveAsksFirstAndKeepsTheLastRow)
@@ -431,11 +473,14 @@ TEST_F(Household, TheIncomeBoxesTakeNumbersOnly)
         w.type(QLatin1String(name), "1500");
         w.key(QLatin1String(name), Qt::Key_Tab);
         EXPECT_EQ(messages.count(), 0);
-        w.type(QLatin1String(name), "");
-        w.key(QLatin1String(name), Qt::Key_Tab);
-        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
-        EXPECT_EQ(w.text(QLatin1String(name)), "0");
-        EXPECT_EQ(focused(), QLatin1String(name));
+        for (const char* noAmount : {"", "1500,50"}) {
+            messages.clear();
+            w.type(QLatin1String(name), QLatin1String(noAmount));
+            w.key(QLatin1String(name), Qt::Key_Tab);
+            EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+            EXPECT_EQ(w.text(QLatin1String(name)), "0");
+            EXPECT_EQ(focused(), QLatin1String(name));
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 
 using namespace tooltest;
 
@@ -275,6 +276,29 @@ TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
     EXPECT_EQ(record.text("PHICMembershipName"), "Indirect Contributor");
     EXPECT_EQ(record.text("WardTypeName"), "Non Basic");
     EXPECT_EQ(record.text("PresentTreatmentPlan"), "IV ANTIBIOTICS");
+}
+
+TEST_F(ToolRecords, TheSavedInterviewTimeComesBackAndASecondSaveKeepsIt)
+{
+    addIntakeSheet(kHosp, kAdm);
+    WindowDriver w = open("B", kHosp, kAdm);
+    // The intake sheet's interview, time and all.
+    EXPECT_EQ(w.find<QTimeEdit>("dtpATTimeInterview")->time(), QTime(10, 15));
+    w.click(button(1));  // Edit
+    w.find<QTimeEdit>("dtpATTimeInterview")->setTime(QTime(8, 45, 1));
+    w.click(button(0));  // Save
+    EXPECT_EQ(messages.last().prompt, "Data successfully saved!");
+    w.click(button(2));  // Close
+    EXPECT_EQ(stored("substr(InterviewDate, 1, 19)"), "2024-03-04 08:45:01");
+
+    w = open("B", kHosp, kAdm);
+    EXPECT_EQ(w.find<QDateEdit>("dtpATDateInterview")->date(), QDate(2024, 3, 4));
+    EXPECT_EQ(w.find<QTimeEdit>("dtpATTimeInterview")->time(), QTime(8, 45, 1));
+    w.click(button(1));
+    w.click(button(0));
+    EXPECT_EQ(messages.last().prompt, "Data successfully saved!");
+    w.click(button(2));
+    EXPECT_EQ(stored("substr(InterviewDate, 1, 19)"), "2024-03-04 08:45:01");
 }
 
 TEST_F(ToolRecords, AnEmptyCaseNumberBoxGetsANewNumberThatStays)

@@ -310,3 +310,65 @@ TEST_F(Expenses, TheTextBoxesHoldWhatTheirColumnsHold)
                     {kHosp, QString(200, QLatin1Char('y')), QString(200, QLatin1Char('z'))}),
               1);
 }
+
+// An amount with thousands separators counts as the user means it; one that
+// is no amount ("1500,50", a decimal comma) is refused, named, on Enter and
+// at Save, rather than counted or stored as another number.
+TEST_F(Expenses, AmountsCountAsTheUserMeansThemAndTextThatIsNoAmountIsRefused)
+{
+    const QString box = indexed("txtATWater", 2);
+    const struct {
+        const char* typed;
+        const char* total;  // null: refused
+        double stored;
+    } cases[] = {
+        {"1,500.50", "1500.50 Php", 1500.5},
+        {"12,345", "12345.00 Php", 12345},
+        {"1500,50", nullptr, 0},
+        {"1,5,0,0", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        run("DELETE FROM tbQELMonthlyExpenses");
+        messages.clear();
+        WindowDriver w = openExpenses();
+        w.check(indexed("chkATWater", 2));
+        w.type(box, QLatin1String(c.typed));
+        w.key(box, Qt::Key_Return);
+        w.click(indexed("cmdATExpenses", 0));
+        if (c.total) {
+            EXPECT_EQ(w.text("txtATTotalExpense"), QLatin1String(c.total));
+            EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+            EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses WHERE HospNum = ? AND WaterDistrict = ? "
+                            "AND TotalMonthlyExpenditure = ?",
+                            {kHosp, c.stored, c.stored}),
+                      1);
+        } else {
+            const QString refusal = QStringLiteral("Please Enter Numeric Values in \"Water Source: Water District\" "
+                                                   "(it holds \"%1\").")
+                                        .arg(QLatin1String(c.typed));
+            EXPECT_EQ(messages.prompts(), (QStringList{refusal, refusal + " Nothing was saved."}));
+            EXPECT_EQ(w.text("txtATTotalExpense"), "");
+            EXPECT_EQ(w.text(box), QLatin1String(c.typed)) << "the box keeps what was typed";
+            EXPECT_EQ(focusedWidget(), w.find(box));
+            EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses"), 0);
+        }
+        tool()->unload();
+    }
+}
+
+TEST_F(Expenses, TheToolsSaveRefusesAnExpenseThatIsNoAmountBeforeWritingAnything)
+{
+    WindowDriver w = openExpenses();
+    w.check(indexed("chkATFuel", 0));
+    w.type(indexed("txtATFuel", 0), "1500,50");
+    w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabHousehold);
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values in \"Fuel Source: Gas\" (it holds "
+                                              "\"1500,50\"). Nothing was saved."});
+    EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabExpenditures);
+    EXPECT_EQ(focusedWidget(), w.find(indexed("txtATFuel", 0)));
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELMonthlyExpenses WHERE HospNum = ?", {kHosp}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELAssessmentToolRecord WHERE HospNum = ?", {kHosp}), 0);
+}

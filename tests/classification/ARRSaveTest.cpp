@@ -439,3 +439,39 @@ TEST_F(ARRSaveTest, RemarksKeepToTheColumnAndReachItWhole)
               1);
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }
+
+TEST_F(ARRSaveTest, LaterSavesOfOneOpeningRewriteItsRecordAndAReopeningAddsOne)
+{
+    const QString rowsOfAdmission =
+        QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral WHERE IDNum = '250001'");
+    const int before = count(rowsOfAdmission);
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.select("cboClassification", QStringLiteral("D -INDIGENT"));
+    save(w, messages);
+    ASSERT_EQ(count(rowsOfAdmission), before + 1);
+    const QVariant first = scalar(QStringLiteral("SELECT max(ARRNum) FROM QEL..tbQELAssessmentReferral"));
+
+    // Save again, then Save/Print with other values: still that one record, holding the last values.
+    w.type("txtRemarks", QStringLiteral("Second look."));
+    save(w, messages);
+    w.select("cboClassification", QStringLiteral("C1 -SUBSIDIZED 1"));
+    w.type("txtRemarks", QStringLiteral("Seen with the mother."));
+    messages.reply(Msg::Yes);
+    const Printed printed = printFrom(w, QStringLiteral("cmdPrint"));
+    EXPECT_EQ(printed.caption, QStringLiteral("Assessment and Referal report"));
+    EXPECT_EQ(saves(), 3);
+    EXPECT_EQ(count(rowsOfAdmission), before + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClassCode || '/' || Remarks FROM QEL..tbQELAssessmentReferral "
+                                    "WHERE ARRNum = ?"),
+                     {first}),
+              QStringLiteral("C1/Seen with the mother."));
+
+    // A new opening is a new assessment.
+    WindowDriver again = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    save(again, messages);
+    EXPECT_EQ(count(rowsOfAdmission), before + 2);
+    EXPECT_EQ(saved(3).size(), 22);
+    // Every save confirmed, none refused.
+    EXPECT_EQ(messages.prompts().filter(QStringLiteral("Clasification for MAGBANUA, ROSALINDA saved.")).size(), 4);
+}

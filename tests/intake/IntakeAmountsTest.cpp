@@ -37,6 +37,7 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
     const Case cases[] = {
         {"txtIUSOtherSourceIncomeAmount", "1500 pesos", nullptr},
         {"txtIUSOtherSourceIncomeAmount", "1.500,00", nullptr},
+        {"txtIUSOtherSourceIncomeAmount", "1500,50", nullptr},  // a decimal comma, not 150050
         {"txtIUSOtherSourceIncomeAmount", "922337203685477.59", nullptr, true},
         {"txtIUSOtherSourceIncomeAmount", "-99999999999999999999", nullptr, true},
         {"txtSalary", "1500 pesos", "SELECT Salary FROM tbQELIntakeSheet WHERE IDNum = ?"},

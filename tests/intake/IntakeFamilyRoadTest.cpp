@@ -132,7 +132,7 @@ TEST_F(IntakeFamily, ThreeMembersInformantExpensesAndProblemsAreSavedAndComeBack
     ModalDriver driver;
     driver.onNextModal([&](ModalWindow& viewer) {
         if (gReport) {
-            const Recordset& family = gReport->data("family");
+            const Recordset& family = gReport->subreport("Family").data("family");
             printed << QString::number(family.recordCount()) << family.text("MemberName")
                     << gReport->data("expenses").text("ExpFood") << gReport->data("informant").text("InformantName")
                     << gReport->data("problems").text("Housing") << gReport->data("problems").text("Health");
@@ -230,28 +230,42 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
 
 TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)
 {
-    const Visit v = newPatient();
-    WindowDriver w = openFamily(v);
-    clickCell(w, 1, 0);
-    w.type("txtFlx", "lito");
-    clickCell(w, 1, 7);
-    w.type("txtFlx", "2,000");
-    w.key("txtFlx", Qt::Key_Return);
-    EXPECT_EQ(w.text("txtTotFamIncome"), "2000");
-    clickCell(w, 1, 7);
-    w.type("txtFlx", "two thousand");
-    clickCell(w, 1, 1); // leaving the box recomputes
-    EXPECT_EQ(w.text("txtTotFamIncome"), "0");
+    // A decimal comma makes no amount either, rather than one a hundred times larger.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"two thousand", "TWO THOUSAND"}, {"2000,50", "2000,50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Visit v = newPatient();
+        WindowDriver w = openFamily(v);
+        clickCell(w, 1, 0);
+        w.type("txtFlx", "lito");
+        clickCell(w, 1, 7);
+        w.type("txtFlx", "2,000");
+        w.key("txtFlx", Qt::Key_Return);
+        EXPECT_EQ(w.text("txtTotFamIncome"), "2000");
+        clickCell(w, 1, 7);
+        w.type("txtFlx", QLatin1String(c.typed));
+        clickCell(w, 1, 1); // leaving the box recomputes
+        EXPECT_EQ(w.text("txtTotFamIncome"), "0");
 
-    messages.clear();
-    w.click("cmdSave");
-    EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
-    EXPECT_EQ(current(w), QPoint(1, 7));
-    EXPECT_TRUE(w.isVisible("txtFlx"));
-    EXPECT_EQ(w.text("txtFlx"), "TWO THOUSAND");
-    EXPECT_EQ(w.text("txtCaseNo"), "") << "no number was taken";
-    EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}), "0");
+        messages.clear();
+        w.click("cmdSave");
+        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+        EXPECT_EQ(current(w), QPoint(1, 7));
+        EXPECT_TRUE(w.isVisible("txtFlx"));
+        EXPECT_EQ(w.text("txtFlx"), QLatin1String(c.shown));
+        EXPECT_EQ(w.text("txtCaseNo"), "") << "no number was taken";
+        EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+        EXPECT_EQ(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}), "0");
+
+        // On Enter too.
+        w.key("txtFlx", Qt::Key_Return);
+        EXPECT_EQ(messages.prompts(), (QStringList{"Please Enter Numeric Values", "Please Enter Numeric Values"}));
+        EXPECT_EQ(cell(w, 1, 7), "");
+        w.click("cmdCancel");
+    }
 }
 
 // Incomes and their total go to money parameters: beyond money an income

@@ -64,7 +64,7 @@ protected:
     {
         static const char* const where[] = {
             "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient) AND SeniorCitizen = 0",
-            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E')",
+            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E') AND SeniorCitizen = 0",
             "SeniorCitizen = 1"};
         const QVariantList r = row(QStringLiteral("SELECT HospNum, IDNum FROM tbQELIntakeSheet WHERE ")
                                    + QLatin1String(where[which - 1]));

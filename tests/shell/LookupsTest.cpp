@@ -65,7 +65,8 @@ TEST_F(LookupsTest, ProcedureParameterCountReadsTheCatalogue)
 TEST_F(LookupsTest, MatchingVisitCompanyAndAccountLookups)
 {
     Recordset adm = db().open(sql(QStringLiteral(
-        "select IdNum, HospNum, AdmDate from PATIENT_DATA..tbPatient order by IdNum limit 1")));
+        "select IdNum, HospNum, AdmDate from PATIENT_DATA..tbPatient P where not exists "
+        "(select 1 from BILLING..tbparsmaster M where M.IDNum = P.IdNum) order by IdNum limit 1")));
     ASSERT_FALSE(adm.eof());
     const QString idNum = adm.text(QStringLiteral("IdNum"));
     const QString hospNum = adm.text(QStringLiteral("HospNum"));

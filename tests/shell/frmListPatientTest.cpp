@@ -270,8 +270,8 @@ TEST_F(PatientList, TheClassListSearchesTheUnitsPatientsAndSetsType5)
     EXPECT_EQ(fake.calls().at(0).values(), values("", "DELA", ""));
     EXPECT_EQ(list()->PatientType(), "5");
     EXPECT_TRUE(list()->optPatientType(0)->isChecked());
-    // the date as it comes, no billing date or age
-    EXPECT_EQ(w.cell("lvwSearchPatient", 0, 2), Recordset::toText(QDateTime(QDate(2024, 6, 1), QTime(8, 5))));
+    // the date as the other lists show it, no billing date or age
+    EXPECT_EQ(w.cell("lvwSearchPatient", 0, 2), "2024/06/01 08:05:00");
     EXPECT_EQ(w.cell("lvwSearchPatient", 0, 10), "");
     EXPECT_EQ(w.cell("lvwSearchPatient", 0, 11), "");
     clickRow(0);
@@ -284,6 +284,30 @@ TEST_F(PatientList, TheClassListSearchesTheUnitsPatientsAndSetsType5)
     EXPECT_EQ(list()->HospNum(), "");
     clickRow(2);
     EXPECT_EQ(list()->IDNUM(), "0000123B");
+}
+
+TEST_F(PatientList, TheClassListSortsAdmissionDatesAsDates)
+{
+    // One day's admissions, morning and afternoon, and one of the day before.
+    const QDate day(2026, 12, 12);
+    QList<PatientRow> rows;
+    const QList<std::pair<const char*, QDateTime>> stays{
+        {"261201", QDateTime(day, QTime(9, 15))},  {"261202", QDateTime(day, QTime(8, 15))},
+        {"261203", QDateTime(day, QTime(18, 0))},  {"261204", QDateTime(day, QTime(16, 43))},
+        {"261205", QDateTime(day, QTime(10, 15))}, {"261206", QDateTime(day.addDays(-1), QTime(23, 5))}};
+    for (const auto& [idNum, admitted] : stays)
+        rows.append({idNum, "00100001", admitted, "SANTOS", "JUAN", "REYES", "WARD 2", "2024-000017", "", {}, {}, 40});
+    fake.answer("sp_QEL_LoadQELPatient", patientRows(rows));
+    start();
+    WindowDriver w = listWindow();
+    click(w.find<QLabel>("lblQEL"));
+    ASSERT_EQ(w.rowCount("lvwSearchPatient"), 6);
+    EXPECT_EQ(w.cell("lvwSearchPatient", 2, 2), "2026/12/12 18:00:00");
+
+    clickHeader(view(), 2);  // " Adm.Date", descending first
+    EXPECT_EQ(w.items("lvwSearchPatient"), (QStringList{"261203", "261204", "261205", "261201", "261202", "261206"}));
+    clickHeader(view(), 2);
+    EXPECT_EQ(w.items("lvwSearchPatient"), (QStringList{"261206", "261202", "261201", "261205", "261204", "261203"}));
 }
 
 TEST_F(PatientList, UnloadingForgetsThePatientButKeepsTypeAndBillingDate)

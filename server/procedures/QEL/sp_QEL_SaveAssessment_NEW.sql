@@ -1,22 +1,43 @@
 -- Saves an assessment-and-referral record: a new row of the record's history,
--- the case number, class, first and last day of the class on the patient
--- master, and the case status and active flag on the admission's case history.
+-- or, given the number of a row this admission's window already saved, that
+-- row again (a second save of one opening is no re-assessment); the case
+-- number, class, first and last day of the class on the patient master, and
+-- the case status and active flag on the admission's case history. Returns
+-- the record's number (ARRNum).
 -- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12), @QELNum varchar(15),
 --             @ClassCode varchar(5), @CaseCategory varchar(100), @CaseCategoryID varchar(5),
 --             @Remarks varchar(4000), @IntakeDate datetime, @ExpiryDate datetime,
 --             @WorkerCode varchar(10), @UserID varchar(10), @IsPCSO varchar(1),
 --             @IsCDF varchar(1), @IsSpecial varchar(1), @NC money, @PCSOType varchar(1),
 --             @ParentCategoryID varchar(5), @CategoryID varchar(5), @ReferringPartyID varchar(5),
---             @Active varchar(1), @CaseStatus varchar(5), @ServiceID varchar(1000)
+--             @Active varchar(1), @CaseStatus varchar(5), @ServiceID varchar(1000),
+--             @ARRNum int = NULL
+UPDATE tbQELAssessmentReferral
+SET QELNum = LTRIM(RTRIM(@QELNum)), ClassCode = @ClassCode, CaseCategory = @CaseCategory,
+    CaseCategoryID = ISNULL(NULLIF(@CaseCategoryID, ''), @CategoryID), ParentCategoryID = @ParentCategoryID,
+    ReferringPartyID = @ReferringPartyID, Remarks = @Remarks, IntakeDate = @IntakeDate, ExpiryDate = @ExpiryDate,
+    WorkerCode = @WorkerCode, UserID = @UserID, IsPCSO = CASE WHEN @IsPCSO = '1' THEN 1 ELSE 0 END,
+    PCSOType = @PCSOType, IsCDF = CASE WHEN @IsCDF = '1' THEN 1 ELSE 0 END,
+    IsSpecial = CASE WHEN @IsSpecial = '1' THEN 1 ELSE 0 END, NC = ISNULL(@NC, 0), Active = @Active,
+    CaseStatus = @CaseStatus, ServiceID = @ServiceID
+WHERE ARRNum = @ARRNum AND HospNum = LTRIM(RTRIM(@HospNum)) AND IDNum = LTRIM(RTRIM(@IDNum));
+
 INSERT INTO tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
     ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID,
     IsPCSO, PCSOType, IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
-VALUES (LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum)), LTRIM(RTRIM(@QELNum)), @ClassCode, @CaseCategory,
+SELECT LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum)), LTRIM(RTRIM(@QELNum)), @ClassCode, @CaseCategory,
     ISNULL(NULLIF(@CaseCategoryID, ''), @CategoryID), @ParentCategoryID, @ReferringPartyID, @Remarks,
     @IntakeDate, @ExpiryDate, @WorkerCode, @UserID,
     CASE WHEN @IsPCSO = '1' THEN 1 ELSE 0 END, @PCSOType,
     CASE WHEN @IsCDF = '1' THEN 1 ELSE 0 END, CASE WHEN @IsSpecial = '1' THEN 1 ELSE 0 END,
-    ISNULL(@NC, 0), @Active, @CaseStatus, @ServiceID, GETDATE());
+    ISNULL(@NC, 0), @Active, @CaseStatus, @ServiceID, GETDATE()
+WHERE NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral
+                  WHERE ARRNum = @ARRNum AND HospNum = LTRIM(RTRIM(@HospNum)) AND IDNum = LTRIM(RTRIM(@IDNum)));
+
+-- Read before the case history below can add a row of its own.
+SELECT ISNULL((SELECT ARRNum FROM tbQELAssessmentReferral
+               WHERE ARRNum = @ARRNum AND HospNum = LTRIM(RTRIM(@HospNum)) AND IDNum = LTRIM(RTRIM(@IDNum))),
+              last_insert_rowid()) AS ARRNum;
 
 UPDATE PATIENT_DATA..tbMaster
 SET QELNum = CASE WHEN LTRIM(RTRIM(@QELNum)) <> '' THEN LTRIM(RTRIM(@QELNum)) ELSE QELNum END,

@@ -35,7 +35,7 @@ AmountLimit AmountLimit::numeric(int precision, int scale)
 
 bool AmountLimit::holds(const QString& text) const
 {
-    if (!Workstation::current().isNumeric(text))
+    if (!Workstation::current().isAmount(text))
         return true;
     const std::optional<Currency> amount = Currency::parse(text);
     if (!amount)

@@ -15,7 +15,7 @@ public:
     static AmountLimit numeric(int precision, int scale);
 
     // Whether the text's amount fits once rounded as the column rounds it.
-    // Empty text, and text that is no number, pass: the windows' numeric
+    // Empty text, and text that is no amount, pass: the windows' numeric
     // checks answer for those.
     bool holds(const QString& text) const;
     // The largest amount taken, in the workstation's number format

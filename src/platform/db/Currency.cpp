@@ -54,7 +54,7 @@ Currency Currency::fromDouble(double value)
 
 std::optional<Currency> Currency::parse(const QString& text)
 {
-    const auto d = Workstation::current().parseDecimal(text);
+    const auto d = Workstation::current().parseAmount(text);
     if (!d)
         return std::nullopt;
     // Exact decimal arithmetic on the digits; the fifth decimal on decides the rounding.

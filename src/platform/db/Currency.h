@@ -19,7 +19,7 @@ public:
     static constexpr Currency fromRaw(qint64 tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
     static constexpr Currency fromInt(qint64 whole) { return fromRaw(whole * Scale); }
     static Currency fromDouble(double value);
-    // The amount a text reads as, when the text passes the numeric-text test.
+    // The amount a text reads as, when the text is an amount (Workstation::parseAmount).
     static std::optional<Currency> parse(const QString& text);
 
     constexpr qint64 raw() const { return raw_; }

@@ -49,6 +49,28 @@ std::optional<Workstation::Decimal> Workstation::parseDecimal(const QString& tex
     return d;
 }
 
+std::optional<Workstation::Decimal> Workstation::parseAmount(const QString& text) const
+{
+    auto d = parseDecimal(text);
+    if (!d)
+        return d;
+    QString whole = text.trimmed();
+    if (const qsizetype point = whole.indexOf(decimalPoint_); point >= 0)
+        whole.truncate(point);
+    if (!whole.contains(groupSeparator_))
+        return d;
+    const QStringList groups = whole.split(groupSeparator_);
+    // The first group holds the sign too.
+    const qsizetype lead = groups.front().size() - (whole.startsWith(QLatin1Char('+')) || whole.startsWith(QLatin1Char('-')));
+    if (lead < 1 || lead > 3)
+        return std::nullopt;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups.at(i).size() != 3)
+            return std::nullopt;
+    }
+    return d;
+}
+
 std::optional<double> Workstation::toNumber(const QString& text) const
 {
     const auto d = parseDecimal(text);

@@ -34,6 +34,13 @@ public:
     // point are allowed. Empty text is not numeric.
     bool isNumeric(const QString& text) const { return parseDecimal(text).has_value(); }
     std::optional<Decimal> parseDecimal(const QString& text) const;
+    // An amount as the user means it: numeric text whose thousands separators,
+    // if any, stand between groups of three digits ("1,500.50"). "1500,50"
+    // (a decimal comma) or "1,5" is no amount rather than 150050 or 15.
+    std::optional<Decimal> parseAmount(const QString& text) const;
+    // The test of an amount once the user is done with it; isNumeric is the
+    // test while it is being typed.
+    bool isAmount(const QString& text) const { return parseAmount(text).has_value(); }
     std::optional<double> toNumber(const QString& text) const;
 
     // Number display with a format picture of '#', '0', ',' and '.', for

@@ -771,7 +771,7 @@ struct ReportLayout::Impl {
                 add(p.aggregates[open[l]]);
         }
         closeFrom(0);
-        if (nTotals > 0)
+        if (nTotals > 0 && s.grandTotal)
             bands.push_back(Band{Band::TableFooter, 0, pi, 0, 0});
     }
 

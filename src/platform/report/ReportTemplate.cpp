@@ -672,12 +672,14 @@ private:
             } else if (k == QLatin1String("total label")) {
                 s.totalLabel = expr(e, e.value);
                 s.totalLabelGiven = true;
+            } else if (k == QLatin1String("grand total")) {
+                s.grandTotal = yesNo(e);
             } else if (k == QLatin1String("empty")) {
                 s.emptyText = expr(e, e.value);
             } else if (k == QLatin1String("header")) {
                 s.showHeader = yesNo(e);
             } else {
-                fail(e.line, QStringLiteral("unknown key \"%1\" in [table] (source, column, group, total, total label, empty, header)").arg(e.key));
+                fail(e.line, QStringLiteral("unknown key \"%1\" in [table] (source, column, group, total, total label, grand total, empty, header)").arg(e.key));
             }
         }
         if (s.tableColumns.isEmpty())

@@ -101,6 +101,7 @@ struct ReportSection {
     QList<ReportTotal> totals;
     ReportExpr totalLabel;
     bool totalLabelGiven = false;
+    bool grandTotal = true;  // false: the totals close each group only
     ReportExpr emptyText;
     bool showHeader = true;
     // Subreport

@@ -166,16 +166,31 @@ void FlexGridEditors::closeOpen()
     hideEditors();
 }
 
+bool FlexGridEditors::openCellInView() const
+{
+    if (open_.row < 1 || open_.row > grid_->rowCount())
+        return false;
+    const QRect cell(QPoint(grid_->columnViewportPosition(open_.col), grid_->rowViewportPosition(open_.row - 1)),
+                     QSize(qMax(1, grid_->columnWidth(open_.col)), grid_->rowHeight(open_.row - 1)));
+    return grid_->viewport()->rect().intersects(cell);
+}
+
 void FlexGridEditors::followScroll()
 {
     const Editor* e = find(open_.editor);
     if (!e || !e->widget->isVisible())
         return;
-    const QRect cell(QPoint(grid_->columnViewportPosition(open_.col), grid_->rowViewportPosition(open_.row - 1)),
-                     QSize(qMax(1, grid_->columnWidth(open_.col)), grid_->rowHeight(open_.row - 1)));
-    if (open_.row > grid_->rowCount() || !grid_->viewport()->rect().intersects(cell)) {
-        closeOpen();
-        return;
+    if (!openCellInView()) {
+        // Scrolling is no step away from the cell: what the edit holds goes there first.
+        const OpenCell leaving = open_;
+        commitLeft(leaving.row, leaving.col);
+        emit leavingView(leaving.editor, leaving.row, leaving.col);
+        if (open_.editor != leaving.editor || open_.row != leaving.row || open_.col != leaving.col)
+            return; // the handler closed or moved the edit itself
+        if (!openCellInView()) {
+            closeOpen();
+            return;
+        }
     }
     lay(*e, open_.row, open_.col);
 }

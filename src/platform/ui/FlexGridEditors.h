@@ -81,7 +81,8 @@ public:
     // the editor placed, nullptr when there is none or no current cell.
     // The editor then writes into that cell only: once the current cell
     // moves away (Tab, a key or a click on the grid, code), it closes, and
-    // while the grid scrolls it follows its cell until the cell leaves the view.
+    // while the grid scrolls it follows its cell until the cell leaves the view
+    // (an editor that commits on leaving writes its cell then, as it closes).
     QWidget* place();
     QWidget* place(QWidget* editor);
     void hideEditors();
@@ -112,6 +113,9 @@ signals:
     void cellLeft(int row, int col);
     // An editor's text went into a cell.
     void cellWritten(int row, int col, const QString& text);
+    // The grid is scrolling the cell of the open editor out of view; the edit
+    // closes after this, unless a handler brings the cell back into view.
+    void leavingView(QWidget* editor, int row, int col);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +139,7 @@ private:
     // The open editor follows its cell as the grid scrolls, and closes once
     // the cell is out of view.
     void followScroll();
+    bool openCellInView() const;
 
     FlexGrid* grid_;
     QList<Editor> editors_;

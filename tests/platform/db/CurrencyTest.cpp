@@ -54,6 +54,26 @@ TEST(CurrencyRounding, Cases)
     EXPECT_EQ(Workstation::current().formatNumber(Currency::fromRaw(5), QStringLiteral("0.00")), QStringLiteral("0.00"));
 }
 
+TEST(CurrencyParse, ThousandsSeparatorsCountOnlyBetweenGroupsOfThree)
+{
+    struct Case { const char* text; const char* plain; };  // plain null: no amount
+    const Case cases[] = {
+        {"1,500.50", "1500.5"}, {"-1,500", "-1500"}, {"+12,345,678.9", "12345678.9"}, {"999,999", "999999"},
+        {" 1,500 ", "1500"}, {"1500,50", nullptr}, {"1,5", nullptr}, {"1,5,0,0", nullptr}, {"1,500,", nullptr},
+        {"1234,567", nullptr}, {"1,,500", nullptr}, {"1,50,000", nullptr}, {"1.500,50", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = Currency::parse(QString::fromUtf8(c.text));
+        ASSERT_EQ(v.has_value(), c.plain != nullptr);
+        if (v) {
+            EXPECT_EQ(v->toString(), QString::fromUtf8(c.plain));
+        }
+        // Being typed, such a text still counts as numeric ("1," on the way to "1,500").
+        EXPECT_EQ(Workstation::current().isNumeric(QString::fromUtf8(c.text)), QByteArray(c.text) != "1.500,50");
+    }
+}
+
 TEST(CurrencyParse, AnAmountBeyondTheRangeIsNoAmountRatherThanWrappedRound)
 {
     EXPECT_EQ(Currency::parse(QStringLiteral("922337203685477.5807"))->raw(), std::numeric_limits<qint64>::max());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,19 @@ TEST(FlexGridEditorsLeave, AClosedEditorWritesNowhere)
         w.grid->setCurrentCell(1, 2);
         EXPECT_FALSE(w.cells().contains(QStringLiteral("stale")));
     }
+}
+
+TEST(FlexGridEditorsLeave, ScrollingTheCellOutOfViewCommitsTheOpenEditBeforeItCloses)
+{
+    NotesWindow w;
+    w.grid->setRows(40);
+    w.openAt(2, 1, QStringLiteral("Asthma"));
+    QScrollBar* bar = w.grid->verticalScrollBar();
+    bar->setValue(bar->value() + bar->singleStep());
+    EXPECT_TRUE(w.note->isVisible()) << "one step keeps the cell in view";
+    EXPECT_EQ(w.grid->textMatrix(2, 1), QString());
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(w.note->isVisible());
+    EXPECT_EQ(w.grid->textMatrix(2, 1), QStringLiteral("Asthma"));
+    EXPECT_EQ(w.cells().count(QStringLiteral("Asthma")), 1);
 }

@@ -395,3 +395,113 @@ TEST(DemoData, AgesFitWhatTheRecordsSay)
         EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
     }
 }
+
+namespace {
+
+// Every visit with its kind (I admission, O clinic, E emergency room) and the patient.
+#define VISITS "(SELECT IdNum, AdmDate, DcrDate, 'I' AS Kind, NULL AS Clinic, AdmDiagnosis, NULL AS Complaint, HospNum " \
+               "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, AdmDate, DcrDate, OPDType, DepartmentID, " \
+               "AdmDiagnosis, ChiefComplaint, HospNum FROM PATIENT_DATA..tbOutPatient)"
+// The unit's case categories on its records and intake sheets, with the visit and the patient.
+#define CATEGORIES "SELECT count(*) FROM (SELECT IDNum, CaseCategoryID AS Category FROM tbQELAssessmentReferral " \
+                   "UNION ALL SELECT IDNum, CategoryID FROM tbQELIntakeSheet) R JOIN " VISITS " V ON V.IdNum = R.IDNum " \
+                   "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+// Whole years of age at the visit below a limit.
+#define UNDER(years) "M.BirthDate > datetime(V.AdmDate, '-" #years " years')"
+// What concerns pregnancy: the OB wards and clinic, deliveries and prenatal visits.
+#define OBSTETRIC "SELECT count(*) FROM " VISITS " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum " \
+                  "LEFT JOIN PATIENT_DATA..tbPatient P ON P.IdNum = V.IdNum " \
+                  "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID " \
+                  "WHERE (R.Description LIKE 'OB%' OR V.Clinic = 'OPD-OB' OR V.AdmDiagnosis LIKE 'PREGNANCY%' " \
+                  "OR V.Complaint = 'PRENATAL CHECK-UP') "
+// A household member's birth date (mm/dd/yyyy) as the server's dates.
+#define MEMBER_BIRTH "(substr(F.BirthDate, 7, 4) || '-' || substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2))"
+#define HOUSEHOLDS "SELECT count(*) FROM (SELECT M.QELClassification AS Class, SUM(F.Income) AS Income " \
+                   "FROM tbQELFamilyComposition F JOIN PATIENT_DATA..tbMaster M ON M.HospNum = F.HospNum " \
+                   "WHERE M.QELClassification IN ('A', 'B', 'C1', 'C2', 'C3', 'D') GROUP BY F.HospNum) H "
+
+}  // namespace
+
+TEST(DemoData, ReadsAsAHospitalsDayWould)
+{
+    DemoOptions options = DemoOptions::demo();
+    options.today = EmbeddedServer::today();
+    options.time = QTime(4, 32);
+    EmbeddedServer server(options);
+    Connection& db = server.db();
+    const struct {
+        const char* rule;
+        const char* all;    // the rows the rule is about
+        const char* wrong;  // those that break it
+    } rules[] = {
+        {"the senior citizens' case category is for patients of 60 and older",
+         CATEGORIES "WHERE R.Category = '09'", CATEGORIES "WHERE R.Category = '09' AND " UNDER(60)},
+        {"the paediatric case category is for children",
+         CATEGORIES "WHERE R.Category = '02'", CATEGORIES "WHERE R.Category = '02' AND NOT " UNDER(18)},
+        {"internal medicine, haemodialysis and solo parents are adults' case categories, solo parents under 60",
+         CATEGORIES "WHERE R.Category IN ('01', '03', '11')",
+         CATEGORIES "WHERE R.Category IN ('01', '03', '11') AND " UNDER(18) " OR R.Category = '11' AND NOT " UNDER(60)},
+        {"the obstetric case category is for women of 15 to 49",
+         CATEGORIES "WHERE R.Category = '04'",
+         CATEGORIES "WHERE R.Category = '04' AND (M.Sex <> 'F' OR " UNDER(15) " OR NOT " UNDER(50) ")"},
+        {"the out-patient and emergency categories belong to clinic and ER visits",
+         CATEGORIES "WHERE R.Category IN ('07', '08')",
+         CATEGORIES "WHERE R.Category = '07' AND V.Kind <> 'O' OR R.Category = '08' AND V.Kind <> 'E'"},
+        {"OB wards, the OB clinic, deliveries and prenatal visits are for women of 15 to 49", OBSTETRIC,
+         OBSTETRIC "AND (M.Sex <> 'F' OR " UNDER(15) " OR NOT " UNDER(50) ")"},
+        {"adults' diagnoses are for adults",
+         "SELECT count(*) FROM " VISITS " V WHERE V.AdmDiagnosis IN ('HYPERTENSIVE URGENCY', "
+         "'TYPE 2 DIABETES MELLITUS, UNCONTROLLED', 'CHRONIC KIDNEY DISEASE', 'CEREBROVASCULAR ACCIDENT', "
+         "'CONGESTIVE HEART FAILURE')",
+         "SELECT count(*) FROM " VISITS " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+         "WHERE V.AdmDiagnosis IN ('HYPERTENSIVE URGENCY', 'TYPE 2 DIABETES MELLITUS, UNCONTROLLED', "
+         "'CHRONIC KIDNEY DISEASE', 'CEREBROVASCULAR ACCIDENT', 'CONGESTIVE HEART FAILURE') AND " UNDER(18)},
+        {"the paediatric clinic sees children, internal medicine adults",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE DepartmentID IN ('OPD-PED', 'OPD-IM')",
+         "SELECT count(*) FROM " VISITS " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+         "WHERE V.Clinic = 'OPD-PED' AND NOT " UNDER(18) " OR V.Clinic = 'OPD-IM' AND " UNDER(18)},
+        {"clinics see patients on weekdays from 07:00 to 17:00 and on Saturday mornings",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'O'",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'O' AND (strftime('%w', AdmDate) = '0' "
+         "OR substr(AdmDate, 12, 5) < '07:00' OR substr(AdmDate, 12, 5) >= '17:00' "
+         "OR strftime('%w', AdmDate) = '6' AND substr(AdmDate, 12, 5) >= '12:00')"},
+        {"bill lines lie within the stay, payments before the patient leaves",
+         "SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) FROM BILLING..tbBillOPDailyOut)",
+         "SELECT count(*) FROM (SELECT IdNum, TransDate FROM BILLING..tbBillDailyBill UNION ALL "
+         "SELECT IdNum, TransDate FROM BILLING..tbBillOPDailyOut) B JOIN " VISITS " V ON V.IdNum = B.IdNum "
+         "WHERE B.TransDate < V.AdmDate OR B.TransDate > V.DcrDate"},
+        {"a class given by a record lasts at least to the day of its assessment",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE ExpiryDate IS NOT NULL",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE date(ExpiryDate) < date(AssessDate)"},
+        {"a patient is registered by the first visit",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE M.DateRegistered > "
+         "(SELECT MIN(V.AdmDate) FROM " VISITS " V WHERE V.HospNum = M.HospNum)"},
+        {"remarks speak of seniors and the elderly for patients of 60 and older",
+         "SELECT (SELECT count(*) FROM tbQELAssessmentReferral WHERE Remarks LIKE 'Senior citizen%') + "
+         "(SELECT count(*) FROM tbQELAssessment WHERE txtSWAssesment LIKE 'Elderly%')",
+         "SELECT count(*) FROM (SELECT HospNum, AssessDate FROM tbQELAssessmentReferral WHERE Remarks LIKE 'Senior citizen%' "
+         "UNION ALL SELECT HospNum, AssessDate FROM tbQELAssessment WHERE txtSWAssesment LIKE 'Elderly%') A "
+         "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum WHERE M.BirthDate > datetime(A.AssessDate, '-60 years')"},
+        {"a patient's parents are 15 years older and children 15 years younger",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Relationship IN ('MOTHER', 'FATHER', 'PARENT', 'SON', "
+         "'DAUGHTER', 'CHILD')",
+         "SELECT count(*) FROM tbQELFamilyComposition F JOIN PATIENT_DATA..tbMaster M ON M.HospNum = F.HospNum "
+         "WHERE F.Relationship IN ('MOTHER', 'FATHER', 'PARENT') AND " MEMBER_BIRTH " > date(M.BirthDate, '-15 years') "
+         "OR F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') AND " MEMBER_BIRTH " < date(M.BirthDate, '+15 years')"},
+        {"the assessment tool's class says what the patient's class says",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord WHERE ClassCode <> ''",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord T JOIN PATIENT_DATA..tbMaster M ON M.HospNum = T.HospNum "
+         "WHERE T.ClassCode <> '' AND T.ClassCode <> CASE TRIM(M.QELClassification) WHEN 'D' THEN '08' WHEN 'C1' THEN '01' "
+         "WHEN 'C2' THEN '02' WHEN 'C3' THEN '03' WHEN 'A' THEN '09' WHEN 'B' THEN '09' ELSE '' END"},
+        {"a household's monthly income lies in its class's bands",
+         HOUSEHOLDS,
+         HOUSEHOLDS "WHERE H.Class = 'A' AND H.Income <= 30000 OR H.Class = 'B' AND H.Income NOT BETWEEN 20001 AND 50000 "
+         "OR H.Class = 'C1' AND H.Income NOT BETWEEN 12001 AND 30000 OR H.Class = 'C2' AND H.Income NOT BETWEEN 8001 AND 20000 "
+         "OR H.Class = 'C3' AND H.Income NOT BETWEEN 5001 AND 12000 OR H.Class = 'D' AND H.Income > 8000"},
+    };
+    for (const auto& r : rules) {
+        EXPECT_GT(number(db, r.all), 0) << r.rule;
+        EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
+    }
+}

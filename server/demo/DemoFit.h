@@ -1,0 +1,38 @@
+#pragma once
+
+class EmbeddedConnection;
+
+// What fits whom in the demo hospital's records, for the generator's SQL:
+// temp.demo_visit lists every visit with the patient's age on the day (whole
+// years), sex and the visit's kind (I admission, O clinic, E emergency room);
+// temp.demo_visit_category the unit's case categories that fit each visit,
+// Rank the category's place in the list (1 to 12). A record picks the first
+// fitting category at or after a place 1 + n % 12 it chooses (an aggregate,
+// since an ORDER BY over the view cannot name the outer row):
+//   (SELECT substr(min(printf('%02d', (C.Rank + 11 - <n> % 12) % 12) || C.categoryid), 3)
+//    FROM temp.demo_visit_category C WHERE C.IdNum = <visit>)
+#include <QDate>
+
+namespace DemoFit {
+
+// Clinics see patients on weekdays from seven to five and on Saturday
+// mornings; the ER never closes. Minutes of the day.
+constexpr int kClinicOpens = 7 * 60;
+// When the clinics close on a day; 0 when they stay closed.
+int clinicCloses(const QDate& day);
+
+// Who lives with a patient: from temp.demo_household (HospNum, n, Members,
+// AsOf) makes temp.demo_member (HospNum, k, Role, First, Age, Sex,
+// Occupation, Education, CivilStatus, Income), k from 1 to Members (at most
+// 4), ages as of AsOf. A child lives with the parents and brothers or sisters,
+// an adult with a spouse, children and a parent (a grandchild past 60); every
+// one is younger than the parents and at most 98. The working-age adults earn
+// most of a monthly income that sits in the band of the patient's class for
+// that size of household (any income for an unclassified patient).
+void householdMembers(EmbeddedConnection& connection);
+
+// Runs before the first record; finish() drops what start() made.
+void start(EmbeddedConnection& connection);
+void finish(EmbeddedConnection& connection);
+
+} // namespace DemoFit
