@@ -359,18 +359,33 @@ TEST(DemoData, LatestRecordAgreesWithThePatientsClass)
     EXPECT_GT(number(server.db(), "SELECT count(DISTINCT HospNum) FROM tbQELAssessmentReferral"), 50);
 }
 
-TEST(DemoData, AgesFitWhatTheRecordsSay)
+namespace {
+
+// A rule of the demo: the rows it is about (some must exist) and those that break it (none).
+struct DemoRule {
+    const char* rule;
+    const char* all;
+    const char* wrong;
+};
+
+void expectRules(std::initializer_list<DemoRule> rules)
 {
     DemoOptions options = DemoOptions::demo();
     options.today = EmbeddedServer::today();
     options.time = QTime(4, 32);
     EmbeddedServer server(options);
     Connection& db = server.db();
-    const struct {
-        const char* rule;
-        const char* all;    // the rows the rule is about
-        const char* wrong;  // those that break it
-    } rules[] = {
+    for (const DemoRule& r : rules) {
+        EXPECT_GT(number(db, r.all), 0) << r.rule;
+        EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
+    }
+}
+
+}  // namespace
+
+TEST(DemoData, AgesFitWhatTheRecordsSay)
+{
+    expectRules({
         {"senior citizens are 60 or older",
          "SELECT count(*) FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
          "WHERE S.SeniorCitizen = 1",
@@ -389,11 +404,7 @@ TEST(DemoData, AgesFitWhatTheRecordsSay)
          "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
          "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
          "WHERE R.Description LIKE 'PEDIA%' AND M.BirthDate <= datetime(P.AdmDate, '-18 years')"},
-    };
-    for (const auto& r : rules) {
-        EXPECT_GT(number(db, r.all), 0) << r.rule;
-        EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
-    }
+    });
 }
 
 namespace {
@@ -424,16 +435,7 @@ namespace {
 
 TEST(DemoData, ReadsAsAHospitalsDayWould)
 {
-    DemoOptions options = DemoOptions::demo();
-    options.today = EmbeddedServer::today();
-    options.time = QTime(4, 32);
-    EmbeddedServer server(options);
-    Connection& db = server.db();
-    const struct {
-        const char* rule;
-        const char* all;    // the rows the rule is about
-        const char* wrong;  // those that break it
-    } rules[] = {
+    expectRules({
         {"the senior citizens' case category is for patients of 60 and older",
          CATEGORIES "WHERE R.Category = '09'", CATEGORIES "WHERE R.Category = '09' AND " UNDER(60)},
         {"the paediatric case category is for children",
@@ -499,9 +501,5 @@ TEST(DemoData, ReadsAsAHospitalsDayWould)
          HOUSEHOLDS "WHERE H.Class = 'A' AND H.Income <= 30000 OR H.Class = 'B' AND H.Income NOT BETWEEN 20001 AND 50000 "
          "OR H.Class = 'C1' AND H.Income NOT BETWEEN 12001 AND 30000 OR H.Class = 'C2' AND H.Income NOT BETWEEN 8001 AND 20000 "
          "OR H.Class = 'C3' AND H.Income NOT BETWEEN 5001 AND 12000 OR H.Class = 'D' AND H.Income > 8000"},
-    };
-    for (const auto& r : rules) {
-        EXPECT_GT(number(db, r.all), 0) << r.rule;
-        EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
-    }
+    });
 }
