@@ -4,6 +4,7 @@
 // embedded server, patients of known ages, and the tool or the past list
 // opened on them.
 
+#include "shell/ShellTestSupport.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
 #include "support/LoggedOnSession.h"
@@ -18,6 +19,7 @@
 #include "shell/frmListPatient.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 
 namespace tooltest {
@@ -31,6 +33,20 @@ protected:
     frmListPatient* list() { return forms().get<frmListPatient>(); }
     frmAssesmentTool* tool() { return forms().get<frmAssesmentTool>(); }
     frmViewPastAssesment* past() { return forms().get<frmViewPastAssesment>(); }
+
+    // The patient list shown and searched by the hospital number in one of its
+    // lists: a patient-type option, or the unit's own list (5).
+    WindowDriver searchList(const QString& hospNum, int patientType)
+    {
+        list()->show();
+        WindowDriver l(list()->window());
+        l.type("txtHospNum", hospNum);
+        if (patientType == 5)
+            shelltest::click(l.find<QLabel>("lblQEL"));
+        else
+            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        return l;
+    }
 
     void run(const QString& statement, const QVariantList& values = {}) { db().execute(sql(statement, values)); }
     int count(const QString& statement, const QVariantList& values = {})

@@ -34,13 +34,7 @@ protected:
     // The list's patient-type option for the patient (5: the unit's own list), then the tool on the admission.
     WindowDriver openFrom(int patientType)
     {
-        list()->show();
-        WindowDriver l(list()->window());
-        l.type("txtHospNum", kHosp);
-        if (patientType == 5)
-            shelltest::click(l.find<QLabel>("lblQEL"));
-        else
-            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        searchList(kHosp, patientType);
         EXPECT_EQ(list()->PatientType(), QString::number(patientType));
         list()->hide();
         WindowDriver w = open("B", kHosp, kAdm);

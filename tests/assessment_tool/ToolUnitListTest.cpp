@@ -38,13 +38,7 @@ protected:
     // unit's own list (5) or an option of the lists of every kind.
     void pick(int patientType, const QString& idNum)
     {
-        list()->show();
-        WindowDriver l(list()->window());
-        l.type("txtHospNum", kHosp);
-        if (patientType == 5)
-            shelltest::click(l.find<QLabel>("lblQEL"));
-        else
-            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        WindowDriver l = searchList(kHosp, patientType);
         if (idNum.isEmpty())
             l.clickRow("lvwSearchPatient", 0);
         else
