@@ -93,7 +93,7 @@ void frmIntakeSurveySheet::setupFamilySection()
     auto* editors = new FlexGridEditors(grid, grid);
     editors->setObjectName(QStringLiteral("FCFlexGridEditors"));
     editors->addTextBox(txtFlx, FlexGridEditors::Options().upperCased());
-    // The combo and the mask keep what they last held from cell to cell.
+    // The combo and the mask keep what they last held into an empty cell.
     editors->addComboBox(cmbFlx, FlexGridEditors::Options().offsets(0, -20).ownHeight().keepsItsText());
     editors->addDateMask(mskBirthDate, FlexGridEditors::Options().keepsItsText());
     editors->setColumnEditor(colCivilStatus, cmbFlx);

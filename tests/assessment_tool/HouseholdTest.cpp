@@ -167,6 +167,7 @@ TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         run("DELETE FROM PATIENT_DATA..tbMaster");
+        run("DELETE FROM tbQELFamilyComposition");  // a fresh row, not the member the last round saved
         messages.clear();
         WindowDriver w = openHousehold("B");
         clickCell(w, 1, 1);
@@ -187,6 +188,45 @@ TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
                         {kHosp, QDate::currentDate().toString("MM/dd/yyyy")}),
                   1);
         tool()->unload();
+    }
+}
+
+// Walking a stored member's row by Enter confirms what it holds: the birth
+// date and the civil status come through the walk and the save as they were,
+// though the mask last held another member's date.
+TEST_F(Household, EnterOverAStoredMemberKeepsItsBirthDateAndCivilStatus)
+{
+    run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, CivilStatus, BirthDate) "
+        "VALUES (?, 'PEDRO', '1', '40', 'WIDOWER', '02/03/1984')",
+        {kHosp});
+    run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, CivilStatus, BirthDate) "
+        "VALUES (?, 'MARIA', '2', '38', 'MARRIED', '11/21/1986')",
+        {kHosp});
+    WindowDriver w = openHousehold("B");
+    ASSERT_EQ(grid(w)->rows(), 3);
+    for (const int r : {1, 2}) {
+        SCOPED_TRACE(r);
+        clickCell(w, r, 1);
+        for (const char* editor : {"txtFamEntry", "txtFamEntry", "mskBirthDate", "cmbATCSFamilyComposition"}) {
+            ASSERT_EQ(focused(), editor);
+            w.press(Qt::Key_Return);
+        }
+        EXPECT_EQ(focused(), "txtFamEntry");
+        EXPECT_EQ(grid(w)->col(), 5);
+    }
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(row(w, 1).mid(1, 4), (QStringList{"PEDRO", "40", "02/03/1984", "WIDOWER"}));
+    EXPECT_EQ(row(w, 2).mid(1, 4), (QStringList{"MARIA", "38", "11/21/1986", "MARRIED"}));
+
+    w.click("cmdATFCSave");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 2);
+    for (const QVariantList& member : {QVariantList{"PEDRO", "02/03/1984", "WIDOWER"},
+                                       QVariantList{"MARIA", "11/21/1986", "MARRIED"}}) {
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = ? "
+                        "AND BirthDate = ? AND CivilStatus = ?",
+                        QVariantList{kHosp} + member),
+                  1)
+            << member.first().toString().toStdString();
     }
 }
 

@@ -390,6 +390,43 @@ TEST_F(IntakeFamily, ANewAdmissionStartsFromTheLatestEarlierExpenses)
     EXPECT_EQ(empty.text("cmbWaterSource"), "");
 }
 
+// Enter over a stored member's civil status and birth date confirms them: the
+// walk and the save leave both as they were.
+TEST_F(IntakeFamily, EnterOverAStoredMemberKeepsItsCivilStatusAndBirthDate)
+{
+    const Visit v = newPatient();
+    db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
+                      {v.hospNum, "LITO", "FATHER", "40", "SINGLE", "COLLEGE", "3 ROXAS ST.", "DRIVER",
+                       QVariant::fromValue(*Currency::parse("7500")), QVariant::fromValue(*Currency::parse("7500")),
+                       "M", "02/02/1984"}));
+    WindowDriver w = openFamily(v);
+    ASSERT_EQ(cell(w, 1, 0), "LITO");
+
+    clickCell(w, 1, 2);
+    w.press(Qt::Key_Return);
+    ASSERT_EQ(w.focused(), "cmbFlx");
+    EXPECT_EQ(w.text("cmbFlx"), "SINGLE");
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(current(w), QPoint(1, 4));
+    EXPECT_EQ(cell(w, 1, 3), "SINGLE");
+
+    clickCell(w, 1, 7);
+    w.typeKeys("1,500.50");
+    w.press(Qt::Key_Return);
+    ASSERT_EQ(w.focused(), "mskBirthDate");
+    EXPECT_EQ(w.text("mskBirthDate"), "02/02/1984");
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(current(w), QPoint(1, 10));
+    EXPECT_EQ(cell(w, 1, 9), "02/02/1984");
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join('\n').toStdString();
+
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(row("SELECT MemberName, CivilStatus, BirthDate FROM tbQELFamilyComposition WHERE HospNum = ?",
+                  {v.hospNum}),
+              (QVariantList{"LITO", "SINGLE", "02/02/1984"}));
+}
+
 TEST_F(IntakeFamily, AnInformantTheToolSavedShowsHereAndKeepsItsAge)
 {
     const Visit v = newPatient();

@@ -105,8 +105,10 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     lay(*e, row, col);
     // Open before its text is loaded: what it writes goes to this cell.
     open_ = {editor, row, col, false};
-    if (e->options.loadsCellText)
-        setText(editor, grid_->textMatrix(row, col));
+    const QString cellText = grid_->textMatrix(row, col);
+    const bool cellEmpty = cellText.trimmed().isEmpty() || cellText == blankDate();
+    if (e->options.loadsCellText || !cellEmpty)
+        setText(editor, cellText);
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);

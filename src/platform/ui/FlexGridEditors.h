@@ -20,7 +20,10 @@ struct FlexGridEditorOptions {
     int width = 0;
     int height = 0;
     bool fitHeight = true;
-    bool loadsCellText = true; // placing loads the cell's text into the editor
+    // Placing loads the cell's text into the editor. One that keeps its text
+    // keeps it over an empty cell only: over a value it shows that value, so
+    // that walking through the cell leaves it as it stands.
+    bool loadsCellText = true;
     bool writesBack = true;    // every change goes into the current cell
     bool upperCase = false;    // typed keys go in upper case; pasted text stays as it is
     bool hidesOnFocusOut = true;
