@@ -93,7 +93,7 @@ void frmAssesmentTool::setupUi(QWidget* window)
     layout->addLayout(left, 1);
     layout->addWidget(buildButtonColumn());
     limitToolRecordBoxes(window);
-    BoxWidths::fit(window, {{"txtATPermanentAddress", 46}, {"txtATTemporaryAddress", 46}, {"txtATOccupation", 19}, {"txtATReligion", 15},
+    BoxWidths::fit(window, {{"txtATPermanentAddress", 46}, {"txtATTemporaryAddress", 46}, {"txtATOccupation", 19}, {"txtATReligion", 21},
                             {"txtReferralName", 40}, {"txtReferralAddress", 46}, {"txtReferralTelNum", 21},
                             {"txtATReferralInformantName", 40}, {"txtATReferralInformantAddress", 46},
                             {"txtATRefInfoCelNum", 21}, {"txtATReferralRelationship", 15}});

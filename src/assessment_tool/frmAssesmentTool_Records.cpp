@@ -34,7 +34,7 @@ struct Field {
     const char* below = nullptr;
     const char* labelName = nullptr;  // when the label has a name of its own
     bool hidden = false;
-    int span = 1;  // grid columns the control takes
+    int span = 1;  // grid columns the control (a caption: its label) takes
 };
 
 const QStringList kSex{"MALE", "FEMALE"};
@@ -60,7 +60,9 @@ const QList<QList<Field>>& demographicRows()
         {{"Educational Attainment:", "txtATEducAtt", Kind::Combo}, {"Place of Birth:", "txtATBirthPlace"}},
         {{"Occupation:", "txtATOccupation"},
          {"Occupation Type:", "txtATOccupationType", Kind::Combo},
-         {"Other Source of Income:", "lblATOtherSourceOfIncome", Kind::Caption},
+         // Over the age's column too: the short captions above it leave the
+         // boxes beside them the width of a religion of real length.
+         {"Other Source of Income:", "lblATOtherSourceOfIncome", Kind::Caption, {}, nullptr, nullptr, false, 2},
          {"Details:", "txtaATOtherSourceIncomeDetails"},
          {"Income:", "txtATOtherSourceOfIncome"}},
         // The household computation shows the two totals.
@@ -187,7 +189,9 @@ void layFields(QGridLayout* grid, const QList<QList<Field>>& rows)
             if (*f.label || f.kind == Kind::Caption) {
                 QLabel* label = makeLabel(f);
                 label->setVisible(!f.hidden);
-                grid->addWidget(label, 2 * r, col++);
+                const int labelSpan = f.kind == Kind::Caption ? f.span : 1;
+                grid->addWidget(label, 2 * r, col, 1, labelSpan);
+                col += labelSpan;
             }
             if (QWidget* box = makeBox(f)) {
                 box->setVisible(!f.hidden);

@@ -130,7 +130,7 @@ QWidget* assessmentTool(ReadableWindows& t, const char* mode, const char* age)
                    {"txtReferralName", person}, {"txtReferralAddress", address},
                    {"txtReferralTelNum", phone}, {"txtATReferralInformantName", person},
                    {"txtATReferralRelationship", relation}, {"txtATReferralInformantAddress", address},
-                   {"txtATRefInfoCelNum", phone}});
+                   {"txtATRefInfoCelNum", phone}, {"txtATReligion", QStringLiteral("SEVENTH-DAY ADVENTIST")}});
     return w;
 }
 
