@@ -215,11 +215,15 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
         put("txtMSWDNum", "QELNumber");
         put("txtATEducAtt", "Education");
         // An interview never dated keeps the date and time the patient loader
-        // set; a saved one comes back whole, so a later save keeps its time.
+        // set. The tool's own saved interview comes back whole, so a later save
+        // keeps its time; the intake sheet keeps a date only, so its interview
+        // gives the date and the time stays the loader's.
         const QDateTime interview = rs.dateTime(QStringLiteral("InterviewDate"));
-        if (interview.isValid()) {
+        if (interview.isValid())
             t->control<QDateEdit>(QStringLiteral("dtpATDateInterview"))->setDate(interview.date());
-            const QTime at = interview.time();
+        const QDateTime ownInterview = rs.dateTime(QStringLiteral("ToolInterviewDate"));
+        if (ownInterview.isValid()) {
+            const QTime at = ownInterview.time();
             t->control<QTimeEdit>(QStringLiteral("dtpATTimeInterview"))
                 ->setTime(QTime(at.hour(), at.minute(), at.second()));
         }

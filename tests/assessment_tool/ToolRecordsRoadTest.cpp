@@ -280,10 +280,18 @@ TEST_F(ToolRecords, WhatTheTabsSaveComesBackAndReachesThePastList)
 
 TEST_F(ToolRecords, TheSavedInterviewTimeComesBackAndASecondSaveKeepsIt)
 {
+    // The intake sheet keeps the interview's date only: the tool takes the
+    // date and starts the time at the opening's clock, not at midnight.
     addIntakeSheet(kHosp, kAdm);
+    run("UPDATE tbQELIntakeSheet SET InterviewDate = '2024-03-04 00:00:00.000' WHERE HospNum = ?", {kHosp});
+    const QTime before = QTime::currentTime().addSecs(-1);
     WindowDriver w = open("B", kHosp, kAdm);
-    // The intake sheet's interview, time and all.
-    EXPECT_EQ(w.find<QTimeEdit>("dtpATTimeInterview")->time(), QTime(10, 15));
+    const QTime after = QTime::currentTime().addSecs(1);
+    EXPECT_EQ(w.find<QDateEdit>("dtpATDateInterview")->date(), QDate(2024, 3, 4));
+    const QTime shown = w.find<QTimeEdit>("dtpATTimeInterview")->time();
+    if (before < after)  // not across midnight
+        EXPECT_TRUE(shown >= before && shown <= after) << shown.toString().toStdString();
+    EXPECT_NE(shown, QTime(0, 0));
     w.click(button(1));  // Edit
     w.find<QTimeEdit>("dtpATTimeInterview")->setTime(QTime(8, 45, 1));
     w.click(button(0));  // Save

@@ -6,6 +6,7 @@
 SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
        ISNULL(NULLIF(T.Education, ''), S.Education) AS Education,
        ISNULL(T.InterviewDate, S.InterviewDate) AS InterviewDate,
+       T.InterviewDate AS ToolInterviewDate,
        S.Code, S.Category,
        ISNULL(NULLIF(T.Salary, ''), S.Salary) AS Salary,
        T.Gender,
