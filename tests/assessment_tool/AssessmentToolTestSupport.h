@@ -19,7 +19,6 @@
 #include "shell/frmListPatient.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 
 namespace tooltest {
@@ -34,18 +33,9 @@ protected:
     frmAssesmentTool* tool() { return forms().get<frmAssesmentTool>(); }
     frmViewPastAssesment* past() { return forms().get<frmViewPastAssesment>(); }
 
-    // The patient list shown and searched by the hospital number in one of its
-    // lists: a patient-type option, or the unit's own list (5).
     WindowDriver searchList(const QString& hospNum, int patientType)
     {
-        list()->show();
-        WindowDriver l(list()->window());
-        l.type("txtHospNum", hospNum);
-        if (patientType == 5)
-            shelltest::click(l.find<QLabel>("lblQEL"));
-        else
-            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
-        return l;
+        return shelltest::searchList(list(), hospNum, patientType);
     }
 
     void run(const QString& statement, const QVariantList& values = {}) { db().execute(sql(statement, values)); }

@@ -126,13 +126,7 @@ protected:
     // hospital number, then makes the number the current patient's.
     void chooseType(int patientType, const QString& hospNum, const QString& idNum)
     {
-        list()->show();
-        WindowDriver l(list()->window());
-        l.type("txtHospNum", hospNum);
-        if (patientType == 5)
-            shelltest::click(l.find<QLabel>("lblQEL"));
-        else
-            l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+        shelltest::searchList(list(), hospNum, patientType);
         list()->setHospNum(hospNum);
         list()->setIDNUM(idNum);
     }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace shelltest {
@@ -102,6 +103,20 @@ inline void clickHeader(ReportListView* view, int column)
 inline QPoint rowPoint(ReportListView* view, int row)
 {
     return view->visualRect(view->model()->index(row, 0)).center();
+}
+
+// The patient list shown and searched by the hospital number in one of its
+// lists: a patient-type option, or the unit's own list (5).
+inline WindowDriver searchList(frmListPatient* list, const QString& hospNum, int patientType)
+{
+    list->show();
+    WindowDriver l(list->window());
+    l.type("txtHospNum", hospNum);
+    if (patientType == 5)
+        click(l.find<QLabel>("lblQEL"));
+    else
+        l.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+    return l;
 }
 
 } // namespace shelltest
