@@ -199,12 +199,15 @@ void CheckCaseNumberKept(const QString& hospNum, const QString& stored)
 
 Recordset OpenOutpatientHistory(const QString& visitNumber)
 {
+    // The coded complaints and the free text joined by ", ", an empty or
+    // missing one left out (a missing free text would empty the whole join).
     return db().open(sql(QStringLiteral(
-        "SELECT AdmDiagnosis, "
-        "(Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID1, 0))+', '+  "
-        "Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID2, 0)) +', '+ "
-        "Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID3, 0)) +', '+ "
-        "Convert(varchar, ChiefComplaints))ChiefComplaints, AdmImpression  "
+        "SELECT AdmDiagnosis, SUBSTRING("
+        "ISNULL(', ' + NULLIF(LTRIM(RTRIM(Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID1, 0)))), ''), '') + "
+        "ISNULL(', ' + NULLIF(LTRIM(RTRIM(Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID2, 0)))), ''), '') + "
+        "ISNULL(', ' + NULLIF(LTRIM(RTRIM(Build_File.dbo.fn_GetChiefComplaint(isnull(ChiefComplaintID3, 0)))), ''), '') + "
+        "ISNULL(', ' + NULLIF(LTRIM(RTRIM(Convert(varchar, ChiefComplaints))), ''), ''), 3, 1000) ChiefComplaints, "
+        "AdmImpression "
         "FROM patient_data..tboutpatienthistory "
         "WHERE IDNum = ?"),
         {visitNumber}));

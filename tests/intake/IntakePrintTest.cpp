@@ -90,6 +90,46 @@ TEST_F(IntakePrint, TheMedicalDataPrintedIsWhatTheSheetShows)
     }
 }
 
+TEST_F(IntakePrint, AVisitsComplaintsJoinWithoutEmptyPartsOnTheWindowAndTheSheet)
+{
+    // A visit of a patient without a sheet: the window and the printout take
+    // the complaints from the visit's history.
+    const QVariantList r = row("SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
+                               "WHERE O.OPDType = 'O' AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) "
+                               "ORDER BY O.IdNum");
+    ASSERT_FALSE(r.isEmpty());
+    const Visit visit{r[0].toString(), r[1].toString()};
+    run("DELETE FROM PATIENT_DATA..tbOutPatientHistory WHERE IDNum = ?", {visit.idNum});
+    run("INSERT INTO PATIENT_DATA..tbOutPatientHistory (IDNum, AdmDiagnosis) VALUES (?, 'Gastritis')", {visit.idNum});
+    run("INSERT INTO tbQELIntakeSheet (HospNum, IDNum) VALUES (?, ?)", {visit.hospNum, visit.idNum});
+
+    const struct {
+        QVariant id1, id2, id3, text;
+        QString shown;
+    } cases[] = {
+        {3, QVariant(), 2, QVariant(), "ABDOMINAL PAIN, COUGH"},       // no free text at all
+        {3, 0, 2, "", "ABDOMINAL PAIN, COUGH"},                         // an empty one
+        {QVariant(), 99, 1, "  ", "FEVER"},                             // blanks, an unknown code
+        {1, 7, QVariant(), "SINCE YESTERDAY", "FEVER, VOMITING, SINCE YESTERDAY"},
+        {QVariant(), QVariant(), QVariant(), "SINCE YESTERDAY", "SINCE YESTERDAY"},
+    };
+    pick(visit, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        run("UPDATE PATIENT_DATA..tbOutPatientHistory SET ChiefComplaintID1 = ?, ChiefComplaintID2 = ?, "
+            "ChiefComplaintID3 = ?, ChiefComplaints = ? WHERE IDNum = ?",
+            {c.id1, c.id2, c.id3, c.text, visit.idNum});
+        WindowDriver w = open();
+        EXPECT_EQ(w.text("txtChiefComp"), c.shown);
+        sheet()->unload();
+
+        auto report = print(visit);
+        const QString page = joined(allTexts(*report));
+        EXPECT_TRUE(page.contains(QStringLiteral("Chief Complaint: ") + c.shown + QStringLiteral(" Diagnosis:")))
+            << page.toStdString();
+    }
+}
+
 TEST_F(IntakePrint, WordsStayWholeSectionsRunInOrderAndAmountsShareOneForm)
 {
     const Visit v = savedSheet(1);

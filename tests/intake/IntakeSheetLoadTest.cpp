@@ -268,7 +268,7 @@ TEST_F(IntakeSheetLoad, AVisitTheSearchDoesNotFindStillTakesItsHistory)
     EXPECT_EQ(w.text("txtWard"), "");
     EXPECT_EQ(w.text("txtDiagnosis"), "Saved diagnosis");
     // The coded complaints and the free text, which the server cuts at 30 characters.
-    EXPECT_EQ(w.text("txtChiefComp"), "FEVER, VOMITING, , LOOSE BOWEL MOVEMENT SINCE THE");
+    EXPECT_EQ(w.text("txtChiefComp"), "FEVER, VOMITING, LOOSE BOWEL MOVEMENT SINCE THE");
     EXPECT_EQ(w.text("txtDiagnostic"), "");
 }
 
