@@ -137,13 +137,14 @@ QList<Command> buildCommandsB()
     const QString norvaleCard = QStringLiteral("QELDailyDischargesReport_Norvale.rpt");
     const QString unpaid = QStringLiteral("Checking_QEL_Report.rpt");
     const QString unpaidCaption = QStringLiteral("Payables/Refund Report - In Patient");
-    // The captions and headings that name another group are the reports' own.
+    // The viewer captions that name another group are the reports' own; the
+    // printed heading names the patients the report lists.
     return {
         {"mnuPrintClassificationScheme", Dialog::None, {}, {}, "ClassificationScheme.rpt",
          {Value{ValueForm::ClientHospital}, text("QUELCARE"), Value{ValueForm::ClientAddress}}, {},
          "Classification Scheme"},
         {"mnuPsychosocial", Dialog::Date2, {}, {}, "PsychosocialToolReport.rpt",
-         sixValuePack(S, E, 2, "Norvale Report - ER Patients"), {}, "MSWD Psychosocial Tool Report"},
+         sixValuePack(S, E, 2, "MSWD Psychosocial Tool Report - ER Patients"), {}, "MSWD Psychosocial Tool Report"},
         {"mnuServiceIncomeReportInpatient", Dialog::Date2, {}, {}, daily, sixValuePack(S, E, 1, inIncome), {},
          inIncome},
         {"mnuServiceIncomeReportInpatient_new", Dialog::Date2, {}, {}, dailyNew, sixValuePack(S, E, 1, inIncome), {},
@@ -165,9 +166,12 @@ QList<Command> buildCommandsB()
          "Daily Service Income Report - OPD Patient"},
         {"mnuNorvaleER", Dialog::Date2, {}, {}, norvale, sixValuePack(S, E, 2, "Norvale Report - ER Patients"), {},
          "Norvale Residents Report - ER Patients"},
-        {"mnuPatientUnpaid_IPD", Dialog::Date2, {}, {}, unpaid, sixValuePack(S, E, 1, inIncome), {}, unpaidCaption},
-        {"mnuPatientUnpaid_OPD", Dialog::Date2, {}, {}, unpaid, sixValuePack(S, E, 3, inIncome), {}, unpaidCaption},
-        {"mnuPatientUnpaid_ER", Dialog::Date2, {}, {}, unpaid, sixValuePack(S, E, 2, inIncome), {}, unpaidCaption},
+        {"mnuPatientUnpaid_IPD", Dialog::Date2, {}, {}, unpaid,
+         sixValuePack(S, E, 1, "Payables/Refund Report - In Patients"), {}, unpaidCaption},
+        {"mnuPatientUnpaid_OPD", Dialog::Date2, {}, {}, unpaid,
+         sixValuePack(S, E, 3, "Payables/Refund Report - Out Patients"), {}, unpaidCaption},
+        {"mnuPatientUnpaid_ER", Dialog::Date2, {}, {}, unpaid,
+         sixValuePack(S, E, 2, "Payables/Refund Report - ER Patients"), {}, unpaidCaption},
         // Reached by no menu item; prints what the out-patient item prints.
         {"PrintOutPatientServiceIncome", Dialog::Date2, {}, {}, dailyOut, sixValuePack(SDate, EDate, 3, outIncome),
          {}, outIncome},

@@ -6,6 +6,7 @@
 #include "reports/frmReportDateRange.h"
 
 #include "platform/db/Workstation.h"
+#include "platform/report/PageTexts.h"
 #include "platform/suite/CurrentUser.h"
 #include "platform/ui/Forms.h"
 #include "reporting/ReportEngine.h"
@@ -199,8 +200,8 @@ QList<Row> expectedRowsB()
         {"mnuPrintClassificationScheme", Dlg::None, {}, {}, "ClassificationScheme.rpt",
          {QStringLiteral("NORVALE GENERAL HOSPITAL"), QStringLiteral("QUELCARE"), QStringLiteral("12 Test Street, Norvale")},
          {}, "Classification Scheme"},
-        {"mnuPsychosocial", Dlg::Date2, {}, {}, "PsychosocialToolReport.rpt", pack(2, "Norvale Report - ER Patients"), {},
-         "MSWD Psychosocial Tool Report"},
+        {"mnuPsychosocial", Dlg::Date2, {}, {}, "PsychosocialToolReport.rpt",
+         pack(2, "MSWD Psychosocial Tool Report - ER Patients"), {}, "MSWD Psychosocial Tool Report"},
         {"mnuServiceIncomeReportInpatient", Dlg::Date2, {}, {}, "QELDailyDischargesReport.rpt",
          pack(1, "Daily Service Income Report - In Patient"), {}, inIncome},
         {"mnuServiceIncomeReportInpatient_new", Dlg::Date2, {}, {}, "QELDailyDischargesReport_New.rpt",
@@ -221,9 +222,12 @@ QList<Row> expectedRowsB()
          pack(4, "Norvale Report - OPD Patients w/SB Card"), {}, "Daily Service Income Report - OPD Patient"},
         {"mnuNorvaleER", Dlg::Date2, {}, {}, "QEL_Report_Norvale.rpt", pack(2, "Norvale Report - ER Patients"), {},
          "Norvale Residents Report - ER Patients"},
-        {"mnuPatientUnpaid_IPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt", pack(1, "Daily Service Income Report - In Patient"), {}, unpaid},
-        {"mnuPatientUnpaid_OPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt", pack(3, "Daily Service Income Report - In Patient"), {}, unpaid},
-        {"mnuPatientUnpaid_ER", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt", pack(2, "Daily Service Income Report - In Patient"), {}, unpaid},
+        {"mnuPatientUnpaid_IPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt",
+         pack(1, "Payables/Refund Report - In Patients"), {}, unpaid},
+        {"mnuPatientUnpaid_OPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt",
+         pack(3, "Payables/Refund Report - Out Patients"), {}, unpaid},
+        {"mnuPatientUnpaid_ER", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt",
+         pack(2, "Payables/Refund Report - ER Patients"), {}, unpaid},
         {"PrintOutPatientServiceIncome", Dlg::Date2, {}, {}, "QELDailyDischargesReportOut.rpt", outDates, {}, outIncome},
         {"mnuRePrintIntake", Dlg::Patient, {}, {}, "IntakeSheet-Final.rpt", {hosp.trimmed(), id.trimmed()}, {},
          "Intake Sheet Data"},
@@ -549,6 +553,39 @@ TEST_F(ReportCommandsOnDemoData, EveryVisibleItemShowsRowsAtTheDialogsFirstDates
         EXPECT_GT(dataRows, 0);
     }
     EXPECT_EQ(visible, 24);
+}
+
+TEST_F(ReportCommandsOnDemoData, ThePrintedTitleNamesWhatTheReportListsUnderItsOwnCaption)
+{
+    const struct {
+        const char* item;
+        const char* title;
+        const char* caption;
+    } cases[] = {
+        {"mnuPatientUnpaid_IPD", "Payables/Refund Report - In Patients", "Payables/Refund Report - In Patient"},
+        {"mnuPatientUnpaid_OPD", "Payables/Refund Report - Out Patients", "Payables/Refund Report - In Patient"},
+        {"mnuPatientUnpaid_ER", "Payables/Refund Report - ER Patients", "Payables/Refund Report - In Patient"},
+        {"mnuPsychosocial", "MSWD Psychosocial Tool Report - ER Patients", "MSWD Psychosocial Tool Report"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        answer(Dlg::Date2, false, true);
+        QStringList printed;
+        QString caption;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            caption = viewer.caption();
+            for (const DrawnText& t : drawnPage(*gReport, 0))
+                printed << t.text;
+            viewer.close();
+        });
+        EXPECT_TRUE(guarded([&] { RunReportCommand(QString::fromLatin1(c.item)); }));
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_TRUE(printed.contains(QLatin1String(c.title))) << printed.join(" | ").toStdString();
+        // nothing on the page names another report
+        const QString page = printed.join(QLatin1Char(' '));
+        for (const char* other : {"Daily Service Income Report", "Norvale Report"})
+            EXPECT_FALSE(page.contains(QLatin1String(other))) << page.toStdString();
+    }
 }
 
 // ---- Statements of account ---------------------------------------------------------
