@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +28,18 @@ QByteArray chosenPlatform(int argc, char* argv[])
             return QByteArray(argv[i + 1]);
     }
     return qgetenv("QT_QPA_PLATFORM");
+}
+
+// The plain words for a start without a desktop session: no display named,
+// or one named that cannot be opened.
+void sayNoDesktopSession(const QString& why)
+{
+    std::fprintf(stderr,
+                 "Quelcare needs a desktop session: %s.\n"
+                 "Start it from a desktop session, or name another platform in QT_QPA_PLATFORM "
+                 "(such as offscreen).\n",
+                 qPrintable(why));
+    std::fflush(stderr);
 }
 
 // Where no display can be opened, Qt would end the program with an abort;
@@ -47,18 +60,50 @@ bool displayMissing(int argc, char* argv[])
 #endif
 }
 
+// Why the platform could not start, in the user's words: the display named
+// that does not answer, or the platform named.
+QString unopenedDisplay(int argc, char* argv[])
+{
+    const QByteArray name = chosenPlatform(argc, argv).split(':').first().trimmed();
+    if (!name.isEmpty() && name != "xcb" && name != "wayland")
+        return QStringLiteral("the platform \"%1\" (QT_QPA_PLATFORM) cannot be started")
+            .arg(QString::fromLocal8Bit(name));
+    const bool x = name == "xcb" || !qEnvironmentVariableIsEmpty("DISPLAY");
+    const char* variable = x ? "DISPLAY" : "WAYLAND_DISPLAY";
+    return QStringLiteral("the display \"%1\" (%2) cannot be opened")
+        .arg(qEnvironmentVariable(variable), QLatin1String(variable));
+}
+
+// While the application starts, Qt's messages wait here: a platform that
+// cannot start ends in a fatal message (and an abort), which the user meets
+// as the plain words and status 1 instead; on a good start the messages
+// held are written as Qt writes them.
+QStringList gStartMessages;
+QString gUnopenedDisplay;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        sayNoDesktopSession(gUnopenedDisplay);
+        std::_Exit(1);
+    }
+    gStartMessages.append(qFormatLogMessage(type, context, message));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (displayMissing(argc, argv)) {
-        std::fputs("Quelcare needs a desktop session: no display is set (DISPLAY).\n"
-                   "Start it from a desktop session, or name another platform in QT_QPA_PLATFORM "
-                   "(such as offscreen).\n",
-                   stderr);
+        sayNoDesktopSession(QStringLiteral("no display is set (DISPLAY)"));
         return 1;
     }
+    gUnopenedDisplay = unopenedDisplay(argc, argv);
+    const QtMessageHandler qtHandler = qInstallMessageHandler(holdStartMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    for (const QString& message : std::as_const(gStartMessages))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("quelcare"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quelcare"));
 

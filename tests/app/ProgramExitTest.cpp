@@ -78,18 +78,40 @@ TEST(ProgramExit, AStartThatCannotGoOnSaysWhyAndEndsWithANonZeroStatus)
     EXPECT_EQ(QFileInfo(QDir(damaged).filePath(QStringLiteral("QEL.db"))).size(), 0);
 }
 
-TEST(ProgramExit, WithoutADisplayItSaysADesktopSessionIsNeeded)
+TEST(ProgramExit, WithoutADisplayThatAnswersItSaysADesktopSessionIsNeeded)
 {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QUELCARE_PROGRAM), {QStringLiteral("--unattended")});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "crashed";
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains(QStringLiteral("needs a desktop session"))) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("DISPLAY"))) << errors.toStdString();
+    // A display number no X server listens on.
+    int number = 99;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    const QString silent = QStringLiteral(":%1").arg(number);
+    const struct {
+        const char* what;
+        QString display;
+        QString said;
+    } cases[] = {
+        {"no display set", QString(), QStringLiteral("no display is set (DISPLAY)")},
+        {"a display that does not answer", silent,
+         QStringLiteral("the display \"%1\" (DISPLAY) cannot be opened").arg(silent)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        if (!c.display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), c.display);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QUELCARE_PROGRAM), {QStringLiteral("--unattended")});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "crashed";
+        EXPECT_EQ(program.exitCode(), 1);
+        // The plain words alone: nothing of Qt's own.
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(errors, QStringLiteral("Quelcare needs a desktop session: %1.\n"
+                                         "Start it from a desktop session, or name another platform in "
+                                         "QT_QPA_PLATFORM (such as offscreen).\n")
+                              .arg(c.said));
+    }
 }
