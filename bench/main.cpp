@@ -7,16 +7,22 @@
 
 namespace {
 
-// Counts the benchmarks that ended in an error, so that the run fails with them.
-class CountingReporter : public benchmark::ConsoleReporter {
+// Counts the benchmarks that ended in an error, so that the run fails with
+// them; the output is the reporter that --benchmark_format chooses.
+class CountingReporter : public benchmark::BenchmarkReporter {
 public:
     int failed = 0;
+    bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             failed += run.error_occurred ? 1 : 0;
-        ConsoleReporter::ReportRuns(runs);
+        shown_->ReportRuns(runs);
     }
+    void Finalize() override { shown_->Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter* shown_ = benchmark::CreateDefaultDisplayReporter();
 };
 
 } // namespace
