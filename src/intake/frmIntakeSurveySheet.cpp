@@ -328,11 +328,10 @@ QWidget* frmIntakeSurveySheet::buildIdentifyingTab()
 
     auto* referral = group(QStringLiteral("Referral Statement and Supporting Documents"));
     auto* referralGrid = new QGridLayout;
-    const QList<QWidget*> referralBoxes =
-        addRows(referralGrid, {{"cboReferringParty", "Referring Party", Kind::Combo}, {"txtReferredBy", "Referred by"},
-                               {"DTDateReferred", "Date Referred", Kind::Date},
-                               {"txtRefferAd", "Referring Party Address "}});
-    referralBoxes.at(2)->setEnabled(true);
+    // The referral date too waits for Edit: a sheet opened to be read cannot change.
+    addRows(referralGrid, {{"cboReferringParty", "Referring Party", Kind::Combo}, {"txtReferredBy", "Referred by"},
+                           {"DTDateReferred", "Date Referred", Kind::Date},
+                           {"txtRefferAd", "Referring Party Address "}});
     auto* documents = group(QStringLiteral("Documents"), QStringLiteral("Frame5"));
     auto* documentGrid = new QGridLayout(documents);
     addLine(documentGrid, {{"txtDocDSWD", "DSWD-SCCR"}, {"txtDocAOCert", "AO Cert."},

@@ -34,8 +34,14 @@ TEST_F(IntakeRoad, AnInPatientsSheetIsReadEditedGivenAWorkerAndClosed)
         EXPECT_EQ(w.text("txtTreatment"), "Wound dressing twice a day");
         EXPECT_FALSE(w.text("txtChiefComp").isEmpty());
         EXPECT_FALSE(w.isEnabled("txtLastname"));
+        // Read-only until Edit, the referral date too.
+        const QString referred = w.text("DTDateReferred");
+        EXPECT_THROW(w.key("DTDateReferred", Qt::Key_Up), DriverError);
+        EXPECT_EQ(w.text("DTDateReferred"), referred);
         w.click("cmdEdit");
         EXPECT_TRUE(w.isEnabled("txtLastname"));
+        w.key("DTDateReferred", Qt::Key_Up);
+        EXPECT_NE(w.text("DTDateReferred"), referred);
         EXPECT_TRUE(w.isEnabled("cmdSave"));
         showTab(w, 2);
         driver.onNextModal([](ModalWindow& p) {
