@@ -197,7 +197,9 @@ QWidget* frmBuildFile::buildItemsFrame()
     // Its design size: no code column until a centre's items come.
     grid->setColumnCount(2);
     grid->setRowCount(1);
-    grid->setMinimumSize(twips(8400), twips(3500));
+    // As wide as its columns ask once a centre's items come (FlexGrid), so
+    // that the rates and the status lie in view.
+    grid->setMinimumHeight(twips(3500));
 
     auto* buttons = new QHBoxLayout;
     const char* const names[][2] = {

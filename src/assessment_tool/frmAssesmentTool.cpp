@@ -314,6 +314,8 @@ void frmAssesmentTool::fillLookup(QComboBox* box, const QString& statement, cons
         // Filling the list chooses nothing.
         box->setCurrentIndex(-1);
         box->setEditText(QString());
+        // Any entry chosen shows whole.
+        BoxWidths::fitEntries(box);
     } catch (const DbError&) {
     }
 }

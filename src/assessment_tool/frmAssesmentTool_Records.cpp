@@ -6,6 +6,7 @@
 
 #include "intake/LoadData.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/BoxWidths.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
 
@@ -156,7 +157,12 @@ QWidget* makeBox(const Field& f)
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(f.items);
         box->setCurrentIndex(-1);
-        box->setMinimumWidth(Twips::toPixels(2000));
+        // A fixed list is as wide as its longest entry; a looked-up one widens
+        // to its entries when they come.
+        if (f.items.isEmpty())
+            box->setMinimumWidth(Twips::toPixels(2000));
+        else
+            BoxWidths::fitEntries(box);
         return box;
     }
     case Kind::Caption:

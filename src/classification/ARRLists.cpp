@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace arr {
 
 void addKeyed(QComboBox* combo, const QString& text, const QString& key)
@@ -40,6 +42,13 @@ QListWidgetItem* addCheckable(QListWidget* list, const QString& text, const QStr
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     return item;
+}
+
+void fitRows(QListWidget* list, int atMost)
+{
+    const int rows = std::clamp(list->count(), 1, atMost);
+    const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+    list->setFixedHeight(rows * row + 2 * list->frameWidth());
 }
 
 QString keyOf(const QListWidgetItem* item)

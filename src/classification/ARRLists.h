@@ -24,6 +24,9 @@ QString keyOf(const QListWidgetItem* item);
 void tickKey(QListWidget* list, const QString& key);
 // The last ticked entry, scanning from the top; nullptr when none.
 QListWidgetItem* lastTicked(const QListWidget* list);
+// Makes the list as tall as its entries, at most that many rows, each row
+// whole: past them it scrolls by whole rows.
+void fitRows(QListWidget* list, int atMost);
 
 // Code lists: every code followed by "|". The last piece (after the final
 // bar) is not a code.

@@ -542,6 +542,8 @@ void frmARR::LoadCategories()
     for (; !categories.eof(); categories.moveNext())
         arr::addCheckable(lstCategory(), categories.text(QStringLiteral("Category")),
                           categories.text(QStringLiteral("categoryid")));
+    // Every category in view, none cut by the list's edge.
+    arr::fitRows(lstCategory(), 12);
 }
 
 void frmARR::LoadAssessmentRecord()

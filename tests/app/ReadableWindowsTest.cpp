@@ -131,6 +131,10 @@ QWidget* assessmentTool(ReadableWindows& t, const char* mode, const char* age)
                    {"txtReferralTelNum", phone}, {"txtATReferralInformantName", person},
                    {"txtATReferralRelationship", relation}, {"txtATReferralInformantAddress", address},
                    {"txtATRefInfoCelNum", phone}, {"txtATReligion", QStringLiteral("SEVENTH-DAY ADVENTIST")}});
+    // The longest entries of the look-up lists.
+    fillValues(w, {{"txtATEducAtt", QStringLiteral("HIGH SCHOOL GRADUATE")},
+                   {"txtATOccupationType", QStringLiteral("RETIRED/PENSIONER")},
+                   {"txtReferralType", QStringLiteral("NON-GOVERNMENT ORGANIZATION")}});
     return w;
 }
 
@@ -251,7 +255,17 @@ const WindowCase kWindows[] = {
     {"OPDRates", [](ReadableWindows& t) { return t.shown<frmOPDRates>(); }},
     {"GlobalClassificationUpdate", [](ReadableWindows& t) { return t.shown<frmGlobalClassificationUpdate>(); }},
     {"DeleteQELNum", [](ReadableWindows& t) { return t.shown<frmDeleteQELNum>(); }},
-    {"BuildFile", [](ReadableWindows& t) { return t.shown<frmBuildFile>(); }},
+    // With a centre's items in the list, every rate column and the status.
+    {"BuildFile",
+     [](ReadableWindows& t) {
+         QWidget* w = t.shown<frmBuildFile>();
+         WindowDriver d(w);
+         d.type("txtDeptCode", QStringLiteral("LB"));
+         d.key("txtDeptCode", Qt::Key_Return);
+         d.doubleClickItem("grdDepartment", QStringLiteral("LB"));
+         EXPECT_GT(d.rowCount("grdExams"), 0);
+         return w;
+     }},
     {"ReportDate", [](ReadableWindows& t) { return t.shown<frmReportDate>(); }},
     {"ReportDate2",
      [](ReadableWindows& t) {

@@ -13,9 +13,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -209,15 +209,70 @@ QString tipOver(QAbstractItemView* view, const QModelIndex& index)
     return tip;
 }
 
+// The columns of a grid that end past the right edge of its view (as
+// scrolled to the left), however the grid scrolls or hides its scroll bar.
+void checkColumnsInView(QAbstractItemView* view, const QHeaderView* header, QStringList& faults)
+{
+    const int room = view->viewport()->width();
+    QStringList past;
+    int from = -1;
+    int to = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const int left = header->sectionPosition(c);
+        const int right = left + header->sectionSize(c);
+        if (right <= room)
+            continue;
+        const QString caption = view->model() ? view->model()->headerData(c, Qt::Horizontal).toString().trimmed()
+                                              : QString();
+        past << (caption.isEmpty() ? QStringLiteral("column %1").arg(c) : caption);
+        from = from < 0 ? left : from;
+        to = right;
+    }
+    if (!past.isEmpty())
+        faults << QStringLiteral("%1: %2 (%3-%4 px) past its %5 px view")
+                      .arg(nameOf(view), past.join(QStringLiteral(", ")))
+                      .arg(from)
+                      .arg(to)
+                      .arg(room);
+}
+
+// A list shows its rows whole: as it stands, none is cut by its bottom edge.
+void checkRowsWhole(const QListView* list, QStringList& faults)
+{
+    const QAbstractItemModel* model = list->model();
+    if (!model)
+        return;
+    const int bottom = list->viewport()->height();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (list->isRowHidden(r))
+            continue;
+        const QModelIndex index = model->index(r, list->modelColumn());
+        const QRect at = list->visualRect(index);
+        if (at.top() < bottom && at.bottom() >= bottom)
+            faults << QStringLiteral("%1 row %2 \"%3\": cut by its bottom edge (%4 of %5 px shown)")
+                          .arg(nameOf(list))
+                          .arg(r)
+                          .arg(index.data(Qt::DisplayRole).toString().trimmed())
+                          .arg(bottom - at.top())
+                          .arg(at.height());
+    }
+}
+
 void checkView(QAbstractItemView* view, const ReadableOptions& options, QStringList& faults)
 {
+    if (const auto* list = qobject_cast<QListView*>(view))
+        checkRowsWhole(list, faults);
     const QString name = nameOf(view);
     const QAbstractItemModel* model = view->model();
     const bool headed = qobject_cast<QTableView*>(view) || qobject_cast<QTreeView*>(view);
-    if (headed && !options.sideways.contains(view->objectName()) && view->horizontalScrollBar()->maximum() > 0)
-        faults << QStringLiteral("%1: scrolls %2 px sideways to show its columns")
-                      .arg(name)
-                      .arg(view->horizontalScrollBar()->maximum());
+    if (headed && !options.sideways.contains(view->objectName())) {
+        if (const auto* table = qobject_cast<QTableView*>(view))
+            checkColumnsInView(view, table->horizontalHeader(), faults);
+        else if (const auto* tree = qobject_cast<QTreeView*>(view))
+            checkColumnsInView(view, tree->header(), faults);
+    }
     const int rowHeight = rowHeightOf(view);
     if (headed && !options.fewRows.contains(view->objectName()) && view->viewport()->height() < 3 * rowHeight)
         faults << QStringLiteral("%1: shows %2 px of rows, three need %3")
@@ -296,12 +351,21 @@ void forOtherPages(QTabWidget* tabs, const std::function<void(int)>& visit)
     QApplication::processEvents();
 }
 
+// Lets the window finish laying itself out, as the event loop does before a
+// user looks: a grid that widens lays out its frame first, and the frame the
+// window on a later turn.
+void settle()
+{
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+}
+
 } // namespace
 
 QStringList unreadable(QWidget* window, const ReadableOptions& options)
 {
     QStringList faults;
-    QApplication::processEvents();
+    settle();
     if (window->width() > 1600 || window->height() > 1000)
         faults << QStringLiteral("%1: %2 x %3 is larger than the desktop")
                       .arg(nameOf(window))
@@ -342,7 +406,7 @@ void grabWindow(QWidget* window, const QString& name)
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    QApplication::processEvents();
+    settle();
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     auto* tabs = window->findChild<QTabWidget*>();
     if (tabs && tabs->isVisible())

@@ -11,7 +11,7 @@ class QWidget;
 // Whether a user can read a window whole. Every shown single-line box,
 // drop-down, caption, button, group title and tab title must show its whole
 // text; every column of a grid must lie in view without scrolling sideways; a
-// grid shows at least three rows; a cell narrower than its text carries the
+// grid shows at least three rows; a list shows its rows whole; a cell narrower than its text carries the
 // whole text as its tooltip; the window keeps within a 1600 x 1000 desktop.
 // Each page of each tab widget is brought to the front in turn and put back.
 //

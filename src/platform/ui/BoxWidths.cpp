@@ -24,11 +24,9 @@ int textWidth(const QWidget* box, int letters)
     return static_cast<int>(std::ceil(letter * letters));
 }
 
-} // namespace
-
-int forLetters(const QWidget* box, int letters)
+// Pixels a box needs to show a text this many pixels wide whole.
+int forTextWidth(const QWidget* box, int text)
 {
-    const int text = textWidth(box, letters);
     if (const auto* combo = qobject_cast<const QComboBox*>(box)) {
         QStyleOptionComboBox option;
         option.initFrom(combo);
@@ -68,6 +66,21 @@ int forLetters(const QWidget* box, int letters)
         return text + probe.width() - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
     }
     return text;
+}
+
+} // namespace
+
+int forLetters(const QWidget* box, int letters)
+{
+    return forTextWidth(box, textWidth(box, letters));
+}
+
+void fitEntries(QComboBox* box)
+{
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->setMinimumWidth(std::max(box->minimumWidth(), forTextWidth(box, widest)));
 }
 
 void fit(QWidget* window, std::initializer_list<Letters> boxes)

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QWidget;
 
 // How wide a box is. A box stands for a value of some real length (a street
@@ -25,5 +26,9 @@ int forLetters(const QWidget* box, int letters);
 //
 //   BoxWidths::fit(window, {{"txtHouseStreet", 46}, {"txtReferredBy", 40}});
 void fit(QWidget* window, std::initializer_list<Letters> boxes);
+
+// Gives a drop-down at least the width that shows its longest entry whole,
+// once its list is filled.
+void fitEntries(QComboBox* box);
 
 } // namespace BoxWidths
