@@ -60,14 +60,15 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
     EXPECT_FALSE(w.isChecked("chkSeniorCitizen"));
 
     // Read-only until Edit; Edit leaves the locked boxes locked and the add button alone.
-    for (const char* name : {"txtLastname", "txtCaseNo", "cmbCS", "chkFinancialProb", "txtQELW", "cmdSave"})
+    for (const char* name :
+         {"txtLastname", "txtCaseNo", "cmbCS", "chkFinancialProb", "txtQELW", "cmdSave", "DTDateReferred"})
         EXPECT_FALSE(w.isEnabled(QLatin1String(name))) << name;
-    for (const char* name : {"cmdEdit", "cmdCancel", "cmdAll", "cmdListZipCodes", "DTDateReferred", "FCFlexGrid"})
+    for (const char* name : {"cmdEdit", "cmdCancel", "cmdAll", "cmdListZipCodes", "FCFlexGrid"})
         EXPECT_TRUE(w.isEnabled(QLatin1String(name))) << name;
     const bool addBefore = w.isEnabled("cmdAdd");
     w.click("cmdEdit");
     for (const char* name : {"txtLastname", "txtCaseNo", "txtHospitalNo", "cmbCS", "chkFinancialProb", "optIrregular",
-                             "txtTotFamIncome", "txtFlx", "cmdSave", "cmdSavePrint", "txtExpiry"})
+                             "txtTotFamIncome", "txtFlx", "cmdSave", "cmdSavePrint", "txtExpiry", "DTDateReferred"})
         EXPECT_TRUE(w.isEnabled(QLatin1String(name))) << name;
     EXPECT_TRUE(w.find<QLineEdit>("txtWard")->isReadOnly());
     EXPECT_TRUE(w.find<QLineEdit>("txtProvince")->isReadOnly());
