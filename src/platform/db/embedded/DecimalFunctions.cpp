@@ -151,7 +151,7 @@ std::optional<double> quotient(const Decimal& a, const Decimal& b)
     if (b.scale > 38 || a.scale > 38 || __builtin_mul_overflow(a.units, powersOfTen()[b.scale], &n)
         || __builtin_mul_overflow(b.units, powersOfTen()[a.scale], &d) || d == 0)
         return std::nullopt;
-    const bool negative = (n < 0) != (d < 0);
+    const bool negative = n != 0 && (n < 0) != (d < 0);
     const U un = n < 0 ? U(-n) : U(n);
     const U ud = d < 0 ? U(-d) : U(d);
     if (ud > U(powersOfTen()[36]))
