@@ -79,7 +79,7 @@ TEST_F(BillsView, AnEmptyCentreTableLeavesTheRootAlone)
 
 TEST_F(BillsView, TwoCentresWithOneTrimmedCodeEndTheFillWithTheMessage)
 {
-    centres({{"AA", "ONE"}, {"BB", "TWO"}, {"BB ", "TWO AGAIN"}, {"CC", "THREE"}});
+    centres({{"AA", "ONE"}, {"BB", "TWO"}, {" BB", "TWO AGAIN"}, {"CC", "THREE"}});
     WindowDriver w = open();
     EXPECT_EQ(messages.prompts(), QStringList{"Key is not unique in collection"});
     EXPECT_EQ(messages.last().style, Msg::OKOnly);

@@ -77,6 +77,32 @@ TEST_F(IntakeLists, LeavingABoxLooksItsCodeUpAndATextThatMatchesNothingKeepsTheO
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
+TEST_F(IntakeLists, ATypedTextFindsItsCodeWhateverItsCaseAndTrailingBlanks)
+{
+    WindowDriver w = openSheet(true);
+    const QString old = value("SELECT CaseStatus FROM tbQELActive WHERE Code = 'O'");
+    ASSERT_FALSE(old.isEmpty());
+    w.type("cbostatus", old.toLower() + "  ");
+    leave(w, "cbostatus");
+    EXPECT_EQ(sheet()->tagOf("cbostatus"), "O");
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(IntakeLists, TheZipSearchFindsATownTypedInSmallLetters)
+{
+    WindowDriver w = openSheet(true);
+    w.type("txtZipCode", "");
+    driver.onNextModal([](ModalWindow& search) {
+        search.type("txtFilter", "san jose");
+        EXPECT_EQ(search.rowCount("lstZipCode"), 1);
+        search.doubleClickItem("lstZipCode", "3023");
+    });
+    w.key("txtZipCode", Qt::Key_Return);
+    driver.waitForModals();
+    EXPECT_EQ(w.text("txtZipCode"), "3023");
+    EXPECT_EQ(w.text("txtProvince"), "SAN JOSE DEL MONTE, BULACAN");
+}
+
 TEST_F(IntakeLists, AReferringPartyPickedByClickHasItsCodeAtOnceAndStillWhenLeft)
 {
     WindowDriver w = openSheet(true);

@@ -82,7 +82,8 @@ TEST_F(LookupsTest, MatchingVisitCompanyAndAccountLookups)
     exec(QStringLiteral("insert into BILLING..tbparsmaster (IDNum, HospNum, AccountNum) values (?, ?, 'HMO-01')"),
          {idNum, hospNum});
     EXPECT_TRUE(CompanyExists(idNum));
-    EXPECT_FALSE(CompanyExists(idNum + QStringLiteral(" ")));  // not trimmed
+    EXPECT_FALSE(CompanyExists(QStringLiteral(" ") + idNum));  // not trimmed
+    EXPECT_TRUE(CompanyExists(idNum + QStringLiteral(" ")));   // a trailing blank does not count, as on the server
 
     EXPECT_TRUE(IsAccountActive(QStringLiteral("HMO-01")));
     EXPECT_FALSE(IsAccountActive(QStringLiteral("HMO-02")));  // "a" is not "A"

@@ -107,7 +107,8 @@ QMap<QString, QString> triggersFor(const QString& table, const QList<Rule>& rule
     };
     for (const Rule& r : rules) {
         const QString c = quoted(r.column);
-        const QString changed = QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(c);
+        // in binary: a text that gains blanks or changes case is a change
+        const QString changed = QStringLiteral("NEW.%1 IS NOT OLD.%1 COLLATE BINARY").arg(c);
         all.append(c);
         if (r.range) {
             // a text stays as it is (SQLite orders every text after every number)

@@ -142,6 +142,161 @@ Decimal rounded(const Decimal& d, int scale)
     return Decimal{q, scale};
 }
 
+// The quotient a / b (b not zero), as the double nearest to its decimal:
+// exact where it ends within the digits a double tells apart.
+std::optional<double> quotient(const Decimal& a, const Decimal& b)
+{
+    using U = unsigned __int128;
+    Int128 n, d;
+    if (b.scale > 38 || a.scale > 38 || __builtin_mul_overflow(a.units, powersOfTen()[b.scale], &n)
+        || __builtin_mul_overflow(b.units, powersOfTen()[a.scale], &d) || d == 0)
+        return std::nullopt;
+    const bool negative = n != 0 && (n < 0) != (d < 0);
+    const U un = n < 0 ? U(-n) : U(n);
+    const U ud = d < 0 ? U(-d) : U(d);
+    if (ud > U(powersOfTen()[36]))
+        return std::nullopt;  // the remainder times ten must fit
+    std::string text = negative ? "-" : "";
+    U whole = un / ud;
+    U rest = un % ud;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
+        whole /= 10;
+    } while (whole != 0);
+    text += digits;
+    int significant = digits == "0" ? 0 : static_cast<int>(digits.size());
+    if (rest != 0) {
+        text += '.';
+        // past 25 significant digits the double is decided
+        for (int i = 0; rest != 0 && significant < 25 && i < 80; ++i) {
+            rest *= 10;
+            const int digit = static_cast<int>(rest / ud);
+            rest %= ud;
+            text += static_cast<char>('0' + digit);
+            if (significant > 0 || digit != 0)
+                ++significant;
+        }
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// ---- qel_add, qel_sub, qel_mul, qel_div: + - * / --------------------------
+
+// The server computes money and decimals exactly; SQLite in doubles, where
+// 0.30 - 0.10 is not 0.20. The rewriter turns each operator into one of these:
+// integers stay integers (as SQLite: a sum beyond 64 bits becomes a double,
+// a division by zero is null), any other number is taken as the decimal it
+// stands for and the result is the double nearest the exact answer.
+enum class Arith { Add, Sub, Mul, Div };
+
+struct Operand {
+    bool whole = false;
+    sqlite3_int64 n = 0;
+    double x = 0;
+};
+
+Operand operandOf(sqlite3_value* v, int type)
+{
+    if (type == SQLITE_INTEGER)
+        return Operand{true, sqlite3_value_int64(v), 0};
+    const double x = sqlite3_value_double(v);  // a text that is no number gives its numeric start, as in SQLite
+    if (type != SQLITE_FLOAT && x == std::trunc(x) && std::fabs(x) < 9.2e18)
+        return Operand{true, static_cast<sqlite3_int64>(x), 0};
+    return Operand{false, 0, x};
+}
+
+void arithmetic(sqlite3_context* ctx, sqlite3_value** argv, Arith op)
+{
+    // the server's + between two texts joins them
+    if (op == Arith::Add && sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        std::string joined(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                           static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+        joined.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                      static_cast<size_t>(sqlite3_value_bytes(argv[1])));
+        sqlite3_result_text(ctx, joined.data(), static_cast<int>(joined.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const int ta = sqlite3_value_numeric_type(argv[0]);
+    const int tb = sqlite3_value_numeric_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Operand a = operandOf(argv[0], ta);
+    const Operand b = operandOf(argv[1], tb);
+    if (a.whole && b.whole) {
+        sqlite3_int64 r = 0;
+        bool overflow = false;
+        switch (op) {
+        case Arith::Add: overflow = __builtin_add_overflow(a.n, b.n, &r); break;
+        case Arith::Sub: overflow = __builtin_sub_overflow(a.n, b.n, &r); break;
+        case Arith::Mul: overflow = __builtin_mul_overflow(a.n, b.n, &r); break;
+        case Arith::Div:
+            if (b.n == 0) {
+                sqlite3_result_null(ctx);
+                return;
+            }
+            overflow = a.n == INT64_MIN && b.n == -1;
+            r = overflow ? 0 : a.n / b.n;
+            break;
+        }
+        if (!overflow) {
+            sqlite3_result_int64(ctx, r);
+            return;
+        }
+    }
+    const double xa = a.whole ? static_cast<double>(a.n) : a.x;
+    const double xb = b.whole ? static_cast<double>(b.n) : b.x;
+    if (op == Arith::Div && xb == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto da = a.whole ? std::optional<Decimal>(Decimal{a.n, 0}) : decimalOf(a.x);
+    auto db = b.whole ? std::optional<Decimal>(Decimal{b.n, 0}) : decimalOf(b.x);
+    if (da && db) {
+        Decimal r = *da;
+        switch (op) {
+        case Arith::Sub:
+            db->units = -db->units;
+            [[fallthrough]];
+        case Arith::Add:
+            if (addTo(r, *db)) {
+                sqlite3_result_double(ctx, toDouble(r));
+                return;
+            }
+            break;
+        case Arith::Mul:
+            if (!__builtin_mul_overflow(da->units, db->units, &r.units) && da->scale + db->scale <= 2 * kMaxScale) {
+                r.scale = da->scale + db->scale;
+                sqlite3_result_double(ctx, toDouble(r));
+                return;
+            }
+            break;
+        case Arith::Div:
+            if (const auto q = quotient(*da, *db)) {
+                sqlite3_result_double(ctx, *q);
+                return;
+            }
+            break;
+        }
+    }
+    // beyond 38 digits: binary, as SQLite
+    double r = 0;
+    switch (op) {
+    case Arith::Add: r = xa + xb; break;
+    case Arith::Sub: r = xa - xb; break;
+    case Arith::Mul: r = xa * xb; break;
+    case Arith::Div: r = xa / xb; break;
+    }
+    sqlite3_result_double(ctx, r);
+}
+
+void addFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, Arith::Add); }
+void subFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, Arith::Sub); }
+void mulFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, Arith::Mul); }
+void divFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, Arith::Div); }
+
 // qel_scale(x, s): x as a column of scale s keeps it. Integers, texts and
 // nulls pass unchanged.
 void scaleFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -244,6 +399,12 @@ void avgValue(sqlite3_context* ctx)
         sqlite3_result_null(ctx);
         return;
     }
+    if (!s->inexact) {
+        if (const auto q = quotient(s->exact, Decimal{s->count, 0})) {
+            sqlite3_result_double(ctx, *q);
+            return;
+        }
+    }
     sqlite3_result_double(ctx, sumAsDouble(*s) / static_cast<double>(s->count));
 }
 
@@ -290,6 +451,10 @@ void registerDecimalFunctions(sqlite3* db)
 {
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "qel_scale", 2, det, nullptr, scaleFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "qel_add", 2, det, nullptr, addFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "qel_sub", 2, det, nullptr, subFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "qel_mul", 2, det, nullptr, mulFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "qel_div", 2, det, nullptr, divFunction, nullptr, nullptr, nullptr);
     // registered under SQLite's own names, they take the place of its versions
     sqlite3_create_window_function(db, "sum", 1, det, nullptr, sumStep, sumValue, sumValue, sumInverse, nullptr);
     sqlite3_create_window_function(db, "total", 1, det, nullptr, sumStep, totalValue, totalValue, sumInverse, nullptr);

@@ -450,6 +450,36 @@ void datetimeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, serverdate::format(*p));
 }
 
+// ---- NOCASE: text compares as on the hospital's server ---------------------
+
+// Without regard to case (ASCII letters, folded as SQLite's own NOCASE folds
+// them, so indexes made with it keep their order) and as if the shorter text
+// were padded with blanks: 'WARD' and 'WARD  ' are equal, as with the server's
+// ANSI padding rules. Every text column is declared with it.
+int compareText(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = n1 < n2 ? n1 : n2;
+    for (int i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + ('a' - 'A') : a[i];
+        const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + ('a' - 'A') : b[i];
+        if (x != y)
+            return x - y;
+    }
+    for (int i = n; i < n1; ++i) {
+        if (a[i] != ' ')
+            return a[i] - ' ';
+    }
+    for (int i = n; i < n2; ++i) {
+        if (b[i] != ' ')
+            return ' ' - b[i];
+    }
+    return 0;
+}
+
 // ---- qel_parameters(database): information_schema.parameters -------------
 
 struct ParamRow {
@@ -607,6 +637,8 @@ namespace embedded {
 
 void registerServerFunctions(sqlite3* db)
 {
+    // takes the place of SQLite's own NOCASE
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareText, nullptr);
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "compute_age", 2, det, nullptr, computeAgeFunction, nullptr, nullptr, nullptr);

@@ -532,6 +532,319 @@ void concatenation(Tokens& t, int begin, int end)
     }
 }
 
+// ---- pass: + - * / on numbers are exact ------------------------------------
+
+// Words that end or begin an operand rather than being one.
+bool isKeyword(const Token& t)
+{
+    static const QSet<QString> keywords{
+        "select", "from", "where", "and", "or", "not", "in", "is", "like", "glob", "regexp", "match", "between",
+        "case", "when", "then", "else", "end", "as", "on", "join", "inner", "left", "right", "full", "outer",
+        "cross", "natural", "using", "group", "order", "by", "having", "limit", "offset", "union", "all",
+        "except", "intersect", "distinct", "values", "set", "into", "insert", "update", "delete", "exists",
+        "collate", "escape", "asc", "desc", "default", "check", "primary", "key", "unique", "foreign",
+        "references", "constraint", "create", "table", "index", "view", "trigger", "drop", "alter", "add",
+        "column", "if", "begin", "commit", "rollback", "savepoint", "release", "with", "recursive", "over",
+        "partition", "filter", "window", "rows", "range", "groups", "preceding", "following", "current",
+        "unbounded", "exclude", "nulls", "do", "conflict", "returning", "temp", "temporary", "isnull",
+        "notnull", "instead", "of", "for", "each", "row", "before", "after", "return"};
+    return t.kind == TokenKind::Word && keywords.contains(t.text.toLower());
+}
+
+Tokens arithmeticIn(const Tokens& t, int begin, int end);
+
+// An operand starting at k (a value, a name, a call, a group, CASE ... END,
+// with its signs and what '||' joins to it), rewritten inside; -1 when none.
+int operandAt(const Tokens& t, int k, int end, Tokens& out)
+{
+    out.clear();
+    while (k >= 0 && k < end && (t[k].isSymbol('-') || t[k].isSymbol('+') || t[k].isSymbol('~'))) {
+        const int next = nextSig(t, k, end);
+        out += t.mid(k, (next < 0 ? end : next) - k);
+        k = next;
+    }
+    if (k < 0 || k >= end)
+        return -1;
+    const Token& first = t[k];
+    int last = k;
+    if (first.kind == TokenKind::Number || first.kind == TokenKind::Parameter || first.kind == TokenKind::String) {
+        out.append(first);
+    } else if (first.isSymbol('(')) {
+        last = matchParen(t, k);
+        if (last < 0 || last >= end)
+            return -1;
+        out.append(first);
+        out += arithmeticIn(t, k + 1, last);
+        out.append(t[last]);
+    } else if (first.isWord(QLatin1String("case"))) {
+        int depth = 0;
+        last = -1;
+        for (int j = k; j < end; ++j) {
+            if (t[j].isWord(QLatin1String("case")))
+                ++depth;
+            else if (t[j].isWord(QLatin1String("end")) && --depth == 0) {
+                last = j;
+                break;
+            }
+        }
+        if (last < 0)
+            return -1;
+        out.append(first);
+        out += arithmeticIn(t, k + 1, last);
+        out.append(t[last]);
+    } else if (isNameToken(first) && !isKeyword(first)) {
+        out.append(first);
+        for (;;) {
+            const int dot = nextSig(t, last, end);
+            const int name = dot < 0 ? -1 : nextSig(t, dot, end);
+            if (dot < 0 || !t[dot].isSymbol('.') || name < 0 || !isNameToken(t[name]))
+                break;
+            out += t.mid(last + 1, name - last);
+            last = name;
+        }
+        const int open = nextSig(t, last, end);
+        if (open >= 0 && t[open].isSymbol('(') && first.kind == TokenKind::Word) {
+            const int close = matchParen(t, open);
+            if (close < 0 || close >= end)
+                return -1;
+            out += t.mid(last + 1, open - last);
+            out += arithmeticIn(t, open + 1, close);
+            out.append(t[close]);
+            last = close;
+            // an aggregate's FILTER (...) and OVER (...) or OVER name belong to it
+            for (int w = nextSig(t, last, end);
+                 w >= 0 && (t[w].isWord(QLatin1String("filter")) || t[w].isWord(QLatin1String("over")));
+                 w = nextSig(t, last, end)) {
+                const int what = nextSig(t, w, end);
+                if (what < 0)
+                    break;
+                out += t.mid(last + 1, what - last);
+                if (t[what].isSymbol('(')) {
+                    const int shut = matchParen(t, what);
+                    if (shut < 0 || shut >= end)
+                        return -1;
+                    out += arithmeticIn(t, what + 1, shut);
+                    out.append(t[shut]);
+                    last = shut;
+                } else {
+                    last = what;
+                }
+            }
+        }
+    } else {
+        return -1;
+    }
+    // '||' binds closer than any arithmetic
+    const int bar = nextSig(t, last, end);
+    if (bar >= 0 && t[bar].kind == TokenKind::Symbol && t[bar].text == QLatin1String("||")) {
+        Tokens rest;
+        const int restStart = nextSig(t, bar, end);
+        const int restEnd = operandAt(t, restStart, end, rest);
+        if (restEnd >= 0) {
+            out += t.mid(last + 1, restStart - last - 1) + rest;
+            return restEnd;
+        }
+    }
+    return last + 1;
+}
+
+// One level of an expression list: each run "operand op operand ..." with
+// op one of + - * / becomes calls of qel_add, qel_sub, qel_mul and qel_div
+// (DecimalFunctions.cpp), * and / before + and -; % stays SQLite's.
+Tokens arithmeticIn(const Tokens& t, int begin, int end)
+{
+    struct Item {
+        Tokens tokens;
+        enum { Operand, Operator, Other } kind;
+    };
+    QList<Item> items;
+    auto lastKind = [&] {
+        for (qsizetype i = items.size() - 1; i >= 0; --i) {
+            if (items[i].kind != Item::Other || items[i].tokens.first().significant())
+                return items[i].kind;
+        }
+        return Item::Other;
+    };
+    for (int k = begin; k < end;) {
+        const Token& tok = t[k];
+        const bool arithmetic = tok.kind == TokenKind::Symbol && tok.text.size() == 1
+            && QStringLiteral("+-*/%").contains(tok.text[0]);
+        if (arithmetic && lastKind() == Item::Operand) {
+            items.append({{tok}, Item::Operator});
+            ++k;
+            continue;
+        }
+        if (tok.significant()) {
+            Tokens operand;
+            const int after = operandAt(t, k, end, operand);
+            if (after >= 0) {
+                items.append({operand, Item::Operand});
+                k = after;
+                continue;
+            }
+        }
+        items.append({{tok}, Item::Other});
+        ++k;
+    }
+
+    Tokens out;
+    for (int i = 0; i < items.size();) {
+        // a run: operand (op operand)+, blanks between
+        QList<int> operands{i}, ops;
+        int j = i;
+        if (items[i].kind == Item::Operand) {
+            for (;;) {
+                int o = j + 1;
+                while (o < items.size() && items[o].kind == Item::Other && !items[o].tokens.first().significant())
+                    ++o;
+                if (o >= items.size() || items[o].kind != Item::Operator)
+                    break;
+                int n = o + 1;
+                while (n < items.size() && items[n].kind == Item::Other && !items[n].tokens.first().significant())
+                    ++n;
+                if (n >= items.size() || items[n].kind != Item::Operand)
+                    break;
+                ops.append(o);
+                operands.append(n);
+                j = n;
+            }
+        }
+        if (ops.isEmpty()) {
+            out += items[i].tokens;
+            ++i;
+            continue;
+        }
+        auto call = [](const char* name, const Tokens& a, const Tokens& b) {
+            return Tokens{word(QLatin1String(name)), symbol(QStringLiteral("("))} + a
+                + Tokens{symbol(QStringLiteral(",")), space()} + b + Tokens{symbol(QStringLiteral(")"))};
+        };
+        Tokens sum, term = items[operands[0]].tokens;
+        QChar pending;  // the + or - waiting for the term being built
+        for (int k = 0; k <= ops.size(); ++k) {
+            const QChar op = k < ops.size() ? items[ops[k]].tokens.first().text[0] : QChar();
+            const Tokens next = k < ops.size() ? items[operands[k + 1]].tokens : Tokens();
+            if (op == QLatin1Char('*'))
+                term = call("qel_mul", term, next);
+            else if (op == QLatin1Char('/'))
+                term = call("qel_div", term, next);
+            else if (op == QLatin1Char('%'))
+                term = Tokens{symbol(QStringLiteral("("))} + term + Tokens{space(), symbol(QStringLiteral("%")), space()}
+                    + next + Tokens{symbol(QStringLiteral(")"))};
+            else {
+                // + or - or the end: the term is whole
+                sum = pending.isNull() ? term : call(pending == QLatin1Char('+') ? "qel_add" : "qel_sub", sum, term);
+                pending = op;
+                term = next;
+            }
+        }
+        out += sum;
+        i = j + 1;
+    }
+    return out;
+}
+
+void arithmetic(Tokens& t)
+{
+    t = arithmeticIn(t, 0, static_cast<int>(t.size()));
+}
+
+// ---- pass: a comparison with no column in it compares as a column would ----
+
+// Where neither side of =, <>, <, > ... or the left of IN is a column, SQLite
+// compares in binary: case and trailing blanks would count (ISNULL(x, '') = '',
+// @Code = ''). The left side then takes the text columns' collation.
+bool isColumnEnd(const Tokens& t, int k)
+{
+    if (k < 0 || !isNameToken(t[k]) || isKeyword(t[k]) || t[k].isWord(QLatin1String("null")))
+        return false;
+    int first = k;
+    for (int dot = prevSig(t, first); dot >= 0 && t[dot].isSymbol('.');) {
+        const int name = prevSig(t, dot);
+        if (name < 0 || !isNameToken(t[name]))
+            break;
+        first = name;
+        dot = prevSig(t, first);
+    }
+    const int before = prevSig(t, first);
+    if (before >= 0 && (t[before].isWord(QLatin1String("collate")) || t[before].kind == TokenKind::Symbol)) {
+        static const QSet<QString> joining{"||", "+", "-", "*", "/", "%", "&", "|", "<<", ">>", "~"};
+        if (t[before].kind != TokenKind::Symbol || joining.contains(t[before].text))
+            return false;
+    }
+    return true;
+}
+
+bool isColumnStart(const Tokens& t, int k)
+{
+    if (k < 0 || !isNameToken(t[k]) || isKeyword(t[k]) || t[k].isWord(QLatin1String("null")))
+        return false;
+    int last = k;
+    for (;;) {
+        const int dot = nextSig(t, last);
+        const int name = dot < 0 ? -1 : nextSig(t, dot);
+        if (dot < 0 || !t[dot].isSymbol('.') || name < 0 || !isNameToken(t[name]))
+            break;
+        last = name;
+    }
+    const int after = nextSig(t, last);
+    if (after < 0)
+        return true;
+    static const QSet<QString> joining{"(", "||", "+", "-", "*", "/", "%", "&", "|", "<<", ">>"};
+    return !(t[after].kind == TokenKind::Symbol && joining.contains(t[after].text)) && !t[after].isWord(QLatin1String("collate"));
+}
+
+// A side that is a number: no collation applies.
+bool isNumberSide(const Token& t)
+{
+    return t.kind == TokenKind::Number || (t.kind == TokenKind::Word && t.text.startsWith(QLatin1String("qel_")));
+}
+
+void comparisonCollation(Tokens& t)
+{
+    static const QSet<QString> comparisons{"=", "==", "<>", "!=", "<", ">", "<=", ">="};
+    for (int i = 0; i < t.size(); ++i) {
+        int left = -1;
+        if (t[i].kind == TokenKind::Symbol && comparisons.contains(t[i].text)) {
+            const int right = nextSig(t, i);
+            left = prevSig(t, i);
+            int rightFirst = right;
+            while (rightFirst >= 0 && (t[rightFirst].isSymbol('-') || t[rightFirst].isSymbol('+')))
+                rightFirst = nextSig(t, rightFirst);
+            if (left < 0 || right < 0 || isColumnEnd(t, left) || isColumnStart(t, right) || isNumberSide(t[rightFirst]))
+                continue;
+        } else if (t[i].isWord(QLatin1String("in"))) {
+            left = prevSig(t, i);
+            if (left >= 0 && t[left].isWord(QLatin1String("not")))
+                left = prevSig(t, left);
+            if (left < 0 || isColumnEnd(t, left))
+                continue;
+        } else {
+            continue;
+        }
+        // the left side's own start decides for a number (qel_add(...) > 0)
+        int start = left;
+        if (t[left].isSymbol(')')) {
+            int depth = 0;
+            for (int k = left; k >= 0; --k) {
+                if (t[k].isSymbol(')'))
+                    ++depth;
+                else if (t[k].isSymbol('(') && --depth == 0) {
+                    start = prevSig(t, k);
+                    break;
+                }
+            }
+        }
+        const int collated = prevSig(t, left);
+        if (start < 0 || isNumberSide(t[start]) || isNumberSide(t[left])
+            || (collated >= 0 && t[collated].isWord(QLatin1String("collate"))))
+            continue;
+        const Tokens collate{space(), word(QStringLiteral("COLLATE")), space(), word(QStringLiteral("NOCASE"))};
+        for (int k = 0; k < collate.size(); ++k)
+            t.insert(left + 1 + k, collate[k]);
+        i += static_cast<int>(collate.size());
+    }
+}
+
 // ---- pass: text columns compare without regard to case --------------------
 
 // One column definition between begin and end: a text type without a
@@ -885,6 +1198,8 @@ Statement translateStatement(Tokens tokens)
     functions(tokens);
     top(tokens);
     concatenation(tokens, 0, static_cast<int>(tokens.size()));
+    arithmetic(tokens);
+    comparisonCollation(tokens);
     textCollation(tokens);
     s.text = join(tokens).trimmed();
     return s;

@@ -41,9 +41,22 @@ TEST(TsqlRewriter, TranslatesClientStatements)
         {"select B.LastName +', '+B.FirstName+' '+MiddleName [PatientName] from t B",
          "select B.LastName ||', '||B.FirstName||' '||MiddleName [PatientName] from t B"},
         {"select LastName + FirstName + ', ' from t", "select LastName || FirstName || ', ' from t"},
-        {"select a + b, c + 1 from t", "select a + b, c + 1 from t"},
+        {"select a + b, c + 1 from t", "select qel_add(a, b), qel_add(c, 1) from t"},
         {"select isnull(a,'') + isnull(b,'') from t", "select IFNULL(a,'') || IFNULL(b,'') from t"},
         {"select (a + ', ') + b from t", "select (a || ', ') || b from t"},
+        // arithmetic is exact: the operators become calls, precedence kept
+        {"select Price - 0.10 * Qty / 2 + -x from t", "select qel_add(qel_sub(Price, qel_div(qel_mul(0.10, Qty), 2)), -x) from t"},
+        {"select count(*) * 2, t.*, sum(a * b) over (order by c) - 1 from t",
+         "select qel_mul(count(*), 2), t.*, qel_sub(sum(qel_mul(a, b)) over (order by c), 1) from t"},
+        {"select case when x = 1 then -1 else y end - 1, a % 3 + 1, 'x' || b * 2 from t",
+         "select qel_sub(case when x = 1 then -1 else y end, 1), qel_add((a % 3), 1), qel_mul('x' || b, 2) from t"},
+        {"select (a - b) * c, f(a - 1) from t where x = -1", "select qel_mul((qel_sub(a, b)), c), f(qel_sub(a, 1)) from t where x = -1"},
+        // a comparison with no column compares as text columns do
+        {"select * from t where isnull(x, '') = '' and @Code = '' and Code = @Code and y + 1 > 0 and T.a <> @b",
+         "select * from t where IFNULL(x, '') COLLATE NOCASE = '' and @Code COLLATE NOCASE = '' and Code = @Code "
+         "and qel_add(y, 1) > 0 and T.a <> @b"},
+        {"select * from t where left(a, 2) not in (?, 'X') and b in (1) and ? = B.c",
+         "select * from t where tsql_left(a, 2) COLLATE NOCASE not in (?1, 'X') and b in (1) and ?2 = B.c"},
         // conversions
         {"select convert(varchar, ChiefComplaints) from t", "select tsql_varchar(ChiefComplaints,30,NULL) from t"},
         {"select convert(varchar(10), AdmDate, 101) + ' ' from t",
