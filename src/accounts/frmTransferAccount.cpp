@@ -324,7 +324,11 @@ bool frmTransferAccount::windowKey(QObject* target, QKeyEvent* e)
         return true;
     if (text.size() == 1 && text.at(0).isLower()) {
         if (auto* edit = qobject_cast<QLineEdit*>(target); edit && !edit->isReadOnly()) {
-            edit->insert(text.toUpper());
+            // The box's own key filter sees the upper-case letter, so a share
+            // takes no letter of either case.
+            QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers(), text.toUpper(), e->isAutoRepeat(),
+                            static_cast<quint16>(e->count()));
+            QApplication::sendEvent(edit, &upper);
             return true;
         }
     }
@@ -653,6 +657,15 @@ void frmTransferAccount::cmdAdd_Click(int p)
                QStringLiteral("Warning!"));
         return;
     }
+    // The shares are kept to the cent: a finer part would show in the boxes
+    // and never reach the partition.
+    if (e.rounded(2) != e) {
+        MsgBox(QStringLiteral("The amount to transfer (\"%1\") has more than two decimals: enter it to the cent, "
+                              "e.g. %2.")
+                   .arg(answer.trimmed(), plain(e.share(1))),
+               Msg::Critical, QStringLiteral("Warning!"));
+        return;
+    }
     FlexGrid* target = grdDoctor(p);
     const QString code = source->textMatrix(r, ColCode);
     const int t = targetRow(target, code);
@@ -717,20 +730,8 @@ void frmTransferAccount::cmdAccountOK_Click()
 
 bool frmTransferAccount::ValidatePartitions()
 {
-    // A share beyond money reads as no amount the window can add up: it would
-    // be stored as some other number.
-    const AmountLimit money = AmountLimit::money();
-    for (int p : partitions()) {
-        QLineEdit* hospital = box("txtHospital", p);
-        if (money.holds(hospital->text()))
-            continue;
-        control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tabOf(p));
-        MsgBox(money.refusal(QStringLiteral("Hosp. Bill of the %1 Partition").arg(ordinal(p)), hospital->text()),
-               Msg::Critical);
-        hospital->setFocus();
-        hospital->selectAll();
+    if (!AmountsStoredAsShown())
         return false;
-    }
     const Currency billTotal = bill() + fees();
     Currency partitionTotal;
     for (int i = 0; i < 6; ++i)
@@ -771,6 +772,47 @@ bool frmTransferAccount::ValidatePartitions()
     if (billTotal != partitionTotal) {
         MsgBox(QStringLiteral("Partitioned amounts is not equal to total bill!"), Msg::Critical);
         return false;
+    }
+    return true;
+}
+
+bool frmTransferAccount::AmountsStoredAsShown()
+{
+    // The save stores each box's amount to the cent. A text that is no
+    // amount, finer than a cent or beyond money would be stored as some
+    // other number than the box shows.
+    const AmountLimit money = AmountLimit::money();
+    // what was typed before what was worked out from it
+    for (int i : partitions() + QList<int>{kPrimary}) {
+        for (const auto& [name, caption] : {std::pair{"txtHospital", "Hosp. Bill"}, std::pair{"txtTotalPF", "PF"},
+                                            std::pair{"txtTotal", "Total"}}) {
+            QLineEdit* amountBox = box(name, i);
+            const QString text = amountBox->text().trimmed();
+            if (text.isEmpty())
+                continue;
+            const std::optional<Currency> amount = Currency::parse(text);
+            if (amount && amount->rounded(2) == *amount)
+                continue;
+            const QString boxName = QStringLiteral("%1 of the %2")
+                                        .arg(QLatin1String(caption),
+                                             i == kPrimary ? QStringLiteral("Primary Account")
+                                                           : ordinal(i) + QStringLiteral(" Partition"));
+            QString refusal;
+            if (!Workstation::current().isAmount(text))
+                refusal = AmountLimit::notAnAmount(boxName, text);
+            else if (!amount)
+                refusal = money.refusal(boxName, text);
+            else
+                refusal = QStringLiteral("The amount in \"%1\" (\"%2\") has more than two decimals: enter it to "
+                                         "the cent, e.g. %3. Nothing was saved.")
+                              .arg(boxName, text, plain(amount->share(1)));
+            if (i != kPrimary)
+                control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tabOf(i));
+            MsgBox(refusal, Msg::Critical);
+            amountBox->setFocus();
+            amountBox->selectAll();
+            return false;
+        }
     }
     return true;
 }

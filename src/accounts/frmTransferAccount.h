@@ -66,6 +66,8 @@ private:
     void cmdAccountCancel_Click();
     void vkResetPartation_Click();
     bool ValidatePartitions();
+    // OK refuses, naming the box, an amount the save would store as another number.
+    bool AmountsStoredAsShown();
     bool SavePartitions();
 
     // A box's validation that refused keeps the focus there, and the click

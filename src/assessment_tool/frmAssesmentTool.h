@@ -113,6 +113,9 @@ private:
     // columns; else says which does not, on its tab.
     bool FamilyIncomesFit();
     bool AmountsFit();
+    // The demographic page's two income boxes hold an amount or nothing; a
+    // Save refuses them before anything is written, naming the box.
+    bool IncomeBoxesFit();
     void cmdATClassification_Click(int index);
     void Expenses_cmdATExpenses_Click(int index);
     void cmdATMedicalData_Click(int index);

@@ -15,6 +15,7 @@
 #include "shell/Globals.h"
 #include "shell/TextHelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -351,8 +352,16 @@ void frmAssesmentTool::HookIncomeBoxes()
         const QString boxName = QLatin1String(name);
         onEvent<QFocusEvent>(box, QEvent::FocusOut, [this, boxName](QFocusEvent* e) {
             // The message box itself takes the focus for a moment.
-            if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
-                IncomeBox_LostFocus(boxName);
+            if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+                return;
+            // A Save refuses the box itself, naming it, and keeps what was typed.
+            const QWidget* next = QApplication::focusWidget();
+            const QString nextName = next ? next->objectName() : QString();
+            if (nextName == indexedName(QStringLiteral("cmdATButton"), 0)
+                || nextName == indexedName(QStringLiteral("cmdATButton"), 3)
+                || nextName == indexedName(QStringLiteral("cmdATDemographics"), 0))
+                return;
+            IncomeBox_LostFocus(boxName);
         });
     }
 }
@@ -428,7 +437,29 @@ bool frmAssesmentTool::FamilyIncomesFit()
 
 bool frmAssesmentTool::AmountsFit()
 {
-    return FamilyIncomesFit() && expensesPanel()->AmountsFit();
+    return IncomeBoxesFit() && FamilyIncomesFit() && expensesPanel()->AmountsFit();
+}
+
+bool frmAssesmentTool::IncomeBoxesFit()
+{
+    const AmountLimit money = AmountLimit::money();
+    for (const auto& [name, caption] : {std::pair{"txtATMonthlyIncome", "Monthly Income"},
+                                        std::pair{"txtATOtherSourceOfIncome", "Other Source of Income"}}) {
+        auto* box = window()->findChild<QLineEdit*>(QLatin1String(name));
+        if (!box)
+            continue;
+        const QString text = box->text();
+        if (text.trimmed().isEmpty() || (Workstation::current().isAmount(text) && money.holds(text)))
+            continue;
+        control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(TabDemographic);
+        MsgBox(Workstation::current().isAmount(text) ? money.refusal(QLatin1String(caption), text)
+                                                     : AmountLimit::notAnAmount(QLatin1String(caption), text),
+               Msg::Information);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void frmAssesmentTool::SaveFamilyComposition()

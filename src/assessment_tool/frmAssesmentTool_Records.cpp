@@ -373,7 +373,7 @@ void frmAssesmentTool::cmdATDemographics_Click(int index)
         AskAndClose();
         return;
     }
-    if (!StayToSaveUnder())
+    if (!StayToSaveUnder() || !IncomeBoxesFit())
         return;
     // The case number is taken inside the save: a failed save gives it back.
     modAssesmentToolData::CaseNumberBox caseNumber;

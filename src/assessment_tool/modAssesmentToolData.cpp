@@ -273,8 +273,12 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
         if (phic >= 0)
             option("optATPHICMem", phic)->setChecked(true);
 
+        // What was saved wins over the patient master and the admission; the
+        // master itself is registration's to change.
         for (const char* pair : {"txtATBirthPlace|BirthPlace", "txtATPermanentAddress|PermanentAddress",
-                                 "txtATTemporaryAddress|TemporaryAddress"}) {
+                                 "txtATTemporaryAddress|TemporaryAddress", "txtATLastName|LastName",
+                                 "txtATFirstName|FirstName", "txtATMiddleName|MiddleName", "txtATAge|Age",
+                                 "txtATDOB|BirthDate", "txtATReligion|Religion", "txtATWard|Ward"}) {
             const QStringList names = QString::fromLatin1(pair).split(QLatin1Char('|'));
             const QString value = rs.text(names[1]);
             if (!value.isEmpty())

@@ -38,14 +38,21 @@ void tickPcsoType(const QString& type, QAbstractButton* e, QAbstractButton* g, Q
 
 void keepNumeric(QLineEdit* box)
 {
-    // Taking the last character off changes the box again: one message a pass.
-    while (!Workstation::current().isNumeric(box->text())) {
-        MsgBox(QStringLiteral("Can't accept non-numeric values."), Msg::Information, QStringLiteral("Message"));
-        if (box->text().isEmpty())
-            return;
-        QSignalBlocker quiet(box);
-        box->setText(box->text().left(box->text().size() - 1));
+    // The box's last number, for a change that is none to go back to.
+    static const char* const kKept = "keptNumber";
+    const QString text = box->text();
+    if (Workstation::current().isNumeric(text)) {
+        box->setProperty(kKept, text);
+        return;
     }
+    // One message for the whole change, however many characters it brought.
+    MsgBox(QStringLiteral("Can't accept non-numeric values."), Msg::Information, QStringLiteral("Message"));
+    if (text.isEmpty()) {
+        box->setProperty(kKept, QString());
+        return;
+    }
+    QSignalBlocker quiet(box);
+    box->setText(box->property(kKept).toString());
 }
 
 SaveFlags saveFlagsOf(const QAbstractButton* chkPCSO, const QAbstractButton* e, const QAbstractButton* g,

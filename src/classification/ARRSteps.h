@@ -42,8 +42,8 @@ int checkedIndex(Option option, int count)
     return -1;
 }
 
-// Takes characters off the end of the box, one message for each, until what
-// is left is numeric or empty.
+// A change that leaves the box not numeric is refused with one message and
+// the box goes back to its last number (an emptied box stays empty).
 void keepNumeric(QLineEdit* box);
 
 // The amount of the counterpart box, 0 when it is empty; none when its text is

@@ -35,6 +35,29 @@ void tick(frmIntakeSurveySheet* sheet, const char* name, bool on)
         sheet->control<QCheckBox>(QLatin1String(name))->setChecked(true);
 }
 
+// The save keeps the address as street, ", ", barangay, ", " and the town and
+// province box; the three boxes get their parts back. The town and province
+// are the last two parts when they are no longer the master's. A text of
+// another form leaves the boxes as they are.
+void putSavedAddress(frmIntakeSurveySheet* sheet, const QString& address)
+{
+    const QString separator = QStringLiteral(", ");
+    QString province = sheet->boxText(QStringLiteral("txtProvince"));
+    if (!address.endsWith(separator + province)) {
+        const QStringList parts = address.split(separator);
+        if (parts.size() < 4)
+            return;
+        province = parts.mid(parts.size() - 2).join(separator);
+    }
+    const QString streetAndBarangay = address.left(address.size() - province.size() - separator.size());
+    const qsizetype cut = streetAndBarangay.lastIndexOf(separator);
+    if (cut < 0)
+        return;
+    sheet->setBoxText(QStringLiteral("txtHouseStreet"), streetAndBarangay.left(cut));
+    sheet->setBoxText(QStringLiteral("txtBarangay"), streetAndBarangay.mid(cut + separator.size()));
+    sheet->setBoxText(QStringLiteral("txtProvince"), province);
+}
+
 } // namespace
 
 void LoadIntakeSheet(const QString& idNum)
@@ -93,6 +116,15 @@ void LoadIntakeSheet(const QString& idNum)
     put("txtPhilhealth", "Philhealth");
     if (sheet->boxText(QStringLiteral("txtBirthPlace")).isEmpty())
         put("txtBirthPlace", "BirthPlace");
+    // The patient's data as the sheet saved it; the master's stays where the
+    // sheet saved none. The master itself is registration's to change.
+    for (const auto& [box, column] : {std::pair{"txtLastname", "LastName"}, std::pair{"txtFirstname", "FirstName"},
+                                      std::pair{"txtMiddle", "MiddleName"}, std::pair{"txtTelNo", "TelNo"},
+                                      std::pair{"txtOccupation", "Occupation"}, std::pair{"txtReligion", "Religion"}}) {
+        if (!text(column).isEmpty())
+            put(box, column);
+    }
+    putSavedAddress(sheet, text("Address"));
 
     // Sheets of older saves hold the problem's own words instead of 1; the
     // words compared are those the older saves wrote.

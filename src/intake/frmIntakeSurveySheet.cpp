@@ -811,6 +811,28 @@ QVariant frmIntakeSurveySheet::OtherIncomeAmountValue()
     return amount ? QVariant(amount->toString()) : QVariant(typed);
 }
 
+bool frmIntakeSurveySheet::AdmissionDateValid()
+{
+    const QString name = QStringLiteral("txtAdmissionDate");
+    const QString typed = boxText(name);
+    if (typed.trimmed().isEmpty())
+        return true;
+    const QDateTime admitted = Workstation::current().parseDateTime(typed.trimmed());
+    if (admitted.isValid()) {
+        // as the admission loaders write it, and as the save stores it
+        setBoxText(name, Workstation::usDate(admitted.date()));
+        return true;
+    }
+    MsgBox(QStringLiteral("The Date of Admission \"%1\" is not a date: enter it as mm/dd/yyyy, or leave it empty. "
+                          "Nothing was saved.")
+               .arg(typed.trimmed()),
+           Msg::Critical, QStringLiteral("Message"));
+    auto* box = control<QLineEdit>(name);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
 bool frmIntakeSurveySheet::OtherIncomeAmountValid()
 {
     const QString name = QStringLiteral("txtIUSOtherSourceIncomeAmount");
@@ -822,9 +844,7 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
     // a number no Currency holds is beyond the money column
     MsgBox(Workstation::current().isAmount(typed)
                ? AmountLimit::money().refusal(QStringLiteral("Other Income Amount"), typed)
-               : QStringLiteral("Please Enter Numeric Values in \"Other Income Amount\" (it holds \"%1\"). "
-                                "Nothing was saved.")
-                     .arg(typed),
+               : AmountLimit::notAnAmount(QStringLiteral("Other Income Amount"), typed),
            Msg::Information);
     auto* box = control<QLineEdit>(name);
     box->setFocus();
@@ -900,6 +920,8 @@ void frmIntakeSurveySheet::Save()
 {
     blnSaved = false;
     if (!StayToSaveUnder())
+        return;
+    if (!AdmissionDateValid())
         return;
     if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;

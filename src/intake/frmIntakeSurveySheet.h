@@ -112,6 +112,8 @@ private:
     void cmdAdd_Click();
     // Refuses a save while an Income cell holds something other than a number.
     bool FamilyIncomesAreNumbers();
+    // The admission date holds a date (kept as mm/dd/yyyy) or nothing; else says so.
+    bool AdmissionDateValid();
     // The same for the other-income amount (a money column), naming the box.
     bool OtherIncomeAmountValid();
     QVariant OtherIncomeAmountValue();

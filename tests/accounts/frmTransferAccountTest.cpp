@@ -342,6 +342,69 @@ TEST_F(Partition, AShareBeyondMoneyIsRefusedAtOkAndNothingIsWritten)
     }
 }
 
+// What a share box shows is what OK stores: letters never reach a share, a fee
+// moves to the cent, and OK names a box whose text it would store as another
+// number, writing nothing.
+TEST_F(Partition, WhatAShareBoxShowsIsWhatOkStoresOrOkNamesTheBox)
+{
+    const QString id = singleAccount();
+    WindowDriver w = open(id);
+    enterAccount(w, 0, "HMO-IN", "HMO-INTL");
+    w.type("txtHospital(0)", "NaN");
+    EXPECT_EQ(w.text("txtHospital(0)"), "");
+
+    w.clickRow("grdDoctor(3)", 0);
+    messages.replyInput("500");
+    w.click("cmdAdd(0)");
+    messages.clear();
+    messages.replyInput("0.005");
+    w.click("cmdAdd(0)");
+    EXPECT_EQ(messages.last().prompt, "The amount to transfer (\"0.005\") has more than two decimals: enter it to "
+                                      "the cent, e.g. 0.01.");
+    EXPECT_EQ(messages.last().title, "Warning!");
+    EXPECT_EQ(w.text("txtTotalPF(0)"), "500");
+    EXPECT_EQ(w.cell("grdDoctor(0)", 0, 3), "500");
+    EXPECT_EQ(w.cell("grdDoctor(3)", 0, 3), "1000");
+
+    const struct {
+        const char* pasted;
+        const char* said;  // %1 the box, %2 what it shows
+    } refused[] = {
+        {"1e308", "Please Enter Numeric Values in \"%1\" (it holds \"%2\"). Nothing was saved."},
+        {"400.005", "The amount in \"%1\" (\"%2\") has more than two decimals: enter it to the cent, e.g. 400.01. "
+                    "Nothing was saved."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.pasted);
+        w.type("txtHospital(0)", QString());
+        w.paste("txtHospital(0)", QLatin1String(r.pasted));
+        const QString shown = w.text("txtHospital(0)");
+        EXPECT_EQ(shown.toUpper(), QString::fromLatin1(r.pasted).toUpper());
+        w.type("txtIDNum", QString());  // leaves the share
+        w.find<QTabWidget>("SSTab1")->setCurrentIndex(2);
+        messages.clear();
+        w.click("cmdAccountOK");
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QString::fromLatin1(r.said).arg("Hosp. Bill of the 1st Partition", shown)});
+        EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>("txtHospital(0)"));
+        EXPECT_EQ(value("SELECT count(*) FROM BILLING..tbParsPartition WHERE IDNum = ?", {id}), "0");
+        EXPECT_TRUE(window()->isLoaded());
+    }
+
+    // To the cent, the boxes are stored as they show.
+    w.type("txtHospital(0)", "400.25");
+    w.type("txtIDNum", QString());
+    EXPECT_EQ(w.text("txtTotal(0)"), "900.25");
+    messages.clear();
+    w.click("cmdAccountOK");
+    EXPECT_EQ(messages.last().prompt, "Account successfully transferred... ");
+    EXPECT_EQ(value("SELECT group_concat(AccountNum || '=' || Amount || '/' || HospBill || '/' || ProfFee, ' ') FROM "
+                    "(SELECT * FROM BILLING..tbParsPartition WHERE IDNum = ? ORDER BY Slot)", {id}),
+              "HMO-INTL=900.25/400.25/500 " + value("SELECT AccountNum FROM BILLING..tbparsmaster WHERE IDNum = ?", {id})
+                  + "=1599.75/599.75/1000");
+}
+
 // The doctors' fee lines are kept one per admission, doctor and account, so
 // one company cannot hold two partitions' shares of a doctor apart: OK refuses
 // the second partition of a company before writing anything. Put on another

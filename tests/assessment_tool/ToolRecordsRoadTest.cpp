@@ -432,3 +432,58 @@ TEST_F(ToolRecords, BoxesHoldWhatTheirColumnsHold)
         EXPECT_EQ(rs.text(0), QString(c.length, QLatin1Char('y')));
     }
 }
+
+namespace {
+
+// The patient's data edited on the tool is the tool's own: the reopened
+// window and the printed record show what was saved, the next save keeps it,
+// and the hospital's patient master is left as registration keeps it.
+TEST_F(ToolRecords, EditedPatientDataComesBackAsSavedAndPrintsSo)
+{
+    const QVariantList master = [&] {
+        Recordset rs = db().open(sql("SELECT LastName, FirstName, MiddleName, BirthDate, Religion "
+                                     "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {kHosp}));
+        return rs.rows().value(0);
+    }();
+    ASSERT_FALSE(master.isEmpty());
+    const std::pair<const char*, const char*> edits[] = {
+        {"txtATLastName", "DELA ROSA-CRUZ"}, {"txtATFirstName", "MA. TERESA"}, {"txtATMiddleName", "LIM"},
+        {"txtATAge", "41"},                   {"txtATDOB", "01/05/1983"},       {"txtATReligion", "AGLIPAYAN"},
+        {"txtATWard", "ICU-2"}};
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    showTab(w, frmAssesmentTool::TabDemographic);
+    for (const auto& [box, text] : edits)
+        w.type(QLatin1String(box), QLatin1String(text));
+    w.click(button(0));
+    ASSERT_EQ(messages.last().prompt, "Data successfully saved!");
+    tool()->unload();
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        WindowDriver again = open("B", kHosp, kAdm);
+        for (const auto& [box, text] : edits)
+            EXPECT_EQ(again.text(QLatin1String(box)), QLatin1String(text)) << box;
+        again.click(button(1));
+        messages.clear();
+        again.click(button(0));  // saved again as it opened
+        ASSERT_EQ(messages.last().prompt, "Data successfully saved!");
+        tool()->unload();
+    }
+    EXPECT_EQ(stored("LastName || '|' || FirstName || '|' || MiddleName || '|' || Age || '|' || BirthDate || '|' || "
+                     "Religion || '|' || Ward"),
+              "DELA ROSA-CRUZ|MA. TERESA|LIM|41|01/05/1983|AGLIPAYAN|ICU-2");
+    Recordset now = db().open(sql("SELECT LastName, FirstName, MiddleName, BirthDate, Religion "
+                                  "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {kHosp}));
+    EXPECT_EQ(now.rows().value(0), master);
+
+    auto report = Report::open(AppPath() + "/Reports/AssessmentForAdult1.rpt");
+    report->setParameterValues({kHosp, kAdm});
+    report->run(db());
+    const Recordset& header = report->subreport("Record").data("record");
+    ASSERT_EQ(header.recordCount(), 1);
+    EXPECT_EQ(header.text("PatientName"), "DELA ROSA-CRUZ, MA. TERESA LIM");
+    EXPECT_EQ(header.text("Ward"), "ICU-2");
+}
+
+} // namespace

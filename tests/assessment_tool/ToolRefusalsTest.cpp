@@ -93,51 +93,86 @@ TEST_F(ToolRefusals, SavePrintPrintsNothingAfterARefusedOrFailedSave)
     }
 }
 
-// The tool's amount boxes never hand text to a money column: those kept in
-// text columns store what they show; the expenses boxes take digits only.
-TEST_F(ToolRefusals, NoAmountBoxFailsTheSaveHalfWay)
+// The expenses boxes take digits only: a text typed there never reaches a
+// money column.
+TEST_F(ToolRefusals, TheExpensesBoxesLetNoLetterIn)
 {
     struct Case {
         const char* box;
         const char* check;  // ticked first, to open the box
-        int tab;
         const char* stored;
     };
     const Case cases[] = {
-        {"txtATMonthlyIncome", nullptr, frmAssesmentTool::TabDemographic,
-         "SELECT Salary FROM tbQELAssessmentToolRecord WHERE IDNum = '880003'"},
-        {"txtATOtherSourceOfIncome", nullptr, frmAssesmentTool::TabDemographic,
-         "SELECT OtherIncomeSource FROM tbQELAssessmentToolRecord WHERE IDNum = '880003'"},
-        {"txtATLight(0)", "chkATLight(0)", frmAssesmentTool::TabExpenditures,
+        {"txtATLight(0)", "chkATLight(0)",
          "SELECT CAST(Electric AS text) FROM tbQELMonthlyExpenses WHERE HospNum = '09100003'"},
-        {"txtATOThersExpenses(1)", "chkATOThersExpenses(1)", frmAssesmentTool::TabExpenditures,
+        {"txtATOThersExpenses(1)", "chkATOThersExpenses(1)",
          "SELECT CAST(Food AS text) FROM tbQELMonthlyExpenses WHERE HospNum = '09100003'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         WindowDriver w = openEditable("B");
-        showTab(w, c.tab);
-        if (c.check)
-            w.check(QLatin1String(c.check));
+        showTab(w, frmAssesmentTool::TabExpenditures);
+        w.check(QLatin1String(c.check));
         w.type(QLatin1String(c.box), "1500 pesos");
         messages.clear();
         w.click(button(0));
-        // The income boxes say so and show 0 as the focus leaves them; the
-        // expenses boxes let no letter in.
-        const QStringList said = c.check ? QStringList{"Data successfully saved!"}
-                                         : QStringList{"Please Enter Numeric Values", "Data successfully saved!"};
-        EXPECT_EQ(messages.prompts(), said);
-        const QString shown = w.text(QLatin1String(c.box));
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        EXPECT_EQ(w.text(QLatin1String(c.box)), "");
         Recordset rs = db().open(sql(QLatin1String(c.stored)));
         ASSERT_FALSE(rs.eof());
-        if (c.check) {
-            EXPECT_EQ(shown, "");
-            EXPECT_EQ(rs.value(0).toDouble(), 0.0);
-        } else {
-            EXPECT_EQ(shown, "0");
-            EXPECT_EQ(rs.text(0), shown);
-        }
+        EXPECT_EQ(rs.value(0).toDouble(), 0.0);
         tool()->unload();
+    }
+}
+
+// An income box holding a text that is no amount stops every Save before
+// anything is written, naming the box and keeping what it holds; with an
+// amount, what the box shows is stored.
+TEST_F(ToolRefusals, AnIncomeThatIsNoAmountStopsTheSaveNamingTheBox)
+{
+    struct Case {
+        const char* box;
+        const char* named;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"txtATMonthlyIncome", "Monthly Income", "Salary"},
+        {"txtATOtherSourceOfIncome", "Other Source of Income", "OtherIncomeSource"},
+    };
+    for (const Case& c : cases) {
+        for (const QString save : {button(0), button(3), name("cmdATDemographics", 0)}) {
+            SCOPED_TRACE(std::string(c.box) + " " + save.toStdString());
+            WindowDriver w = openEditable("B");
+            showTab(w, frmAssesmentTool::TabDemographic);
+            w.paste(QLatin1String(c.box), "1500 pesos");
+            messages.clear();
+            ModalDriver viewers;  // none expected
+            w.click(save);
+            EXPECT_EQ(messages.prompts(),
+                      QStringList{QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"1500 pesos\"). "
+                                                 "Nothing was saved.")
+                                      .arg(QLatin1String(c.named))});
+            EXPECT_EQ(w.text(QLatin1String(c.box)), "1500 pesos");
+            EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabDemographic);
+            EXPECT_EQ(w.focused(), QLatin1String(c.box));
+            EXPECT_EQ(records(), 0) << "nothing was written";
+            EXPECT_TRUE(viewers.handled().isEmpty());
+            tool()->unload();
+        }
+        // An amount is stored as it shows.
+        WindowDriver w = openEditable("B");
+        showTab(w, frmAssesmentTool::TabDemographic);
+        w.paste(QLatin1String(c.box), "1,500.50");
+        messages.clear();
+        w.click(button(0));
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        Recordset rs = db().open(sql(QStringLiteral("SELECT %1 FROM tbQELAssessmentToolRecord WHERE IDNum = ?")
+                                         .arg(QLatin1String(c.column)),
+                                     {adm}));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(0), "1,500.50");
+        tool()->unload();
+        db().execute(sql(QStringLiteral("DELETE FROM tbQELAssessmentToolRecord WHERE IDNum = ?"), {adm}));
     }
 }
 

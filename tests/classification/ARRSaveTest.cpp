@@ -353,10 +353,7 @@ TEST_F(ARRSaveTest, TheCounterpartBoxTakesNumbersOnly)
     auto* box = w.find<QLineEdit>("txtNC");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            QSignalBlocker quiet(box);
-            box->setText(c.start);
-        }
+        box->setText(c.start);
         messages.clear();
         box->setFocus();
         box->end(false);
@@ -369,17 +366,41 @@ TEST_F(ARRSaveTest, TheCounterpartBoxTakesNumbersOnly)
         EXPECT_EQ(messages.prompts(), QStringList(c.messages, refusal));
         EXPECT_EQ(box->text(), c.left);
     }
-    // Three letters pasted into the empty box: one message a letter, and one
-    // more for the emptied box.
-    {
-        QSignalBlocker quiet(box);
-        box->clear();
-    }
+    // Three letters pasted into the empty box: refused once, the box stays empty.
+    box->clear();
     messages.clear();
     box->insert(QStringLiteral("abc"));
-    EXPECT_EQ(messages.prompts(), QStringList(4, refusal));
+    EXPECT_EQ(messages.prompts(), QStringList(1, refusal));
     EXPECT_EQ(messages.last().title, QStringLiteral("Message"));
     EXPECT_EQ(box->text(), QString());
+}
+
+TEST_F(ARRSaveTest, APasteThatIsNoAmountIsRefusedOnceAndTheBoxKeepsItsAmount)
+{
+    const QString refusal = QStringLiteral("Can't accept non-numeric values.");
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.type("txtNC", QStringLiteral("2750"));
+    for (const QString& pasted : {QStringLiteral("1e308"), QString(5000, QLatin1Char('x')),
+                                  QStringLiteral("50 pesos")}) {
+        SCOPED_TRACE(pasted.left(20).toStdString());
+        messages.clear();
+        w.paste("txtNC", pasted);
+        EXPECT_EQ(messages.prompts(), QStringList(1, refusal));
+        EXPECT_EQ(w.text("txtNC"), QStringLiteral("2750"));
+    }
+    // a paste that is a number goes in
+    messages.clear();
+    w.paste("txtNC", QStringLiteral(".5"));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(w.text("txtNC"), QStringLiteral("2750.5"));
+    save(w, messages);
+    ASSERT_EQ(saves(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral WHERE IDNum = '250001' "
+                                   "AND NC = 2750.5")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral WHERE IDNum = '250001' AND NC > 2751")), 0);
+    EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }
 
 TEST_F(ARRSaveTest, AServiceRemovedByDoubleClickIsNotSaved)
@@ -396,23 +417,33 @@ TEST_F(ARRSaveTest, AServiceRemovedByDoubleClickIsNotSaved)
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }
 
-TEST_F(ARRSaveTest, ACounterpartBeyondMoneyIsRefusedNamingTheLargestAmountNotSavedAsNothing)
+TEST_F(ARRSaveTest, ACounterpartBeyondMoneyIsRefusedNamingTheLimitNotSavedAsNothing)
 {
-    // figures, but beyond any amount the record can hold
-    const QString huge = QStringLiteral("99999999999999999999");
+    // figures, but beyond any amount the record can hold, either way
+    const struct {
+        QString pasted;
+        QString said;
+    } cases[] = {
+        {QStringLiteral("99999999999999999999"), QStringLiteral("is too large: the largest it takes is "
+                                                                "922,337,203,685,477.5807")},
+        {QStringLiteral("-99999999999999999999"), QStringLiteral("is too small: the smallest it takes is "
+                                                                 "-922,337,203,685,477.5807")},
+    };
     ScriptedMessages messages;
     WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
-    {
-        QSignalBlocker quiet(w.find<QLineEdit>("txtNC"));
-        w.find<QLineEdit>("txtNC")->setText(huge);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        w.type("txtNC", QString());
+        messages.clear();
+        w.paste("txtNC", c.pasted);
+        ASSERT_EQ(w.text("txtNC"), c.pasted);
+        w.click("cmdSave");
+        EXPECT_EQ(saves(), 0);
+        EXPECT_EQ(messages.last().prompt,
+                  QStringLiteral("The amount in \"Neg. Counterpart\" (\"%1\") %2. Nothing was saved.")
+                      .arg(c.pasted, c.said));
+        EXPECT_TRUE(arr()->isLoaded());
     }
-    w.click("cmdSave");
-    EXPECT_EQ(saves(), 0);
-    EXPECT_EQ(messages.last().prompt,
-              QStringLiteral("The amount in \"Neg. Counterpart\" (\"%1\") is too large: the largest it takes is "
-                             "922,337,203,685,477.5807. Nothing was saved.")
-                  .arg(huge));
-    EXPECT_TRUE(arr()->isLoaded());
 }
 
 TEST_F(ARRSaveTest, RemarksKeepToTheColumnAndReachItWhole)

@@ -292,15 +292,12 @@ TEST_F(AssessmentContract, TheCounterpartTakesNumbersOnlyAndRemarksFiftyCharacte
     } cases[] = {
         {"5", "", 1, ""},       // deleting the whole amount
         {"", "12a", 1, "12"},   // a letter after digits
-        {"", "a", 2, ""},       // a letter into the empty box
+        {"", "a", 1, ""},       // a letter into the empty box
         {"", "1250.5", 0, "1250.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        {
-            QSignalBlocker quiet(nc);
-            nc->setText(QString::fromLatin1(c.before));
-        }
+        nc->setText(QString::fromLatin1(c.before));
         messages.clear();
         w.type("txtNC", QString::fromLatin1(c.typed));
         EXPECT_EQ(messages.count(), c.messages);

@@ -28,6 +28,8 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
                                            "Nothing was saved.");
     const QString tooLarge = QStringLiteral("The amount in \"Other Income Amount\" (\"%1\") is too large: the "
                                             "largest it takes is 922,337,203,685,477.5807. Nothing was saved.");
+    const QString tooSmall = QStringLiteral("The amount in \"Other Income Amount\" (\"%1\") is too small: the "
+                                            "smallest it takes is -922,337,203,685,477.5807. Nothing was saved.");
     struct Case {
         const char* box;
         QString typed;
@@ -55,7 +57,8 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
         messages.clear();
         w.click("cmdSave");
         if (!c.column) {
-            EXPECT_EQ(messages.prompts(), QStringList{(c.beyond ? tooLarge : refusal).arg(c.typed)});
+            const QString& said = !c.beyond ? refusal : c.typed.startsWith(QLatin1Char('-')) ? tooSmall : tooLarge;
+            EXPECT_EQ(messages.prompts(), QStringList{said.arg(c.typed)});
             EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 0) << "the box is shown";
             EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>(c.box));
             EXPECT_EQ(w.text(c.box), c.typed) << "the box keeps what was typed";

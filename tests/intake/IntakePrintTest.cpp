@@ -177,3 +177,88 @@ TEST_F(IntakePrint, WordsStayWholeSectionsRunInOrderAndAmountsShareOneForm)
          {"Monthly Salary: 15,000.50", "Other Income Amount: 1,500.00", "House/Lot: 1,800.00 Rented", "Food: 4,500.00"})
         EXPECT_TRUE(page.contains(QLatin1String(shown))) << shown << " not in: " << page.toStdString();
 }
+
+// The patient's data edited on the sheet is the sheet's own: the reopened
+// window and the printed sheet show what was saved, the next save keeps it,
+// and the hospital's patient master is left as registration keeps it.
+TEST_F(IntakePrint, EditedPatientDataComesBackAsSavedAndPrintsSo)
+{
+    const Visit v = newPatient();
+    const QVariantList master = row("SELECT LastName, FirstName, MiddleName, Address, Barangay, TelNo, "
+                                    "Occupation, Religion FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+                                    {v.hospNum});
+    ASSERT_FALSE(master.isEmpty());
+    const std::pair<const char*, const char*> edits[] = {
+        {"txtLastname", "DELA PAZ-REYES"}, {"txtFirstname", "MA. LOURDES"},   {"txtMiddle", "SANTOS"},
+        {"txtHouseStreet", "12 Rizal St., Block 4"}, {"txtBarangay", "San Roque"}, {"txtTelNo", "0917 555 0101"},
+        {"txtOccupation", "Tricycle driver"},      {"txtReligion", "Iglesia Filipina"}};
+    WindowDriver w = openForEdit(v);
+    const QString province = w.text("txtProvince");
+    for (const auto& [box, text] : edits) {
+        showTabOf(w, box);
+        w.type(box, text);
+    }
+    w.click("cmdSave");
+    ASSERT_TRUE(messages.last().prompt.endsWith(" Saved.")) << messages.last().prompt.toStdString();
+    w.click("cmdCancel");
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        WindowDriver again = openForEdit(v);
+        for (const auto& [box, text] : edits)
+            EXPECT_EQ(again.text(box), text) << box;
+        EXPECT_EQ(again.text("txtProvince"), province);
+        messages.clear();
+        again.click("cmdSave");  // saved again as it opened
+        ASSERT_TRUE(messages.last().prompt.endsWith(" Saved.")) << messages.last().prompt.toStdString();
+        again.click("cmdCancel");
+    }
+    EXPECT_EQ(row("SELECT LastName, FirstName, MiddleName, Address, TelNo, Occupation, Religion FROM tbQELIntakeSheet "
+                  "WHERE HospNum = ? AND IDNum = ?",
+                  {v.hospNum, v.idNum}),
+              (QVariantList{"DELA PAZ-REYES", "MA. LOURDES", "SANTOS",
+                            "12 Rizal St., Block 4, San Roque, " + province, "0917 555 0101", "Tricycle driver",
+                            "Iglesia Filipina"}));
+    EXPECT_EQ(row("SELECT LastName, FirstName, MiddleName, Address, Barangay, TelNo, Occupation, Religion "
+                  "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+                  {v.hospNum}),
+              master);
+
+    const QString printed = joined(allTexts(*print(v)));
+    for (const auto& [box, text] : edits)
+        EXPECT_TRUE(printed.contains(QLatin1String(text))) << box << ": " << printed.toStdString();
+}
+
+// The admission date holds a date or nothing: any other text stops the save
+// before anything is written or a case number is taken.
+TEST_F(IntakePrint, TheAdmissionDateHoldsADateOrNothing)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openForEdit(v);
+    for (const QString typed : {QStringLiteral("12/10/2026xAdmi"), QStringLiteral("12/10/2026 x Admission of today"),
+                                QStringLiteral("02/30/2026")}) {
+        SCOPED_TRACE(typed.toStdString());
+        w.type("txtAdmissionDate", typed);
+        messages.clear();
+        w.click("cmdSave");
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("The Date of Admission \"%1\" is not a date: enter it as mm/dd/yyyy, or "
+                                             "leave it empty. Nothing was saved.")
+                                  .arg(typed)});
+        EXPECT_EQ(w.focused(), "txtAdmissionDate");
+        EXPECT_EQ(w.text("txtAdmissionDate"), typed);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+        EXPECT_EQ(value("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "");
+    }
+    const std::pair<QString, QString> kept[] = {{"12/10/2026", "12/10/2026"}, {"", ""}};
+    for (const auto& [typed, stored] : kept) {
+        SCOPED_TRACE(typed.toStdString());
+        w.type("txtAdmissionDate", typed);
+        messages.clear();
+        w.click("cmdSave");
+        ASSERT_TRUE(messages.last().prompt.endsWith(" Saved.")) << messages.last().prompt.toStdString();
+        EXPECT_EQ(value("SELECT IFNULL(AdmissionDate, '') FROM tbQELIntakeSheet WHERE HospNum = ? AND IDNum = ?",
+                        {v.hospNum, v.idNum}),
+                  stored);
+    }
+}

@@ -306,7 +306,12 @@ TEST_F(IntakeRecommendations, AnAmountBeyondItsColumnIsRefusedAtSaveNamingTheLar
             ASSERT_EQ(stored(v).size(), 1);
             EXPECT_EQ(stored(v)[0][1].toDouble(), c.stored.toDouble());
         } else {
-            EXPECT_EQ(messages.prompts(), QStringList{refusal.arg(QLatin1String(c.typed))});
+            const QString said = c.typed[0] == '-'
+                                     ? QStringLiteral("The amount in \"Amount of Assistance\" (\"%1\") is too "
+                                                      "small: the smallest it takes is -99,999,999.99. Nothing was "
+                                                      "saved.")
+                                     : refusal;
+            EXPECT_EQ(messages.prompts(), QStringList{said.arg(QLatin1String(c.typed))});
             EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 3);
             EXPECT_EQ(current(w), std::pair(1, 2));
             EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>("txtRec"));

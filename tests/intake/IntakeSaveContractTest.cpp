@@ -50,6 +50,8 @@ QString typed(const QString& box)
         return QStringLiteral("C2 x");
     if (box == QLatin1String("txtBirthdate"))
         return QStringLiteral("Birth x");
+    if (box == QLatin1String("txtAdmissionDate"))  // a date or nothing
+        return QStringLiteral("03/02/2024");
     return box.mid(3) + QStringLiteral(" x");
 }
 

@@ -10,6 +10,7 @@ SELECT S.SeniorCitizen, S.QELW, S.QELNumber, S.ExpiryDate, S.InterviewDate, S.Ed
        S.ChiefComplaint, S.Diagnosis, S.Treatment, S.OtherMDInfo, S.Resources, S.Expenses,
        S.OtherProblem, S.DiagnosticImpress, S.HelpingGoals, S.ActionTaken,
        S.Employer, S.EmployerAddress, S.SSSGSISNum, S.Philhealth, S.BirthPlace,
+       S.LastName, S.FirstName, S.MiddleName, S.Address, S.TelNo, S.Occupation, S.Religion,
        S.FinancialProb, S.Difficulty, S.Aggressiveness, S.Refusal, S.IrregularCheckUp,
        S.chkHealthCondition, S.chkFoodNutrition, S.chkEmployment, S.chkEconomicRes, S.chkHousing,
        S.chkOthersProblem, S.txtTextSpecified, S.txtSWAssesment,

@@ -1,7 +1,8 @@
 -- What the intake sheet and the assessment tool saved for a patient's
 -- admission or visit, as the tool reads it back; no row when neither was
 -- saved. A value of the tool's own record wins over the sheet's unless it is
--- empty. Blanks around either number do not matter.
+-- empty. The ward is the tool's own: the sheet's is the admission's room as
+-- it was. Blanks around either number do not matter.
 -- PARAMETERS: @HospNum varchar(20), @IDNum varchar(20)
 SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
        ISNULL(NULLIF(T.Education, ''), S.Education) AS Education,
@@ -18,6 +19,13 @@ SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
        ISNULL(NULLIF(T.BirthPlace, ''), S.BirthPlace) AS BirthPlace,
        ISNULL(NULLIF(T.PermanentAddress, ''), S.Address) AS PermanentAddress,
        T.TemporaryAddress, T.Nationality,
+       ISNULL(NULLIF(T.LastName, ''), S.LastName) AS LastName,
+       ISNULL(NULLIF(T.FirstName, ''), S.FirstName) AS FirstName,
+       ISNULL(NULLIF(T.MiddleName, ''), S.MiddleName) AS MiddleName,
+       ISNULL(NULLIF(T.Age, ''), S.Age) AS Age,
+       ISNULL(NULLIF(T.BirthDate, ''), S.BirthDate) AS BirthDate,
+       ISNULL(NULLIF(T.Religion, ''), S.Religion) AS Religion,
+       T.Ward,
        T.PresentTreatmentPlan, T.ATMedDataPrevTreatment, T.ProbSympDuration, T.HealthAccessibility,
        T.ATMedDataRefReason, T.ATMedDataPrognosis, T.ATMedDataMedications, T.ATMedDataPhysician,
        T.ATMedDataLastVisit, T.ATmedDataBarriers, T.ATMedDataFallen, T.ATMedDataERCare, T.ATBeenHosp,

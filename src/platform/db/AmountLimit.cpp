@@ -54,6 +54,17 @@ QString AmountLimit::largest() const
 
 QString AmountLimit::refusal(const QString& box, const QString& typed) const
 {
+    const std::optional<Workstation::Decimal> amount = Workstation::current().parseAmount(typed);
+    if (amount && amount->negative)
+        return QStringLiteral("The amount in \"%1\" (\"%2\") is too small: the smallest it takes is -%3. "
+                              "Nothing was saved.")
+            .arg(box, typed.trimmed(), largest());
     return QStringLiteral("The amount in \"%1\" (\"%2\") is too large: the largest it takes is %3. Nothing was saved.")
         .arg(box, typed.trimmed(), largest());
+}
+
+QString AmountLimit::notAnAmount(const QString& box, const QString& typed)
+{
+    return QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"%2\"). Nothing was saved.")
+        .arg(box, typed.trimmed());
 }

@@ -21,8 +21,11 @@ public:
     // The largest amount taken, in the workstation's number format
     // ("99,999,999.99"); the smallest is its negative.
     QString largest() const;
-    // What a window says of a box that holds more, naming the box.
+    // What a window says of a box that holds more (or, below the smallest,
+    // less), naming the box.
     QString refusal(const QString& box, const QString& typed) const;
+    // What a window says of a box whose text is no amount at all, naming it.
+    static QString notAnAmount(const QString& box, const QString& typed);
 
 private:
     AmountLimit(qint64 beyond, qint64 largest, int scale) : beyond_(beyond), largest_(largest), scale_(scale) {}
