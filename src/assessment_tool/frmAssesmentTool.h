@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/ui/Form.h"
 
 #include <QPoint>
 #include <QString>
+
+#include <functional>
 
 class FlexGrid;
 class FlexGridEditors;
