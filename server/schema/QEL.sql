@@ -450,6 +450,7 @@ CREATE TABLE IF NOT EXISTS tbQELIntakeSheet (
     PRIMARY KEY (HospNum, IDNum)
 );
 CREATE INDEX IF NOT EXISTS ixQELIntakeSheet_IDNum ON tbQELIntakeSheet (IDNum);
+CREATE INDEX IF NOT EXISTS ixQELIntakeSheet_QELNumber ON tbQELIntakeSheet (QELNumber);  -- new case numbers pass over these
 
 -- ---- The assessment tool and the past-assessments list ---------------------------
 
@@ -562,6 +563,7 @@ CREATE TABLE IF NOT EXISTS tbQELAssessmentToolRecord (
     PRIMARY KEY (HospNum, IDNum)
 );
 CREATE INDEX IF NOT EXISTS ixQELAssessmentToolRecord_IDNum ON tbQELAssessmentToolRecord (IDNum);
+CREATE INDEX IF NOT EXISTS ixQELAssessmentToolRecord_QELNumber ON tbQELAssessmentToolRecord (QELNumber);  -- as above
 
 -- The source of referral of an admission or visit, one row each.
 CREATE TABLE IF NOT EXISTS tBQELPatientReferral (

@@ -379,7 +379,7 @@ bool frmAssesmentTool::SaveAll()
         return false;
     // So does an income or expense that is no amount or beyond its column,
     // rather than being saved as another number.
-    if (!AmountsFit())
+    if (!AmountsFit() || !CaseNumberFits())
         return false;
     // Whatever happens, the tabs' own saves speak again afterwards.
     struct Silence {
@@ -388,6 +388,15 @@ bool frmAssesmentTool::SaveAll()
         ~Silence() { flag = false; }
     } silence(blnSaveMsg);
 
+    if (!SavedWithCaseNumber([this] { SaveAllInTransaction(); }))
+        return false;
+    blnSaveMsg = false;
+    MsgBox(QStringLiteral("Data successfully saved!"), Msg::Information);
+    return true;
+}
+
+void frmAssesmentTool::SaveAllInTransaction()
+{
     // One unit of work: a step that fails leaves nothing of the others.
     Transaction transaction(db());
     modAssesmentToolData::CaseNumberBox caseNumber;
@@ -409,9 +418,6 @@ bool frmAssesmentTool::SaveAll()
         }
     }
     transaction.commit();
-    blnSaveMsg = false;
-    MsgBox(QStringLiteral("Data successfully saved!"), Msg::Information);
-    return true;
 }
 
 bool frmAssesmentTool::StayToSaveUnder(bool quiet)

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class FlexGrid;
 class FlexGridEditors;
 class QComboBox;
@@ -46,6 +48,14 @@ public:
     // False (after saying so, unless quiet) when the tool has no admission or
     // visit to save its records under.
     bool StayToSaveUnder(bool quiet = false);
+    // False, after the refusal, when the patient owns a case number longer
+    // than the tool record holds.
+    bool CaseNumberFits();
+    // Runs a save that may make the typed case number the patient's. Run
+    // outermost, a number the server refused because another patient came to
+    // own it is told with the owner's name and the box emptied (false); inside
+    // another save the failure goes up to that one.
+    bool SavedWithCaseNumber(const std::function<void()>& save);
     void AT_For_PatientClassification();
     void AT_For_PHICMembership();
     void To_FamilyComposition_FinancialDetails();
@@ -81,6 +91,7 @@ private:
     void cmdATButton_Click(int index);
     // False when refused before anything was written; a failure throws.
     bool SaveAll();
+    void SaveAllInTransaction();
     void EditTool();
     void CloseTool();
 

@@ -7,7 +7,9 @@
 #include "intake/LoadData.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BoxWidths.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 
 #include <QComboBox>
@@ -367,26 +369,57 @@ void frmAssesmentTool::AskAndClose()
         unload();
 }
 
+bool frmAssesmentTool::CaseNumberFits()
+{
+    return !RefuseLongCaseNumber(PatientCaseNumber(varHospnum));
+}
+
+bool frmAssesmentTool::SavedWithCaseNumber(const std::function<void()>& save)
+{
+    if (db().inTransaction()) {
+        save();
+        return true;
+    }
+    try {
+        save();
+        return true;
+    } catch (const DbError&) {
+        // Rolled back by now, the box holding what it held before the save.
+        const QString number = modAssesmentToolData::Text(QStringLiteral("txtMSWDNum"));
+        const std::optional<CaseNumberOwner> owner =
+            number.trimmed().isEmpty() ? std::nullopt : OtherOwnerOf(number, varHospnum);
+        if (!owner)
+            throw;
+        MsgBox(QStringLiteral("The CaseNumber already exists and is owned by ") + owner->name, Msg::OKOnly,
+               QStringLiteral("Message"));
+        modAssesmentToolData::SetText(QStringLiteral("txtMSWDNum"), QString());
+        return false;
+    }
+}
+
 void frmAssesmentTool::cmdATDemographics_Click(int index)
 {
     if (index == 1) {
         AskAndClose();
         return;
     }
-    if (!StayToSaveUnder() || !IncomeBoxesFit())
+    if (!StayToSaveUnder() || !CaseNumberFits() || !IncomeBoxesFit())
         return;
-    // The case number is taken inside the save: a failed save gives it back.
-    modAssesmentToolData::CaseNumberBox caseNumber;
-    Transaction transaction(db());
-    modAssesmentToolData::TakeCaseNumber(true);
-    AT_For_PatientClassification();
-    AT_For_PHICMembership();
-    modAssesmentToolData::SaveAssessmentData();
-    modAssesmentToolData::SaveInformantAndReferral();
-    modAssesmentToolData::SavePatientDemography();
-    CheckCaseNumberKept(varHospnum, modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")));
-    transaction.commit();
-    savedMessage(blnSaveMsg);
+    const bool saved = SavedWithCaseNumber([this] {
+        // The case number is taken inside the save: a failed save gives it back.
+        modAssesmentToolData::CaseNumberBox caseNumber;
+        Transaction transaction(db());
+        modAssesmentToolData::TakeCaseNumber(true);
+        AT_For_PatientClassification();
+        AT_For_PHICMembership();
+        modAssesmentToolData::SaveAssessmentData();
+        modAssesmentToolData::SaveInformantAndReferral();
+        modAssesmentToolData::SavePatientDemography();
+        CheckCaseNumberKept(varHospnum, modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")));
+        transaction.commit();
+    });
+    if (saved)
+        savedMessage(blnSaveMsg);
 }
 
 void frmAssesmentTool::cmdATClassification_Click(int index)
@@ -395,17 +428,20 @@ void frmAssesmentTool::cmdATClassification_Click(int index)
         AskAndClose();
         return;
     }
-    if (!StayToSaveUnder())
+    if (!StayToSaveUnder() || !CaseNumberFits())
         return;
-    modAssesmentToolData::CaseNumberBox caseNumber;
-    Transaction transaction(db());
-    modAssesmentToolData::TakeCaseNumber(false);
-    AT_For_PatientClassification();
-    modAssesmentToolData::SavePatientDemography();
-    modAssesmentToolData::SaveAssessmentData();
-    CheckCaseNumberKept(varHospnum, modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")));
-    transaction.commit();
-    savedMessage(blnSaveMsg);
+    const bool saved = SavedWithCaseNumber([this] {
+        modAssesmentToolData::CaseNumberBox caseNumber;
+        Transaction transaction(db());
+        modAssesmentToolData::TakeCaseNumber(false);
+        AT_For_PatientClassification();
+        modAssesmentToolData::SavePatientDemography();
+        modAssesmentToolData::SaveAssessmentData();
+        CheckCaseNumberKept(varHospnum, modAssesmentToolData::Text(QStringLiteral("txtMSWDNum")));
+        transaction.commit();
+    });
+    if (saved)
+        savedMessage(blnSaveMsg);
 }
 
 void frmAssesmentTool::cmdATMedicalData_Click(int index)

@@ -7,6 +7,7 @@
 #include "ARRSteps.h"
 
 #include "platform/db/Workstation.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 
@@ -123,7 +124,9 @@ void frmARR::setupUi(QWidget* window)
     cboactive->setInsertPolicy(QComboBox::NoInsert);
     auto* chkActive = named<QCheckBox>(QStringLiteral("chkActive"), QStringLiteral("&Active"));
     auto* txtQELNum = locked("txtQELNum");
-    limitText(txtQELNum, 15);  // case numbers: varchar(15)
+    // The number typed becomes the patient's, which the intake sheet and the tool
+    // record then hold: no more keys than they take. A longer own number shows whole.
+    limitTyping(txtQELNum, kCaseNumberLength);
     auto* txtIdNum = locked("txtIdNum");
     auto* txtRoomID = locked("txtRoomID");
     auto* cboClassification = named<QComboBox>(QStringLiteral("cboClassification"));

@@ -167,6 +167,13 @@ void frmARR::SaveAssessment()
         lngARRNum = recordNum;
     } catch (const std::exception& e) {
         setBusy(false);
+        // Another workstation gave the typed number to its patient after the
+        // check above: the server refused it, and the owner is told as then.
+        if (!txtQELNum()->text().trimmed().isEmpty()) {
+            CheckCaseNumberOwner();
+            if (blnCaseNoTaken)
+                return;
+        }
         const QString why = describeError(e);
         MsgBox(QStringLiteral("Data Not Successfully Saved.") + why, Msg::Critical, QStringLiteral("Message"));
         return;

@@ -9,6 +9,7 @@
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 #include "shell/frmEmployeeListing.h"
@@ -145,7 +146,9 @@ void frmAssessment::setupUi(QWidget* window)
     auto* txtHospNum = box("txtHospNum", false);
     auto* txtPhysician = box("txtPhysician");
     auto* txtQELNum = box("txtQELNum", false);
-    limitText(txtQELNum, 15);  // case numbers: varchar(15)
+    // The number typed becomes the patient's, which the intake sheet and the tool
+    // record then hold: no more keys than they take. A longer own number shows whole.
+    limitTyping(txtQELNum, kCaseNumberLength);
     auto* txtRoomID = box("txtRoomID", false);
     auto* txtClassification = box("txtClassification", false);
     auto* txtNC = box("txtNC");

@@ -60,6 +60,13 @@ void frmAssessment::btnSavePrint_Click()
                 // the connection is gone; the server drops the transaction with it
             }
         }
+        // Another workstation gave the typed number to its patient after the
+        // check above: the server refused it, and the owner is told as then.
+        if (!txtQELNum()->text().trimmed().isEmpty()) {
+            CheckCaseNumberOwner();
+            if (blnCaseNoTaken)
+                return;
+        }
         MsgBox(QStringLiteral("Data Not Successfully Saved.") + describeError(e), Msg::Critical, QStringLiteral("Message"));
         return;
     }

@@ -71,9 +71,12 @@ void frmDeleteQELNum::cmdDelete_Click()
     // A class code of blanks still counts: the test is on the text as stored.
     const QString classification = rs.text(QStringLiteral("QELClassification"));
     if (!classification.isEmpty()) {
-        MsgBox(QStringLiteral("Unable to delete the QELNumber. \n The patient has an existing classification of ")
-                   + classification + QStringLiteral("\n which will expire on ")
-                   + rs.text(QStringLiteral("QELDiscountExpiry")),
+        // A code of blanks would leave a gap where the class is named.
+        const QString named = classification.trimmed().isEmpty()
+                                  ? QStringLiteral("with a blank class code")
+                                  : QStringLiteral("of ") + classification;
+        MsgBox(QStringLiteral("Unable to delete the QELNumber. \n The patient has an existing classification ") + named
+                   + QStringLiteral("\n which will expire on ") + rs.text(QStringLiteral("QELDiscountExpiry")),
                Msg::Exclamation, kMessage);
         return;
     }

@@ -104,16 +104,28 @@ void frmEditQELNumber::cmdUpdate_Click()
         box("txtNewQELNo")->setFocus();
         return;
     }
-    // The patient who holds the number, another patient before this one.
-    Recordset owner = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {newNumber, hospNum}));
-    if (!owner.eof() && owner.text(QStringLiteral("HospNum")).trimmed().compare(hospNum, Qt::CaseInsensitive) != 0) {
-        MsgBox(QStringLiteral("The QEL Number %1 is already used by %2 (Hosp. No. %3).")
-                   .arg(newNumber, owner.text(QStringLiteral("PatientName")).trimmed(),
-                        owner.text(QStringLiteral("HospNum")).trimmed()),
-               Msg::Exclamation, kMessage);
-        box("txtNewQELNo")->setFocus();
+    if (RefuseOwnedNumber(hospNum, newNumber))
+        return;
+    try {
+        db().execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {hospNum, newNumber}));
+    } catch (const DbError&) {
+        // Another workstation gave the number to its patient after the check above:
+        // the server refused it and wrote nothing.
+        if (!RefuseOwnedNumber(hospNum, newNumber))
+            throw;
         return;
     }
-    db().execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {hospNum, newNumber}));
     MsgBox(QStringLiteral("Records Successfully Updated"), Msg::Information, kMessage);
+}
+
+bool frmEditQELNumber::RefuseOwnedNumber(const QString& hospNum, const QString& newNumber)
+{
+    const std::optional<CaseNumberOwner> owner = OtherOwnerOf(newNumber, hospNum);
+    if (!owner)
+        return false;
+    MsgBox(QStringLiteral("The QEL Number %1 is already used by %2 (Hosp. No. %3).")
+               .arg(newNumber, owner->name.trimmed(), owner->hospNum),
+           Msg::Exclamation, kMessage);
+    box("txtNewQELNo")->setFocus();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/CaseNumber.h"
 #include "shell/Globals.h"
 
@@ -198,15 +199,32 @@ QString PatientCaseNumber(const QString& hospNum)
     return rs.eof() ? QString() : rs.text(QStringLiteral("QELNum")).trimmed();
 }
 
+namespace {
+
+QString LongCaseNumberRefusal(const QString& number)
+{
+    return CaseNumberTooLong(number)
+           + QStringLiteral(" Nothing was saved: give the patient a number of at most %1 characters in Edit QEL "
+                            "Number, then save again.")
+                 .arg(kCaseNumberLength);
+}
+
+} // namespace
+
+bool RefuseLongCaseNumber(const QString& owned)
+{
+    if (owned.size() <= kCaseNumberLength)
+        return false;
+    MsgBox(LongCaseNumberRefusal(owned), Msg::Exclamation, QStringLiteral("Message"));
+    return true;
+}
+
 QString CaseNumberToSave(const QString& hospNum, const QString& inBox, bool create)
 {
     if (const QString owned = PatientCaseNumber(hospNum); !owned.isEmpty()) {
+        // Refused before the save began as a rule; this stops a number given meanwhile.
         if (owned.size() > kCaseNumberLength)
-            throw DbError(-1, QStringLiteral("Quelcare"),
-                          CaseNumberTooLong(owned)
-                              + QStringLiteral(" Nothing was saved: give the patient a number of at most %1 "
-                                               "characters in Edit QEL Number, then save again.")
-                                    .arg(kCaseNumberLength));
+            throw DbError(-1, QStringLiteral("Quelcare"), LongCaseNumberRefusal(owned));
         return owned;
     }
     if (!inBox.isEmpty() || !create)

@@ -30,6 +30,13 @@ QString GetNewCaseNumber();
 // the patient has none.
 QString PatientCaseNumber(const QString& hospNum);
 
+// Shows the save's refusal (exclamation icon, title "Message") and returns
+// true when the number the patient owns (PatientCaseNumber) is longer than a
+// case number can be (an older one the patient master took whole): the
+// records would cut it. The refusal names the number and Edit QEL Number,
+// where it is mended.
+bool RefuseLongCaseNumber(const QString& owned);
+
 // The case number a save of the patient's records stores; call it inside the
 // save's transaction. A patient who owns a number by then keeps it, whatever
 // the box holds (another workstation may have given it since the window

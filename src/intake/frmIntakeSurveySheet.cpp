@@ -888,12 +888,11 @@ void frmIntakeSurveySheet::CheckCaseNumberOwner()
     blnCaseNoTaken = false;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     // The list's patient: the hospital-number box stays empty when the master record was not found.
-    const QString hospNum = strSheetHospNum.trimmed();
-    Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {caseNo->text().trimmed(), hospNum}));
-    if (rs.eof() || rs.text(QStringLiteral("HospNum")).trimmed() == hospNum)
+    const std::optional<CaseNumberOwner> owner = OtherOwnerOf(caseNo->text(), strSheetHospNum);
+    if (!owner)
         return;
-    MsgBox(QStringLiteral("The CaseNumber already exists and is owned by ") + rs.text(QStringLiteral("PatientName")),
-           Msg::OKOnly, QStringLiteral("Message"));
+    MsgBox(QStringLiteral("The CaseNumber already exists and is owned by ") + owner->name, Msg::OKOnly,
+           QStringLiteral("Message"));
     caseNo->clear();
     caseNo->setEnabled(true);
     blnCaseNoTaken = true;
@@ -925,13 +924,16 @@ void frmIntakeSurveySheet::Save()
         return;
     if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
         return;
+    const QString owned = PatientCaseNumber(strSheetHospNum);
+    if (RefuseLongCaseNumber(owned))
+        return;
     auto* caseNo = control<QLineEdit>(QStringLiteral("txtCaseNo"));
     const QString numberBefore = caseNo->text();
     if (!numberBefore.isEmpty()) {
         CheckCaseNumberOwner();
         if (blnCaseNoTaken)
             return;
-    } else if (PatientCaseNumber(strSheetHospNum).isEmpty()) {
+    } else if (owned.isEmpty()) {
         MsgBox(QStringLiteral("Creating Case/QEL Number."), Msg::Information, QStringLiteral("Message"));
     }
 
@@ -949,6 +951,13 @@ void frmIntakeSurveySheet::Save()
         }
         // Rolled back: a number handed out by this save went back with it.
         caseNo->setText(numberBefore);
+        // Another workstation gave the typed number to its patient after the
+        // check above: the server refused it, and the owner is told as then.
+        if (!numberBefore.isEmpty()) {
+            CheckCaseNumberOwner();
+            if (blnCaseNoTaken)
+                return;
+        }
         const auto* error = dynamic_cast<const DbError*>(&e);
         ShowErrorNotice(error ? error->description() : QString::fromUtf8(e.what()));
         return;

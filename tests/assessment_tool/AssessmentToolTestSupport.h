@@ -25,6 +25,8 @@ namespace tooltest {
 
 class AssessmentToolTest : public EmbeddedServerTest {
 protected:
+    using EmbeddedServerTest::EmbeddedServerTest;
+
     LoggedOnSession session{db()};
     ScriptedMessages messages;
     Forms registry;

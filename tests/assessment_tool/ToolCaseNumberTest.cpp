@@ -4,6 +4,7 @@
 // box takes ten characters.
 #include "AssessmentToolTestSupport.h"
 #include "shell/ShellTestSupport.h"
+#include "support/Interleave.h"
 #include "support/TextLimitChecks.h"
 
 #include "platform/db/embedded/EmbeddedProcedures.h"
@@ -21,6 +22,8 @@ const QString kOwn = QStringLiteral("2024-77001");  // addPatient's number
 
 class ToolCaseNumber : public AssessmentToolTest {
 protected:
+    using AssessmentToolTest::AssessmentToolTest;
+
     void SetUp() override
     {
         addPatient(kHosp, 40);
@@ -57,6 +60,12 @@ protected:
         return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
     }
     int numbersHandedOut() { return count("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter"); }
+};
+
+// Two workstations on one server.
+class ToolCaseNumberRace : public ToolCaseNumber {
+protected:
+    ToolCaseNumberRace() : ToolCaseNumber(OnDisk{}) {}
 };
 
 TEST_F(ToolCaseNumber, ThePatientsOwnNumberShowsAndEverySaveKeepsIt)
@@ -151,15 +160,58 @@ TEST_F(ToolCaseNumber, TheBoxTakesTenCharactersAndShowsALongerOwnNumberWhole)
     EXPECT_EQ(w.text("txtMSWDNum"), "ABCDEFGHIJ");
     expectBoxHolds(w, messages, "txtMSWDNum", 10);
 
-    // Saving with it would cut the number the record keeps: the save stops with a word.
-    messages.clear();
-    w.click("cmdATDemographics(0)");
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().prompt.contains(
-        "The case number 2026-700002 has 11 characters; a case number has at most 10. Nothing was saved"))
-        << messages.last().prompt.toStdString();
-    EXPECT_EQ(recordNumber(), "<no row>");
-    EXPECT_EQ(masterNumber(), "2026-700002");
+    // Saving with it would cut the number the record keeps: each save stops
+    // with the tool's own refusal, naming the number and where to mend it.
+    for (const char* save : {"cmdATDemographics(0)", "cmdATClassification(0)", "cmdATButton(0)"}) {
+        SCOPED_TRACE(save);
+        messages.clear();
+        w.find<QTabWidget>("tabATMainTab")
+            ->setCurrentIndex(QLatin1String(save).startsWith(QLatin1String("cmdATClassification"))
+                                  ? frmAssesmentTool::TabClassification
+                                  : frmAssesmentTool::TabDemographic);
+        w.click(QString::fromLatin1(save));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().prompt,
+                  "The case number 2026-700002 has 11 characters; a case number has at most 10. Nothing was saved: "
+                  "give the patient a number of at most 10 characters in Edit QEL Number, then save again.");
+        EXPECT_EQ(messages.last().title, "Message");
+        EXPECT_EQ(messages.last().icon(), Msg::Exclamation);
+        EXPECT_EQ(recordNumber(), "<no row>");
+        EXPECT_EQ(masterNumber(), "2026-700002");
+    }
+}
+
+TEST_F(ToolCaseNumberRace, ATypedNumberAnotherWorkstationGaveMeanwhileIsRefused)
+{
+    setMasterNumber("");
+    WindowDriver w = openFrom(0);
+    w.click(button(1));
+    w.type("txtMSWDNum", "2024-77050");
+    // The other workstation gives the number to its patient in Edit QEL
+    // Number before this tool's save runs.
+    std::unique_ptr<Connection> other = workstation();
+    const QString theirs =
+        other->open(sql("SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum <> ? ORDER BY HospNum", {kHosp}))
+            .text(0);
+    other->execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {theirs, QStringLiteral("2024-77050")}));
+    const QString owner =
+        other->open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {"2024-77050", kHosp})).text("PatientName");
+
+    for (const char* save : {"cmdATDemographics(0)", "cmdATButton(0)"}) {
+        SCOPED_TRACE(save);
+        w.type("txtMSWDNum", "2024-77050");
+        messages.clear();
+        w.click(QString::fromLatin1(save));
+        EXPECT_EQ(messages.prompts(), QStringList{"The CaseNumber already exists and is owned by " + owner});
+        EXPECT_EQ(w.text("txtMSWDNum"), "");
+
+        std::unique_ptr<Connection> fresh = workstation();
+        auto stored = [&](const char* statement) { return fresh->open(sql(statement, {kHosp})).text(0); };
+        EXPECT_EQ(stored("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = '2024-77050' OR HospNum = ? "
+                         "AND IFNULL(QELNum, '') <> ''"),
+                  "1");
+        EXPECT_EQ(stored("SELECT count(*) FROM tbQELAssessmentToolRecord WHERE HospNum = ?"), "0");
+    }
 }
 
 } // namespace

@@ -88,9 +88,12 @@ TEST_F(ToolRecordsContract, ClassCodesReachBothStatements)
         EXPECT_EQ(a[4].toString(), c.pos4and5);
         EXPECT_EQ(d[14].toString(), c.main15);
         EXPECT_EQ(d[15].toString(), c.sub16);
-        // Demography first, then the assessment, in one transaction.
-        EXPECT_EQ(fake.trail().first(), "begin");
-        EXPECT_EQ(fake.trail().last(), "commit");
+        // Demography first, then the assessment, in one transaction, which
+        // begins once the patient's own number is known to fit the record.
+        const QStringList trail = fake.trail();
+        EXPECT_TRUE(trail.first().contains("PATIENT_DATA..tbMaster")) << trail.first().toStdString();
+        EXPECT_EQ(trail.value(1), "begin");
+        EXPECT_EQ(trail.last(), "commit");
         tool()->unload();
     }
 }

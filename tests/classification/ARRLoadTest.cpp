@@ -134,6 +134,9 @@ TEST_F(ARRLoadTest, ExpiredClassAndRecordWithoutCaseNumber)
     EXPECT_EQ(w.text("txtQELNum"), QString());
     EXPECT_FALSE(w.find<QLineEdit>("txtQELNum")->isReadOnly());
     EXPECT_TRUE(w.isEnabled("txtQELNum"));
+    // Ten keys go in: the intake sheet and the tool record hold no longer number.
+    w.type("txtQELNum", QStringLiteral("2024-900001"));
+    EXPECT_EQ(w.text("txtQELNum"), QStringLiteral("2024-90000"));
 }
 
 TEST_F(ARRLoadTest, NothingOfAnEarlierPatientStaysBehind)

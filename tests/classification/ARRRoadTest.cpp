@@ -41,7 +41,7 @@ TEST_F(ARRRoadTest, AServicePatientIsClassifiedAndTheRecordComesBack)
         driver.onNextModal([&](ModalWindow& w) {
             EXPECT_EQ(w.text("lblStatus"), QStringLiteral("No QEL Number and Classification."));
             EXPECT_EQ(w.text("txtHospNum"), hospNum);
-            w.type("txtQELNum", QStringLiteral("2026-000777"));
+            w.type("txtQELNum", QStringLiteral("2026-00777"));
             w.select("cboClassification", QStringLiteral("C2 -SUBSIDIZED 2"));
             w.select("cboReferring", QStringLiteral("2 -ATTENDING PHYSICIAN"));
             w.select("cboactive", QStringLiteral("NEW CASE"));
@@ -72,7 +72,7 @@ TEST_F(ARRRoadTest, AServicePatientIsClassifiedAndTheRecordComesBack)
     messages.clear();
     ModalDriver driver;
     driver.onNextModal([&](ModalWindow& w) {
-        EXPECT_EQ(w.text("txtQELNum"), QStringLiteral("2026-000777"));
+        EXPECT_EQ(w.text("txtQELNum"), QStringLiteral("2026-00777"));
         EXPECT_EQ(w.text("lblCode"), QStringLiteral("C2"));
         EXPECT_EQ(w.text("cboClassification"), QStringLiteral("C2 -SUBSIDIZED 2"));
         EXPECT_EQ(w.text("cboReferring"), QStringLiteral("2 -ATTENDING PHYSICIAN"));

@@ -1,4 +1,5 @@
 #include "ARRTestSupport.h"
+#include "support/Interleave.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -217,14 +218,14 @@ TEST_F(ARRSaveTest, ACaseNumberOfAnotherPatientIsRefused)
     owner.last = QStringLiteral("DELA CRUZ");
     owner.first = QStringLiteral("JUAN");
     owner.middle = QStringLiteral("SANTOS");
-    owner.qelNum = QStringLiteral("2024-900777");
+    owner.qelNum = QStringLiteral("2024-90777");
     addPatient(owner);
     // This patient has a validity but no case number yet: the box is open.
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELNum = NULL WHERE HospNum = '09000001'"));
     ScriptedMessages messages;
     WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
     w.select("cboClassification", QStringLiteral("D -INDIGENT"));
-    w.type("txtQELNum", QStringLiteral("2024-900777"));
+    w.type("txtQELNum", QStringLiteral("2024-90777"));
     save(w, messages);
     EXPECT_EQ(messages.last().prompt, QStringLiteral("The CaseNumber already exists. \nIt is owned by DELA CRUZ, JUAN SANTOS"));
     EXPECT_EQ(messages.last().style, Msg::OKOnly);
@@ -233,15 +234,42 @@ TEST_F(ARRSaveTest, ACaseNumberOfAnotherPatientIsRefused)
     EXPECT_TRUE(w.isEnabled("txtQELNum"));
     EXPECT_EQ(saves(), 0);
     EXPECT_EQ(connection_.callsTo(QStringLiteral("sp_QEL_GetExistsQELNumber")).at(0).sql.values,
-              (QVariantList{QStringLiteral("2024-900777"), QStringLiteral("09000001")}));
+              (QVariantList{QStringLiteral("2024-90777"), QStringLiteral("09000001")}));
 
     // A new number of its own goes through and becomes the patient's.
-    w.type("txtQELNum", QStringLiteral(" 2026-000123 "));
+    w.type("txtQELNum", QStringLiteral(" 2026-0123"));
     save(w, messages);
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
-    EXPECT_EQ(saved().at(2), QStringLiteral("2026-000123"));
+    EXPECT_EQ(saved().at(2), QStringLiteral("2026-0123"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = '09000001'")),
-              QStringLiteral("2026-000123"));
+              QStringLiteral("2026-0123"));
+}
+
+TEST_F(ARRSaveTest, ANumberGivenElsewhereAfterTheOwnerCheckIsRefusedWithTheOwnersName)
+{
+    Patient other;
+    other.hospNum = QStringLiteral("09000002");
+    other.last = QStringLiteral("DELA CRUZ");
+    other.first = QStringLiteral("JUAN");
+    other.middle = QStringLiteral("SANTOS");
+    addPatient(other);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELNum = NULL WHERE HospNum = '09000001'"));
+    const int before = count(QStringLiteral("SELECT count(*) FROM tbQELAssessmentReferral"));
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    w.select("cboClassification", QStringLiteral("D -INDIGENT"));
+    w.type("txtQELNum", QStringLiteral("2026-00999"));
+    // Edit QEL Number on another workstation gives the number to its patient
+    // between this window's owner check and its save.
+    Interleave between(QStringLiteral("sp_QEL_GetExistsQELNumber"), [&] {
+        server_.db().execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {other.hospNum, "2026-00999"}));
+    });
+    save(w, messages);
+    EXPECT_TRUE(between.ran());
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("The CaseNumber already exists. \nIt is owned by DELA CRUZ, JUAN SANTOS"));
+    EXPECT_EQ(w.text("txtQELNum"), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbQELAssessmentReferral")), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = '2026-00999'")), 1);
 }
 
 TEST_F(ARRSaveTest, ALoadedCaseNumberSharedWithAnotherPatientCanBeReplaced)
@@ -261,10 +289,10 @@ TEST_F(ARRSaveTest, ALoadedCaseNumberSharedWithAnotherPatientCanBeReplaced)
     EXPECT_EQ(saves(), 0);
     EXPECT_EQ(w.text("txtQELNum"), QString());
     EXPECT_FALSE(w.find<QLineEdit>("txtQELNum")->isReadOnly());
-    w.type("txtQELNum", QStringLiteral("2026-000124"));
+    w.type("txtQELNum", QStringLiteral("2026-00124"));
     save(w, messages);
     ASSERT_EQ(saves(), 1);
-    EXPECT_EQ(saved().at(2), QStringLiteral("2026-000124"));
+    EXPECT_EQ(saved().at(2), QStringLiteral("2026-00124"));
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for")));
 }
 

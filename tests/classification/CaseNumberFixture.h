@@ -20,6 +20,8 @@ struct NumberedPatient {
 // Road tests on the demo server, logged on as E0101.
 class CaseNumbers : public EmbeddedServerTest {
 protected:
+    using EmbeddedServerTest::EmbeddedServerTest;
+
     QString value(const QString& statement, const QVariantList& values = {})
     {
         Recordset rs = db().open(sql(statement, values));

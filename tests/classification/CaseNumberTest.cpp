@@ -36,8 +36,11 @@ TEST_F(CaseNumbers, TheDemoHoldsANumberToDeleteAndOneToRefuse)
 {
     deleteNumber(QStringLiteral("2024700002"));
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().prompt.startsWith("Unable to delete the QELNumber. \n The patient has an existing "
-                                                  "classification of   \n which will expire on "));
+    EXPECT_EQ(messages.last().prompt,
+              "Unable to delete the QELNumber. \n The patient has an existing classification with a blank class code"
+              "\n which will expire on "
+                  + value(QStringLiteral("SELECT QELDiscountExpiry FROM PATIENT_DATA..tbMaster WHERE QELNum = ?"),
+                          {"2024700002"}));
     deleteNumber(QStringLiteral("2024700001"));
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().prompt, "QEL Number Successfully deleted.");
@@ -57,12 +60,13 @@ TEST_F(CaseNumbers, AClassifiedPatientKeepsTheNumber)
     EXPECT_EQ(messages.last().title, "Message");
     EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
 
-    // A class code of blanks is a classification too.
+    // A class code of blanks is a classification too, one the message calls blank.
     messages.clear();
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = '  ' WHERE HospNum = ?"), {p.hospNum});
     deleteNumber(p.qelNum);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().prompt.startsWith("Unable to delete the QELNumber."));
+    EXPECT_EQ(messages.last().prompt, "Unable to delete the QELNumber. \n The patient has an existing classification "
+                                      "with a blank class code\n which will expire on " + expiry);
     EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 const QString kHosp = QStringLiteral("09000001");
 const QString kAdm = QStringLiteral("990001");
-const QString kCase = QStringLiteral("2024-900001");
+const QString kCase = QStringLiteral("2024-90001");
 
 class AssessmentTest : public ARRTest {
 protected:
@@ -39,7 +39,7 @@ protected:
         // The bill: charges 2,500; the unit's discount under this case number and
         // under another; a payment.
         for (const auto& [revenue, amount, ref] :
-             {std::tuple{"RA", 2000, ""}, std::tuple{"LB", 500, ""}, std::tuple{"QF", -300, "2024-900001"},
+             {std::tuple{"RA", 2000, ""}, std::tuple{"LB", 500, ""}, std::tuple{"QF", -300, "2024-90001"},
               std::tuple{"QF", -100, "OLD-CASE"}, std::tuple{"PP", -200, "OR1"}})
             addBillLine(kAdm, QLatin1String(revenue), amount, QLatin1String(ref));
         // A sponsor allocated 5,000 and 1,000 of it has been used.
@@ -230,7 +230,7 @@ TEST_F(AssessmentTest, ANewPatientsVisitGetsACaseNumberAndKeepsItsLinesWhenSpeci
     const QString visit = QStringLiteral("0000990B");
     addAdmission(visit, p.hospNum, QStringLiteral("P"));
     exec(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, Amount, DrCr, RefNum) "
-                        "VALUES (?, ?, '2024-06-10', 'OP', 300, 'D', NULL), (?, ?, '2024-06-10', 'QF', -90, 'C', '2024-900777')"),
+                        "VALUES (?, ?, '2024-06-10', 'OP', 300, 'D', NULL), (?, ?, '2024-06-10', 'QF', -90, 'C', '2024-90777')"),
          {visit, p.hospNum, visit, p.hospNum});
 
     ScriptedMessages messages;
@@ -258,24 +258,26 @@ TEST_F(AssessmentTest, ANewPatientsVisitGetsACaseNumberAndKeepsItsLinesWhenSpeci
     w.key("txtQELNum", Qt::Key_Return);
     EXPECT_EQ(messages.last().prompt, QStringLiteral("The CaseNumber already exists and is owned by MAGBANUA, ROSALINDA CRUZ"));
     EXPECT_EQ(w.text("txtQELNum"), QString());
-    w.type("txtQELNum", "2024-900777");
+    // Ten keys go in: the intake sheet and the tool record hold no longer number.
+    w.type("txtQELNum", "2024-90777-01");
+    EXPECT_EQ(w.text("txtQELNum"), "2024-90777");
     w.check("chkSpecial");
     savePrint(w);
     EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Discount for DIMAANO, ERNESTO saved.")));
 
     EXPECT_TRUE(connection_.callsTo(QStringLiteral("DELETE")).isEmpty());
-    EXPECT_EQ(discountLines(QStringLiteral("tbBillOPDailyOut"), visit, QStringLiteral("2024-900777")), 1);
+    EXPECT_EQ(discountLines(QStringLiteral("tbBillOPDailyOut"), visit, QStringLiteral("2024-90777")), 1);
     EXPECT_EQ(text("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", {visit}), QStringLiteral("S"));
     Recordset rs = server_.db().open(sql(QStringLiteral("SELECT * FROM QEL..tbQELAssessmentReferral WHERE IDNum = ?"), {visit}));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text("HospNum"), QStringLiteral("09000002"));
-    EXPECT_EQ(rs.text("QELNum"), QStringLiteral("2024-900777"));
+    EXPECT_EQ(rs.text("QELNum"), QStringLiteral("2024-90777"));
     EXPECT_EQ(rs.text("ClassCode"), QStringLiteral("C2"));
     EXPECT_EQ(rs.text("CaseCategory"), QStringLiteral("Medical"));
     EXPECT_EQ(rs.text("CategoryNum"), QStringLiteral("0"));
     EXPECT_EQ(rs.number("IsSpecial"), 1);
     EXPECT_TRUE(rs.text("WorkerCode").isEmpty());
-    EXPECT_EQ(text("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = '09000002'"), QStringLiteral("2024-900777"));
+    EXPECT_EQ(text("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = '09000002'"), QStringLiteral("2024-90777"));
     // The visit's bill: 300 less the 90 of the unit's discount.
     EXPECT_EQ(scalar("SELECT Amount FROM QEL..tbQELQFS WHERE IDNum = ?", {visit}).toDouble(), -210.0);
 }

@@ -5,6 +5,7 @@
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
 #include "support/FakeConnection.h"
+#include "support/Interleave.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ namespace {
 
 class EditCaseNumber : public CaseNumbers {
 protected:
+    using CaseNumbers::CaseNumbers;
+
     // The list's current patient as its Lets set it (the case number is the list's own).
     void choose(const QString& hospNum, const QString& name)
     {
@@ -33,6 +36,12 @@ protected:
         });
         forms().get<frmEditQELNumber>()->showModal();
     }
+};
+
+// Two workstations on one server.
+class EditCaseNumberRace : public EditCaseNumber {
+protected:
+    EditCaseNumberRace() : EditCaseNumber(OnDisk{}) {}
 };
 
 } // namespace
@@ -95,6 +104,39 @@ TEST_F(EditCaseNumber, AnEmptyNumberOrOneOfAnotherPatientIsRefused)
     update(p.qelNum);
     EXPECT_EQ(messages.last().prompt, "Records Successfully Updated");
     EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
+}
+
+TEST_F(EditCaseNumberRace, ANumberAnotherWorkstationGaveAMomentEarlierIsRefused)
+{
+    const QList<NumberedPatient> all = classified();
+    ASSERT_GE(all.size(), 2);
+    const NumberedPatient mine = all[0];
+    const NumberedPatient theirs = all[1];
+    const QString number = QStringLiteral("2024999777");
+    std::unique_ptr<Connection> other = workstation();
+    // This workstation's owner check finds the number free; the other one then
+    // gives it to its patient; this one's update comes last.
+    Interleave between(QStringLiteral("sp_QEL_GetExistsQELNumber"), [&] {
+        other->execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {theirs.hospNum, number}));
+    });
+    choose(mine.hospNum, QString());
+    update(number);
+    EXPECT_TRUE(between.ran());
+
+    std::unique_ptr<Connection> fresh = workstation();
+    const QString owner = fresh->open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {number, mine.hospNum}))
+                              .text(QStringLiteral("PatientName"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt,
+              "The QEL Number " + number + " is already used by " + owner + " (Hosp. No. " + theirs.hospNum + ").");
+    EXPECT_EQ(messages.last().title, "Message");
+    auto stored = [&](const QString& statement, const QVariantList& values) {
+        return fresh->open(sql(statement, values)).text(0);
+    };
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = ?"), {number}), "1");
+    EXPECT_EQ(stored(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {mine.hospNum}),
+              mine.qelNum);
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM tbQELNumberLog WHERE HospNum = ?"), {mine.hospNum}), "0");
 }
 
 TEST(EditCaseNumberContract, ThePatientOfTheListAndSuccessOnlyAfterTheCall)

@@ -2,6 +2,7 @@
 // record holds a number, opened from the in-patient list and from the unit's
 // own list, shows that number, saves with it and never replaces it.
 #include "IntakeTestSupport.h"
+#include "support/Interleave.h"
 
 using namespace intaketest;
 
@@ -9,6 +10,8 @@ namespace {
 
 class IntakeCaseNumber : public IntakeSheetTest {
 protected:
+    using IntakeSheetTest::IntakeSheetTest;
+
     // An admission of a patient without a sheet, an assessment or a tool
     // record; the master record gets the number given (none when empty).
     Visit admission(const QString& masterNumber)
@@ -56,6 +59,12 @@ protected:
         w.click("cmdEdit");
         return w;
     }
+};
+
+// Two workstations on one server.
+class IntakeCaseNumberRace : public IntakeCaseNumber {
+protected:
+    IntakeCaseNumberRace() : IntakeCaseNumber(OnDisk{}) {}
 };
 
 TEST_F(IntakeCaseNumber, ThePatientsOwnNumberShowsAndEverySaveKeepsIt)
@@ -122,12 +131,47 @@ TEST_F(IntakeCaseNumber, AnOwnNumberLongerThanTheSheetHoldsStopsTheSaveWithAWord
     EXPECT_EQ(w.text("txtCaseNo"), "ACC-0001-LONG");
     messages.clear();
     w.click("cmdSave");
+    // The sheet's own refusal, naming the number and where to mend it.
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().prompt.contains(
-        "The case number ACC-0001-LONG has 13 characters; a case number has at most 10. Nothing was saved"))
-        << messages.last().prompt.toStdString();
+    EXPECT_EQ(messages.last().prompt,
+              "The case number ACC-0001-LONG has 13 characters; a case number has at most 10. Nothing was saved: "
+              "give the patient a number of at most 10 characters in Edit QEL Number, then save again.");
+    EXPECT_EQ(messages.last().title, "Message");
+    EXPECT_EQ(messages.last().icon(), Msg::Exclamation);
     EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
     EXPECT_EQ(masterNumber(v), "ACC-0001-LONG");
+    w.click("cmdCancel");
+}
+
+TEST_F(IntakeCaseNumberRace, ATypedNumberAnotherWorkstationGaveAMomentEarlierIsRefused)
+{
+    const Visit v = admission("");
+    const QString theirs = value("SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum <> ? ORDER BY HospNum",
+                                 {v.hospNum});
+    WindowDriver w = openFrom(0, v);
+    w.type("txtCaseNo", "ACC-7001");
+    // This sheet's owner check finds the number free; the other workstation
+    // then gives it to its patient in Edit QEL Number; this sheet's writes come last.
+    std::unique_ptr<Connection> other = workstation();
+    Interleave between(QStringLiteral("sp_QEL_GetExistsQELNumber"), [&] {
+        other->execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {theirs, QStringLiteral("ACC-7001")}));
+    });
+    messages.clear();
+    w.click("cmdSave");
+    EXPECT_TRUE(between.ran());
+
+    std::unique_ptr<Connection> fresh = workstation();
+    auto stored = [&](const char* statement, const QVariantList& values) {
+        return fresh->open(sql(QString::fromLatin1(statement), values)).text(0);
+    };
+    const QString owner = fresh->open(call(QStringLiteral("QEL..sp_QEL_GetExistsQELNumber"), {"ACC-7001", v.hospNum}))
+                              .text(QStringLiteral("PatientName"));
+    EXPECT_EQ(messages.prompts(), QStringList{"The CaseNumber already exists and is owned by " + owner});
+    EXPECT_EQ(w.text("txtCaseNo"), "");
+    EXPECT_TRUE(w.isEnabled("txtCaseNo"));
+    EXPECT_EQ(stored("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = 'ACC-7001'", {}), "1");
+    EXPECT_EQ(stored("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "");
+    EXPECT_EQ(stored("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
     w.click("cmdCancel");
 }
 

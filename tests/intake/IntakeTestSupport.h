@@ -36,6 +36,8 @@ struct Visit {
 
 class IntakeSheetTest : public EmbeddedServerTest {
 protected:
+    using EmbeddedServerTest::EmbeddedServerTest;
+
     LoggedOnSession session{db()};
     ScriptedMessages messages;
     Forms registry;

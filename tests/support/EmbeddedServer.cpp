@@ -13,6 +13,12 @@ EmbeddedServer::EmbeddedServer(DemoOptions options)
     summary_ = DemoData::generate(*connection_, options);
 }
 
+EmbeddedServer::EmbeddedServer(const QString& folder, DemoOptions options)
+    : connection_(EmbeddedConnection::open(folder))
+{
+    summary_ = DemoData::generate(*connection_, options);
+}
+
 std::unique_ptr<EmbeddedConnection> EmbeddedServer::empty()
 {
     return EmbeddedConnection::open(QStringLiteral(":memory:"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 // A fresh in-memory embedded server with the real schema and procedures and a
@@ -12,6 +14,9 @@
 class EmbeddedServer {
 public:
     explicit EmbeddedServer(DemoOptions options = defaultOptions());
+    // The same data in files under the folder, where another connection
+    // (Embedded=<folder>) reaches it as a second workstation does.
+    explicit EmbeddedServer(const QString& folder, DemoOptions options = defaultOptions());
     // The schema alone, no data.
     static std::unique_ptr<EmbeddedConnection> empty();
 
@@ -30,7 +35,20 @@ private:
 // Test base: each test gets its own server.
 class EmbeddedServerTest : public ::testing::Test {
 protected:
+    // The server in a folder of its own, for tests with a second workstation.
+    struct OnDisk {};
+    EmbeddedServerTest() = default;
+    explicit EmbeddedServerTest(OnDisk) : folder_(std::make_unique<QTemporaryDir>()), server_(folder_->path()) {}
+
     EmbeddedConnection& db() { return server_.db(); }
+    // A connection of its own to the server (OnDisk only): another
+    // workstation's, or a fresh one to read back what was stored.
+    std::unique_ptr<Connection> workstation()
+    {
+        return openConnection(QStringLiteral("Embedded=") + (folder_ ? folder_->path() : QString()));
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
     EmbeddedServer server_;
 };
 

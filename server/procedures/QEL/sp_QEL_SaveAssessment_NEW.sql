@@ -12,6 +12,18 @@
 --             @ParentCategoryID varchar(5), @CategoryID varchar(5), @ReferringPartyID varchar(5),
 --             @Active varchar(1), @CaseStatus varchar(5), @ServiceID varchar(1000),
 --             @ARRNum int = NULL
+
+-- A number another patient owns is refused, with the owner's name, before
+-- anything is written; the patient's own number passes. RAISERROR stops the
+-- statement at the owner's row, which is never changed. (On SQL Server: the
+-- owner read WITH (UPDLOCK, HOLDLOCK), then RAISERROR(..., 16, 1) and RETURN.)
+UPDATE PATIENT_DATA..tbMaster
+SET QELNum = RAISERROR('The CaseNumber already exists and is owned by ' || LastName || ', ' || FirstName
+                       || CASE WHEN ISNULL(MiddleName, '') = '' THEN '' ELSE ' ' || MiddleName END, 16, 1)
+WHERE QELNum = LTRIM(RTRIM(@QELNum)) AND LTRIM(RTRIM(@QELNum)) <> '' AND HospNum <> LTRIM(RTRIM(@HospNum))
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster M
+                  WHERE M.HospNum = LTRIM(RTRIM(@HospNum)) AND M.QELNum = LTRIM(RTRIM(@QELNum)));
+
 UPDATE tbQELAssessmentReferral
 SET QELNum = LTRIM(RTRIM(@QELNum)), ClassCode = @ClassCode, CaseCategory = @CaseCategory,
     CaseCategoryID = ISNULL(NULLIF(@CaseCategoryID, ''), @CategoryID), ParentCategoryID = @ParentCategoryID,

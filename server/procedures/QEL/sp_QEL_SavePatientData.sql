@@ -21,6 +21,18 @@
 --             @Value8 varchar(30), @Value9 varchar(100), @Value10 varchar(10), @Value11 varchar(10),
 --             @Value12 varchar(5), @Value13 varchar(1),
 --             @IsSpecial varchar(1) = NULL, @NC money = NULL, @PCSOType varchar(1) = NULL
+
+-- A number another patient owns is refused, with the owner's name, before
+-- anything is written; the patient's own number passes. RAISERROR stops the
+-- statement at the owner's row, which is never changed. (On SQL Server: the
+-- owner read WITH (UPDLOCK, HOLDLOCK), then RAISERROR(..., 16, 1) and RETURN.)
+UPDATE PATIENT_DATA..tbMaster
+SET QELNum = RAISERROR('The CaseNumber already exists and is owned by ' || LastName || ', ' || FirstName
+                       || CASE WHEN ISNULL(MiddleName, '') = '' THEN '' ELSE ' ' || MiddleName END, 16, 1)
+WHERE QELNum = LTRIM(RTRIM(@QELNum)) AND LTRIM(RTRIM(@QELNum)) <> '' AND HospNum <> LTRIM(RTRIM(@HospNum))
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster M
+                  WHERE M.HospNum = LTRIM(RTRIM(@HospNum)) AND M.QELNum = LTRIM(RTRIM(@QELNum)));
+
 INSERT INTO tbQELIntakeSheet (HospNum, IDNum)
 SELECT LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum))
 WHERE @NC IS NULL

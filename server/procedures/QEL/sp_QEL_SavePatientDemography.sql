@@ -13,6 +13,18 @@
 --             @PHICPIN varchar(30), @LivingType varchar(30), @PHICMembership varchar(1),
 --             @SecMemClassOthers varchar(100), @OtherSourceofIncomeDetails varchar(200),
 --             @WardType varchar(1), @Nationality varchar(50)
+
+-- A number another patient owns is refused, with the owner's name, before
+-- anything is written; the patient's own number passes. RAISERROR stops the
+-- statement at the owner's row, which is never changed. (On SQL Server: the
+-- owner read WITH (UPDLOCK, HOLDLOCK), then RAISERROR(..., 16, 1) and RETURN.)
+UPDATE PATIENT_DATA..tbMaster
+SET QELNum = RAISERROR('The CaseNumber already exists and is owned by ' || LastName || ', ' || FirstName
+                       || CASE WHEN ISNULL(MiddleName, '') = '' THEN '' ELSE ' ' || MiddleName END, 16, 1)
+WHERE QELNum = LTRIM(RTRIM(@QELNumber)) AND LTRIM(RTRIM(@QELNumber)) <> '' AND HospNum <> LTRIM(RTRIM(@HospNum))
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster M
+                  WHERE M.HospNum = LTRIM(RTRIM(@HospNum)) AND M.QELNum = LTRIM(RTRIM(@QELNumber)));
+
 INSERT INTO tbQELAssessmentToolRecord (HospNum, IDNum)
 SELECT LTRIM(RTRIM(@HospNum)), LTRIM(RTRIM(@IDNum))
 WHERE NOT EXISTS (SELECT 1 FROM tbQELAssessmentToolRecord

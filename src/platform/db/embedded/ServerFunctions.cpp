@@ -329,6 +329,15 @@ void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, chars);
 }
 
+// RAISERROR(message, severity, state): the statement stops with the message,
+// as T-SQL's RAISERROR of an error severity stops a procedure. A procedure
+// file raises it in a statement over the rows that call for the refusal.
+void raiserrorFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::string_view message = textOf(argv[0]);
+    sqlite3_result_error(ctx, message.data(), static_cast<int>(message.size()));
+}
+
 void leftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -645,6 +654,7 @@ void registerServerFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "fn_getchiefcomplaint", 1, SQLITE_UTF8, nullptr, chiefComplaintFunction, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(db, "len", 1, det, nullptr, lenFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "raiserror", 3, SQLITE_UTF8, nullptr, raiserrorFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_left", 2, det, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_right", 2, det, nullptr, rightFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_varchar", 3, det, nullptr, varcharFunction, nullptr, nullptr, nullptr);

@@ -100,6 +100,19 @@ TEST_F(OutputParameters, CaseNumbersAreNewTenCharactersAndGoBackWithARollback)
     const QString fourth = newNumber();
     EXPECT_NE(fourth, next);
     EXPECT_EQ(fourth.mid(4).toInt(), next.mid(4).toInt() + 1);
+
+    // So are numbers that a patient's records still carry after the patient
+    // master lost them (Delete QEL Number): an intake sheet, a record, a tool record.
+    auto following = [](const QString& n, int step) {
+        return n.left(4) + QString::number(n.mid(4).toInt() + step).rightJustified(6, QLatin1Char('0'));
+    };
+    db().execute(sql(QStringLiteral("UPDATE tbQELIntakeSheet SET QELNumber = ? WHERE rowid = (SELECT MIN(rowid) FROM tbQELIntakeSheet)"),
+                     {following(fourth, 1)}));
+    db().execute(sql(QStringLiteral("UPDATE tbQELAssessmentReferral SET QELNum = ? WHERE rowid = (SELECT MIN(rowid) FROM tbQELAssessmentReferral)"),
+                     {following(fourth, 2)}));
+    db().execute(sql(QStringLiteral("INSERT INTO tbQELAssessmentToolRecord (HospNum, IDNum, QELNumber) VALUES ('09990001', '990001', ?)"),
+                     {following(fourth, 3)}));
+    EXPECT_EQ(newNumber(), following(fourth, 4));
 }
 
 TEST(FakeOutputs, AnswersScriptedOutputsAndRecordsTheCall)
