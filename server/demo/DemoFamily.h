@@ -10,5 +10,10 @@ class EmbeddedConnection;
 namespace DemoFamily {
 
 void create(EmbeddedConnection& connection);
+// A stored age is the age at the interview that stored the household: each
+// member's age is taken from the birth date at the patient's last interview
+// (assessment, intake sheet or tool record), once every interview is dated.
+// A household no interview stored is not kept. Runs last.
+void settleAges(EmbeddedConnection& connection);
 
 } // namespace DemoFamily
