@@ -506,9 +506,9 @@ TEST(DemoData, ReadsAsAHospitalsDayWould)
 
 namespace {
 
-// Every visit's patient and time, with the ER visits' way out (5: expired).
-#define STAYS "(SELECT IdNum, HospNum, AdmDate, DcrDate, NULL AS Disposition FROM PATIENT_DATA..tbPatient UNION ALL " \
-              "SELECT IdNum, HospNum, AdmDate, DcrDate, Disposition FROM PATIENT_DATA..tbOutPatient)"
+// Every admission's and visit's patient and time; the ER visits that ended in death.
+#define STAYS "(SELECT IdNum, HospNum, AdmDate, DcrDate FROM PATIENT_DATA..tbPatient UNION ALL " \
+              "SELECT IdNum, HospNum, AdmDate, DcrDate FROM PATIENT_DATA..tbOutPatient)"
 #define DEATHS "(SELECT IdNum, HospNum, DcrDate AS Died FROM PATIENT_DATA..tbOutPatient WHERE Disposition = '5')"
 #define BILL_LINES "(SELECT IdNum, HospNum, TransDate FROM BILLING..tbBillDailyBill UNION ALL " \
                    "SELECT IdNum, HospNum, TransDate FROM BILLING..tbBillOPDailyOut)"
@@ -532,18 +532,26 @@ namespace {
 #define CLASSES "SELECT S.Type FROM tbQELClassificationScheme S JOIN tbQELClassification C ON C.SchemeType = S.Type "
 
 // What one screen shows does not contradict another: the demo a fresh data
-// folder gets (made now), the same at a set moment, and the tests' small hospital.
+// folder gets (made now), the same made just after midnight and just before
+// it (the unit's morning yesterday's, then today's), and the tests' small hospital.
 void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 {
-    DemoOptions fixed = DemoOptions::demo();
-    fixed.today = EmbeddedServer::today();
-    fixed.time = QTime(9, 40);
-    for (const DemoOptions& options : {DemoOptions::demo(), fixed, EmbeddedServer::defaultOptions()}) {
+    QList<DemoOptions> servers = {DemoOptions::demo()};
+    for (const QTime& time : {QTime(0, 3), QTime(23, 58)}) {
+        DemoOptions o = DemoOptions::demo();
+        o.today = EmbeddedServer::today();
+        o.time = time;
+        servers.append(o);
+    }
+    servers.append(EmbeddedServer::defaultOptions());
+    for (const DemoOptions& options : servers) {
+        SCOPED_TRACE(QStringLiteral("%1 patients, made %2").arg(options.patients)
+                         .arg(options.time.isValid() ? options.time.toString() : QStringLiteral("now")).toStdString());
         EmbeddedServer server(options);
         Connection& db = server.db();
         for (const DemoRule& r : rules) {
-            EXPECT_GT(number(db, r.all), 0) << r.rule << " (" << options.patients << " patients)";
-            EXPECT_EQ(number(db, r.wrong), 0) << r.rule << " (" << options.patients << " patients)";
+            EXPECT_GT(number(db, r.all), 0) << r.rule;
+            EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
         }
     }
 }
