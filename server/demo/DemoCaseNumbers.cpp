@@ -18,21 +18,34 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
         "AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral A WHERE A.HospNum = M.HospNum) "
         "ORDER BY HospNum DESC LIMIT 2")));
     const struct {
-        const char* number;
         QVariant classCode;
         QVariant expiry;
     } cases[] = {
-        {"700001", QVariant(), QVariant()},
-        {"700002", QStringLiteral("  "), today.addDays(180).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
+        {QVariant(), QVariant()},
+        {QStringLiteral("  "), today.addDays(180).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
     };
+    // They take the year's next numbers.
+    int last = connection.open(sql(QStringLiteral("SELECT MAX(CAST(substr(QELNum, 5) AS int)) FROM PATIENT_DATA..tbMaster "
+                                                  "WHERE QELNum LIKE ? AND length(QELNum) = 10"),
+                                   {year + QLatin1Char('%')}))
+                   .value(0)
+                   .toInt();
     for (const auto& c : cases) {
         if (rs.eof())
-            return;
+            break;
         connection.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELNum = ?, QELClassification = ?, "
                                               "QELDiscountExpiry = ? WHERE HospNum = ?"),
-                               {year + QLatin1String(c.number), c.classCode, c.expiry, rs.text(0)}));
+                               {year + QString::number(++last).rightJustified(6, QLatin1Char('0')), c.classCode,
+                                c.expiry, rs.text(0)}));
         rs.moveNext();
     }
+    // The counter of each year stands at the last number given in it, so a new one follows them.
+    connection.execute(sql(QStringLiteral(
+        "INSERT INTO tbQELCaseNumberCounter (CaseYear, LastNumber) "
+        "SELECT CAST(substr(N, 1, 4) AS int), MAX(CAST(substr(N, 5) AS int)) "
+        "FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet "
+        "      UNION SELECT QELNumber FROM tbQELAssessmentToolRecord UNION SELECT QELNum FROM tbQELAssessmentReferral) "
+        "WHERE N GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' GROUP BY substr(N, 1, 4)")));
 }
 
 } // namespace DemoCaseNumbers

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -228,6 +229,8 @@ const Item items[] = {
 };
 
 constexpr int kSchoolAge = 5;  // a student from here
+constexpr int kErBeds = 20;       // ER-01 to ER-20
+constexpr int kErBedsDrawn = 12;  // a bed is drawn among the first twelve; the next free one is taken
 
 // Whole years from a birth day to a day (Julian day numbers).
 int yearsOld(int birthDay, int day)
@@ -241,7 +244,27 @@ int yearsOld(int birthDay, int day)
 struct Room {
     std::string id;
     int rate;
+    size_t index;  // into the generator's rooms and their beds
 };
+
+// When the beds of a room (or the ER) are taken: the end of each stay in it,
+// the stays in order of their beginning. One patient to a bed at a time.
+class Beds {
+public:
+    explicit Beds(int beds) : beds_(beds) {}
+    // Whether a bed is free at a moment no earlier than the last stay's beginning.
+    bool freeAt(qint64 at)
+    {
+        ends_.erase(std::remove_if(ends_.begin(), ends_.end(), [at](qint64 end) { return end <= at; }), ends_.end());
+        return static_cast<int>(ends_.size()) < beds_;
+    }
+    void take(qint64 until) { ends_.push_back(until); }
+
+private:
+    int beds_;
+    std::vector<qint64> ends_;
+};
+constexpr qint64 kStillIn = std::numeric_limits<qint64>::max();
 
 struct Patient {
     int firstDay = 0;  // day number of the first visit (registration)
@@ -348,9 +371,11 @@ public:
         sqlite3_bind_null(st_, ++at_);
         return *this;
     }
-    void run()
+    void run() { runIf(true); }
+    // Drops the row bound so far when it is not to be written.
+    void runIf(bool write)
     {
-        if (sqlite3_step(st_) != SQLITE_DONE)
+        if (write && sqlite3_step(st_) != SQLITE_DONE)
             sqliteFailure(db_, sql_);
         sqlite3_reset(st_);
         at_ = 0;
@@ -432,6 +457,19 @@ private:
         return doctors_[static_cast<size_t>(fitting.at(static_cast<size_t>(random_.below(static_cast<int>(fitting.size())))))].id;
     }
 
+    // The first of count places, from the one drawn on, with a bed free at a moment; the one drawn
+    // when all are taken (a hospital of the benchmarks' size has more patients in than beds).
+    template <class F>
+    static int freeBed(int drawn, int count, qint64 at, F&& beds)
+    {
+        for (int k = 0; k < count; ++k) {
+            const int i = (drawn + k) % count;
+            if (beds(i).freeAt(at))
+                return i;
+        }
+        return drawn;
+    }
+
     const char* diagnosisFor(int age, bool male, Seen where)
     {
         return diagnoses[random_.pickWhere(diagnoses, [&](const Diagnosis& d) {
@@ -469,7 +507,8 @@ private:
         auto add = [&](const std::string& id, const std::string& description, const char* station, const char* cls,
                        int rate, int beds) {
             in.text(id).text(description).text(station).text(cls).money(rate).number(beds).run();
-            rooms_.push_back(Room{id, rate});
+            rooms_.push_back(Room{id, rate, rooms_.size()});
+            roomBeds_.emplace_back(beds);
         };
         for (int i = 1; i <= 12; ++i)
             add(digits(i, 2, "W2"), digits(i, 2, "WARD 2 ROOM "), "NS2", "WARD", 800, 6);
@@ -685,9 +724,15 @@ private:
         int inNumber = 240000;
         int outNumber = 0;
         int receipt = 500000;
+        // A patient is in one place at a time: a visit drawn while the last one lasts is not written
+        // (its draws are still made, and its numbers stay unused, so the others come out the same).
+        std::vector<qint64> busyUntil(static_cast<size_t>(n), 0);
+        std::vector<Beds> erBeds(kErBeds, Beds(1));
         for (const Visit& v : visits) {
             const Patient& p = people[static_cast<size_t>(v.patient)];
             const int age = yearsOld(p.birthDay, v.day);
+            const qint64 startsAt = static_cast<qint64>(v.day) * 1440 + v.minute;
+            const bool keep = startsAt >= busyUntil[static_cast<size_t>(v.patient)];
             const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
             const char* payClass = service ? "S" : "P";
             if (v.kind == Kind::In) {
@@ -698,7 +743,15 @@ private:
                 // a delivery goes to the OB ward, a child to the paediatric ward, the others to the rest
                 const bool delivery = childbearing.fits(age, p.male) && random_.chance(35);
                 const std::vector<Room>& ward = delivery ? obRooms_ : children.fits(age, p.male) ? childRooms_ : adultRooms_;
-                const Room& room = ward[static_cast<size_t>(random_.below(static_cast<int>(ward.size())))];
+                const int drawn = random_.below(static_cast<int>(ward.size()));
+                const qint64 leavesAt = discharged ? static_cast<qint64>(v.day) * 1440 + dischargeMinute : kStillIn;
+                const Room& room = ward[static_cast<size_t>(freeBed(drawn, static_cast<int>(ward.size()), startsAt, [&](int i) -> Beds& {
+                    return roomBeds_[ward[static_cast<size_t>(i)].index];
+                }))];
+                if (keep) {
+                    roomBeds_[room.index].take(leavesAt);
+                    busyUntil[static_cast<size_t>(v.patient)] = leavesAt;
+                }
                 const std::string& doctor = doctorFor(age, p.male, delivery ? kObstetrician : -1);
                 const char* diagnosis = delivery ? kDelivery : diagnosisFor(age, p.male, InWard);
                 const std::string admitted = dates_.at(v.day, v.minute);
@@ -708,8 +761,8 @@ private:
                 else
                     admission.null().null();
                 admission.text(room.id).text(doctor).text(payClass).text(random_.chance(60) ? "E" : "D")
-                    .text(diagnosis).text(digits(random_.between(1, 12), 2, "ADM")).run();
-                ++summary_.admissions;
+                    .text(diagnosis).text(digits(random_.between(1, 12), 2, "ADM")).runIf(keep);
+                summary_.admissions += keep;
                 // the ward's discharge notices: open ones for patients going home soon, cleared ones for the last month
                 const qint64 admittedAt = static_cast<qint64>(v.day) * 1440 + v.minute;
                 const qint64 dischargedAt = static_cast<qint64>(v.day) * 1440 + dischargeMinute;
@@ -717,14 +770,14 @@ private:
                     const qint64 at = std::max(admittedAt + 60, now - random_.below(240));
                     if (at <= now) {
                         notice.text(id).text(p.hospNum).text(atMinute(at)).text(atMinute(at - 45))
-                            .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).null().null().null().run();
-                        ++summary_.dischargeNotices;
+                            .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).null().null().null().runIf(keep);
+                        summary_.dischargeNotices += keep;
                     }
                 } else if (discharged && v.day >= todayJulian_ - 30 && random_.chance(40)) {
                     notice.text(id).text(p.hospNum).text(atMinute(dischargedAt - 240)).text(atMinute(dischargedAt - 300))
                         .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(dischargedAt - 120))
-                        .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").run();
-                    ++summary_.dischargeNotices;
+                        .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").runIf(keep);
+                    summary_.dischargeNotices += keep;
                 }
                 // bill lines: charges during the stay, the discount and the payment before billing clears the patient
                 const int days = discharged ? stay : std::max(todayJulian_ - v.day, 1);
@@ -734,8 +787,8 @@ private:
                                 double amount, qint64 at, const char* ref) {
                     inBill.text(id).text(p.hospNum).text(atMinute(std::min(at, now)))
                         .text(revenue).text(item).text(description).money(qty).money(amount)
-                        .text(amount < 0 ? "C" : "D").text(ref).text("NS").text("BIL01").run();
-                    ++summary_.billLines;
+                        .text(amount < 0 ? "C" : "D").text(ref).text("NS").text("BIL01").runIf(keep);
+                    summary_.billLines += keep;
                     total += amount;
                 };
                 line("RA", room.id.c_str(), "ROOM AND BOARD", days, room.rate * days, admittedAt + 30, nullptr);
@@ -767,27 +820,35 @@ private:
                 const bool prenatal = clinic && clinic->specialization == kObstetrician && random_.chance(60);
                 const std::string& doctor = doctorFor(age, p.male, clinic ? clinic->specialization : -1);
                 const bool done = !v.ongoing && isPast(v.day, v.minute + length);
+                const qint64 leavesAt = done ? startsAt + length : kStillIn;
+                if (keep)
+                    busyUntil[static_cast<size_t>(v.patient)] = leavesAt;
                 visit.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute));
                 if (done)
                     visit.text(dates_.at(v.day, v.minute + length)).text(dates_.at(v.day, v.minute + length - 10));
                 else
                     visit.null().null();
                 visit.text(er ? "E" : "O").text(er ? "ER" : clinic->id);
-                if (er)
-                    visit.text(digits(random_.between(1, 12), 2, "ER-"));
-                else
+                if (er) {
+                    const int bed = freeBed(random_.below(kErBedsDrawn), kErBeds, startsAt,
+                                            [&](int i) -> Beds& { return erBeds[static_cast<size_t>(i)]; });
+                    if (keep)
+                        erBeds[static_cast<size_t>(bed)].take(leavesAt);
+                    visit.text(digits(bed + 1, 2, "ER-"));
+                } else {
                     visit.null();
+                }
                 visit.text(doctor).text(payClass).text(prenatal ? kPrenatal : random_.pick(complaints))
-                    .text(prenatal ? kPregnancy : diagnosisFor(age, p.male, er ? AtEr : AtClinic)).run();
-                ++(er ? summary_.erVisits : summary_.outPatientVisits);
+                    .text(prenatal ? kPregnancy : diagnosisFor(age, p.male, er ? AtEr : AtClinic)).runIf(keep);
+                (er ? summary_.erVisits : summary_.outPatientVisits) += keep;
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
                                 double amount, const char* ref) {
                     const qint64 at = static_cast<qint64>(v.day) * 1440 + v.minute + 20;
                     outBill.text(id).text(p.hospNum).text(atMinute(std::min(at, now))).text(revenue).text(item)
                         .text(description).money(qty).money(amount).text(amount < 0 ? "C" : "D").text(ref)
-                        .text(er ? "ER" : "OPD").text("BIL02").run();
-                    ++summary_.billLines;
+                        .text(er ? "ER" : "OPD").text("BIL02").runIf(keep);
+                    summary_.billLines += keep;
                     total += amount;
                 };
                 if (er)
@@ -817,6 +878,7 @@ private:
     std::vector<int> cumulative_;
     int surnameTotal_ = 0;
     std::vector<Room> rooms_;
+    std::vector<Beds> roomBeds_;
     std::vector<Room> childRooms_, obRooms_, adultRooms_;
     struct Doctor {
         std::string id;
@@ -867,6 +929,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPartition::create(connection);
         DemoFit::finish(connection);
         DemoClock::settle(connection, options);
+        DemoFamily::settleAges(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

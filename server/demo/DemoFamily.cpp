@@ -80,7 +80,31 @@ WHERE C.DcrDate IS NULL
 DROP TABLE temp.demo_stay;
 )SQL";
 
+const char* const kAges = R"SQL(
+CREATE TEMP TABLE demo_interviewed AS
+SELECT HospNum, MAX(At) AS At
+FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessment
+      UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELIntakeSheet
+      UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELAssessmentToolRecord)
+WHERE HospNum IN (SELECT HospNum FROM main.tbQELFamilyComposition) AND At IS NOT NULL
+GROUP BY HospNum;
+CREATE UNIQUE INDEX temp.ix_demo_interviewed ON demo_interviewed (HospNum);
+
+DELETE FROM main.tbQELFamilyComposition WHERE HospNum NOT IN (SELECT HospNum FROM temp.demo_interviewed);
+UPDATE main.tbQELFamilyComposition
+SET Age = CAST(CAST(strftime('%Y', I.At) AS INTEGER) - CAST(substr(BirthDate, 7, 4) AS INTEGER)
+               - (strftime('%m-%d', I.At) < substr(BirthDate, 1, 2) || '-' || substr(BirthDate, 4, 2)) AS varchar)
+FROM temp.demo_interviewed I
+WHERE I.HospNum = main.tbQELFamilyComposition.HospNum AND BirthDate GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]';
+DROP TABLE temp.demo_interviewed;
+)SQL";
+
 } // namespace
+
+void settleAges(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kAges);
+}
 
 void create(EmbeddedConnection& connection)
 {

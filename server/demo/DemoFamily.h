@@ -3,12 +3,18 @@
 class EmbeddedConnection;
 
 // The demo's households for the intake sheet and the assessment tool: family
-// members of the patients with a saved intake sheet and of one patient in ten,
+// members of the patients with a saved intake sheet and of one patient in ten
+// (of those, the ones an interview stored are kept; see settleAges),
 // the informants and household expenses of the saved sheets, and the expenses
 // of an earlier stay of patients in the hospital now (a new admission starts
 // from them). Runs after the intake sheets exist.
 namespace DemoFamily {
 
 void create(EmbeddedConnection& connection);
+// A stored age is the age at the interview that stored the household: each
+// member's age is taken from the birth date at the patient's last interview
+// (assessment, intake sheet or tool record), once every interview is dated.
+// A household no interview stored is not kept. Runs last.
+void settleAges(EmbeddedConnection& connection);
 
 } // namespace DemoFamily

@@ -28,6 +28,8 @@ int number(Connection& db, const QString& statement)
     return rs.eof() ? 0 : rs.value(0).toInt();
 }
 
+constexpr int kErBeds = 20;  // ER-01 to ER-20, as the generator lays them
+
 struct Day {
     QDate date;
     QDateTime at(int hour, int minute = 0) const { return QDateTime(date, QTime(hour, minute)); }
@@ -46,23 +48,44 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                              .value(0, QStringLiteral("QUEZON CITY"));
     db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET ResidentsCity = ?"), {city}));
 
-    // How the finished emergency-room visits ended.
+    // How the finished emergency-room visits ended. Only a patient's last stay ends in death; "admitted"
+    // is left to the morning's patient whose admission begins as the visit ends.
     db.execute(sql(QStringLiteral(
         "UPDATE PATIENT_DATA..tbOutPatient SET Disposition = CASE WHEN rowid % 23 = 0 THEN '4' "
-        "WHEN rowid % 31 = 0 THEN '5' WHEN rowid % 7 = 0 THEN '2' WHEN rowid % 13 = 0 THEN '3' ELSE '1' END "
+        "WHEN rowid % 31 = 0 "
+        " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
+        "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) "
+        " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
+        "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) THEN '5' "
+        "WHEN rowid % 13 = 0 THEN '3' ELSE '1' END "
         "WHERE OPDType = 'E' AND DcrDate IS NOT NULL")));
 
-    // The day's patients: card holders of the residents' city first, then others.
-    QStringList residents = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
-                                                      "WHERE CityMunicipality = ? AND ISNULL(QELNum, '') <> '' "
-                                                      "ORDER BY HospNum LIMIT 3"), {city});
-    QStringList others = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
-                                                   "WHERE ISNULL(CityMunicipality, '') <> ? ORDER BY HospNum DESC LIMIT 12"),
-                                {city});
+    // The day's patients: card holders of the residents' city first, then others; each alive and
+    // out of the hospital since some days before the morning, so that the morning is theirs alone.
+    const QDateTime quiet(today.date.addDays(-5), QTime(0, 0));
+    const QString free = QStringLiteral(
+        "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient V WHERE V.HospNum = M.HospNum AND ISNULL(V.DcrDate, '9999-12-31') > ?) "
+        "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient V WHERE V.HospNum = M.HospNum "
+        "                AND (ISNULL(V.DcrDate, '9999-12-31') > ? OR V.Disposition = '5')) ");
+    QStringList residents = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
+                                                      "WHERE CityMunicipality = ? AND ISNULL(QELNum, '') <> '' ")
+                                           + free + QStringLiteral("ORDER BY HospNum LIMIT 3"),
+                                   {city, quiet, quiet});
+    QStringList others = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
+                                                   "WHERE ISNULL(CityMunicipality, '') <> ? ")
+                                        + free + QStringLiteral("ORDER BY HospNum DESC LIMIT 12"),
+                                {city, quiet, quiet});
     QStringList people = residents + others;
     if (people.size() < 12)
         return;  // a server without patients has nothing to report
-    const QStringList rooms = column(db, QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom ORDER BY RoomID LIMIT 3"));
+    // Rooms nobody has been in since then, one for each of the morning's five stays; not the wards
+    // kept for deliveries and children.
+    const QStringList rooms = column(db, QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom R "
+                                                        "WHERE RoomID NOT LIKE 'OB%' AND RoomID NOT LIKE 'PW%' "
+                                                        "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P "
+                                                        "WHERE P.RoomID = R.RoomID AND ISNULL(P.DcrDate, '9999-12-31') > ?) "
+                                                        "ORDER BY RoomID LIMIT 5"),
+                                     {quiet});
     const QStringList doctors = column(db, QStringLiteral("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 3"));
     const QStringList services = column(db, QStringLiteral("SELECT Code FROM tbQELServiceCategory "
                                                            "WHERE ParentCode <> '0' ORDER BY Code LIMIT 3"));
@@ -99,7 +122,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
                                       "RoomID, DoctorID, PatientClass, AdmType, AdmDiagnosis, AdmittedBy) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADM01')"),
-                       {id, hosp, at, out, billed, rooms.value(k % rooms.size(), room), doctors.value(k % doctors.size(), doctor),
+                       {id, hosp, at, out, billed, rooms.value(k, room), doctors.value(k % doctors.size(), doctor),
                         QString::fromLatin1(payClass), QString::fromLatin1(through),
                         QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA")}));
         registeredBy(hosp, at);
@@ -109,11 +132,24 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     auto arrive = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* type,
                       const QVariant& disposition, const char* department, const char* complaint) {
         const QString id = QStringLiteral("%1B").arg(++visit, 7, 10, QLatin1Char('0'));
+        // an ER bed nobody lies in from the arrival on
+        QVariant bed;
+        if (QString::fromLatin1(type) == QLatin1String("E")) {
+            const QStringList taken = column(db, QStringLiteral("SELECT DISTINCT RoomID FROM PATIENT_DATA..tbOutPatient "
+                                                                "WHERE OPDType = 'E' AND ISNULL(DcrDate, '9999-12-31') > ? "
+                                                                "AND AdmDate < ISNULL(?, '9999-12-31')"),
+                                             {at, out});
+            for (int n = 1; n <= kErBeds && bed.isNull(); ++n) {
+                const QString name = QStringLiteral("ER-%1").arg(n, 2, 10, QLatin1Char('0'));
+                if (!taken.contains(name))
+                    bed = name;
+            }
+        }
         db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, OPDType, "
                                       "DepartmentID, RoomID, DoctorID, PatientType, ChiefComplaint, AdmDiagnosis, "
                                       "Disposition) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?)"),
                        {id, hosp, at, out, QString::fromLatin1(type), QString::fromLatin1(department),
-                        QString::fromLatin1(type) == QLatin1String("E") ? QVariant(QStringLiteral("ER-01")) : QVariant(),
+                        bed,
                         doctor, QString::fromLatin1(complaint), QString::fromLatin1(complaint), disposition}));
         registeredBy(hosp, at);
         ++(QString::fromLatin1(type) == QLatin1String("E") ? summary.erVisits : summary.outPatientVisits);
@@ -148,7 +184,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const char* complaint;
     } er[] = {{6, nullptr, "ABDOMINAL PAIN"}, {7, "1", "FEVER"}, {8, "4", "LACERATED WOUND"}, {9, "5", "CHEST PAIN"}};
     for (int k = 0; k < 4; ++k) {
-        const QString hosp = k == 0 ? people.at(0) : people.at(4 + k);
+        const QString hosp = people.at(4 + (k == 0 ? 4 : k));
         const QDateTime at = today.at(er[k].hour);
         const QVariant out = er[k].disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
         const QVariant disposition = er[k].disposition ? QVariant(QString::fromLatin1(er[k].disposition)) : QVariant();
@@ -167,6 +203,13 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
                                   "FOLLOW-UP CHECK-UP");
         bill(false, id, hosp, at.addSecs(1200), "OP", "CONSULTATION FEE", 300);
+    }
+    // The first admitted today came through the ER: the visit ends as the admission from it begins.
+    {
+        const QString hosp = people.at(0);
+        const QDateTime at = today.at(6, 40);
+        const QString id = arrive(hosp, at, today.at(8, 15), "E", QStringLiteral("2"), "ER", "DIFFICULTY OF BREATHING");
+        bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }
 
     // The wards' notices today: one cleared, one waiting, one revoked.
@@ -220,8 +263,11 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                   "(?, ?, 'CDF-DSWD', 'GL-0616', 5000, 2500, ?, ?, 'E0102', 'A')"),
                    {people.at(0), admittedToday.at(0), today.at(11, 15), QDateTime(today.date.addMonths(1), QTime(0, 0)),
                     people.at(1), admittedToday.at(1), today.at(11, 45), QDateTime(today.date.addMonths(1), QTime(0, 0))}));
-    const QStringList lapsing = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
-                                                          "WHERE ISNULL(QELNum, '') <> '' ORDER BY HospNum DESC LIMIT 2"));
+    const QStringList lapsing = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
+                                                          "WHERE ISNULL(QELNum, '') <> '' AND NOT EXISTS "
+                                                          "(SELECT 1 FROM PATIENT_DATA..tbOutPatient O "
+                                                          " WHERE O.HospNum = M.HospNum AND O.Disposition = '5') "
+                                                          "ORDER BY HospNum DESC LIMIT 2"));
     for (const QString& hosp : lapsing) {
         const QDateTime expiry(today.date.addDays(10), QTime(0, 0));
         db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum = ?"),

@@ -38,19 +38,28 @@ JOIN BILLING.tbparsmaster M ON M.IDNum = B.IdNum AND M.AccountNum LIKE 'HMO-%'
 WHERE B.RevenueID NOT IN ('QF', 'PP', 'CP', 'SS') AND B.Amount > 0;
 
 -- Cash visits: the last finished clinic visits of a few patients, seen again
--- the same day at the cashier's window, paid on the spot.
+-- at the cashier's window as they leave the clinic, a quarter of an hour before
+-- it closes at the latest, paid on the spot. Nobody is in two places at once:
+-- the patient has nothing else then.
 CREATE TEMP TABLE demo_cash AS
-SELECT 'T' || IdNum AS IdNum, IdNum AS Source FROM PATIENT_DATA.tbOutPatient
-WHERE OPDType = 'O' AND DcrDate IS NOT NULL
-ORDER BY AdmDate DESC, IdNum LIMIT 4;
+SELECT 'T' || O.IdNum AS IdNum, O.IdNum AS Source, O.DcrDate AS AdmDate,
+       min(strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes'), (SELECT Now FROM temp.demo_clock)) AS DcrDate
+FROM PATIENT_DATA.tbOutPatient O
+WHERE O.OPDType = 'O' AND O.DcrDate IS NOT NULL
+  AND substr(O.DcrDate, 12, 5) < CASE strftime('%w', O.DcrDate) WHEN '6' THEN '11:45' ELSE '16:45' END
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient V WHERE V.HospNum = O.HospNum AND V.IdNum <> O.IdNum
+                  AND V.AdmDate < strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes') AND IFNULL(V.DcrDate, '9999-12-31') > O.DcrDate)
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbPatient V WHERE V.HospNum = O.HospNum
+                  AND V.AdmDate < strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes') AND IFNULL(V.DcrDate, '9999-12-31') > O.DcrDate)
+ORDER BY O.AdmDate DESC, O.IdNum LIMIT 4;
 INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, OPDType, DepartmentID, RoomID,
     DoctorID, PatientType, ChiefComplaint, AdmDiagnosis)
-SELECT C.IdNum, O.HospNum, O.AdmDate, O.DcrDate, O.BillingDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'P',
+SELECT C.IdNum, O.HospNum, C.AdmDate, C.DcrDate, C.DcrDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'P',
        O.ChiefComplaint, O.AdmDiagnosis
 FROM demo_cash C JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = C.Source;
 INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
     DrCr, RefNum, LocationID, UserID)
-SELECT C.IdNum, B.HospNum, B.TransDate, B.RevenueID, B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
+SELECT C.IdNum, B.HospNum, C.AdmDate, B.RevenueID, B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
        CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'C' || B.RefNum END, 'CASH', B.UserID
 FROM demo_cash C JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = C.Source;
 DROP TABLE temp.demo_cash;
@@ -82,23 +91,40 @@ WHERE X.HospNum = PATIENT_DATA.tbMaster.HospNum
   AND X.ARRNum = (SELECT Y.ARRNum FROM main.tbQELAssessmentReferral Y WHERE Y.HospNum = X.HospNum
                   ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);
 
--- A clinic visit of the day for two of the residents' city's card holders.
+-- A clinic visit for two of the residents' city's card holders on the day of
+-- the last clinic visit, at its opening: alive, elsewhere at no time of it and
+-- of the age of a clinic seen that day, whose doctor sees them.
 CREATE TEMP TABLE demo_resident AS
-SELECT '880000' || (ROW_NUMBER() OVER (ORDER BY M.HospNum)) || 'B' AS IdNum, M.HospNum,
-       (SELECT IdNum FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'O' AND IdNum NOT LIKE 'T%' AND DcrDate IS NOT NULL
-        ORDER BY AdmDate DESC, IdNum LIMIT 1) AS Source
-FROM PATIENT_DATA.tbMaster M
+WITH S AS (SELECT substr(AdmDate, 1, 10) AS Day FROM PATIENT_DATA.tbOutPatient
+           WHERE OPDType = 'O' AND IdNum NOT LIKE 'T%' AND DcrDate IS NOT NULL ORDER BY AdmDate DESC, IdNum LIMIT 1),
+T AS (SELECT Day, Day || ' 07:00:00.000' AS AdmDate,
+             min(Day || ' 07:45:00.000', (SELECT Now FROM temp.demo_clock)) AS DcrDate FROM S)
+SELECT '880000' || (ROW_NUMBER() OVER (ORDER BY M.HospNum)) || 'B' AS IdNum, M.HospNum, T.AdmDate, T.DcrDate,
+       (SELECT O.IdNum FROM PATIENT_DATA.tbOutPatient O
+        WHERE O.OPDType = 'O' AND O.IdNum NOT LIKE 'T%' AND O.AdmDate >= T.Day AND O.AdmDate < date(T.Day, '+1 day')
+          AND CASE O.DepartmentID WHEN 'OPD-PED' THEN M.BirthDate > datetime(T.AdmDate, '-18 years')
+                                  WHEN 'OPD-OB' THEN M.Sex = 'F' AND M.BirthDate <= datetime(T.AdmDate, '-15 years')
+                                                     AND M.BirthDate > datetime(T.AdmDate, '-50 years')
+                                  WHEN 'OPD-IM' THEN M.BirthDate <= datetime(T.AdmDate, '-18 years') ELSE 1 END
+        ORDER BY O.AdmDate DESC, O.IdNum LIMIT 1) AS Source
+FROM PATIENT_DATA.tbMaster M, T
 WHERE M.CityMunicipality = (SELECT ResidentsCity FROM PATIENT_DATA.tbHospitalInfo LIMIT 1)
-  AND IFNULL(M.QELNum, '') <> ''
+  AND IFNULL(M.QELNum, '') <> '' AND M.DateRegistered <= T.AdmDate
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbPatient V WHERE V.HospNum = M.HospNum
+                  AND V.AdmDate < T.DcrDate AND IFNULL(V.DcrDate, '9999-12-31') > T.AdmDate)
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient V WHERE V.HospNum = M.HospNum
+                  AND (V.AdmDate < T.DcrDate AND IFNULL(V.DcrDate, '9999-12-31') > T.AdmDate OR V.Disposition = '5'))
 ORDER BY M.HospNum LIMIT 2;
+DELETE FROM temp.demo_resident WHERE Source IS NULL;
 INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, OPDType, DepartmentID, RoomID,
     DoctorID, PatientType, ChiefComplaint, AdmDiagnosis)
-SELECT R.IdNum, R.HospNum, O.AdmDate, O.DcrDate, O.BillingDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'S',
+SELECT R.IdNum, R.HospNum, R.AdmDate, R.DcrDate, R.DcrDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'S',
        O.ChiefComplaint, O.AdmDiagnosis
 FROM demo_resident R JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = R.Source;
 INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
     DrCr, RefNum, LocationID, UserID)
-SELECT R.IdNum, R.HospNum, B.TransDate, B.RevenueID, B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
+SELECT R.IdNum, R.HospNum, min(strftime('%Y-%m-%d %H:%M:%f', R.AdmDate, '+20 minutes'), R.DcrDate), B.RevenueID,
+       B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
        CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'R' || B.RefNum END, B.LocationID, B.UserID
 FROM demo_resident R JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = R.Source;
 DROP TABLE temp.demo_resident;

@@ -59,7 +59,10 @@ protected:
                                      {kHosp, kAdm}));
         return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
     }
-    int numbersHandedOut() { return count("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter"); }
+    int counted() { return count("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter"); }
+    // Since the test began: the demo's counters stand at the numbers it gave.
+    int numbersHandedOut() { return counted() - countedAtStart_; }
+    const int countedAtStart_ = counted();
 };
 
 // Two workstations on one server.

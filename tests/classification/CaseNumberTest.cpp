@@ -34,17 +34,26 @@ TEST_F(CaseNumbers, DeletingTheNumberOfAnUnclassifiedPatient)
 // The demo carries a number to delete and a class of blanks to be refused.
 TEST_F(CaseNumbers, TheDemoHoldsANumberToDeleteAndOneToRefuse)
 {
-    deleteNumber(QStringLiteral("2024700002"));
+    // the year's last two numbers, given after every classified patient's
+    const QString blanks = value(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE QELClassification = '  '"));
+    const QString none = value(QStringLiteral("SELECT QELNum FROM PATIENT_DATA..tbMaster "
+                                              "WHERE QELNum IS NOT NULL AND QELClassification IS NULL"));
+    EXPECT_EQ(blanks.toLongLong(), none.toLongLong() + 1);
+    EXPECT_EQ(none.left(4), "2024");
+    EXPECT_EQ(value(QStringLiteral("SELECT LastNumber FROM tbQELCaseNumberCounter WHERE CaseYear = 2024")),
+              QString::number(blanks.mid(4).toInt()));
+
+    deleteNumber(blanks);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().prompt,
               "Unable to delete the QELNumber. \n The patient has an existing classification with a blank class code"
               "\n which will expire on "
                   + value(QStringLiteral("SELECT QELDiscountExpiry FROM PATIENT_DATA..tbMaster WHERE QELNum = ?"),
-                          {"2024700002"}));
-    deleteNumber(QStringLiteral("2024700001"));
+                          {blanks}));
+    deleteNumber(none);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().prompt, "QEL Number Successfully deleted.");
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = '2024700001'")), "0");
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum = ?"), {none}), "0");
 }
 
 TEST_F(CaseNumbers, AClassifiedPatientKeepsTheNumber)

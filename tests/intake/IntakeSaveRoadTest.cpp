@@ -20,7 +20,10 @@ protected:
         gReport.reset();
     }
 
-    int numbersHandedOut() { return value("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter").toInt(); }
+    int counted() { return value("SELECT IFNULL(SUM(LastNumber), 0) FROM tbQELCaseNumberCounter").toInt(); }
+    // Since the test began: the demo's counters stand at the numbers it gave.
+    int numbersHandedOut() { return counted() - countedAtStart_; }
+    const int countedAtStart_ = counted();
 };
 
 TEST_F(IntakeSaveRoad, ANewPatientsSheetGetsANumberComesBackAndPrints)

@@ -503,3 +503,104 @@ TEST(DemoData, ReadsAsAHospitalsDayWould)
          "OR H.Class = 'C3' AND H.Income NOT BETWEEN 5001 AND 12000 OR H.Class = 'D' AND H.Income > 8000"},
     });
 }
+
+namespace {
+
+// Every admission's and visit's patient and time; the ER visits that ended in death.
+#define STAYS "(SELECT IdNum, HospNum, AdmDate, DcrDate FROM PATIENT_DATA..tbPatient UNION ALL " \
+              "SELECT IdNum, HospNum, AdmDate, DcrDate FROM PATIENT_DATA..tbOutPatient)"
+#define DEATHS "(SELECT IdNum, HospNum, DcrDate AS Died FROM PATIENT_DATA..tbOutPatient WHERE Disposition = '5')"
+#define BILL_LINES "(SELECT IdNum, HospNum, TransDate FROM BILLING..tbBillDailyBill UNION ALL " \
+                   "SELECT IdNum, HospNum, TransDate FROM BILLING..tbBillOPDailyOut)"
+// Two stays of one patient, B beginning after A (or with it).
+#define TWO_STAYS "SELECT count(*) FROM " STAYS " A JOIN " STAYS " B ON B.HospNum = A.HospNum AND B.IdNum <> A.IdNum " \
+                  "AND (B.AdmDate > A.AdmDate OR B.AdmDate = A.AdmDate AND B.IdNum > A.IdNum) "
+// The interview that last stored a patient's household: the unit's interviews, intake sheets and tool records.
+#define INTERVIEWED "(SELECT HospNum, MAX(At) AS At FROM (SELECT HospNum, AssessDate AS At FROM tbQELAssessment " \
+                    "UNION ALL SELECT HospNum, InterviewDate FROM tbQELIntakeSheet UNION ALL " \
+                    "SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord) GROUP BY HospNum)"
+// Whole years from a member's birth date (mm/dd/yyyy) to the interview.
+#define MEMBER_AGE "(CAST(strftime('%Y', I.At) AS INTEGER) - CAST(substr(F.BirthDate, 7, 4) AS INTEGER) " \
+                   "- (strftime('%m-%d', I.At) < substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)))"
+// The case numbers in use, with their year and count.
+#define CASE_NUMBERS "(SELECT CAST(substr(N, 1, 4) AS INTEGER) AS CaseYear, MAX(CAST(substr(N, 5) AS INTEGER)) AS Last " \
+                     "FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet " \
+                     "UNION SELECT QELNumber FROM tbQELAssessmentToolRecord UNION SELECT QELNum FROM tbQELAssessmentReferral) " \
+                     "WHERE N GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' GROUP BY substr(N, 1, 4))"
+// A class's rates as a percent text, the way the summaries write them.
+#define PERCENT(x) "printf('%g%%', " x " * 100)"
+#define CLASSES "SELECT S.Type FROM tbQELClassificationScheme S JOIN tbQELClassification C ON C.SchemeType = S.Type "
+
+// What one screen shows does not contradict another: the demo a fresh data
+// folder gets (made now), the same made just after midnight and just before
+// it (the unit's morning yesterday's, then today's), and the tests' small hospital.
+void expectNothingContradicts(std::initializer_list<DemoRule> rules)
+{
+    QList<DemoOptions> servers = {DemoOptions::demo()};
+    for (const QTime& time : {QTime(0, 3), QTime(23, 58)}) {
+        DemoOptions o = DemoOptions::demo();
+        o.today = EmbeddedServer::today();
+        o.time = time;
+        servers.append(o);
+    }
+    servers.append(EmbeddedServer::defaultOptions());
+    for (const DemoOptions& options : servers) {
+        SCOPED_TRACE(QStringLiteral("%1 patients, made %2").arg(options.patients)
+                         .arg(options.time.isValid() ? options.time.toString() : QStringLiteral("now")).toStdString());
+        EmbeddedServer server(options);
+        Connection& db = server.db();
+        for (const DemoRule& r : rules) {
+            EXPECT_GT(number(db, r.all), 0) << r.rule;
+            EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
+{
+    expectNothingContradicts({
+        {"nobody has a stay, a visit or a payment after death",
+         "SELECT count(*) FROM " DEATHS,
+         "SELECT count(*) FROM (SELECT V.IdNum FROM " STAYS " V JOIN " DEATHS " D ON D.HospNum = V.HospNum "
+         "WHERE V.IdNum <> D.IdNum AND (V.AdmDate > D.Died OR V.DcrDate IS NULL OR V.DcrDate > D.Died) "
+         "UNION ALL SELECT B.IdNum FROM " BILL_LINES " B JOIN " DEATHS " D ON D.HospNum = B.HospNum "
+         "WHERE B.TransDate > D.Died)"},
+        {"a patient is in one place at a time",
+         "SELECT count(*) FROM (SELECT HospNum FROM " STAYS " GROUP BY HospNum HAVING count(*) > 1)",
+         TWO_STAYS "WHERE A.DcrDate IS NULL OR B.AdmDate < A.DcrDate"},
+        {"one patient to a bed at a time: a room holds no more patients than its beds",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient B JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = B.RoomID "
+         "WHERE R.Beds < (SELECT count(*) FROM PATIENT_DATA..tbPatient A WHERE A.RoomID = B.RoomID "
+         "                AND A.AdmDate <= B.AdmDate AND (A.DcrDate IS NULL OR A.DcrDate > B.AdmDate))"},
+        {"one patient to an ER bed at a time",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient A JOIN PATIENT_DATA..tbOutPatient B "
+         "ON B.RoomID = A.RoomID AND B.OPDType = 'E' AND B.IdNum <> A.IdNum "
+         "AND (B.AdmDate > A.AdmDate OR B.AdmDate = A.AdmDate AND B.IdNum > A.IdNum) "
+         "WHERE A.OPDType = 'E' AND (A.DcrDate IS NULL OR B.AdmDate < A.DcrDate)"},
+        {"a household member's stored age is the age at the interview that stored it",
+         "SELECT count(*) FROM tbQELFamilyComposition",
+         "SELECT count(*) FROM tbQELFamilyComposition F LEFT JOIN " INTERVIEWED " I ON I.HospNum = F.HospNum "
+         "WHERE I.At IS NULL OR CAST(F.Age AS INTEGER) <> " MEMBER_AGE},
+        {"a new case number follows the numbers already given in its year",
+         "SELECT count(*) FROM " CASE_NUMBERS,
+         "SELECT count(*) FROM " CASE_NUMBERS " U LEFT JOIN tbQELCaseNumberCounter C ON C.CaseYear = U.CaseYear "
+         "WHERE C.LastNumber IS NULL OR C.LastNumber < U.Last"},
+        {"each class's summaries say what its rates are, and the classes run in order, each sparing more "
+         "than the one before it",
+         "SELECT count(*) FROM (" CLASSES ")",
+         "SELECT count(*) FROM (" CLASSES "WHERE S.IPD <> " PERCENT("C.Procedures") " || ' on Procedures; ' || " PERCENT("C.Medicines")
+         " || ' on Meds/Supplies; ' || " PERCENT("C.Room") " || ' on Room' "
+         "OR S.OPD <> " PERCENT("C.Procedures2") " || ' on Procedures; ' || " PERCENT("C.Medicines2")
+         " || ' on Meds/Supplies' UNION ALL " CLASSES "JOIN tbQELClassificationScheme P ON P.Code = "
+         "(SELECT MAX(Code) FROM tbQELClassificationScheme WHERE Code < S.Code) "
+         "JOIN tbQELClassification Q ON Q.SchemeType = P.Type "
+         "WHERE P.Type > S.Type OR C.Room < Q.Room OR C.Procedures < Q.Procedures OR C.Medicines < Q.Medicines "
+         "OR C.Supplies < Q.Supplies OR C.Procedures2 < Q.Procedures2 OR C.Medicines2 < Q.Medicines2 "
+         "OR C.Supplies2 < Q.Supplies2 OR C.Room + C.Procedures + C.Medicines + C.Procedures2 + C.Medicines2 "
+         "<= Q.Room + Q.Procedures + Q.Medicines + Q.Procedures2 + Q.Medicines2)"},
+    });
+}
