@@ -85,7 +85,7 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     limitText(civilStatus->lineEdit(), 30);
     editors->addTextBox(entry, FlexGridEditors::Options().offsets(0, -10, -10, -10).upperCased().staysOnFocusOut());
     editors->addComboBox(civilStatus, FlexGridEditors::Options().offsets(0, -10).ownHeight().staysOnFocusOut());
-    editors->addDateMask(birthDate, FlexGridEditors::Options().keepsItsText().staysOnFocusOut());
+    editors->addDateMask(birthDate, FlexGridEditors::Options().staysOnFocusOut());
     editors->setColumnEditor(kNumberCol, nullptr);
     editors->setColumnEditor(kBirthDateCol, birthDate);
     editors->setColumnEditor(kCivilStatusCol, civilStatus);
@@ -209,7 +209,9 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     // The income is read as the figures and the save read it ("1500,50" is no amount).
     const QString typed = grid->textMatrix(row, col);
     const Workstation& ws = Workstation::current();
-    if ((col == kAgeCol && !ws.isNumeric(typed)) || (col == kIncomeCol && !ws.isAmount(typed))) {
+    // An age below nought is no age either.
+    const auto age = ws.parseDecimal(typed);
+    if ((col == kAgeCol && (!age || age->negative)) || (col == kIncomeCol && !ws.isAmount(typed))) {
         MsgBox(kNumericOnly, Msg::Information);
         entry->clear();
     } else {
@@ -437,15 +439,11 @@ void frmAssesmentTool::SaveFamilyComposition()
     // Clearing and writing the rows stand or fall together.
     Transaction transaction(db());
     db().execute(call(QStringLiteral("QEL..sp_QEL_ClearFamilyComposition"), {varHospnum}));
-    const QString today = Workstation::usDate(QDate::currentDate());
     for (int r = 1; r < grid->rows(); ++r) {
         const auto cell = [&](int c) { return grid->textMatrix(r, c); };
         if (cell(kNameCol).isEmpty())
             continue;
-        // A birth date left blank or refused is stored as the day of saving.
-        QString born = cell(kBirthDateCol);
-        if (!born.isEmpty())
-            born = IsDateText(born.trimmed()) ? born.trimmed() : today;
+        const QString born = BirthDateToStore(cell(kBirthDateCol));
         db().execute(call(QStringLiteral("QEL..sp_QEL_SaveFamilyComposition"),
                           {varHospnum, cell(kNameCol), cell(kRelationshipCol), cell(kAgeCol), cell(kCivilStatusCol),
                            cell(kEducationCol), cell(kNumberCol), cell(kOccupationCol),

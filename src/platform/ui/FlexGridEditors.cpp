@@ -107,8 +107,13 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     open_ = {editor, row, col, false};
     const QString cellText = grid_->textMatrix(row, col);
     const bool cellEmpty = cellText.trimmed().isEmpty() || cellText == blankDate();
-    if (e->options.loadsCellText || !cellEmpty)
+    if (e->options.loadsCellText || !cellEmpty) {
+        // Showing the cell is no edit of it: an empty cell stays empty, not
+        // the blank mask.
+        loading_ = true;
         setText(editor, cellText);
+        loading_ = false;
+    }
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
@@ -295,6 +300,8 @@ const FlexGridEditors::Editor* FlexGridEditors::find(const QObject* watched) con
 void FlexGridEditors::writeBack(QWidget* editor)
 {
     const Editor* e = find(editor);
+    if (loading_)
+        return;
     // An open editor writes into the cell it stands over; one shown by other
     // means, into the current cell.
     const bool open = open_.editor == editor;
