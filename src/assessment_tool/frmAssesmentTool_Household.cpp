@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,15 +94,32 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     on(grid, &QTableWidget::cellClicked, [this] { PlaceFamilyEditor(); });
     on(editors, &FlexGridEditors::cellEntered, [this] { FCFlexGrid_EnterCell(); });
     on(editors, &FlexGridEditors::keyPressed, [this](QWidget* editor, int key, bool& handled) {
+        const QString name = editor->objectName();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            handled = true;
+            familyEditors()->hideEditors();
+            StepFamilyCell(key == Qt::Key_Backtab);
+            return;
+        }
+        if (name == QLatin1String("txtFamEntry") && key != Qt::Key_Return && key != Qt::Key_Escape) {
+            handled = txtFamEntry_Arrow(key);
+            return;
+        }
         if (key != Qt::Key_Return)
             return;
-        const QString name = editor->objectName();
         if (name == QLatin1String("txtFamEntry"))
             handled = txtFamEntry_Enter();
         else if (name == QLatin1String("cmbATCSFamilyComposition"))
             handled = cmbATCSFamilyComposition_Enter();
         else if (name == QLatin1String("mskBirthDate"))
             handled = mskBirthDate_Enter();
+    });
+    // Tab on the grid itself steps from cell to cell as from an editor.
+    onEvent<QKeyEvent>(grid, QEvent::KeyPress, [this](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+            return false;
+        StepFamilyCell(event->key() == Qt::Key_Backtab);
+        return true;
     });
     on(editors, &FlexGridEditors::focusLost, [this](QWidget* editor) {
         if (editor->objectName() == QLatin1String("cmbATCSFamilyComposition"))
@@ -227,6 +245,50 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     }
     PlaceFamilyEditor();
     return true;
+}
+
+bool frmAssesmentTool::txtFamEntry_Arrow(int key)
+{
+    // As Enter walks: the editor of the next cell opens over it; at the
+    // grid's edge the box keeps the key.
+    FlexGrid* grid = FCFlexGrid();
+    int row = grid->row();
+    int col = grid->col();
+    if (row < 1)
+        return false;
+    switch (key) {
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Up: --row; break;
+    default: return false;
+    }
+    if (col < kNameCol || col > lastFamilyColumn() || row < 1 || row >= grid->rows())
+        return false;
+    grid->setCurrentCell(row - 1, col);
+    PlaceFamilyEditor();
+    return true;
+}
+
+void frmAssesmentTool::StepFamilyCell(bool back)
+{
+    // The member cells in reading order; the hidden number is no stop.
+    FlexGrid* grid = FCFlexGrid();
+    int row = grid->row();
+    int col = grid->col() + (back ? -1 : 1);
+    if (row < 1)
+        return;
+    if (col > lastFamilyColumn()) {
+        ++row;
+        col = kNameCol;
+    } else if (col < kNameCol) {
+        --row;
+        col = lastFamilyColumn();
+    }
+    if (row < 1 || row >= grid->rows())
+        return;
+    grid->setCurrentCell(row - 1, col);
+    grid->scrollTo(grid->model()->index(row - 1, col));
 }
 
 bool frmAssesmentTool::cmbATCSFamilyComposition_Enter()

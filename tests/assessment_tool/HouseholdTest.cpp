@@ -659,3 +659,31 @@ TEST_F(Household, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
         ++i;
     }
 }
+
+// The arrows in the text box move to the next cell and open its editor, as
+// Enter does, without checking or writing anything.
+TEST_F(Household, ArrowsInTheTextBoxMoveToTheNextCell)
+{
+    WindowDriver w = openHousehold("B");
+    enterMember(w, 1, "ANA", "100");
+    clickCell(w, 1, 1);
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 2));
+    ASSERT_EQ(focused(), "txtFamEntry");
+    w.typeKeys("31");
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "31");
+    EXPECT_EQ(grid(w)->textMatrix(1, 1), "ANA");
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(focused(), "mskBirthDate");
+    EXPECT_EQ(w.text("mskBirthDate"), "01/15/1990");
+    clickCell(w, 2, 8);
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(grid(w)->col(), 8) << "Monthly Income is the last cell of an adult's member";
+    w.press(Qt::Key_Up);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
+    EXPECT_EQ(w.text("txtFamEntry"), "100");
+    w.press(Qt::Key_Left);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 7));
+    EXPECT_EQ(focused(), "txtFamEntry");
+    EXPECT_EQ(messages.count(), 0);
+}

@@ -57,7 +57,7 @@ struct FlexGridEditorOptions {
 //   editors->addDateMask(mskBirthDate);
 //   editors->setColumnEditor(3, cmbFlx);
 //   editors->setColumnEditor(9, mskBirthDate);
-//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Escape
+//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Tab, Escape
 //   editors->place();                                       // on the grid's click
 class FlexGridEditors : public QObject {
     Q_OBJECT
@@ -107,8 +107,9 @@ public:
     FlexGrid* grid() const { return grid_; }
 
 signals:
-    // Enter, Return, the four arrows and Escape pressed in an editor. A handler
-    // that acts on the key sets `handled`; otherwise the editor gets it.
+    // Enter, Return, the four arrows, Tab, Shift+Tab (Qt::Key_Backtab) and
+    // Escape pressed in an editor. A handler that acts on the key sets
+    // `handled`; otherwise the editor gets it.
     void keyPressed(QWidget* editor, int key, bool& handled);
     // The focus left a visible editor (for something other than its own popup).
     void focusLost(QWidget* editor);
