@@ -5,7 +5,6 @@
 #include "IntakeTestSupport.h"
 
 #include "platform/db/Currency.h"
-#include "platform/db/Workstation.h"
 #include "platform/ui/FlexGridEditors.h"
 #include "reporting/ReportEngine.h"
 
