@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,7 +87,7 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     limitText(civilStatus->lineEdit(), 30);
     editors->addTextBox(entry, FlexGridEditors::Options().offsets(0, -10, -10, -10).upperCased().staysOnFocusOut());
     editors->addComboBox(civilStatus, FlexGridEditors::Options().offsets(0, -10).ownHeight().staysOnFocusOut());
-    editors->addDateMask(birthDate, FlexGridEditors::Options().keepsItsText().staysOnFocusOut());
+    editors->addDateMask(birthDate, FlexGridEditors::Options().staysOnFocusOut());
     editors->setColumnEditor(kNumberCol, nullptr);
     editors->setColumnEditor(kBirthDateCol, birthDate);
     editors->setColumnEditor(kCivilStatusCol, civilStatus);
@@ -94,15 +95,32 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     on(grid, &QTableWidget::cellClicked, [this] { PlaceFamilyEditor(); });
     on(editors, &FlexGridEditors::cellEntered, [this] { FCFlexGrid_EnterCell(); });
     on(editors, &FlexGridEditors::keyPressed, [this](QWidget* editor, int key, bool& handled) {
+        const QString name = editor->objectName();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            handled = true;
+            familyEditors()->hideEditors();
+            StepFamilyCell(key == Qt::Key_Backtab);
+            return;
+        }
+        if (name == QLatin1String("txtFamEntry") && key != Qt::Key_Return && key != Qt::Key_Escape) {
+            handled = txtFamEntry_Arrow(key);
+            return;
+        }
         if (key != Qt::Key_Return)
             return;
-        const QString name = editor->objectName();
         if (name == QLatin1String("txtFamEntry"))
             handled = txtFamEntry_Enter();
         else if (name == QLatin1String("cmbATCSFamilyComposition"))
             handled = cmbATCSFamilyComposition_Enter();
         else if (name == QLatin1String("mskBirthDate"))
             handled = mskBirthDate_Enter();
+    });
+    // Tab on the grid itself steps from cell to cell as from an editor.
+    onEvent<QKeyEvent>(grid, QEvent::KeyPress, [this](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+            return false;
+        StepFamilyCell(event->key() == Qt::Key_Backtab);
+        return true;
     });
     on(editors, &FlexGridEditors::focusLost, [this](QWidget* editor) {
         if (editor->objectName() == QLatin1String("cmbATCSFamilyComposition"))
@@ -210,7 +228,9 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     // The income is read as the figures and the save read it ("1500,50" is no amount).
     const QString typed = grid->textMatrix(row, col);
     const Workstation& ws = Workstation::current();
-    if ((col == kAgeCol && !ws.isNumeric(typed)) || (col == kIncomeCol && !ws.isAmount(typed))) {
+    // An age below nought is no age either.
+    const auto age = ws.parseDecimal(typed);
+    if ((col == kAgeCol && (!age || age->negative)) || (col == kIncomeCol && !ws.isAmount(typed))) {
         MsgBox(kNumericOnly, Msg::Information);
         entry->clear();
     } else {
@@ -226,6 +246,50 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     }
     PlaceFamilyEditor();
     return true;
+}
+
+bool frmAssesmentTool::txtFamEntry_Arrow(int key)
+{
+    // As Enter walks: the editor of the next cell opens over it; at the
+    // grid's edge the box keeps the key.
+    FlexGrid* grid = FCFlexGrid();
+    int row = grid->row();
+    int col = grid->col();
+    if (row < 1)
+        return false;
+    switch (key) {
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Up: --row; break;
+    default: return false;
+    }
+    if (col < kNameCol || col > lastFamilyColumn() || row < 1 || row >= grid->rows())
+        return false;
+    grid->setCurrentCell(row - 1, col);
+    PlaceFamilyEditor();
+    return true;
+}
+
+void frmAssesmentTool::StepFamilyCell(bool back)
+{
+    // The member cells in reading order; the hidden number is no stop.
+    FlexGrid* grid = FCFlexGrid();
+    int row = grid->row();
+    int col = grid->col() + (back ? -1 : 1);
+    if (row < 1)
+        return;
+    if (col > lastFamilyColumn()) {
+        ++row;
+        col = kNameCol;
+    } else if (col < kNameCol) {
+        --row;
+        col = lastFamilyColumn();
+    }
+    if (row < 1 || row >= grid->rows())
+        return;
+    grid->setCurrentCell(row - 1, col);
+    grid->scrollTo(grid->model()->index(row - 1, col));
 }
 
 bool frmAssesmentTool::cmbATCSFamilyComposition_Enter()
@@ -468,15 +532,11 @@ void frmAssesmentTool::SaveFamilyComposition()
     // Clearing and writing the rows stand or fall together.
     Transaction transaction(db());
     db().execute(call(QStringLiteral("QEL..sp_QEL_ClearFamilyComposition"), {varHospnum}));
-    const QString today = Workstation::usDate(QDate::currentDate());
     for (int r = 1; r < grid->rows(); ++r) {
         const auto cell = [&](int c) { return grid->textMatrix(r, c); };
         if (cell(kNameCol).isEmpty())
             continue;
-        // A birth date left blank or refused is stored as the day of saving.
-        QString born = cell(kBirthDateCol);
-        if (!born.isEmpty())
-            born = IsDateText(born.trimmed()) ? born.trimmed() : today;
+        const QString born = BirthDateToStore(cell(kBirthDateCol));
         db().execute(call(QStringLiteral("QEL..sp_QEL_SaveFamilyComposition"),
                           {varHospnum, cell(kNameCol), cell(kRelationshipCol), cell(kAgeCol), cell(kCivilStatusCol),
                            cell(kEducationCol), cell(kNumberCol), cell(kOccupationCol),

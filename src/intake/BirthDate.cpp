@@ -43,6 +43,12 @@ bool IsDateText(const QString& text)
     return dateOf(text).isValid();
 }
 
+QString BirthDateToStore(const QString& cell)
+{
+    const QString text = cell.trimmed();
+    return IsDateText(text) ? text : QString();
+}
+
 bool IsValidBirthDate(const QString& text)
 {
     GetServerDate();

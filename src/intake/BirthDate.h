@@ -12,3 +12,8 @@ bool IsDateText(const QString& text);
 // True when the text is a real date after 1 January 1800 (a year after 1800)
 // and not later than today on the workstation clock.
 bool IsValidBirthDate(const QString& text);
+
+// What a grid's birth-date cell stores: the date as typed, or an empty text
+// when the cell holds no date (left blank, refused, typed in part). A member
+// without one is never given the day of saving or another member's date.
+QString BirthDateToStore(const QString& cell);

@@ -48,7 +48,9 @@ void frmFundSourcesList::setupUi(QWidget* window)
 
     auto button = [](int index, const char* caption) {
         auto* b = named<QPushButton>(Form::indexedName(QStringLiteral("cmdButton"), index), QString::fromUtf8(caption));
-        b->setAutoDefault(false);
+        // A button with the focus shows it and takes Enter; Enter elsewhere
+        // presses no button.
+        b->setAutoDefault(true);
         return b;
     };
     auto textBox = [](int index) { return named<QLineEdit>(Form::indexedName(QStringLiteral("txtFundSourceName"), index)); };
@@ -114,6 +116,20 @@ void frmFundSourcesList::setupUi(QWidget* window)
     onEvent<QKeyEvent>(txtSearchBox, QEvent::KeyPress, this, &frmFundSourcesList::txtSearchBox_KeyDown);
     on(pickerList, &FlexGrid::rowDoubleClicked, this, &frmFundSourcesList::MSHFlexFundSourceList_DblClick);
     on(allList, &FlexGrid::rowDoubleClicked, this, &frmFundSourcesList::MSHFlexFundSourceListAll_DblClick);
+    // Enter on a list's highlighted row does what a double-click does; Tab
+    // leaves the list for the next control instead of walking its cells.
+    for (FlexGrid* list : {pickerList, allList}) {
+        list->setTabKeyNavigation(false);
+        onEvent<QKeyEvent>(list, QEvent::KeyPress, [this, list](QKeyEvent* event) {
+            if (!isEnter(event) || list->row() < 1)
+                return false;
+            if (list->objectName() == QLatin1String("MSHFlexFundSourceList"))
+                MSHFlexFundSourceList_DblClick();
+            else
+                MSHFlexFundSourceListAll_DblClick();
+            return true;
+        });
+    }
 }
 
 QLineEdit* frmFundSourcesList::txtFundSourceName(int index)

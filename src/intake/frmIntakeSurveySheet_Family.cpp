@@ -93,9 +93,10 @@ void frmIntakeSurveySheet::setupFamilySection()
     auto* editors = new FlexGridEditors(grid, grid);
     editors->setObjectName(QStringLiteral("FCFlexGridEditors"));
     editors->addTextBox(txtFlx, FlexGridEditors::Options().upperCased());
-    // The combo and the mask keep what they last held into an empty cell.
-    editors->addComboBox(cmbFlx, FlexGridEditors::Options().offsets(0, -20).ownHeight().keepsItsText());
-    editors->addDateMask(mskBirthDate, FlexGridEditors::Options().keepsItsText());
+    // The combo and the mask show the cell they open over: another member's
+    // status or birth date is never offered for this one.
+    editors->addComboBox(cmbFlx, FlexGridEditors::Options().offsets(0, -20).ownHeight());
+    editors->addDateMask(mskBirthDate);
     editors->setColumnEditor(colCivilStatus, cmbFlx);
     editors->setColumnEditor(colBirthDate, mskBirthDate);
 
@@ -369,12 +370,11 @@ void frmIntakeSurveySheet::SaveFamilyCompositionRows()
     c.execute(call(QStringLiteral("QEL..sp_QEL_ClearFamilyComposition"), {hospNum}));
     auto* grid = control<FlexGrid>(QStringLiteral("FCFlexGrid"));
     const Currency total = amountOf(boxText(QStringLiteral("txtTotFamIncome")));
-    const QString today = Workstation::usDate(QDate::currentDate());
     for (int row = 1; row < grid->rows(); ++row) {
         auto cell = [grid, row](int col) { return grid->textMatrix(row, col); };
         if (cell(colName).isEmpty())
             continue;
-        const QString birthDate = cell(colBirthDate) == FlexGridEditors::blankDate() ? today : cell(colBirthDate);
+        const QString birthDate = BirthDateToStore(cell(colBirthDate));
         c.execute(call(QStringLiteral("QEL..sp_QEL_SaveFamilyComposition"),
                        {hospNum, cell(colName), cell(colRelation), cell(colAge), cell(colCivilStatus),
                         cell(colEducation), cell(colAddress), cell(colOccupation),

@@ -1,10 +1,10 @@
 #include "ReportDateDialog.h"
 
 #include "platform/db/Workstation.h"
+#include "platform/ui/DateBox.h"
 #include "shell/Globals.h"
 #include "shell/Lookups.h"
 
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,25 +15,22 @@
 
 namespace {
 
-QDateTimeEdit* picker(const QString& name)
+// The box shows the day; the value keeps the time of day it was given.
+DateBox* picker(const QString& name)
 {
-    auto* edit = named<QDateTimeEdit>(name);
-    // The picker shows the day; the value keeps the time of day it was given.
-    edit->setDisplayFormat(Workstation::current().shortDateFormat());
-    edit->setCalendarPopup(true);
-    return edit;
+    return named<DateBox>(name);
 }
 
 } // namespace
 
-QDateTimeEdit* ReportDateDialog::dtStart()
+DateBox* ReportDateDialog::dtStart()
 {
-    return control<QDateTimeEdit>(QStringLiteral("dtStart"));
+    return control<DateBox>(QStringLiteral("dtStart"));
 }
 
-QDateTimeEdit* ReportDateDialog::dtEnd()
+DateBox* ReportDateDialog::dtEnd()
 {
-    return control<QDateTimeEdit>(QStringLiteral("dtEnd"));
+    return control<DateBox>(QStringLiteral("dtEnd"));
 }
 
 void ReportDateDialog::buildUi(QWidget* window, const QString& caption, QLayout* extra)
@@ -74,7 +71,9 @@ void ReportDateDialog::buildUi(QWidget* window, const QString& caption, QLayout*
 
     on(cmdEnter, &QPushButton::clicked, this, &ReportDateDialog::cmdEnter_Click);
     on(cmdClose, &QPushButton::clicked, this, &ReportDateDialog::cmdClose_Click);
-    // Neither button answers Enter or Escape.
+    // Enter in a date box confirms the dates as the Enter button does;
+    // Escape does nothing.
+    setDefaultButton(cmdEnter);
     setEscapeCloses(false);
 }
 
@@ -103,8 +102,23 @@ void ReportDateDialog::Form_QueryUnload(bool&, UnloadMode mode)
         closeForm_ = true;
 }
 
+bool ReportDateDialog::isDate(DateBox* box, const QString& label)
+{
+    if (box->date().isValid())
+        return true;
+    MsgBox(QStringLiteral("The %1 \"%2\" is not a date. Type it as mm/dd/yyyy, for example 01/31/2026.")
+               .arg(label, box->displayText()),
+           Msg::Critical);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
 void ReportDateDialog::cmdEnter_Click()
 {
+    if (!isDate(dtStart(), twoDates_ ? QStringLiteral("Start Date") : QStringLiteral("Report Date"))
+        || (twoDates_ && !isDate(dtEnd(), QStringLiteral("End Date"))))
+        return;
     // No order check: an end before the start goes to the report as picked.
     startdate_ = Workstation::current().generalDate(dtStart()->dateTime());
     if (twoDates_)

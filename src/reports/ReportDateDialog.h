@@ -2,7 +2,7 @@
 
 #include "platform/ui/Form.h"
 
-class QDateTimeEdit;
+class DateBox;
 
 // What the three report date dialogs share: pickers that start at the
 // server's date and time, Enter that keeps the picked values as text, and
@@ -31,12 +31,14 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& Cancel, UnloadMode mode) override;
 
-    QDateTimeEdit* dtStart();
-    QDateTimeEdit* dtEnd();
+    DateBox* dtStart();
+    DateBox* dtEnd();
 
     QString enddate_;
 
 private:
+    // False, with a message naming the date, when the box holds no date.
+    bool isDate(DateBox* box, const QString& label);
     void cmdEnter_Click();
     void cmdClose_Click();
 

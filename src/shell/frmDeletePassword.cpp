@@ -99,8 +99,12 @@ void frmDeletePassword::cmdEnter_Click()
 {
     if (!entryIsValid(txtPassword()->text())) {
         MsgBox(QStringLiteral("Password not valid!"), Msg::Information);
-        if (isLoaded())
-            txtPassword()->setFocus();
+        if (isLoaded()) {
+            // The message box took the activation with it: the dialog takes
+            // it back, so the next keys reach the box for a new try.
+            window()->activateWindow();
+            txtPassword()->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     unload();

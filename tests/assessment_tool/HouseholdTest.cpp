@@ -133,14 +133,21 @@ TEST_F(Household, EnterWalksTheRowAndStartsTheNextMember)
 TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
 {
     WindowDriver w = openHousehold("B");
-    clickCell(w, 1, 1);
-    walk(w, {"ANA", "thirty"});
-    EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
-    EXPECT_EQ(messages.last().icon(), Msg::Information);
-    EXPECT_EQ(messages.last().title, applicationTitle());
-    EXPECT_EQ(grid(w)->textMatrix(1, 2), "");
-    EXPECT_EQ(grid(w)->col(), 3);
-    EXPECT_EQ(focused(), "mskBirthDate");
+    // An age below nought is no age either.
+    for (const char* age : {"thirty", "-5"}) {
+        SCOPED_TRACE(age);
+        messages.clear();
+        clickCell(w, 1, 2);
+        w.typeKeys(QLatin1String(age));
+        ASSERT_EQ(grid(w)->textMatrix(1, 2), QString::fromLatin1(age).toUpper());
+        w.press(Qt::Key_Return);
+        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+        EXPECT_EQ(messages.last().icon(), Msg::Information);
+        EXPECT_EQ(messages.last().title, applicationTitle());
+        EXPECT_EQ(grid(w)->textMatrix(1, 2), "");
+        EXPECT_EQ(grid(w)->col(), 3);
+        EXPECT_EQ(focused(), "mskBirthDate");
+    }
 
     // An income is read as the figures read it: a decimal comma is no amount, a grouped one is.
     const struct {
@@ -159,11 +166,13 @@ TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
     EXPECT_EQ(w.text("txtATFCTotalIncome"), "1500.5");
 }
 
-TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
+// A member without a birth date keeps none: the refused or blank mask is
+// stored empty, never as the day of saving.
+TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsStoredEmpty)
 {
     const struct {
         const char* typed;
-    } cases[] = {{"13452020"}, {""}};
+    } cases[] = {{"02312020"}, {"13452020"}, {""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         run("DELETE FROM PATIENT_DATA..tbMaster");
@@ -171,7 +180,13 @@ TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
         messages.clear();
         WindowDriver w = openHousehold("B");
         clickCell(w, 1, 1);
-        walk(w, {"ANA", "30", QLatin1String(c.typed)});
+        w.typeKeys("ANA");
+        w.press(Qt::Key_Return);
+        w.typeKeys("30");
+        w.press(Qt::Key_Return);
+        ASSERT_EQ(focused(), "mskBirthDate");
+        w.typeKeys(QLatin1String(c.typed));
+        w.press(Qt::Key_Return);
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
         EXPECT_EQ(messages.last().icon(), Msg::Critical);
@@ -184,11 +199,44 @@ TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsSavedAsToday)
 
         w.click("cmdATFCSave");
         EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
-                        "AND BirthDate = ?",
-                        {kHosp, QDate::currentDate().toString("MM/dd/yyyy")}),
+                        "AND COALESCE(BirthDate, '') = ''",
+                        {kHosp}),
                   1);
         tool()->unload();
     }
+}
+
+// The mask opens over a new member's empty cell empty: walking the row by
+// Enter never gives the member the birth date typed for the one before.
+TEST_F(Household, ANewMembersBirthDateIsNeverThePreviousMembers)
+{
+    WindowDriver w = openHousehold("B");
+    enterMember(w, 1, "LOLA", "1000");
+    ASSERT_EQ(grid(w)->textMatrix(1, 3), "01/15/1990");
+    ASSERT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, 1));
+    messages.clear();
+    w.typeKeys("PEDRO");
+    w.press(Qt::Key_Return);
+    w.typeKeys("40");
+    w.press(Qt::Key_Return);
+    ASSERT_EQ(focused(), "mskBirthDate");
+    EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate());
+    EXPECT_EQ(grid(w)->textMatrix(2, 3), "") << "opening the mask writes nothing";
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{"You have entered an invalid birthdate."});
+    ASSERT_EQ(focused(), "cmbATCSFamilyComposition");
+    EXPECT_EQ(w.text("cmbATCSFamilyComposition"), "") << "the combo shows the new member's empty cell";
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(grid(w)->textMatrix(2, 4), "");
+
+    w.click("cmdATFCSave");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'PEDRO' "
+                    "AND COALESCE(BirthDate, '') = '' AND COALESCE(CivilStatus, '') = ''",
+                    {kHosp}),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND BirthDate = '01/15/1990'",
+                    {kHosp}),
+              1);
 }
 
 // Walking a stored member's row by Enter confirms what it holds: the birth
@@ -610,4 +658,32 @@ TEST_F(Household, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
         gridmoves::checkMove(w, grid(w), 3 + 3 * i, 1, move, i);
         ++i;
     }
+}
+
+// The arrows in the text box move to the next cell and open its editor, as
+// Enter does, without checking or writing anything.
+TEST_F(Household, ArrowsInTheTextBoxMoveToTheNextCell)
+{
+    WindowDriver w = openHousehold("B");
+    enterMember(w, 1, "ANA", "100");
+    clickCell(w, 1, 1);
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 2));
+    ASSERT_EQ(focused(), "txtFamEntry");
+    w.typeKeys("31");
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "31");
+    EXPECT_EQ(grid(w)->textMatrix(1, 1), "ANA");
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(focused(), "mskBirthDate");
+    EXPECT_EQ(w.text("mskBirthDate"), "01/15/1990");
+    clickCell(w, 2, 8);
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(grid(w)->col(), 8) << "Monthly Income is the last cell of an adult's member";
+    w.press(Qt::Key_Up);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
+    EXPECT_EQ(w.text("txtFamEntry"), "100");
+    w.press(Qt::Key_Left);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 7));
+    EXPECT_EQ(focused(), "txtFamEntry");
+    EXPECT_EQ(messages.count(), 0);
 }

@@ -638,3 +638,40 @@ TEST_F(EditClassRoad, TheLastEntryIsDeletedAfterThePassword)
     EXPECT_GT(messages.last().prompt.size(), QStringLiteral("Error in saving/ deleting data.\n\n").size());
     editor()->unload();
 }
+
+// Escape leaves the window as its close box does: nothing is written, no
+// history row is added, from whichever control the user stands on.
+TEST_F(EditClassRoad, EscapeClosesWithoutSaving)
+{
+    Recordset rs = db().open(sql(QStringLiteral(
+        "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P WHERE P.PatientClass = 'P' ORDER BY P.IdNum")));
+    ASSERT_FALSE(rs.eof());
+    const QString hosp = rs.text(0), id = rs.text(1);
+    const QStringList before = historyOf(id);
+    for (const char* control : {"optClass(1)", "cmbClassification", "cmdSave", "grdClassHistory"}) {
+        SCOPED_TRACE(control);
+        bool closed = false;
+        driver.onNextModal([&](ModalWindow& w) {
+            if (QLatin1String(control) == QLatin1String("grdClassHistory"))
+                w.click("cmdPrev");
+            if (QLatin1String(control) == QLatin1String("cmbClassification"))
+                w.click("optClass(1)");
+            QWidget* target = w.find(QLatin1String(control));
+            target->setFocus();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus == target || target->isAncestorOf(focus));
+            if (QLatin1String(control) == QLatin1String("cmbClassification"))
+                w.typeKeys("SUB");
+            w.press(Qt::Key_Escape);
+            closed = !editor()->isLoaded();
+            if (!closed)
+                editor()->unload();
+        });
+        choosePatient(hosp, id);
+        editor()->showModal();
+        EXPECT_TRUE(closed) << "Escape left the window open";
+    }
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(historyOf(id), before);
+    EXPECT_EQ(value(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {id}), "P");
+}

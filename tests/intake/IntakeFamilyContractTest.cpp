@@ -5,7 +5,6 @@
 #include "support/FakeConnection.h"
 
 #include "platform/db/Currency.h"
-#include "platform/db/Workstation.h"
 #include "platform/ui/FlexGridEditors.h"
 
 #include <QCheckBox>
@@ -84,11 +83,13 @@ TEST_F(IntakeFamilyContract, OneClearThenTheNamedRowsInGridOrderUnderTheListsNum
     w.click("cmdAdd");
     EXPECT_EQ(grid(w)->rows(), 4);
     clickCell(w, 3, 9);
-    w.key("mskBirthDate", Qt::Key_Return); // the mask kept 02/28/2004
+    EXPECT_EQ(w.text("mskBirthDate"), "//") << "the mask opens empty, not at the last member's date";
+    w.key("mskBirthDate", Qt::Key_Return); // refused: the blank mask stands in the cell
+    EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
     EXPECT_EQ(current(w), QPoint(3, 10));
     w.click("cmdAdd");
     ASSERT_EQ(grid(w)->rows(), 5);
-    // A blank mask is saved as today.
+    // A blank mask is saved as no date, never today's.
     clickCell(w, 4, 0);
     w.type("txtFlx", "ana");
     clickCell(w, 4, 9);
@@ -102,13 +103,12 @@ TEST_F(IntakeFamilyContract, OneClearThenTheNamedRowsInGridOrderUnderTheListsNum
     w.click("cmdSave");
     ASSERT_EQ(messages.last().prompt, "Record of ,  Saved.");
 
-    const QString today = Workstation::usDate(QDate::currentDate());
     const QVariant total = money("6600");
     const QList<QVariantList> expected{
         {kHosp, "DELA CRUZ, 'JUN'", "SON", "20", "SINGLE", "COLLEGE", "BGY. 1", "CREW", money("6500"), total, "M",
          "02/28/2004"},
-        {kHosp, "LOLA", "", "", "WIDOWER", "", "", "", money("0"), total, "", "02/28/2004"},
-        {kHosp, "ANA", "", "", "WIDOWER", "", "", "", money("0"), total, "", today},
+        {kHosp, "LOLA", "", "", "WIDOWER", "", "", "", money("0"), total, "", ""},
+        {kHosp, "ANA", "", "", "WIDOWER", "", "", "", money("0"), total, "", ""},
     };
     const QList<FakeCall> rows = fake.callsTo(kRow);
     ASSERT_EQ(rows.size(), expected.size());

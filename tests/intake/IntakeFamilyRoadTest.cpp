@@ -5,7 +5,6 @@
 #include "IntakeTestSupport.h"
 
 #include "platform/db/Currency.h"
-#include "platform/db/Workstation.h"
 #include "platform/ui/FlexGridEditors.h"
 #include "reporting/ReportEngine.h"
 
@@ -194,8 +193,8 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
 
     // An impossible date: the message, the blank mask, and on to Sex.
     messages.clear();
-    w.type("mskBirthDate", "13452020");
-    w.key("mskBirthDate", Qt::Key_Return);
+    w.typeKeys("02312020");
+    w.press(Qt::Key_Return);
     EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
     EXPECT_EQ(messages.last().icon(), Msg::Critical);
     EXPECT_EQ(messages.last().title, "Notification");
@@ -221,11 +220,54 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
     EXPECT_EQ(current(w), QPoint(2, 0));
     EXPECT_EQ(cell(w, 1, 0), "PEDRO");
 
-    // The blank mask is saved as the day of saving.
+    // The member keeps no birth date: never the day of saving.
     w.click("cmdSave");
     EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
-    EXPECT_EQ(value("SELECT BirthDate FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}),
-              Workstation::usDate(QDate::currentDate()));
+    EXPECT_EQ(row("SELECT MemberName, COALESCE(BirthDate, '') FROM tbQELFamilyComposition WHERE HospNum = ?",
+                  {v.hospNum}),
+              (QVariantList{"PEDRO", ""}));
+}
+
+// The combo and the mask open over a new member's empty cells empty: walking
+// the row by Enter never gives the member the status or the birth date of the
+// member typed before.
+TEST_F(IntakeFamily, ANewMemberNeverTakesThePreviousMembersCivilStatusOrBirthDate)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openFamily(v);
+    clickCell(w, 1, 0);
+    Member lola = kFather;
+    lola.birthDate = "05151952";
+    typeMember(w, lola);
+    ASSERT_EQ(cell(w, 1, 9), "05/15/1952");
+    ASSERT_EQ(current(w), QPoint(2, 0));
+
+    messages.clear();
+    w.typeKeys("pedro");
+    w.press(Qt::Key_Return);
+    w.press(Qt::Key_Return);
+    w.typeKeys("40");
+    w.press(Qt::Key_Return);
+    ASSERT_EQ(w.focused(), "cmbFlx");
+    EXPECT_EQ(w.text("cmbFlx"), "");
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(cell(w, 2, 3), "");
+    for (int col = 4; col <= 7; ++col) {
+        ASSERT_EQ(w.focused(), "txtFlx");
+        if (col == 7)
+            w.typeKeys("0");
+        w.press(Qt::Key_Return);
+    }
+    ASSERT_EQ(w.focused(), "mskBirthDate");
+    EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate());
+    EXPECT_EQ(cell(w, 2, 9), "") << "opening the mask writes nothing";
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{"You have entered an invalid birthdate."});
+    EXPECT_EQ(current(w), QPoint(2, 10));
+
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    EXPECT_EQ(storedMembers(v.hospNum).last(), "PEDRO||40|||||0|8000||");
 }
 
 TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)

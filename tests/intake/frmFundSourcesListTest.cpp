@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "shell/Globals.h"
 
+#include <QImage>
 #include <QPushButton>
 
 using namespace intaketest;
@@ -146,6 +147,54 @@ TEST_F(FundSourcesList, ANameHoldsWhatItsColumnHolds)
         w.click("cmdButton(5)");
         w.click("cmdButton(0)");
     });
+}
+
+
+// The picker answers the keyboard: Enter chooses the highlighted fund source,
+// Tab reaches the buttons, which show the focus and take Enter, and Escape
+// closes without a choice.
+TEST_F(FundSourcesList, EnterChoosesTheHighlightedRowAndEscapeClosesWithoutAChoice)
+{
+    QString second;
+    withPicker([&](ModalWindow& w) {
+        ASSERT_EQ(w.focused(), "MSHFlexFundSourceList");
+        second = w.find<FlexGrid>("MSHFlexFundSourceList")->textMatrix(2, 1);
+        w.press(Qt::Key_Down);
+        w.press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(sheet()->blnSelected);
+    EXPECT_EQ(gSelectedFundSource, second);
+    EXPECT_FALSE(forms().get<frmFundSourcesList>()->isLoaded());
+
+    gSelectedFundSource = QStringLiteral("EARLIER CHOICE");
+    withPicker([](ModalWindow& w) {
+        ASSERT_EQ(w.focused(), "MSHFlexFundSourceList");
+        w.press(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(sheet()->blnSelected);
+    EXPECT_EQ(gSelectedFundSource, "EARLIER CHOICE");
+    EXPECT_FALSE(forms().get<frmFundSourcesList>()->isLoaded());
+
+    // Tab leaves the list for the buttons; the focused one shows it and takes Enter.
+    QString first;
+    withPicker([&](ModalWindow& w) {
+        first = w.find<FlexGrid>("MSHFlexFundSourceList")->textMatrix(1, 1);
+        QStringList reached;
+        for (int i = 0; i < 8 && w.focused() != "cmdButton(2)"; ++i) {
+            w.press(Qt::Key_Tab);
+            reached << w.focused();
+        }
+        ASSERT_EQ(w.focused(), "cmdButton(2)") << reached.join(' ').toStdString();
+        auto* select = w.find<QPushButton>("cmdButton(2)");
+        EXPECT_TRUE(select->isDefault()) << "the focused button is the one Enter presses";
+        const QImage focusedLook = select->grab().toImage();
+        w.find<QWidget>("txtSearchBox")->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(select->grab().toImage(), focusedLook) << "the focus does not show on the button";
+        select->setFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(sheet()->blnSelected);
+    EXPECT_EQ(gSelectedFundSource, first);
 }
 
 } // namespace

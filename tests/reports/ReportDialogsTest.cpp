@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTimeEdit>
+#include "platform/ui/DateBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -20,7 +24,7 @@ const QDateTime kServerNow(QDate(2024, 3, 5), QTime(14, 7, 33));
 
 QDateTime pickerValue(ModalWindow& w, const char* name)
 {
-    return w.find<QDateTimeEdit>(QString::fromLatin1(name))->dateTime();
+    return w.find<DateBox>(QString::fromLatin1(name))->dateTime();
 }
 
 class ReportDateDialogs : public ::testing::Test {
@@ -99,6 +103,90 @@ TEST_F(ReportDateDialogs, CloseAndTheCloseBoxBothCancelAndKeepTheLastEnteredDate
     });
     dialog->showModal();
     EXPECT_FALSE(dialog->CloseForm());
+}
+
+// Keys as a user presses them: to the control that has the focus.
+void pressOnFocus(int key, const QString& text)
+{
+    if (QWidget* focus = QApplication::focusWidget()) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(focus, &press);
+    }
+}
+
+void typeOnFocus(const QString& text)
+{
+    for (const QChar c : text)
+        pressOnFocus(c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_Slash, QString(c));
+}
+
+// A date typed in full reads as that date, wherever the cursor stood, and
+// Enter runs the report; a date that is none is named, and nothing runs.
+TEST_F(ReportDateDialogs, ADateTypedInFullIsThatDateAndEnterConfirmsIt)
+{
+    auto* range = forms().get<frmReportDateRange>();
+    for (const int cursorAt : {0, 2, 4, 7, 10}) {
+        SCOPED_TRACE(cursorAt);
+        driver.onNextModal([&](ModalWindow& w) {
+            auto* start = w.find<QLineEdit>("dtStart");
+            start->setFocus(Qt::MouseFocusReason);
+            start->setCursorPosition(cursorAt);
+            typeOnFocus("01/01/2026");
+            EXPECT_EQ(w.text("dtStart"), "01/01/2026");
+            w.find<QWidget>("dtEnd")->setFocus(Qt::TabFocusReason);
+            typeOnFocus("1/31/2026");
+            pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+        });
+        range->showModal();
+        EXPECT_FALSE(range->CloseForm());
+        EXPECT_FALSE(range->isLoaded());
+        EXPECT_EQ(range->startdate(), "01/01/2026 2:07:33 PM");
+        EXPECT_EQ(range->enddate(), "01/31/2026 2:07:33 PM");
+    }
+    EXPECT_EQ(messages.count(), 0);
+
+    const struct {
+        const char* start;
+        const char* end;
+        const char* message;
+    } bad[] = {
+        {"02/31/2026", "03/01/2026", "The Start Date \"02/31/2026\" is not a date. Type it as mm/dd/yyyy, for example 01/31/2026."},
+        {"03/01/2026", "13/01/2026", "The End Date \"13/01/2026\" is not a date. Type it as mm/dd/yyyy, for example 01/31/2026."},
+        {"03/01/26", "03/01/2026", "The Start Date \"03/01/26  \" is not a date. Type it as mm/dd/yyyy, for example 01/31/2026."},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.start);
+        messages.clear();
+        driver.onNextModal([&](ModalWindow& w) {
+            w.find<QWidget>("dtStart")->setFocus(Qt::TabFocusReason);
+            typeOnFocus(QLatin1String(c.start));
+            w.find<QWidget>("dtEnd")->setFocus(Qt::TabFocusReason);
+            typeOnFocus(QLatin1String(c.end));
+            pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+            EXPECT_TRUE(range->isLoaded()) << "a date that is none was taken";
+            EXPECT_EQ(messages.prompts(), QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(messages.last().icon(), Msg::Critical);
+            w.click("cmdClose");
+        });
+        range->showModal();
+        EXPECT_TRUE(range->CloseForm());
+        EXPECT_EQ(range->startdate(), "01/01/2026 2:07:33 PM") << "the last good Enter stands";
+    }
+
+    // The one-date dialog names its own date.
+    messages.clear();
+    auto* one = forms().get<frmReportDate>();
+    driver.onNextModal([&](ModalWindow& w) {
+        w.find<QWidget>("dtStart")->setFocus(Qt::TabFocusReason);
+        typeOnFocus("00/10/2026");
+        pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(messages.prompts(), QStringList{"The Report Date \"00/10/2026\" is not a date. Type it as mm/dd/yyyy, for example 01/31/2026."});
+        typeOnFocus("12/24/2025");
+        pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    one->showModal();
+    EXPECT_FALSE(one->CloseForm());
+    EXPECT_EQ(one->startdate(), "12/24/2025 2:07:33 PM");
 }
 
 // The worker search over the real staff list and look-up.

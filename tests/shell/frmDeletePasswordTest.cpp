@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -220,6 +223,70 @@ TEST_F(RightsDialog, TheNextStepOpensAfterTheDialogClosedAndTheCallerWaitsForIt)
     });
     dialog()->showModal();
     EXPECT_EQ(messages.count(), 0);
+}
+
+
+// Keys as a user presses them: to whatever control has the focus, if any.
+void pressOnFocus(int key, const QString& text = QString())
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &press);
+    if (QApplication::focusWidget() == focus) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(focus, &release);
+    }
+}
+
+void typeOnFocus(const QString& text)
+{
+    for (const QChar c : text)
+        pressOnFocus(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_unknown, QString(c));
+}
+
+// After "Password not valid!" (a real box, closed with Enter) the keys go to
+// the password box again: a new try is typed and Enter checks it, or Escape
+// closes the dialog.
+TEST_F(RightsDialog, AfterARefusalTheNextKeysReachTheBox)
+{
+    LoggedOnSession user(*server);
+    MessageService* scripted = installMessageService(nullptr);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "a new try");
+        QString afterRefusal;
+        QString focusAfterRefusal;
+        driver.onNextModal([&](ModalWindow& w) {
+            typeOnFocus("E0101x");
+            pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+            // The box has been answered by now; the user's next key comes
+            // after the window system has had its turn.
+            QApplication::processEvents();
+            focusAfterRefusal = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nobody";
+            pressOnFocus(Qt::Key_Backspace);
+            if (escape) {
+                pressOnFocus(Qt::Key_Escape, QString(QChar(0x1B)));
+            } else {
+                typeOnFocus(pw);
+                afterRefusal = w.text("txtPassword");
+                pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+            }
+            if (dialog()->isLoaded())
+                dialog()->unload();
+        });
+        driver.onNextModal([](ModalWindow& box) {
+            EXPECT_TRUE(box.window()->findChildren<QLabel*>().size() > 0);
+            pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+        });
+        dialog()->GetForm = 2;
+        dialog()->showModal();
+        EXPECT_EQ(focusAfterRefusal, "txtPassword");
+        EXPECT_EQ(dialog()->DeleteOK, !escape);
+        if (!escape)
+            EXPECT_EQ(afterRefusal, "E0101" + pw);
+    }
+    installMessageService(scripted);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -134,6 +135,23 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
 
     EXPECT_TRUE(grid->textMatrix(row, col).startsWith(first)) << "the text left the cell it was typed in";
     EXPECT_EQ(cellsHolding(grid, first), 1);
+    if ((move == Move::Tab || move == Move::BackTab) && !qobject_cast<QPlainTextEdit*>(editor)) {
+        // Tab steps to the next cell, and the keys after it reach the grid at
+        // that cell, not a control the user cannot see. (A multi-line box
+        // keeps the rule above only.)
+        const std::pair moved{grid->row(), grid->col()};
+        EXPECT_NE(moved, (std::pair{row, col})) << "Tab left the current cell where it was";
+        const QWidget* focus = QApplication::focusWidget();
+        QWidget* shown = editors->visibleEditor();
+        const bool keysReachTheGrid = focus && (focus == grid || grid->isAncestorOf(focus) || (shown && hasFocus(shown)));
+        EXPECT_TRUE(keysReachTheGrid) << "the focus went to " << (focus ? focus->objectName().toStdString() : "nobody");
+        if (shown)
+            EXPECT_EQ(cellUnder(grid, shown), moved) << "an editor stands over another cell than the current one";
+        makeMove(grid, moved.first, moved.second, move);
+        EXPECT_NE((std::pair{grid->row(), grid->col()}), moved) << "the next Tab did not reach the grid";
+        EXPECT_EQ(cellsHolding(grid, first), 1);
+        return;
+    }
     QWidget* open = editors->visibleEditor();
     if (!open)
         return;

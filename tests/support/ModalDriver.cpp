@@ -1,5 +1,7 @@
 #include "ModalDriver.h"
 
+#include "platform/ui/DateBox.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -460,7 +462,14 @@ void WindowDriver::checkItem(const QString& control, const QString& entry, bool 
 
 void WindowDriver::setDate(const QString& control, const QDate& date)
 {
-    auto* edit = qobject_cast<QDateTimeEdit*>(usable(control));
+    QWidget* w = usable(control);
+    if (auto* box = qobject_cast<DateBox*>(w)) {
+        focus(box);
+        box->setDate(date);
+        emit box->editingFinished();
+        return;
+    }
+    auto* edit = qobject_cast<QDateTimeEdit*>(w);
     if (!edit)
         throw DriverError(describe(control, "is not a date box"));
     focus(edit);

@@ -63,6 +63,8 @@ void FlexGridEditors::addTextBox(QPlainTextEdit* box, Options options)
 void FlexGridEditors::addComboBox(QComboBox* box, Options options)
 {
     add(box, options);
+    if (box->lineEdit())
+        box->lineEdit()->installEventFilter(this);
     connect(box, &QComboBox::currentTextChanged, this, [this, box] { writeBack(box); });
     // Choosing the item already shown is a choice too: it goes into the cell.
     connect(box, &QComboBox::activated, this, [this, box] { writeBack(box); });
@@ -107,8 +109,13 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     open_ = {editor, row, col, false};
     const QString cellText = grid_->textMatrix(row, col);
     const bool cellEmpty = cellText.trimmed().isEmpty() || cellText == blankDate();
-    if (e->options.loadsCellText || !cellEmpty)
+    if (e->options.loadsCellText || !cellEmpty) {
+        // Showing the cell is no edit of it: an empty cell stays empty, not
+        // the blank mask.
+        loading_ = true;
         setText(editor, cellText);
+        loading_ = false;
+    }
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
@@ -295,6 +302,8 @@ const FlexGridEditors::Editor* FlexGridEditors::find(const QObject* watched) con
 void FlexGridEditors::writeBack(QWidget* editor)
 {
     const Editor* e = find(editor);
+    if (loading_)
+        return;
     // An open editor writes into the cell it stands over; one shown by other
     // means, into the current cell.
     const bool open = open_.editor == editor;
@@ -328,8 +337,17 @@ bool FlexGridEditors::typeUpper(QWidget* editor, const QKeyEvent* key)
 bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
 {
     const Editor* e = find(watched);
-    if (!e)
+    if (!e) {
+        // A typed combo's own line edit takes Tab before the combo sees it.
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const Editor* combo = watched->parent() ? find(watched->parent()) : nullptr;
+        if (key && combo && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            bool handled = false;
+            emit keyPressed(combo->widget, key->key(), handled);
+            return handled;
+        }
         return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -339,6 +357,8 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down:
         case Qt::Key_Left:
         case Qt::Key_Right:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
         case Qt::Key_Escape: {
             bool handled = false;
             const int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();

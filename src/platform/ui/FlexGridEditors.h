@@ -20,9 +20,10 @@ struct FlexGridEditorOptions {
     int width = 0;
     int height = 0;
     bool fitHeight = true;
-    // Placing loads the cell's text into the editor. One that keeps its text
-    // keeps it over an empty cell only: over a value it shows that value, so
-    // that walking through the cell leaves it as it stands.
+    // Placing loads the cell's text into the editor, over an empty cell too
+    // (it opens empty). One that keeps its text keeps it over an empty cell
+    // only: over a value it shows that value, so that walking through the cell
+    // leaves it as it stands.
     bool loadsCellText = true;
     bool writesBack = true;    // every change goes into the current cell
     bool upperCase = false;    // typed keys go in upper case; pasted text stays as it is
@@ -53,10 +54,10 @@ struct FlexGridEditorOptions {
 //   editors = new FlexGridEditors(FCFlexGrid, this);
 //   editors->addTextBox(txtFlx, FlexGridEditors::Options().upperCased());
 //   editors->addComboBox(cmbFlx, FlexGridEditors::Options().offsets(0, -20).ownHeight());
-//   editors->addDateMask(mskBirthDate, FlexGridEditors::Options().keepsItsText());
+//   editors->addDateMask(mskBirthDate);
 //   editors->setColumnEditor(3, cmbFlx);
 //   editors->setColumnEditor(9, mskBirthDate);
-//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Escape
+//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Tab, Escape
 //   editors->place();                                       // on the grid's click
 class FlexGridEditors : public QObject {
     Q_OBJECT
@@ -106,8 +107,9 @@ public:
     FlexGrid* grid() const { return grid_; }
 
 signals:
-    // Enter, Return, the four arrows and Escape pressed in an editor. A handler
-    // that acts on the key sets `handled`; otherwise the editor gets it.
+    // Enter, Return, the four arrows, Tab, Shift+Tab (Qt::Key_Backtab) and
+    // Escape pressed in an editor. A handler that acts on the key sets
+    // `handled`; otherwise the editor gets it.
     void keyPressed(QWidget* editor, int key, bool& handled);
     // The focus left a visible editor (for something other than its own popup).
     void focusLost(QWidget* editor);
@@ -154,4 +156,5 @@ private:
         bool closing = false; // hidden by the click that is moving the current cell
     } open_;
     QHash<int, QWidget*> columnEditors_;
+    bool loading_ = false; // placing is loading the cell's text into the editor
 };
