@@ -73,10 +73,10 @@ void create(Connection& db)
 {
     for (const Class& c : kClasses) {
         const QString room = percentOf(c.ipdRoom);
-        // The summaries read as the scheme editor writes them on a save, but for the room of a class
-        // spared nothing of it: the editor calls a 0% room free, which says the opposite of the rate.
+        // The summaries read as the scheme editor writes them on a save.
         const QString ipd = percentOf(c.ipdProcedures) + QStringLiteral(" on Procedures; ") + percentOf(c.ipdMedicines)
-            + QStringLiteral(" on Meds/Supplies; ") + room + QStringLiteral(" on Room");
+            + QStringLiteral(" on Meds/Supplies; ")
+            + (room == QLatin1String("100%") ? QStringLiteral("Free Room") : room + QStringLiteral(" on Room"));
         const QString opd = percentOf(c.opdProcedures) + QStringLiteral(" on Procedures; ") + percentOf(c.opdMedicines)
             + QStringLiteral(" on Meds/Supplies");
         db.execute(call(QStringLiteral("QEL..sp_QEL_UpdateClassificationScheme"),

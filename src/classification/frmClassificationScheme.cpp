@@ -376,10 +376,12 @@ void frmClassificationScheme::fltSave_Click()
         }
     }
 
+    // The room figure is the share of the room taken off, as the discount computation reads it:
+    // only the whole of it makes the room free.
     const QString room = box("txtRoomPercentI")->text();
     const QString ipd = box("txtProcPercentI")->text() + QStringLiteral(" on Procedures; ")
         + box("txtMedsPercentI")->text() + QStringLiteral(" on Meds/Supplies; ")
-        + (room == QLatin1String("0%") ? QStringLiteral("Free Room") : room + QStringLiteral(" on Room"));
+        + (room == QLatin1String("100%") ? QStringLiteral("Free Room") : room + QStringLiteral(" on Room"));
     const QString opd = box("txtProcPercentO")->text() + QStringLiteral(" on Procedures; ")
         + box("txtMedsPercentO")->text() + QStringLiteral(" on Meds/Supplies");
 

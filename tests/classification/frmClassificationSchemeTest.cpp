@@ -89,7 +89,7 @@ TEST_F(SchemeContract, NewClassIsSavedWithItsFractionsAndSummaries)
     EXPECT_EQ(saves()[0].values(),
               (QVariantList{"A4", "C4", 0.25, 0.25, 0.25, 0.0, 0.5, 0.125, 0.125, "SUBSIDIZED 4",
                             "P 3,000 and below", "any number of dependents", "Reader's fee waived",
-                            "25% on Procedures; 25% on Meds/Supplies; Free Room",
+                            "25% on Procedures; 25% on Meds/Supplies; 0% on Room",
                             "50% on Procedures; 12.5% on Meds/Supplies"}));
     EXPECT_EQ(messages.last().prompt, "Classification Scheme Updated.");
     EXPECT_EQ(messages.last().title, "Message");
@@ -107,9 +107,9 @@ TEST_F(SchemeContract, RoomPartOfTheInPatientSummary)
     const struct {
         const char* room;
         const char* ipd;
-    } cases[] = {{"0", "10% on Procedures; 20% on Meds/Supplies; Free Room"},
+    } cases[] = {{"0", "10% on Procedures; 20% on Meds/Supplies; 0% on Room"},
                  {"5", "10% on Procedures; 20% on Meds/Supplies; 5% on Room"},
-                 {"100%", "10% on Procedures; 20% on Meds/Supplies; 100% on Room"}};
+                 {"100%", "10% on Procedures; 20% on Meds/Supplies; Free Room"}};
     WindowDriver w = open();
     for (const auto& c : cases) {
         w.click("fltNew");

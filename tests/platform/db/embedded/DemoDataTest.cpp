@@ -593,7 +593,7 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "than the one before it",
          "SELECT count(*) FROM (" CLASSES ")",
          "SELECT count(*) FROM (" CLASSES "WHERE S.IPD <> " PERCENT("C.Procedures") " || ' on Procedures; ' || " PERCENT("C.Medicines")
-         " || ' on Meds/Supplies; ' || " PERCENT("C.Room") " || ' on Room' "
+         " || ' on Meds/Supplies; ' || CASE WHEN C.Room = 1 THEN 'Free Room' ELSE " PERCENT("C.Room") " || ' on Room' END "
          "OR S.OPD <> " PERCENT("C.Procedures2") " || ' on Procedures; ' || " PERCENT("C.Medicines2")
          " || ' on Meds/Supplies' UNION ALL " CLASSES "JOIN tbQELClassificationScheme P ON P.Code = "
          "(SELECT MAX(Code) FROM tbQELClassificationScheme WHERE Code < S.Code) "
