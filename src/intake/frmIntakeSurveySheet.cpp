@@ -918,15 +918,7 @@ void frmIntakeSurveySheet::Save()
         BusyCursor busy;
         saveInTransaction();
     } catch (const std::exception& e) {
-        // A failed commit can leave the transaction open.
-        if (db().inTransaction()) {
-            try {
-                db().rollbackTrans();
-            } catch (...) {
-                // the connection is gone; the server drops the transaction with it
-            }
-        }
-        // Rolled back: a number handed out by this save went back with it.
+        // Rolled back (a failed commit too): a number handed out by this save went back with it.
         caseNo->setText(numberBefore);
         const auto* error = dynamic_cast<const DbError*>(&e);
         ShowErrorNotice(error ? error->description() : QString::fromUtf8(e.what()));
