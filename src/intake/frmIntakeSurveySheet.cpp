@@ -941,15 +941,7 @@ void frmIntakeSurveySheet::Save()
         BusyCursor busy;
         saveInTransaction();
     } catch (const std::exception& e) {
-        // A failed commit can leave the transaction open.
-        if (db().inTransaction()) {
-            try {
-                db().rollbackTrans();
-            } catch (...) {
-                // the connection is gone; the server drops the transaction with it
-            }
-        }
-        // Rolled back: a number handed out by this save went back with it.
+        // Rolled back (a failed commit too): a number handed out by this save went back with it.
         caseNo->setText(numberBefore);
         // Another workstation gave the typed number to its patient after the
         // check above: the server refused it, and the owner is told as then.

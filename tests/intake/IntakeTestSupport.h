@@ -34,6 +34,18 @@ struct Visit {
     QString idNum;
 };
 
+// Searches the list for the hospital number with a patient-type option
+// (0 in, 1 out, 2 all, 3 ER) and clicks the visit's row, as a user does.
+inline void pickVisit(frmListPatient* list, const Visit& visit, int patientType)
+{
+    list->show();
+    WindowDriver w(list->window());
+    w.type("txtHospNum", visit.hospNum);
+    w.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
+    w.clickItem("lvwSearchPatient", visit.idNum);
+    ASSERT_EQ(list->IDNUM(), visit.idNum);
+}
+
 class IntakeSheetTest : public EmbeddedServerTest {
 protected:
     using EmbeddedServerTest::EmbeddedServerTest;
@@ -99,17 +111,7 @@ protected:
         return w;
     }
 
-    // Searches the list for the hospital number with a patient-type option
-    // (0 in, 1 out, 2 all, 3 ER) and clicks the visit's row, as a user does.
-    void pick(const Visit& visit, int patientType)
-    {
-        list()->show();
-        WindowDriver w(list()->window());
-        w.type("txtHospNum", visit.hospNum);
-        w.click(Form::indexedName(QStringLiteral("optPatientType"), patientType));
-        w.clickItem("lvwSearchPatient", visit.idNum);
-        ASSERT_EQ(list()->IDNUM(), visit.idNum);
-    }
+    void pick(const Visit& visit, int patientType) { pickVisit(list(), visit, patientType); }
 
     // The same through the unit's own list (type "5"): the visit's own row.
     void pickFromUnitList(const Visit& visit)

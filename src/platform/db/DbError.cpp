@@ -16,3 +16,8 @@ QString describeError(const std::exception& e)
         return db->description();
     return QString::fromUtf8(e.what());
 }
+
+QString busyDescription()
+{
+    return QStringLiteral("Another workstation is using the data just now. Nothing was saved: please try again.");
+}

@@ -34,6 +34,11 @@ private:
     QByteArray what_;
 };
 
+// What a user is told when a call gave up waiting for data another
+// workstation holds (a read or a save of its own): the description of such a
+// DbError, whichever server answered.
+QString busyDescription();
+
 // What a user is told of a failure: a database error's description, else the
 // exception's own text.
 QString describeError(const std::exception& e);

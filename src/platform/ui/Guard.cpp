@@ -9,6 +9,12 @@
 
 void showErrorNotice(const QString& description)
 {
+    // Another workstation held the data: nothing IT need hear of; the user
+    // tries again in a moment.
+    if (description == busyDescription()) {
+        MsgBox(description, Msg::Exclamation, QStringLiteral("Message"));
+        return;
+    }
     MsgBox(description + QStringLiteral("\n\nPlease notify your IT department."),
            Msg::Information, QStringLiteral("Notification"));
 }

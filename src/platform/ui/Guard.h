@@ -19,7 +19,9 @@
 //   onEvent<QKeyEvent>(txtHospNum, QEvent::KeyPress, this, &frmARR::txtHospNum_KeyPress);
 
 // The standard notice: information icon, title "Notification", the description,
-// an empty line and "Please notify your IT department.".
+// an empty line and "Please notify your IT department.". A call that gave up
+// waiting for another workstation (busyDescription()) is told as it stands,
+// with the exclamation icon and the title "Message".
 void showErrorNotice(const QString& description);
 
 // Runs the step; empty when it ran to its end, else the description of what

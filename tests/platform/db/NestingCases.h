@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "support/Workstations.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,43 @@ inline void expectNestedTransactionsJoinTheOutermost(Connection& c, const std::f
     EXPECT_EQ(count(), start + 3);
     EXPECT_THROW(c.commitTrans(), DbError);
     EXPECT_THROW(c.rollbackTrans(), DbError);
+}
+
+// A COMMIT the server refuses (another workstation reads what the
+// transaction wrote, and keeps reading past the wait) leaves no transaction
+// open: the whole is rolled back, the caller is told the data is busy, and
+// the connection's next save, once the other workstation lets go, is stored.
+// fresh: a count of the rows as a connection opened afterwards sees them.
+inline void expectAFailedCommitLeavesNothingOpen(Connection& c, Connection& other, const QString& table,
+                                                 const std::function<void(int)>& insert,
+                                                 const std::function<int()>& fresh)
+{
+    const int start = fresh();
+    {
+        HeldRead read(other, {table});
+        try {
+            Transaction save(c);
+            insert(1);
+            insert(2);
+            save.commit();
+            ADD_FAILURE() << "the commit went through while another workstation read";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description(), busyDescription());
+        }
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(other.open(sql(QStringLiteral("SELECT count(*) FROM ") + table)).value(0).toInt(), start);
+    }
+    EXPECT_EQ(fresh(), start);
+
+    // the next save goes through: a transaction of its own, and alone
+    {
+        Transaction save(c);
+        insert(3);
+        save.commit();
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(fresh(), start + 1);
+    // a write outside a transaction is stored at once too
+    insert(4);
+    EXPECT_EQ(fresh(), start + 2);
 }

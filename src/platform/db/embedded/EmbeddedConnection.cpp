@@ -15,9 +15,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <mutex>
@@ -248,6 +250,35 @@ void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind
     out.value(readValue(st, c, kind));
 }
 
+// ---- waiting for another workstation -----------------------------------------
+
+EmbeddedConnection::BusyHook& busyHook()
+{
+    static EmbeddedConnection::BusyHook hook;
+    return hook;
+}
+
+// SQLite's own timed wait (short sleeps, growing), or the hook in its place.
+int waitWhileBusy(void* connection, int attempt)
+{
+    if (const auto& hook = busyHook())
+        return hook(*static_cast<const EmbeddedConnection*>(connection), attempt) ? 1 : 0;
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int steps = int(std::size(delays));
+    int waited = 0;
+    for (int i = 0; i < std::min(attempt, steps); ++i)
+        waited += delays[i];
+    if (attempt > steps)
+        waited += (attempt - steps) * delays[steps - 1];
+    int delay = attempt < steps ? delays[attempt] : delays[steps - 1];
+    if (waited + delay > EmbeddedConnection::kBusyTimeoutMs)
+        delay = EmbeddedConnection::kBusyTimeoutMs - waited;
+    if (delay <= 0)
+        return 0;
+    sqlite3_sleep(delay);
+    return 1;
+}
+
 // Every date read becomes a local-time QDateTime. With TZ unset, glibc reads
 // /etc/localtime again for each such conversion (a stat per date: half the
 // cost of a large result). Naming the same zone in TZ lets it read it once.
@@ -467,6 +498,8 @@ struct EmbeddedConnection::Impl {
     DbError sqliteError(const QString& what) const
     {
         const int code = sqlite3_extended_errcode(db());
+        if ((code & 0xff) == SQLITE_BUSY)
+            return busyError(code);
         if (code == SQLITE_CONSTRAINT_TRIGGER && std::strcmp(sqlite3_errmsg(db()), embedded::kTruncatedMessage) == 0)
             return DbError(8152, kSource, QString::fromUtf8(embedded::kTruncatedMessage));  // the server's own words
         if (code == SQLITE_CONSTRAINT_TRIGGER
@@ -474,6 +507,18 @@ struct EmbeddedConnection::Impl {
             return DbError(8115, kSource, QString::fromUtf8(sqlite3_errmsg(db())));
         return DbError(code, kSource,
                        QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db())), what));
+    }
+
+    static DbError busyError(int code) { return DbError(code, kSource, busyDescription(), QStringLiteral("HYT00")); }
+
+    // Ends a transaction the server still holds after a failure. A COMMIT or
+    // a savepoint's release that gave up waiting leaves it open, and with it
+    // the locks that stop every other workstation.
+    void rollBackWhole()
+    {
+        if (db() && !sqlite3_get_autocommit(db()))
+            sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        nesting.reset();
     }
 
     // A prepared statement, from the cache when there; give it back with release().
@@ -602,13 +647,20 @@ struct EmbeddedConnection::Impl {
     template <class F>
     Outcome atomically(const QString& savepoint, F&& body)
     {
+        // Outside a transaction the savepoint is one, and its release the
+        // commit: when that gives up, the whole goes at once (a second
+        // release would only wait again).
+        const bool whole = sqlite3_get_autocommit(db());
         exec(QStringLiteral("SAVEPOINT ") + savepoint);
         try {
             Outcome out = body();
             exec(QStringLiteral("RELEASE ") + savepoint);
             return out;
         } catch (...) {
-            rollbackTo(savepoint);
+            if (whole)
+                rollBackWhole();
+            else
+                rollbackTo(savepoint);
             throw;
         }
     }
@@ -748,18 +800,27 @@ struct EmbeddedConnection::Impl {
             DbErrorItem closed{3704, kSource, QStringLiteral("Operation is not allowed when the object is closed."), {}};
             self->fail(closed);
         }
+        const bool hadTransaction = !sqlite3_get_autocommit(db());
         ++callDepth;
+        // A call that fails leaves no transaction open that it began itself
+        // (a savepoint whose release gave up).
+        auto undoOwn = [&] {
+            if (outer && !hadTransaction)
+                rollBackWhole();
+        };
         try {
             auto r = f();
             --callDepth;
             return r;
         } catch (const DbError& e) {
             --callDepth;
+            undoOwn();
             if (outer)
                 self->addError(e.item());
             throw;
         } catch (const std::exception& e) {
             --callDepth;
+            undoOwn();
             const DbError error(-1, kSource, QString::fromUtf8(e.what()));
             if (outer)
                 self->addError(error.item());
@@ -957,7 +1018,7 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
     }
     c->db_ = db;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, waitWhileBusy, c.get());
     Impl& d = *c->d_;
     d.probe(QStringLiteral("main"), mainFile);
     for (const QString& database : tsql::databases()) {
@@ -974,16 +1035,20 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
     embedded::registerServerFunctions(db);
     embedded::registerDecimalFunctions(db);
 
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // The write lock first: a workstation opening the folder at the same
+    // moment waits here for this one's schema step (a read taken first could
+    // not wait for it).
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw d.sqliteError(QStringLiteral("the schema"));
     try {
         for (const QString& database : tsql::databases())
             d.loadSchema(database);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw d.sqliteError(QStringLiteral("the schema"));
     } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        d.rollBackWhole();
         throw;
     }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw d.sqliteError(QStringLiteral("the schema"));
     return c;
 }
 
@@ -1015,7 +1080,9 @@ void EmbeddedConnection::beginTrans()
     d_->guarded([&] {
         if (d_->nesting.begin() == TransactionNesting::Step::Begin) {
             try {
-                d_->exec(QStringLiteral("BEGIN"));
+                // The write lock at once: a save waits for another's to end
+                // instead of failing when both have read first.
+                d_->exec(QStringLiteral("BEGIN IMMEDIATE"));
             } catch (...) {
                 d_->nesting.reset();
                 throw;
@@ -1034,7 +1101,14 @@ void EmbeddedConnection::commitTrans()
         }
         switch (d_->nesting.commit()) {
         case TransactionNesting::Step::Commit:
-            d_->exec(QStringLiteral("COMMIT"));
+            try {
+                d_->exec(QStringLiteral("COMMIT"));
+            } catch (...) {
+                // SQLite keeps the transaction when COMMIT gives up: nothing
+                // of it is saved, and nothing of it may stay open.
+                d_->rollBackWhole();
+                throw;
+            }
             break;
         case TransactionNesting::Step::RollbackAndFail:
             d_->exec(QStringLiteral("ROLLBACK"));
@@ -1049,6 +1123,10 @@ void EmbeddedConnection::commitTrans()
 void EmbeddedConnection::rollbackTrans()
 {
     d_->guarded([&] {
+        if (d_->nesting.depth() == 0 && !sqlite3_get_autocommit(db_)) {
+            d_->rollBackWhole();  // the server's transaction goes, whoever began it
+            return 0;
+        }
         if (d_->nesting.depth() == 0 || sqlite3_get_autocommit(db_)) {
             d_->nesting.reset();
             throw DbError(3903, kSource, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
@@ -1105,6 +1183,11 @@ void EmbeddedConnection::applySchema(const QString& database, const QString& scr
         d_->applySchema(database, script, database + QLatin1String(" schema"));
         return 0;
     });
+}
+
+void EmbeddedConnection::setBusyHook(BusyHook hook)
+{
+    busyHook() = std::move(hook);
 }
 
 QString EmbeddedConnection::translate(const QString& tsqlStatement)

@@ -4,6 +4,7 @@
 
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -49,6 +50,16 @@ public:
     // open: objects land in that database, text columns compare without regard
     // to case, and ALTER TABLE ... ADD COLUMN is skipped when the column exists.
     void applySchema(const QString& database, const QString& script);
+
+    // How long a call waits for data another workstation holds before it
+    // fails as busy.
+    static constexpr int kBusyTimeoutMs = 5000;
+    // Replaces that wait (tests, to fix the order of two workstations' steps):
+    // asked each time a call finds the data held (attempt counts from 0), it
+    // answers whether to try again at once (true) or give up (false). An
+    // empty hook restores the wait.
+    using BusyHook = std::function<bool(const EmbeddedConnection& waiting, int attempt)>;
+    static void setBusyHook(BusyHook hook);
 
 private:
     struct Impl;

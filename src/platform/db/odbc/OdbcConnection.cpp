@@ -153,7 +153,15 @@ void OdbcConnection::failWith(const QList<DbErrorItem>& items)
         item.description = odbc::maskSecrets(item.description, connectionString_);
     const auto thrown = std::find_if(masked.cbegin(), masked.cend(),
                                      [](const DbErrorItem& i) { return !i.sqlState.startsWith(QLatin1String("01")); });
-    const DbErrorItem chosen = thrown != masked.cend() ? *thrown : masked.first();
+    DbErrorItem chosen = thrown != masked.cend() ? *thrown : masked.first();
+    // Another connection held the data: the user is told so in plain words,
+    // first in the list; the driver's records follow it.
+    const bool busy = std::any_of(masked.cbegin(), masked.cend(),
+                                  [this](const DbErrorItem& i) { return odbc::isBusy(i, sqlServer_); });
+    if (busy) {
+        chosen = DbErrorItem{chosen.number, kSource, busyDescription(), QStringLiteral("HYT00")};
+        addError(chosen);
+    }
     for (const DbErrorItem& item : masked)
         addError(item);
     throw DbError(chosen);
@@ -171,12 +179,17 @@ void OdbcConnection::failQuery(const QSqlQuery& query)
     failWith(items);
 }
 
-void OdbcConnection::failDatabase(const QSqlDatabase& db)
+QList<DbErrorItem> OdbcConnection::databaseErrors(const QSqlDatabase& db)
 {
     QList<DbErrorItem> items = diagnostics(SQL_HANDLE_DBC, db.driver() ? db.driver()->handle() : QVariant());
     if (items.isEmpty())
         items.append(fromQtError(db.lastError()));
-    failWith(items);
+    return items;
+}
+
+void OdbcConnection::failDatabase(const QSqlDatabase& db)
+{
+    failWith(databaseErrors(db));
 }
 
 void OdbcConnection::failPlain(const QString& description)
@@ -313,8 +326,14 @@ void OdbcConnection::commitTrans()
         failPlain(QStringLiteral("No transaction is active."));
     switch (nesting_.commit()) {
     case TransactionNesting::Step::Commit:
-        if (!db.commit())
-            failDatabase(db);
+        if (!db.commit()) {
+            // A refused COMMIT leaves the transaction open and the driver in
+            // manual commit: what follows would join it and be kept or lost
+            // with it. Roll it back whole (which also turns auto-commit on again).
+            const QList<DbErrorItem> why = databaseErrors(db);
+            db.rollback();
+            failWith(why);
+        }
         break;
     case TransactionNesting::Step::RollbackAndFail:
         db.rollback();

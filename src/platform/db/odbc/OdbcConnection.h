@@ -43,6 +43,7 @@ private:
     void finish(QSqlQuery& query);
     [[noreturn]] void failQuery(const QSqlQuery& query);
     [[noreturn]] void failDatabase(const QSqlDatabase& db);
+    static QList<DbErrorItem> databaseErrors(const QSqlDatabase& db);
     [[noreturn]] void failWith(const QList<DbErrorItem>& items);
     [[noreturn]] void failPlain(const QString& description);
 

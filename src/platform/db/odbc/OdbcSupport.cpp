@@ -258,4 +258,14 @@ QString maskSecrets(QString text, const QString& connectionString)
     return text;
 }
 
+bool isBusy(const DbErrorItem& item, bool sqlServer)
+{
+    static const QStringList states{QStringLiteral("HYT00"), QStringLiteral("HYT01"), QStringLiteral("40001")};
+    if (states.contains(item.sqlState))
+        return true;
+    if (sqlServer)
+        return item.number == 1205 || item.number == 1222;
+    return item.number == 5;  // SQLITE_BUSY
+}
+
 } // namespace odbc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Currency.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
 
 #include <QMetaType>
@@ -61,6 +62,12 @@ private:
     Kind kind_ = Kind::AsIs;
     QMetaType type_;
 };
+
+// Whether a driver's record says the call gave up waiting for data another
+// connection holds: a timeout (HYT00, HYT01), a deadlock (40001; SQL
+// Server's 1205) or SQL Server's lock timeout (1222); through SQLite's
+// driver (not SQL Server) its busy database (5).
+bool isBusy(const DbErrorItem& item, bool sqlServer);
 
 // The text with the connection string's password, wherever it appears, masked.
 QString maskSecrets(QString text, const QString& connectionString);

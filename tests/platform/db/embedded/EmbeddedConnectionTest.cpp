@@ -318,6 +318,66 @@ TEST_F(EmbeddedConnectionTest, NestedTransactionsJoinTheOutermost)
         [&] { return scalar(db(), s("select count(*) from tbQELEmployee where EmployeeCode like 'N%'")).toInt(); });
 }
 
+// Two workstations on one data folder.
+class EmbeddedWorkstations : public ::testing::Test {
+protected:
+    std::unique_ptr<EmbeddedConnection> workstation() { return EmbeddedConnection::open(temp.path()); }
+    void insert(Connection& c, const QString& code)
+    {
+        c.execute(sql(s("insert into QEL..tbQELEmployee (EmployeeCode, LastName, FirstName) values (?, 'A', 'B')"), {code}));
+    }
+    int stored(const char* like)
+    {
+        return scalar(*workstation(), s("select count(*) from tbQELEmployee where EmployeeCode like ?"), {s(like)}).toInt();
+    }
+    QTemporaryDir temp;
+};
+
+TEST_F(EmbeddedWorkstations, AFailedCommitLeavesNothingOpen)
+{
+    auto saver = workstation();
+    auto reader = workstation();
+    BusyWaits waits;  // the reader keeps reading past the saver's wait
+    expectAFailedCommitLeavesNothingOpen(
+        *saver, *reader, s("tbQELEmployee"), [&](int n) { insert(*saver, s("W%1").arg(n)); },
+        [&] { return stored("W%"); });
+    EXPECT_GT(waits.count(), 0);
+
+    // A single write that gives up leaves nothing open either.
+    {
+        HeldRead read(*reader, {s("tbQELEmployee")});
+        EXPECT_EQ(errorOf([&] { insert(*saver, s("S1")); }), busyDescription());
+        EXPECT_FALSE(saver->inTransaction());
+    }
+    insert(*saver, s("S2"));
+    EXPECT_EQ(stored("S%"), 1);
+}
+
+TEST_F(EmbeddedWorkstations, OneOpensTheFolderWhileTheOtherIsInItsSchemaStep)
+{
+    // The first workstation has written its schema step and not yet
+    // committed it when the second opens the folder: the second waits for
+    // it, and both open.
+    auto first = workstation();
+    QFile schema(s(":/server/schema/QEL.sql"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    first->beginTrans();
+    first->applySchema(s("QEL"), QString::fromUtf8(schema.readAll()));
+    insert(*first, s("F1"));
+    BusyWaits waits([&] {
+        if (first->inTransaction())
+            first->commitTrans();
+        return true;
+    });
+    std::unique_ptr<EmbeddedConnection> second;
+    EXPECT_EQ(errorOf([&] { second = workstation(); }), QString());
+    EXPECT_GT(waits.count(), 0);
+    EXPECT_FALSE(first->inTransaction());
+    ASSERT_TRUE(second);
+    insert(*second, s("F2"));
+    EXPECT_EQ(stored("F%"), 2);
+}
+
 TEST_F(EmbeddedConnectionTest, HostileTextIsStoredAsData)
 {
     // each within its column (50)

@@ -262,6 +262,18 @@ TEST_F(OdbcConnectionTest, NestedTransactionsJoinTheOutermost)
         *db_, [&](int n) { db_->execute(sql("INSERT INTO people (id) VALUES (?)", {n})); }, [&] { return count(); });
 }
 
+TEST_F(OdbcConnectionTest, AFailedCommitLeavesNothingOpen)
+{
+    // This workstation waits a moment only for the other's read (the
+    // driver's lock timeout); the other holds it past that.
+    const QString waitingLittle = connectString() + QStringLiteral(";Timeout=1");
+    auto saver = OdbcConnection::open(waitingLittle);
+    expectAFailedCommitLeavesNothingOpen(
+        *saver, *db_, QStringLiteral("people"),
+        [&](int n) { saver->execute(sql("INSERT INTO people (id) VALUES (?)", {n})); },
+        [&] { return OdbcConnection::open(waitingLittle)->open(sql("SELECT COUNT(*) FROM people")).value(0).toInt(); });
+}
+
 TEST_F(OdbcConnectionTest, FailingStatementThrowsFillsTheListAndKeepsTheConnection)
 {
     const Sql failing[] = {

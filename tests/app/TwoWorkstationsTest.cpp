@@ -1,0 +1,214 @@
+// Two workstations on one data folder. A save that gives up waiting for the
+// other workstation's read is told plainly, keeps what was typed and leaves
+// nothing behind; the next save, once the other lets go, is stored. A list
+// or a report left on screen holds no read that would stop the other's save.
+#include "intake/IntakeTestSupport.h"
+#include "support/Workstations.h"
+
+#include "classification/frmEditClass.h"
+#include "classification/frmEditQELNumber.h"
+#include "reporting/ReportEngine.h"
+#include "shell/AppPath.h"
+
+using namespace intaketest;
+
+namespace {
+
+class TwoWorkstations : public ::testing::Test {
+protected:
+    // What is stored, as a workstation that opens the folder now reads it.
+    QString stored(const QString& statement, const QVariantList& values = {})
+    {
+        Recordset rs = folder.connect()->open(sql(statement, values));
+        return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
+    }
+    QVariantList row(const QString& statement)
+    {
+        Recordset rs = here->open(sql(statement));
+        EXPECT_FALSE(rs.eof()) << statement.toStdString();
+        return rs.eof() ? QVariantList{} : rs.rows().first();
+    }
+    // An out-patient visit of a patient with nothing of the unit's yet.
+    Visit newPatient()
+    {
+        const QVariantList r = row(
+            "SELECT O.HospNum, O.IdNum FROM PATIENT_DATA..tbOutPatient O "
+            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum "
+            "WHERE O.OPDType = 'O' AND ISNULL(M.QELNum, '') = '' "
+            "AND O.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) ORDER BY O.IdNum");
+        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+    }
+    // The sheet of the visit, picked on the list and opened in Edit.
+    WindowDriver openSheet(const Visit& v)
+    {
+        pickVisit(forms().get<frmListPatient>(), v, 1);
+        forms().get<frmIntakeSurveySheet>()->show();
+        WindowDriver w(forms().get<frmIntakeSurveySheet>()->window());
+        w.click("cmdEdit");
+        showTabOf(w, "txtReferredBy");
+        return w;
+    }
+    // Edit QEL Number for the patient: types the number, clicks Update and
+    // tells what the box still holds when the window closes.
+    QString updateNumber(const QString& hospNum, const QString& number)
+    {
+        frmListPatient* list = forms().get<frmListPatient>();
+        list->setHospNum(hospNum);
+        list->setPatientName(QStringLiteral("A PATIENT"));
+        QString kept;
+        driver.onNextModal([&](ModalWindow& w) {
+            w.type("txtNewQELNo", number);
+            w.click("cmdUpdate");
+            kept = w.text("txtNewQELNo");
+            w.close();
+        });
+        forms().get<frmEditQELNumber>()->showModal();
+        return kept;
+    }
+    // The class edit of a service in-patient, SUBSIDIZED 2 chosen.
+    WindowDriver openClassEdit(const QString& hospNum, const QString& idNum)
+    {
+        frmListPatient* list = forms().get<frmListPatient>();
+        list->setHospNum(hospNum);
+        list->setIDNUM(idNum);
+        forms().get<frmEditClass>()->show();
+        WindowDriver w(forms().get<frmEditClass>()->window());
+        w.select("cmbClassification", "SUBSIDIZED 2");
+        return w;
+    }
+    QVariantList serviceInPatient()
+    {
+        return row("SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M "
+                   "ON M.HospNum = P.HospNum WHERE P.PatientClass = 'S' AND ISNULL(M.QELClassification, '') <> 'C2' "
+                   "ORDER BY P.IdNum");
+    }
+    // The only box shown since the last look is the busy one.
+    void expectToldBusy()
+    {
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_EQ(messages.last().prompt, busyDescription());
+        EXPECT_FALSE(messages.last().prompt.contains("IT department"));
+        EXPECT_EQ(messages.last().icon(), Msg::Exclamation);
+        EXPECT_FALSE(here->inTransaction());
+    }
+
+    SharedDataFolder folder;
+    std::unique_ptr<EmbeddedConnection> here = folder.connect();   // the windows' workstation
+    std::unique_ptr<EmbeddedConnection> there = folder.connect();  // the other one
+    LoggedOnSession session{*here};
+    Forms registry;
+    ScriptedMessages messages;
+    ModalDriver driver;
+};
+
+} // namespace
+
+TEST_F(TwoWorkstations, ASaveHeldUpByAnotherWorkstationsReadIsToldPlainlyAndTheNextIsStored)
+{
+    const Visit v = newPatient();
+    WindowDriver sheet = openSheet(v);
+    sheet.type("txtReferredBy", "Dr. Reyes");
+    const QString patient = sheet.text("txtLastname") + ", " + sheet.text("txtFirstname");
+    {
+        HeldRead read(*there, {"tbQELIntakeSheet", "PATIENT_DATA..tbMaster"});
+        BusyWaits waits;  // the other workstation reads on past this one's wait
+        sheet.click("cmdSave");
+        EXPECT_EQ(messages.prompts(), (QStringList{"Creating Case/QEL Number.", busyDescription()}));
+        expectToldBusy();
+        // The sheet stays as typed; the number the save made went back with it.
+        EXPECT_EQ(sheet.text("txtReferredBy"), "Dr. Reyes");
+        EXPECT_EQ(sheet.text("txtCaseNo"), "");
+        EXPECT_GT(waits.count(), 0);
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+    EXPECT_EQ(stored("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "");
+
+    // The other workstation has let go: the same Save goes through.
+    messages.clear();
+    sheet.click("cmdSave");
+    EXPECT_EQ(messages.prompts(), (QStringList{"Creating Case/QEL Number.", "Record of " + patient + " Saved."}));
+    const QString number = sheet.text("txtCaseNo");
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_EQ(stored("SELECT ReferredBy FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "Dr. Reyes");
+    EXPECT_EQ(stored("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), number);
+    sheet.click("cmdCancel");
+
+    // So do the saves of other windows, as a workstation opened afterwards sees.
+    messages.clear();
+    updateNumber(v.hospNum, "2024777001");
+    EXPECT_EQ(messages.prompts(), QStringList{"Records Successfully Updated"});
+    EXPECT_EQ(stored("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "2024777001");
+
+    const QVariantList p = serviceInPatient();
+    ASSERT_EQ(p.size(), 2);
+    WindowDriver edit = openClassEdit(p[0].toString(), p[1].toString());
+    messages.clear();
+    edit.click("cmdSave");
+    EXPECT_EQ(messages.prompts(), QStringList{"Record Updated"});
+    EXPECT_EQ(stored("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {p[0]}), "C2");
+}
+
+TEST_F(TwoWorkstations, EditQELNumberAndTheClassEditHeldUpSayNothingWasSaved)
+{
+    const QVariantList p = serviceInPatient();
+    ASSERT_EQ(p.size(), 2);
+    const QString hospNum = p[0].toString();
+    const QString numberBefore = stored("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {hospNum});
+    const QString classBefore =
+        stored("SELECT IFNULL(QELClassification, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {hospNum});
+    {
+        HeldRead read(*there, {"PATIENT_DATA..tbMaster"});
+        BusyWaits waits;
+        EXPECT_EQ(updateNumber(hospNum, "2024777002"), "2024777002");
+        EXPECT_EQ(messages.prompts(), QStringList{busyDescription()});
+        expectToldBusy();
+
+        WindowDriver edit = openClassEdit(hospNum, p[1].toString());
+        messages.clear();
+        edit.click("cmdSave");
+        EXPECT_EQ(messages.prompts(), QStringList{busyDescription()});
+        expectToldBusy();
+        // still open, with the class chosen
+        EXPECT_TRUE(forms().get<frmEditClass>()->isLoaded());
+        EXPECT_EQ(edit.text("cmbClassification"), "SUBSIDIZED 2");
+        forms().get<frmEditClass>()->unload();
+    }
+    EXPECT_EQ(stored("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {hospNum}), numberBefore);
+    EXPECT_EQ(stored("SELECT IFNULL(QELClassification, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {hospNum}),
+              classBefore);
+    messages.clear();
+    updateNumber(hospNum, "2024777002");
+    EXPECT_EQ(messages.prompts(), QStringList{"Records Successfully Updated"});
+    EXPECT_EQ(stored("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {hospNum}), "2024777002");
+}
+
+TEST_F(TwoWorkstations, AListOrAReportLeftOnScreenDoesNotStopTheOthersSave)
+{
+    BusyWaits waits;  // a save of the other workstation that met a read would fail at once
+    const Visit v = newPatient();
+    auto saveThere = [&](const QString& number) {
+        Transaction save(*there);
+        there->execute(call(QStringLiteral("QEL..sp_QEL_UpdateQELNumber"), {v.hospNum, number}));
+        save.commit();
+    };
+
+    // The list searched and filled, a row picked.
+    pickVisit(forms().get<frmListPatient>(), v, 1);
+    EXPECT_EQ(errorOf([&] { saveThere("2024777003"); }), QString());
+    EXPECT_EQ(stored("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "2024777003");
+
+    // A report in the viewer, left there while the other workstation saves.
+    const Visit sheet{row("SELECT HospNum FROM tbQELIntakeSheet ORDER BY HospNum").value(0).toString(),
+                      row("SELECT IDNum FROM tbQELIntakeSheet ORDER BY HospNum").value(0).toString()};
+    QString error = QStringLiteral("<no viewer>");
+    driver.onNextModal([&](ModalWindow& viewer) {
+        error = errorOf([&] { saveThere("2024777004"); });
+        viewer.close();
+    });
+    OpenReport(AppPath() + QStringLiteral("\\Reports\\IntakeSheet-Final.rpt"), {sheet.hospNum, sheet.idNum});
+    ShowReport(false, QStringLiteral("Intake Sheet Data"), false);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(stored("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "2024777004");
+    EXPECT_EQ(waits.count(), 0);
+    gReport.reset();
+}
