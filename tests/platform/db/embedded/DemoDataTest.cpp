@@ -368,17 +368,23 @@ struct DemoRule {
     const char* wrong;
 };
 
-void expectRules(std::initializer_list<DemoRule> rules)
+// Each rule finds rows to judge, and none of them breaks it.
+void expectRulesHold(const DemoOptions& options, std::initializer_list<DemoRule> rules)
 {
-    DemoOptions options = DemoOptions::demo();
-    options.today = EmbeddedServer::today();
-    options.time = QTime(4, 32);
     EmbeddedServer server(options);
     Connection& db = server.db();
     for (const DemoRule& r : rules) {
         EXPECT_GT(number(db, r.all), 0) << r.rule;
         EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
     }
+}
+
+void expectRules(std::initializer_list<DemoRule> rules)
+{
+    DemoOptions options = DemoOptions::demo();
+    options.today = EmbeddedServer::today();
+    options.time = QTime(4, 32);
+    expectRulesHold(options, rules);
 }
 
 }  // namespace
@@ -547,12 +553,7 @@ void expectNothingContradicts(std::initializer_list<DemoRule> rules)
     for (const DemoOptions& options : servers) {
         SCOPED_TRACE(QStringLiteral("%1 patients, made %2").arg(options.patients)
                          .arg(options.time.isValid() ? options.time.toString() : QStringLiteral("now")).toStdString());
-        EmbeddedServer server(options);
-        Connection& db = server.db();
-        for (const DemoRule& r : rules) {
-            EXPECT_GT(number(db, r.all), 0) << r.rule;
-            EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
-        }
+        expectRulesHold(options, rules);
     }
 }
 
