@@ -53,13 +53,7 @@ void frmAssessment::btnSavePrint_Click()
         saveInTransaction(values);
         transaction.commit();
     } catch (const std::exception& e) {
-        if (c.inTransaction()) {
-            try {
-                c.rollbackTrans();
-            } catch (...) {
-                // the connection is gone; the server drops the transaction with it
-            }
-        }
+        // Rolled back already, a failed commit too (the connection ends what it held).
         // Another workstation gave the typed number to its patient after the
         // check above: the server refused it, and the owner is told as then.
         if (!txtQELNum()->text().trimmed().isEmpty()) {
