@@ -145,8 +145,9 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
         QWidget* shown = editors->visibleEditor();
         const bool keysReachTheGrid = focus && (focus == grid || grid->isAncestorOf(focus) || (shown && hasFocus(shown)));
         EXPECT_TRUE(keysReachTheGrid) << "the focus went to " << (focus ? focus->objectName().toStdString() : "nobody");
-        if (shown)
+        if (shown) {
             EXPECT_EQ(cellUnder(grid, shown), moved) << "an editor stands over another cell than the current one";
+        }
         makeMove(grid, moved.first, moved.second, move);
         EXPECT_NE((std::pair{grid->row(), grid->col()}), moved) << "the next Tab did not reach the grid";
         EXPECT_EQ(cellsHolding(grid, first), 1);
@@ -162,8 +163,9 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
     const QString more = QStringLiteral("ABC%1").arg(tag);
     w.type(open->objectName(), more);
     EXPECT_EQ(grid->textMatrix(current.first, current.second), more);
-    if (current != std::pair{row, col})
+    if (current != std::pair{row, col}) {
         EXPECT_TRUE(grid->textMatrix(row, col).startsWith(first));
+    }
     EXPECT_EQ(cellsHolding(grid, more), 1);
 }
 
