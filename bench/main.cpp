@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,7 +23,7 @@ public:
     void Finalize() override { shown_->Finalize(); }
 
 private:
-    benchmark::BenchmarkReporter* shown_ = benchmark::CreateDefaultDisplayReporter();
+    std::unique_ptr<benchmark::BenchmarkReporter> shown_{benchmark::CreateDefaultDisplayReporter()};
 };
 
 } // namespace

@@ -24,10 +24,15 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
         {QVariant(), QVariant()},
         {QStringLiteral("  "), today.addDays(180).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
     };
+    // Every ten-figure number a record carries, the patient master's and the unit's own.
+    static const QString inUse = QStringLiteral(
+        "(SELECT N FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet "
+        "UNION SELECT QELNumber FROM tbQELAssessmentToolRecord UNION SELECT QELNum FROM tbQELAssessmentReferral) "
+        "WHERE N GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]')");
     // They take the year's next numbers.
-    int last = connection.open(sql(QStringLiteral("SELECT MAX(CAST(substr(QELNum, 5) AS int)) FROM PATIENT_DATA..tbMaster "
-                                                  "WHERE QELNum LIKE ? AND length(QELNum) = 10"),
-                                   {year + QLatin1Char('%')}))
+    int last = connection.open(sql(QStringLiteral("SELECT MAX(CAST(substr(N, 5) AS int)) FROM %1 WHERE substr(N, 1, 4) = ?")
+                                       .arg(inUse),
+                                   {year}))
                    .value(0)
                    .toInt();
     for (const auto& c : cases) {
@@ -40,12 +45,10 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
         rs.moveNext();
     }
     // The counter of each year stands at the last number given in it, so a new one follows them.
-    connection.execute(sql(QStringLiteral(
-        "INSERT INTO tbQELCaseNumberCounter (CaseYear, LastNumber) "
-        "SELECT CAST(substr(N, 1, 4) AS int), MAX(CAST(substr(N, 5) AS int)) "
-        "FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet "
-        "      UNION SELECT QELNumber FROM tbQELAssessmentToolRecord UNION SELECT QELNum FROM tbQELAssessmentReferral) "
-        "WHERE N GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' GROUP BY substr(N, 1, 4)")));
+    connection.execute(sql(QStringLiteral("INSERT INTO tbQELCaseNumberCounter (CaseYear, LastNumber) "
+                                          "SELECT CAST(substr(N, 1, 4) AS int), MAX(CAST(substr(N, 5) AS int)) "
+                                          "FROM %1 GROUP BY substr(N, 1, 4)")
+                               .arg(inUse)));
 }
 
 } // namespace DemoCaseNumbers
