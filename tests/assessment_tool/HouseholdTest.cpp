@@ -687,3 +687,61 @@ TEST_F(Household, ArrowsInTheTextBoxMoveToTheNextCell)
     EXPECT_EQ(focused(), "txtFamEntry");
     EXPECT_EQ(messages.count(), 0);
 }
+
+// After Tab or Shift+Tab the grid stands on the next cell without an editor;
+// what the user types next goes into that cell, never to the grid's search by
+// first letter ("w" to row 1's WIFE, "0" to a birth date).
+TEST_F(Household, KeysTypedAfterTabGoIntoTheNewCell)
+{
+    WindowDriver w = openHousehold("B");
+    clickCell(w, 1, 1);
+    walk(w, {"ANA", "30", "01151990", "MARRIED", "WIFE", "HIGH SCHOOL", "DRIVER", "5000"});
+    const QStringList ana = row(w, 1);
+    const struct {
+        int from;
+        const char* first;
+        bool back;
+        const char* keys;
+        const char* shown;
+        const char* editorAfterEnter;
+    } cases[] = {
+        {1, "PEDRO", false, "41", "41", "mskBirthDate"},
+        {2, "41", false, "02031984", "02/03/1984", "cmbATCSFamilyComposition"},
+        {6, "COLLEGE", true, "wife", "WIFE", "txtFamEntry"},
+    };
+    for (const auto& c : cases) {
+        const int to = c.from + (c.back ? -1 : 1);
+        SCOPED_TRACE(to);
+        clickCell(w, 2, c.from);
+        w.typeKeys(QLatin1String(c.first));
+        w.press(c.back ? Qt::Key_Backtab : Qt::Key_Tab, c.back ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, to));
+        w.typeKeys(QLatin1String(c.keys));
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, to));
+        EXPECT_EQ(grid(w)->textMatrix(2, to), QLatin1String(c.shown));
+        EXPECT_EQ(grid(w)->textMatrix(2, c.from), QLatin1String(c.first));
+        EXPECT_EQ(row(w, 1), ana);
+        // Enter walks on from there, as from an editor opened by a click.
+        w.press(Qt::Key_Return);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, to + 1));
+        EXPECT_EQ(focused(), QLatin1String(c.editorAfterEnter));
+    }
+    // Enter straight after Tab confirms the cell and walks on.
+    clickCell(w, 1, 5);
+    w.press(Qt::Key_Tab);
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 7));
+    EXPECT_EQ(focused(), "txtFamEntry");
+    EXPECT_EQ(row(w, 1), ana);
+    EXPECT_EQ(messages.count(), 0);
+
+    w.click("cmdATFCSave");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'PEDRO' "
+                    "AND Age = '41' AND BirthDate = '02/03/1984' AND Relationship = 'WIFE' AND Education = 'COLLEGE'",
+                    {kHosp}),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
+                    "AND Relationship = 'WIFE' AND Education = 'HIGH SCHOOL'",
+                    {kHosp}),
+              1);
+}

@@ -148,6 +148,20 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
         if (shown) {
             EXPECT_EQ(cellUnder(grid, shown), moved) << "an editor stands over another cell than the current one";
         }
+        // What the user types next goes into that cell, where a click there
+        // opens an editor with the focus; never to the grid's search by first letter.
+        const QString typed = QStringLiteral("4%1").arg(tag);
+        const QString before = grid->textMatrix(moved.first, moved.second);
+        w.typeKeys(typed);
+        EXPECT_EQ((std::pair{grid->row(), grid->col()}), moved) << "typing moved the current cell";
+        if (QWidget* typedInto = editors->visibleEditor(); typedInto && hasFocus(typedInto)) {
+            EXPECT_EQ(grid->textMatrix(moved.first, moved.second), typed);
+        } else {
+            EXPECT_EQ(grid->textMatrix(moved.first, moved.second), before);
+            clickCell(grid, moved.first, moved.second);
+            QWidget* clicked = editors->visibleEditor();
+            EXPECT_FALSE(clicked && hasFocus(clicked)) << "a click there opens an editor, the keys typed did not";
+        }
         makeMove(grid, moved.first, moved.second, move);
         EXPECT_NE((std::pair{grid->row(), grid->col()}), moved) << "the next Tab did not reach the grid";
         EXPECT_EQ(cellsHolding(grid, first), 1);

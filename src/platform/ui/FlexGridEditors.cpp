@@ -31,6 +31,7 @@ FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
             });
     for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { followScroll(); });
+    grid_->installEventFilter(this);
 }
 
 QString FlexGridEditors::blankDate()
@@ -281,10 +282,13 @@ void FlexGridEditors::setText(QWidget* editor, const QString& text)
         line->setText(text);
         line->selectAll();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->isEditable())
+        if (combo->isEditable()) {
+            // What is typed then replaces the value, as in a text box.
             combo->setEditText(text);
-        else
+            combo->lineEdit()->selectAll();
+        } else {
             combo->setCurrentIndex(combo->findText(text));
+        }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
         plain->setPlainText(text);
     }
@@ -334,17 +338,49 @@ bool FlexGridEditors::typeUpper(QWidget* editor, const QKeyEvent* key)
     return true;
 }
 
+bool FlexGridEditors::typeIntoCell(const QKeyEvent* key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const QString typed = key->text();
+    const bool character = typed.size() == 1 && typed.at(0).isPrint()
+                           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((!enter && !character) || grid_->row() < 1 || holdsFocus())
+        return false;
+    // The window opens the cell as a click on it does: that knows which
+    // columns take an editor, and which one.
+    emit grid_->cellClicked(grid_->currentRow(), grid_->currentColumn());
+    QWidget* focus = QApplication::focusWidget();
+    if (!holdsFocus() || !focus)
+        return false;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(visibleEditor())) {
+        // A multi-line box takes Enter as a line break: Enter only opens it,
+        // and what is typed adds to the text it holds.
+        if (enter)
+            return true;
+        plain->moveCursor(QTextCursor::End);
+    }
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), typed, key->isAutoRepeat(), key->count());
+    QApplication::sendEvent(focus, &again);
+    return true;
+}
+
 bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
 {
     const Editor* e = find(watched);
     if (!e) {
-        // A typed combo's own line edit takes Tab before the combo sees it.
         const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (key && watched == grid_)
+            return typeIntoCell(key);
         const Editor* combo = watched->parent() ? find(watched->parent()) : nullptr;
-        if (key && combo && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            bool handled = false;
-            emit keyPressed(combo->widget, key->key(), handled);
-            return handled;
+        if (key && combo) {
+            // A typed combo's own line edit takes Tab, and the typed keys, before the combo sees them.
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                bool handled = false;
+                emit keyPressed(combo->widget, key->key(), handled);
+                return handled;
+            }
+            if (combo->options.upperCase && typeUpper(combo->widget, key))
+                return true;
         }
         return QObject::eventFilter(watched, event);
     }

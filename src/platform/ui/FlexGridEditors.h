@@ -59,6 +59,9 @@ struct FlexGridEditorOptions {
 //   editors->setColumnEditor(9, mskBirthDate);
 //   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Tab, Escape
 //   editors->place();                                       // on the grid's click
+//
+// A key typed on the grid itself opens the current cell as a click does (the
+// window's click handler runs) and goes into the editor that opens.
 class FlexGridEditors : public QObject {
     Q_OBJECT
 public:
@@ -134,6 +137,10 @@ private:
     const Editor* find(const QObject* watched) const;
     void writeBack(QWidget* editor);
     bool typeUpper(QWidget* editor, const class QKeyEvent* key);
+    // A character or Enter typed on the grid itself (after Tab or an arrow
+    // moved the current cell) opens the cell's editor and goes into it, rather
+    // than to the grid's search by first letter.
+    bool typeIntoCell(const QKeyEvent* key);
 
     void commitLeft(int row, int col);
     // Lays an editor over a cell, with its offsets.
