@@ -146,8 +146,9 @@ private:
     void PlaceFamilyEditor();
     void FCFlexGrid_EnterCell();
     bool txtFamEntry_Enter();
-    // Right, Left, Down, Up in the text box: the editor of that cell opens.
-    bool txtFamEntry_Arrow(int key);
+    // Right, Left, Down, Up in the text box (Down, Up in the birth-date mask):
+    // the editor of that cell opens.
+    bool FamilyEditor_Arrow(int key);
     // Tab (or Shift+Tab) from a cell: the edit closes and the next (or the
     // previous) member cell becomes current, the grid keeping the focus.
     void StepFamilyCell(bool back);

@@ -103,7 +103,12 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
             return;
         }
         if (name == QLatin1String("txtFamEntry") && key != Qt::Key_Return && key != Qt::Key_Escape) {
-            handled = txtFamEntry_Arrow(key);
+            handled = FamilyEditor_Arrow(key);
+            return;
+        }
+        // In the mask Left and Right move within the date.
+        if (name == QLatin1String("mskBirthDate") && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            handled = FamilyEditor_Arrow(key);
             return;
         }
         if (key != Qt::Key_Return)
@@ -248,7 +253,7 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     return true;
 }
 
-bool frmAssesmentTool::txtFamEntry_Arrow(int key)
+bool frmAssesmentTool::FamilyEditor_Arrow(int key)
 {
     // As Enter walks: the editor of the next cell opens over it; at the
     // grid's edge the box keeps the key.

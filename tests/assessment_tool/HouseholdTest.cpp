@@ -745,3 +745,43 @@ TEST_F(Household, KeysTypedAfterTabGoIntoTheNewCell)
                     {kHosp}),
               1);
 }
+
+// Down and Up in the birth-date mask open the next (previous) member's mask,
+// as they open the next text box from the text box.
+TEST_F(Household, DownFromTheBirthDateOpensTheNextMembersBirthDate)
+{
+    storeMember("1", "PEDRO", 5000);
+    run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, BirthDate) "
+        "VALUES (?, 'MARIA', '2', '38', '11/21/1986')",
+        {kHosp});
+    WindowDriver w = openHousehold("B");
+    ASSERT_EQ(grid(w)->rows(), 3);
+    clickCell(w, 1, 3);
+    ASSERT_EQ(focused(), "mskBirthDate");
+    w.press(Qt::Key_Down);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, 3));
+    ASSERT_EQ(focused(), "mskBirthDate");
+    EXPECT_EQ(w.text("mskBirthDate"), "11/21/1986");
+    w.typeKeys("12011986");
+    EXPECT_EQ(grid(w)->textMatrix(2, 3), "12/01/1986");
+    w.press(Qt::Key_Up);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 3));
+    ASSERT_EQ(focused(), "mskBirthDate");
+    EXPECT_EQ(w.text("mskBirthDate"), "02/03/1984");
+    EXPECT_EQ(grid(w)->textMatrix(1, 3), "02/03/1984");
+    // Left and Right stay within the date.
+    w.press(Qt::Key_Right);
+    EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 3));
+    EXPECT_EQ(focused(), "mskBirthDate");
+    EXPECT_EQ(messages.count(), 0);
+
+    w.click("cmdATFCSave");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'MARIA' "
+                    "AND BirthDate = '12/01/1986'",
+                    {kHosp}),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'PEDRO' "
+                    "AND BirthDate = '02/03/1984'",
+                    {kHosp}),
+              1);
+}
