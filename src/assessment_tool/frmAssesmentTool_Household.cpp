@@ -86,7 +86,8 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     });
     limitText(civilStatus->lineEdit(), 30);
     editors->addTextBox(entry, FlexGridEditors::Options().offsets(0, -10, -10, -10).upperCased().staysOnFocusOut());
-    editors->addComboBox(civilStatus, FlexGridEditors::Options().offsets(0, -10).ownHeight().staysOnFocusOut());
+    editors->addComboBox(civilStatus,
+                         FlexGridEditors::Options().offsets(0, -10).ownHeight().upperCased().staysOnFocusOut());
     editors->addDateMask(birthDate, FlexGridEditors::Options().staysOnFocusOut());
     editors->setColumnEditor(kNumberCol, nullptr);
     editors->setColumnEditor(kBirthDateCol, birthDate);

@@ -785,3 +785,29 @@ TEST_F(Household, DownFromTheBirthDateOpensTheNextMembersBirthDate)
                     {kHosp}),
               1);
 }
+
+// A civil status typed in lower case goes in upper case, in and out of the list.
+TEST_F(Household, ACivilStatusTypedInLowerCaseIsStoredInUpperCase)
+{
+    for (const char* typed : {"single", "common law", "live in partner"}) {
+        SCOPED_TRACE(typed);
+        run("DELETE FROM PATIENT_DATA..tbMaster");
+        run("DELETE FROM tbQELFamilyComposition");
+        WindowDriver w = openHousehold("B");
+        clickCell(w, 1, 1);
+        walk(w, {"ANA", "30", "01151990"});
+        ASSERT_EQ(focused(), "cmbATCSFamilyComposition");
+        w.typeKeys(QLatin1String(typed));
+        const QString upper = QString::fromLatin1(typed).toUpper();
+        EXPECT_EQ(w.text("cmbATCSFamilyComposition"), upper);
+        EXPECT_EQ(grid(w)->textMatrix(1, 4), upper);
+        w.press(Qt::Key_Return);
+        EXPECT_EQ(grid(w)->textMatrix(1, 4), upper);
+        w.click("cmdATFCSave");
+        EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
+                        "AND CivilStatus = ?",
+                        {kHosp, upper}),
+                  1);
+        tool()->unload();
+    }
+}
