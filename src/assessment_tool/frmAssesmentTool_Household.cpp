@@ -49,6 +49,7 @@ const char* const kCivilStatuses[] = {"SINGLE",           "MARRIED", "WIDOWED", 
                                       "LIVE-IN",          "COMMON LAW"};
 
 const QString kNumericOnly = QStringLiteral("Please Enter Numeric Values");
+const QString kNoAge = QStringLiteral("An age is a whole number of years, 0 or more.");
 
 } // namespace
 
@@ -234,10 +235,11 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     // The income is read as the figures and the save read it ("1500,50" is no amount).
     const QString typed = grid->textMatrix(row, col);
     const Workstation& ws = Workstation::current();
-    // An age below nought is no age either.
     const auto age = ws.parseDecimal(typed);
-    if ((col == kAgeCol && (!age || age->negative)) || (col == kIncomeCol && !ws.isAmount(typed))) {
-        MsgBox(kNumericOnly, Msg::Information);
+    // A number that is no age (below nought, a part of a year) is told what an age is.
+    const bool wholeYears = age && !age->negative && QString(age->fractionDigits).remove(QLatin1Char('0')).isEmpty();
+    if ((col == kAgeCol && !wholeYears) || (col == kIncomeCol && !ws.isAmount(typed))) {
+        MsgBox(col == kAgeCol && age ? kNoAge : kNumericOnly, Msg::Information);
         entry->clear();
     } else {
         FCFlexGrid_EnterCell();

@@ -133,18 +133,25 @@ TEST_F(Household, EnterWalksTheRowAndStartsTheNextMember)
 TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
 {
     WindowDriver w = openHousehold("B");
-    // An age below nought is no age either.
-    for (const char* age : {"thirty", "-5"}) {
-        SCOPED_TRACE(age);
+    // A number that is no age is told what an age is.
+    const QString noAge = QStringLiteral("An age is a whole number of years, 0 or more.");
+    const struct {
+        const char* typed;
+        QString message;
+    } ages[] = {{"thirty", "Please Enter Numeric Values"}, {"-5", noAge}, {"2.5", noAge}, {"0", ""}, {"41", ""}};
+    for (const auto& c : ages) {
+        SCOPED_TRACE(c.typed);
         messages.clear();
         clickCell(w, 1, 2);
-        w.typeKeys(QLatin1String(age));
-        ASSERT_EQ(grid(w)->textMatrix(1, 2), QString::fromLatin1(age).toUpper());
+        w.typeKeys(QLatin1String(c.typed));
+        ASSERT_EQ(grid(w)->textMatrix(1, 2), QString::fromLatin1(c.typed).toUpper());
         w.press(Qt::Key_Return);
-        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
-        EXPECT_EQ(messages.last().icon(), Msg::Information);
-        EXPECT_EQ(messages.last().title, applicationTitle());
-        EXPECT_EQ(grid(w)->textMatrix(1, 2), "");
+        EXPECT_EQ(messages.prompts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.last().icon(), Msg::Information);
+            EXPECT_EQ(messages.last().title, applicationTitle());
+        }
+        EXPECT_EQ(grid(w)->textMatrix(1, 2), c.message.isEmpty() ? QLatin1String(c.typed) : QLatin1String(""));
         EXPECT_EQ(grid(w)->col(), 3);
         EXPECT_EQ(focused(), "mskBirthDate");
     }
@@ -164,6 +171,13 @@ TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
         EXPECT_EQ(grid(w)->textMatrix(1, 8), QLatin1String(c.kept));
     }
     EXPECT_EQ(w.text("txtATFCTotalIncome"), "1500.5");
+
+    clickCell(w, 1, 1);
+    w.typeKeys("ANA");
+    w.click("cmdATFCSave");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' AND Age = '41'",
+                    {kHosp}),
+              1);
 }
 
 // A member without a birth date keeps none: the refused or blank mask is
