@@ -346,6 +346,19 @@ TEST_F(ChildPages, TheCellEditorOpensTallClosesOnEscapeAndCommitsOnlyWhereItWasO
     EXPECT_EQ(grid->currentColumn(), 3);
     EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "Mother\n");
     EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 2), "");
+    // A key typed on the grid then opens the current cell: Enter only opens
+    // it, a character adds to what the cell holds.
+    w.press(Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(w.focused(), at("txtATChildMSHFlex", 4));
+    EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 3), "");
+    w.press(Qt::Key_Escape);
+    w.press(Qt::Key_Left);
+    w.press(Qt::Key_Left);
+    w.typeKeys("Son");
+    EXPECT_EQ(w.focused(), at("txtATChildMSHFlex", 4));
+    EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "Mother\nSon");
+    EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 3), "");
 
     // A click on another cell commits the open edit where it was open.
     clickCell(grid, 1, 3);
