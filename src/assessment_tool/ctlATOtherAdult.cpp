@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LookupBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
 
@@ -303,9 +304,7 @@ QWidget* ctlATOtherAdult::buildPage(int p)
         if (line.firstCombo >= 0) {
             for (int c = 0; c < columns; ++c) {
                 const int index = line.firstCombo + c;
-                auto* combo = named<QComboBox>(indexed("cmbATA", index));
-                combo->setEditable(true);
-                combo->setInsertPolicy(QComboBox::NoInsert);
+                auto* combo = named<LookupBox>(indexed("cmbATA", index));
                 QStringList items = itemsOf(page.columns[c]);
                 if (page.columns[c] == List::Severity && lowerCaseVeryHigh(index))
                     items[4] = QStringLiteral("5. very High");

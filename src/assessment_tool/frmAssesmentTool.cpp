@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/BoxWidths.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/LookupBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
@@ -152,9 +153,7 @@ QWidget* frmAssesmentTool::buildHeaderFrame()
     addPair<QLineEdit>(people, 0, col, QStringLiteral("Contact No.:"), QStringLiteral("txtReferralTelNum"));
     col += 2;
     // Filled and saved, never shown.
-    auto* type = addPair<QComboBox>(people, 0, col, QStringLiteral("Type:"), QStringLiteral("txtReferralType"));
-    type->setEditable(true);
-    type->setInsertPolicy(QComboBox::NoInsert);
+    auto* type = addPair<LookupBox>(people, 0, col, QStringLiteral("Type:"), QStringLiteral("txtReferralType"));
     for (QWidget* w : {static_cast<QWidget*>(type), people->itemAtPosition(0, col - 2)->widget()})
         w->setVisible(false);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
+#include "platform/ui/LookupBox.h"
 #include "platform/ui/TextLimit.h"
 #include "platform/ui/Twips.h"
 #include "shell/Globals.h"
@@ -254,9 +255,7 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             break;
         case Kind::Combo:
         case Kind::HiddenCombo: {
-            auto* box = named<QComboBox>(indexedName(comboName(p), item.index));
-            box->setEditable(true);
-            box->setInsertPolicy(QComboBox::NoInsert);
+            auto* box = named<LookupBox>(indexedName(comboName(p), item.index));
             box->addItems(splitList(item.list));
             box->setCurrentIndex(-1);
             // The bar separates the stored values: it cannot be part of one.

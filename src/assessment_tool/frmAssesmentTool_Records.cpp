@@ -7,6 +7,7 @@
 #include "intake/LoadData.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BoxWidths.h"
+#include "platform/ui/LookupBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/CaseNumber.h"
@@ -154,9 +155,7 @@ QWidget* makeBox(const Field& f)
     }
     case Kind::Combo: {
         // The text is what is saved; the loaders put any text in.
-        auto* box = named<QComboBox>(name);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
+        auto* box = named<LookupBox>(name);
         box->addItems(f.items);
         box->setCurrentIndex(-1);
         // A fixed list is as wide as its longest entry; a looked-up one widens

@@ -122,6 +122,10 @@ void frmIntakeSurveySheet::FormatFamilyGrid()
     grid->setColWidths({2800, 1200, 600, 1300, 1500, 2500, 1800, 1200, 0, 1800, 600});
     grid->setColFreeText(colAddress);
     grid->setRows(2);
+    // The grid asks room for these columns only, so the sheet opens at one
+    // size: a saved family comes with narrower columns of its own, and long
+    // values scroll in the grid rather than widen the window.
+    grid->setMinimumWidth(grid->minimumSizeHint().width());
 }
 
 void frmIntakeSurveySheet::FCFlexGrid_Click()

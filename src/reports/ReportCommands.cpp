@@ -65,7 +65,7 @@ QList<Command> buildCommandsA()
          "List of Assessments (Daily Census)"},
         {"mnuNearlyExpired", Dialog::None, {}, {}, "ForExpiration.rpt", {}, {}, "QEL Patients"},
         {"mnuListAdmissions", Dialog::Date, "Patient_data.." + dailyAdmission, {S}, "Admissions.rpt", {S, UserCode}, {},
-         "DailyDischargeList"},
+         "Daily Admission List"},
         {"mnuListDischarges", Dialog::Date, "patient_data..sp_Adm_DailyDischarges", {S}, "DailyDischargeList.rpt",
          {S, UserCode}, {}, "DailyDischargeList"},
         {"mnuCensus", Dialog::Date, "Patient_Data.." + dailyAdmission, {S}, "Daily_Report_Admission.rpt", {S, UserCode},
@@ -136,9 +136,8 @@ QList<Command> buildCommandsB()
     const QString norvale = QStringLiteral("QEL_Report_Norvale.rpt");
     const QString norvaleCard = QStringLiteral("QELDailyDischargesReport_Norvale.rpt");
     const QString unpaid = QStringLiteral("Checking_QEL_Report.rpt");
-    const QString unpaidCaption = QStringLiteral("Payables/Refund Report - In Patient");
-    // The viewer captions that name another group are the reports' own; the
-    // printed heading names the patients the report lists.
+    // The viewer's caption also names the exported spreadsheet: each unpaid-bills
+    // report is captioned with the patients it lists, as its printed heading reads.
     return {
         {"mnuPrintClassificationScheme", Dialog::None, {}, {}, "ClassificationScheme.rpt",
          {Value{ValueForm::ClientHospital}, text("QUELCARE"), Value{ValueForm::ClientAddress}}, {},
@@ -167,11 +166,11 @@ QList<Command> buildCommandsB()
         {"mnuNorvaleER", Dialog::Date2, {}, {}, norvale, sixValuePack(S, E, 2, "Norvale Report - ER Patients"), {},
          "Norvale Residents Report - ER Patients"},
         {"mnuPatientUnpaid_IPD", Dialog::Date2, {}, {}, unpaid,
-         sixValuePack(S, E, 1, "Payables/Refund Report - In Patients"), {}, unpaidCaption},
+         sixValuePack(S, E, 1, "Payables/Refund Report - In Patients"), {}, "Payables/Refund Report - In Patient"},
         {"mnuPatientUnpaid_OPD", Dialog::Date2, {}, {}, unpaid,
-         sixValuePack(S, E, 3, "Payables/Refund Report - Out Patients"), {}, unpaidCaption},
+         sixValuePack(S, E, 3, "Payables/Refund Report - Out Patients"), {}, "Payables/Refund Report - Out Patients"},
         {"mnuPatientUnpaid_ER", Dialog::Date2, {}, {}, unpaid,
-         sixValuePack(S, E, 2, "Payables/Refund Report - ER Patients"), {}, unpaidCaption},
+         sixValuePack(S, E, 2, "Payables/Refund Report - ER Patients"), {}, "Payables/Refund Report - ER Patients"},
         // Reached by no menu item; prints what the out-patient item prints.
         {"PrintOutPatientServiceIncome", Dialog::Date2, {}, {}, dailyOut, sixValuePack(SDate, EDate, 3, outIncome),
          {}, outIncome},

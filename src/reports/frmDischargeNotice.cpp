@@ -76,6 +76,8 @@ void frmDischargeNotice::setupUi(QWidget* window)
     on(cmdSelect, &QPushButton::clicked, this, &frmDischargeNotice::cmdSelect_Click);
     on(cmdClose, &QPushButton::clicked, this, &frmDischargeNotice::cmdClose_Click);
     on(list, &ReportListView::rowDoubleClicked, this, &frmDischargeNotice::cmdSelect_Click);
+    // Enter on a highlighted notice opens it, as a click on Select does.
+    setDefaultButton(cmdSelect);
     setCancelButton(cmdClose);
     window->resize(Twips::toPixels(12600), Twips::toPixels(5600));
 }
@@ -107,6 +109,7 @@ void frmDischargeNotice::Form_Load()
         list->appendRows(std::move(rows));
         for (size_t r = 0; r < cleared.size(); ++r)
             list->setRowIcon(static_cast<int>(r), cleared[r] ? QStringLiteral("clear") : QStringLiteral("open"));
+        list->fitColumnWhole(0);
     }
     control<QLabel>(QStringLiteral("imgCleared"))->setPixmap(list->smallImage(QStringLiteral("clear")).pixmap(16, 16));
     control<QLabel>(QStringLiteral("imgNotCleared"))->setPixmap(list->smallImage(QStringLiteral("open")).pixmap(16, 16));

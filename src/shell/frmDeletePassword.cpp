@@ -104,6 +104,8 @@ void frmDeletePassword::cmdEnter_Click()
             // it back, so the next keys reach the box for a new try.
             window()->activateWindow();
             txtPassword()->setFocus(Qt::OtherFocusReason);
+            // The refused text stays for correction, selected, so a new try typed replaces it.
+            txtPassword()->selectAll();
         }
         return;
     }

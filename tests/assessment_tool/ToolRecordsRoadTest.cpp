@@ -9,7 +9,10 @@
 #include "shell/AppPath.h"
 #include "shell/Globals.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -487,3 +490,80 @@ TEST_F(ToolRecords, EditedPatientDataComesBackAsSavedAndPrintsSo)
 }
 
 } // namespace
+
+namespace {
+
+// A key as the user presses it: to the control that has the focus, in
+// whichever window (the open list of a combo box is a window of its own).
+void pressOnFocus(int key, const QString& text = QString())
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : focus, &release);
+}
+
+void typeOnFocus(const QString& text)
+{
+    for (const QChar c : text)
+        pressOnFocus(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c == ' ' ? Qt::Key_Space : Qt::Key_unknown,
+                     QString(c));
+}
+
+} // namespace
+
+// A look-up box keeps the text it was loaded with, though its list spells the
+// entry otherwise: opening the list highlights that entry, Escape and Enter
+// there leave the text as it was, and the save stores it so.
+TEST_F(ToolRecords, ALookUpBoxOpensOnItsTextAndEscapeOrEnterKeepIt)
+{
+    addIntakeSheet(kHosp, kAdm);
+    run("UPDATE tbQELIntakeSheet SET Education = 'High school graduate' WHERE HospNum = ?", {kHosp});
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    auto* box = w.find<QComboBox>("txtATEducAtt");
+    ASSERT_EQ(box->currentText(), "High school graduate");
+    ASSERT_TRUE(w.items("txtATEducAtt").contains("HIGH SCHOOL GRADUATE"));
+    box->setFocus();
+
+    for (const int close : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
+        pressOnFocus(Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        EXPECT_EQ(box->view()->currentIndex().data().toString(), "HIGH SCHOOL GRADUATE");
+        EXPECT_EQ(box->currentText(), "High school graduate");
+        pressOnFocus(close, close == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(0x1B)));
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->currentText(), "High school graduate");
+    }
+    // The focus passing on changes nothing either.
+    pressOnFocus(Qt::Key_Tab);
+    EXPECT_EQ(box->currentText(), "High school graduate");
+
+    // Another entry chosen, and a typed text, are the user's.
+    box->setFocus();
+    pressOnFocus(Qt::Key_F4);
+    pressOnFocus(Qt::Key_Down);
+    pressOnFocus(Qt::Key_Return);
+    const QString next = box->currentText();
+    EXPECT_NE(next.toUpper(), "HIGH SCHOOL GRADUATE");
+    EXPECT_TRUE(w.items("txtATEducAtt").contains(next)) << next.toStdString();
+    box->lineEdit()->selectAll();
+    typeOnFocus("High school graduate");
+    pressOnFocus(Qt::Key_Tab);
+    EXPECT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE") << "a typed text takes the entry's spelling";
+
+    run("UPDATE tbQELIntakeSheet SET Education = 'High school graduate' WHERE HospNum = ?", {kHosp});
+    tool()->unload();
+    WindowDriver again = open("B", kHosp, kAdm);
+    again.click(button(1));
+    auto* reopened = again.find<QComboBox>("txtATEducAtt");
+    reopened->setFocus();
+    pressOnFocus(Qt::Key_F4);
+    pressOnFocus(Qt::Key_Escape);
+    again.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(stored("Education"), "High school graduate");
+}

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 
@@ -208,6 +211,59 @@ TEST_F(DischargeNotices, AClearedNoticeIsShownReadOnly)
     driver.onNextModal([&](ModalWindow& inbox) { inbox.click("cmdClose"); });
     ShowDischargeNotice();
     EXPECT_EQ(driver.handled().size(), 3);
+}
+
+// The keyboard alone: the arrow keys highlight a notice and Enter opens it,
+// as Select does. A long name shows whole in the Patient column.
+TEST_F(DischargeNotices, EnterOpensTheHighlightedNoticeWhoseNameShowsWhole)
+{
+    const QString idNum = openNotice();
+    const QString longName = QStringLiteral("DEL ROSARIO, ZENAIDA DE GUZMAN");
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DEL ROSARIO', FirstName = 'ZENAIDA', "
+                        "MiddleName = 'DE GUZMAN' WHERE HospNum = (SELECT COALESCE(N.HospNum, P.HospNum, O.HospNum) "
+                        "FROM tbQELDischargeNotice N LEFT JOIN PATIENT_DATA..tbPatient P ON P.IdNum = N.IDNUM "
+                        "LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = N.IDNUM WHERE N.IDNUM = ?)"),
+         {idNum});
+    driver.onNextModal([&](ModalWindow& inbox) {
+        auto* list = inbox.find<ReportListView>("lvwRequest");
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            if (list->text(r, 2) == idNum)
+                row = r;
+        }
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list->text(row, 0), longName);
+        const QModelIndex name = list->model()->index(row, 0);
+        EXPECT_GE(list->columnWidth(0), list->sizeHintForIndex(name).width()) << "the name is cut";
+        // Narrowed by hand, the cut name is read whole where the mouse rests.
+        const int whole = list->columnWidth(0);
+        list->setColumnWidth(0, whole / 2);
+        const QRect cell = list->visualRect(name);
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &hover);
+        EXPECT_EQ(QToolTip::text(), longName);
+        QToolTip::hideText();
+        list->setColumnWidth(0, whole);
+
+        // Enter with nothing highlighted opens nothing.
+        list->setFocus();
+        inbox.press(Qt::Key_Return);
+        EXPECT_TRUE(forms().get<frmDischargeNotice>()->isLoaded());
+        inbox.press(Qt::Key_Home);
+        for (int r = 0; r < row; ++r)
+            inbox.press(Qt::Key_Down);
+        ASSERT_EQ(list->selectedRow(), row);
+        inbox.press(Qt::Key_Return);
+    });
+    QString opened;
+    driver.onNextModal([&](ModalWindow& w) {
+        opened = w.text("txtAdmNo");
+        w.click("cmdIgnore");
+    });
+    driver.onNextModal([&](ModalWindow& inbox) { inbox.escape(); });
+    ShowDischargeNotice();
+    EXPECT_EQ(driver.handled().size(), 3);
+    EXPECT_EQ(opened, idNum);
 }
 
 TEST_F(DischargeNotices, IgnoreGoesBackToTheInboxAndTheCloseBoxEndsTheRound)

@@ -27,6 +27,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -121,7 +122,7 @@ QList<Row> expectedRows()
          "List of Assessments (Daily Census)"},
         {"mnuNearlyExpired", Dlg::None, {}, {}, "ForExpiration.rpt", {}, {}, "QEL Patients"},
         {"mnuListAdmissions", Dlg::Date, "Patient_data..sp_Adm_DailyAdmission", {S1}, "Admissions.rpt",
-         {S1, UserCode}, {}, "DailyDischargeList"},
+         {S1, UserCode}, {}, "Daily Admission List"},
         {"mnuListDischarges", Dlg::Date, "patient_data..sp_Adm_DailyDischarges", {S1}, "DailyDischargeList.rpt",
          {S1, UserCode}, {}, "DailyDischargeList"},
         {"mnuCensus", Dlg::Date, "Patient_Data..sp_Adm_DailyAdmission", {S1}, "Daily_Report_Admission.rpt",
@@ -225,9 +226,9 @@ QList<Row> expectedRowsB()
         {"mnuPatientUnpaid_IPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt",
          pack(1, "Payables/Refund Report - In Patients"), {}, unpaid},
         {"mnuPatientUnpaid_OPD", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt",
-         pack(3, "Payables/Refund Report - Out Patients"), {}, unpaid},
+         pack(3, "Payables/Refund Report - Out Patients"), {}, "Payables/Refund Report - Out Patients"},
         {"mnuPatientUnpaid_ER", Dlg::Date2, {}, {}, "Checking_QEL_Report.rpt",
-         pack(2, "Payables/Refund Report - ER Patients"), {}, unpaid},
+         pack(2, "Payables/Refund Report - ER Patients"), {}, "Payables/Refund Report - ER Patients"},
         {"PrintOutPatientServiceIncome", Dlg::Date2, {}, {}, "QELDailyDischargesReportOut.rpt", outDates, {}, outIncome},
         {"mnuRePrintIntake", Dlg::Patient, {}, {}, "IntakeSheet-Final.rpt", {hosp.trimmed(), id.trimmed()}, {},
          "Intake Sheet Data"},
@@ -555,36 +556,58 @@ TEST_F(ReportCommandsOnDemoData, EveryVisibleItemShowsRowsAtTheDialogsFirstDates
     EXPECT_EQ(visible, 24);
 }
 
-TEST_F(ReportCommandsOnDemoData, ThePrintedTitleNamesWhatTheReportListsUnderItsOwnCaption)
+// The viewer's caption, and the exported spreadsheet's name with it, names the
+// report shown, as its printed title does. The dialog and the export are
+// answered with keys on the focused control.
+TEST_F(ReportCommandsOnDemoData, TheCaptionAndTheExportNameTheReportShown)
 {
     const struct {
         const char* item;
+        Dlg dialog;
         const char* title;
         const char* caption;
+        const char* exportedAs;
     } cases[] = {
-        {"mnuPatientUnpaid_IPD", "Payables/Refund Report - In Patients", "Payables/Refund Report - In Patient"},
-        {"mnuPatientUnpaid_OPD", "Payables/Refund Report - Out Patients", "Payables/Refund Report - In Patient"},
-        {"mnuPatientUnpaid_ER", "Payables/Refund Report - ER Patients", "Payables/Refund Report - In Patient"},
-        {"mnuPsychosocial", "MSWD Psychosocial Tool Report - ER Patients", "MSWD Psychosocial Tool Report"},
+        {"mnuListAdmissions", Dlg::Date, "Daily Admission List", "Daily Admission List", "Daily Admission List-"},
+        {"mnuListDischarges", Dlg::Date, "Daily Discharge List", "DailyDischargeList", "DailyDischargeList-"},
+        {"mnuPatientUnpaid_IPD", Dlg::Date2, "Payables/Refund Report - In Patients",
+         "Payables/Refund Report - In Patient", "Payables-Refund Report - In Patient-"},
+        {"mnuPatientUnpaid_OPD", Dlg::Date2, "Payables/Refund Report - Out Patients",
+         "Payables/Refund Report - Out Patients", "Payables-Refund Report - Out Patients-"},
+        {"mnuPatientUnpaid_ER", Dlg::Date2, "Payables/Refund Report - ER Patients",
+         "Payables/Refund Report - ER Patients", "Payables-Refund Report - ER Patients-"},
+        {"mnuPsychosocial", Dlg::Date2, "MSWD Psychosocial Tool Report - ER Patients", "MSWD Psychosocial Tool Report",
+         "MSWD Psychosocial Tool Report-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
-        answer(Dlg::Date2, false, true);
+        // The dialog's first dates, taken with Enter.
+        driver.onNextModal([](ModalWindow& w) { w.press(Qt::Key_Return); });
         QStringList printed;
         QString caption;
         driver.onNextModal([&](ModalWindow& viewer) {
             caption = viewer.caption();
             for (const DrawnText& t : drawnPage(*gReport, 0))
                 printed << t.text;
+            viewer.find<QWidget>("cmExport")->setFocus();
+            viewer.press(Qt::Key_Space);
             viewer.close();
         });
         EXPECT_TRUE(guarded([&] { RunReportCommand(QString::fromLatin1(c.item)); }));
+        EXPECT_EQ(driver.pending(), 0);
         EXPECT_EQ(caption, c.caption);
         EXPECT_TRUE(printed.contains(QLatin1String(c.title))) << printed.join(" | ").toStdString();
         // nothing on the page names another report
         const QString page = printed.join(QLatin1Char(' '));
         for (const char* other : {"Daily Service Income Report", "Norvale Report"})
             EXPECT_FALSE(page.contains(QLatin1String(other))) << page.toStdString();
+
+        const QString done = QStringLiteral("Report was successfully exported to ");
+        ASSERT_TRUE(messages.last().prompt.startsWith(done)) << messages.last().prompt.toStdString();
+        const QFileInfo exported(messages.last().prompt.mid(done.size()));
+        EXPECT_TRUE(exported.exists()) << exported.filePath().toStdString();
+        EXPECT_TRUE(exported.fileName().startsWith(QLatin1String(c.exportedAs))) << exported.fileName().toStdString();
+        messages.clear();
     }
 }
 

@@ -247,8 +247,8 @@ void typeOnFocus(const QString& text)
 }
 
 // After "Password not valid!" (a real box, closed with Enter) the keys go to
-// the password box again: a new try is typed and Enter checks it, or Escape
-// closes the dialog.
+// the password box again, whose refused text is kept and selected: a new try
+// typed replaces it and Enter checks it, or Escape closes the dialog.
 TEST_F(RightsDialog, AfterARefusalTheNextKeysReachTheBox)
 {
     LoggedOnSession user(*server);
@@ -257,6 +257,8 @@ TEST_F(RightsDialog, AfterARefusalTheNextKeysReachTheBox)
         SCOPED_TRACE(escape ? "Escape" : "a new try");
         QString afterRefusal;
         QString focusAfterRefusal;
+        QString keptAfterRefusal;
+        QString selectedAfterRefusal;
         driver.onNextModal([&](ModalWindow& w) {
             typeOnFocus("E0101x");
             pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
@@ -264,11 +266,13 @@ TEST_F(RightsDialog, AfterARefusalTheNextKeysReachTheBox)
             // after the window system has had its turn.
             QApplication::processEvents();
             focusAfterRefusal = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nobody";
-            pressOnFocus(Qt::Key_Backspace);
+            auto* box = w.find<QLineEdit>("txtPassword");
+            keptAfterRefusal = box->text();
+            selectedAfterRefusal = box->selectedText();
             if (escape) {
                 pressOnFocus(Qt::Key_Escape, QString(QChar(0x1B)));
             } else {
-                typeOnFocus(pw);
+                typeOnFocus("E0101" + pw);
                 afterRefusal = w.text("txtPassword");
                 pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
             }
@@ -282,6 +286,8 @@ TEST_F(RightsDialog, AfterARefusalTheNextKeysReachTheBox)
         dialog()->GetForm = 2;
         dialog()->showModal();
         EXPECT_EQ(focusAfterRefusal, "txtPassword");
+        EXPECT_EQ(keptAfterRefusal, "E0101x");
+        EXPECT_EQ(selectedAfterRefusal, "E0101x");
         EXPECT_EQ(dialog()->DeleteOK, !escape);
         if (!escape)
             EXPECT_EQ(afterRefusal, "E0101" + pw);

@@ -526,6 +526,16 @@ void ReportListView::setColumnFreeText(int column)
         model_->columns[column].freeText = true;
 }
 
+void ReportListView::fitColumnWhole(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    mergePending();
+    // Only ever wider, as the other fits.
+    setColumnWidth(column, std::max(columnWidth(column), sizeHintForColumn(column)));
+    ColumnWidths::fitHeader(header(), column);
+}
+
 void ReportListView::clear()
 {
     pending_.clear();

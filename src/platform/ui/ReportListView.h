@@ -99,6 +99,9 @@ public:
     // A column of long free text (an address) keeps its width rather than
     // widen to its values.
     void setColumnFreeText(int column);
+    // Widens the column to its widest value now, past the cap that keeps other
+    // columns in reach: names show whole, however long.
+    void fitColumnWhole(int column);
 
     // Rows.
     void clear();
