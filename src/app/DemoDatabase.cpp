@@ -1,32 +1,25 @@
 #include "DemoDatabase.h"
 
+#include "platform/db/embedded/DataFolder.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/UnattendedMessages.h"
 #include "server/demo/DemoData.h"
 #include "server/demo/DemoUsers.h"
-#include "shell/DataFolder.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QLabel>
+#include <QProgressDialog>
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <memory>
 
 namespace DemoDatabase {
 
-bool canRebuild(const QString& folder)
-{
-    const QFileInfo info(folder);
-    return !info.exists() || info.isWritable();
-}
+namespace {
 
-static void removeDatabaseFiles(const QString& folder)
-{
-    for (const QString& f : dataFolderFiles())
-        QFile::remove(QDir(folder).filePath(f));
-}
-
-static QString generatePassword()
+QString generatePassword()
 {
     // no look-alike characters: the password is read off a screen once
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
@@ -36,23 +29,39 @@ static QString generatePassword()
     return p;
 }
 
-QString create(const QString& folder, const QString& givenPassword, bool replace)
-{
-    if (replace)
-        removeDatabaseFiles(folder);
-    const QString password = givenPassword.isEmpty() ? generatePassword() : givenPassword;
-    try {
-        auto connection = EmbeddedConnection::open(folder);
-        DemoData::generate(*connection, DemoOptions::demo());
-        DemoUsers::create(*connection, password);
-    } catch (const std::exception& e) {
-        // leave no half-made database behind: the next start tries again
-        removeDatabaseFiles(folder);
-        MsgBox(QStringLiteral("The demo database cannot be created in %1.\n\n%2")
-                   .arg(folder, QString::fromUtf8(e.what())),
-               Msg::OKOnly | Msg::Critical);
-        return QString();
+// Why this workstation waits for another, while it waits: on the error
+// output for an unattended start, else in a note without buttons that goes
+// when the wait ends.
+class WaitNote {
+public:
+    void show(const QString& why)
+    {
+        if (&messageService() == &unattendedMessageService()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(applicationTitle()), qPrintable(why));
+            std::fflush(stderr);
+            return;
+        }
+        note_ = std::make_unique<QProgressDialog>();
+        note_->setObjectName(QStringLiteral("dlgWaitDataFolder"));
+        auto* label = new QLabel(why);
+        label->setObjectName(QStringLiteral("lblWhy"));
+        label->setWordWrap(true);
+        label->setMinimumWidth(360);
+        note_->setLabel(label);
+        note_->setCancelButton(nullptr);
+        note_->setRange(0, 0);
+        note_->setWindowTitle(applicationTitle());
+        note_->setWindowModality(Qt::NonModal);
+        note_->setMinimumDuration(0);
+        note_->show();
     }
+
+private:
+    std::unique_ptr<QProgressDialog> note_;
+};
+
+void tellCreated(const QString& folder, const QString& password, bool generated)
+{
     int count = 0;
     const DemoUsers::User* users = DemoUsers::list(&count);
     QString who;
@@ -60,7 +69,7 @@ QString create(const QString& folder, const QString& givenPassword, bool replace
         who += QStringLiteral("  %1  %2\n").arg(QLatin1String(users[i].code), QLatin1String(users[i].name));
     const QString text = QStringLiteral("The demo database was created in %1.\n\nUsers (employee codes):\n%2\n")
                              .arg(folder, who);
-    if (givenPassword.isEmpty()) {
+    if (generated) {
         // printed once: it is stored nowhere but as a hash
         std::fprintf(stdout, "%s\nPassword of every demo user: %s\n", qPrintable(text), qPrintable(password));
         std::fflush(stdout);
@@ -70,7 +79,60 @@ QString create(const QString& folder, const QString& givenPassword, bool replace
         std::fprintf(stdout, "%s", qPrintable(text));
         std::fflush(stdout);
     }
-    return password;
+}
+
+} // namespace
+
+bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
+{
+    const QString at = QDir::toNativeSeparators(folder.path());
+    const QString network = folder.networkFileSystem();
+    if (!network.isEmpty())
+        MsgBox(QStringLiteral("The data folder %1 is on a network file system (%2). Programs on one computer may "
+                              "share a data folder on its own disk; workstations on separate computers share their "
+                              "data through the hospital's SQL Server, since a network file share does not keep "
+                              "the embedded server's locks reliably.")
+                   .arg(at, network),
+               Msg::OKOnly | Msg::Exclamation);
+
+    const QString password = givenPassword.isEmpty() ? generatePassword() : givenPassword;
+    WaitNote note;
+    const DataFolder::Opening opening = folder.open(
+        [&](EmbeddedConnection& connection) {
+            DemoData::generate(connection, DemoOptions::demo());
+            DemoUsers::create(connection, password);
+        },
+        rebuild, [&](const QString& why) { note.show(why); });
+    note = WaitNote();
+
+    switch (opening.outcome) {
+    case DataFolder::Opening::Opened:
+        return true;
+    case DataFolder::Opening::Built:
+        tellCreated(at, password, givenPassword.isEmpty());
+        return true;
+    case DataFolder::Opening::Refused: {
+        // one file gone or emptied beside the others would come back empty:
+        // class and category lists lost beside patients who still hold case numbers
+        const QString advice = opening.look.damaged
+                                   ? QStringLiteral("\n\nRestore the file, or start with --rebuild-demo to make a new "
+                                                    "demo set (all data in the folder is replaced).")
+                                   : QString();
+        MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(opening.problem + advice), Msg::OKOnly | Msg::Critical);
+        return false;
+    }
+    case DataFolder::Opening::InUse:
+        MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1 A new demo set would take their data away: it is not "
+                              "made. Close Quelcare on the other workstations, then start with --rebuild-demo again.")
+                   .arg(opening.problem),
+               Msg::OKOnly | Msg::Critical);
+        return false;
+    case DataFolder::Opening::BuildFailed:
+        MsgBox(QStringLiteral("The demo database cannot be created in %1.\n\n%2").arg(at, opening.problem),
+               Msg::OKOnly | Msg::Critical);
+        return false;
+    }
+    return false;
 }
 
 } // namespace DemoDatabase

@@ -5,7 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UnattendedMessages.h"
-#include "shell/DataFolder.h"
+#include "platform/db/embedded/DataFolder.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -126,7 +128,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption rebuildOption(
         QStringLiteral("rebuild-demo"),
         QStringLiteral("Replace the demo database of the data folder with a new demo set "
-                       "(when one of its files is damaged, empty or missing)."));
+                       "(when one of its files is damaged, empty or missing); refused while "
+                       "another workstation has the folder open."));
     const QCommandLineOption unattendedOption(
         QStringLiteral("unattended"),
         QStringLiteral("Show no message boxes: write each message to the error output and take its "
@@ -145,6 +148,7 @@ int main(int argc, char* argv[])
     }
     QSettings settings(settingsPath, QSettings::IniFormat);
     QString connectionString = parser.value(connectionOption);
+    std::unique_ptr<DataFolder> dataFolder;  // held open until the program ends
     if (connectionString.isEmpty())
         connectionString = settings.value(QStringLiteral("Connection/ConnectionString")).toString();
     if (connectionString.isEmpty()) {
@@ -152,22 +156,21 @@ int main(int argc, char* argv[])
         if (folder.isEmpty())
             folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                      + QStringLiteral("/demo");
-        folder = QDir(folder).absolutePath();
-        const DataFolderCheck check = checkDataFolder(folder);
-        const bool rebuild = parser.isSet(rebuildOption);
-        if (check.state == DataFolderCheck::Refused && !(rebuild && DemoDatabase::canRebuild(folder))) {
-            MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(check.problem), Msg::OKOnly | Msg::Critical);
+        dataFolder = std::make_unique<DataFolder>(folder);
+        if (!DemoDatabase::prepare(*dataFolder, parser.value(passwordOption), parser.isSet(rebuildOption)))
             return 1;
-        }
-        if (check.state != DataFolderCheck::Ready || rebuild) {
-            const QString password = DemoDatabase::create(folder, parser.value(passwordOption), rebuild);
-            if (password.isEmpty())
-                return 1;
-        }
+        folder = dataFolder->path();
         connectionString = QStringLiteral("Embedded=") + folder;
     }
     CurrentUser::setConnectionString(connectionString);
 
+    if (parser.isSet(unattendedOption)) {
+        // a scripted start learns that the program came as far as the log-on
+        QTimer::singleShot(0, [] {
+            std::fprintf(stderr, "Quelcare: the log-on window is open.\n");
+            std::fflush(stderr);
+        });
+    }
     Forms registry;
     if (!Main())
         return StartFailed() ? 1 : 0;

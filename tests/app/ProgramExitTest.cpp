@@ -1,6 +1,7 @@
 // The program itself, started as a user starts it: a start that cannot go on
 // says why and ends with a non-zero status.
-#include "shell/DataFolder.h"
+#include "platform/db/embedded/DataFolder.h"
+#include "support/Programs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +12,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-namespace {
-
-struct Outcome {
-    int status = -1;
-    QString errors;
-};
-
-Outcome runProgram(const QTemporaryDir& home, const QStringList& arguments)
-{
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // no settings file of this machine: a fresh profile
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QUELCARE_PROGRAM), QStringList{QStringLiteral("--unattended")} + arguments);
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        ADD_FAILURE() << "the program did not end";
-        return {};
-    }
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "crashed";
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
-}
-
-} // namespace
-
 TEST(ProgramExit, AStartThatCannotGoOnSaysWhyAndEndsWithANonZeroStatus)
 {
     QTemporaryDir home;
@@ -48,7 +20,7 @@ TEST(ProgramExit, AStartThatCannotGoOnSaysWhyAndEndsWithANonZeroStatus)
     // one database file emptied beside the others
     const QString damaged = home.filePath(QStringLiteral("damaged"));
     QDir().mkpath(damaged);
-    for (const QString& name : dataFolderFiles()) {
+    for (const QString& name : DataFolder::files()) {
         QFile file(QDir(damaged).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(name == QLatin1String("QEL.db") ? QByteArray() : QByteArray("not a database"));
@@ -70,9 +42,9 @@ TEST(ProgramExit, AStartThatCannotGoOnSaysWhyAndEndsWithANonZeroStatus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome run = runProgram(home, {QStringLiteral("--data-folder"), c.folder});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        ProgramRun run(home.path(), {QStringLiteral("--data-folder"), c.folder});
+        EXPECT_EQ(run.status(), 1);
+        EXPECT_TRUE(run.errors().contains(c.said)) << run.errors().toStdString();
     }
     // the damaged folder is left as it was: nothing re-created empty
     EXPECT_EQ(QFileInfo(QDir(damaged).filePath(QStringLiteral("QEL.db"))).size(), 0);

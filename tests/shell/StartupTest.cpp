@@ -1,7 +1,7 @@
+#include "platform/db/embedded/DataFolder.h"
 #include "platform/ui/Forms.h"
 #include "platform/suite/PasswordHash.h"
 #include "server/demo/DemoUsers.h"
-#include "shell/DataFolder.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/mdiQEL.h"
@@ -376,10 +376,10 @@ TEST_F(StartupOnDiskTest, AnythingThrownUnderTheDialogIsToldAndTheDialogStays)
 
 TEST_F(StartupOnDiskTest, DataFolderIsCheckedBeforeTheLogOn)
 {
-    EXPECT_EQ(checkDataFolder(folder_.path()).state, DataFolderCheck::Ready);
+    EXPECT_EQ(DataFolder(folder_.path()).look().state, DataFolder::State::Ready);
     QTemporaryDir empty;
-    EXPECT_EQ(checkDataFolder(empty.path()).state, DataFolderCheck::Fresh);
-    EXPECT_EQ(checkDataFolder(empty.filePath(QStringLiteral("not/yet"))).state, DataFolderCheck::Fresh);
+    EXPECT_EQ(DataFolder(empty.path()).look().state, DataFolder::State::Fresh);
+    EXPECT_EQ(DataFolder(empty.filePath(QStringLiteral("not/yet"))).look().state, DataFolder::State::Fresh);
 
     struct Case {
         const char* file;
@@ -388,7 +388,7 @@ TEST_F(StartupOnDiskTest, DataFolderIsCheckedBeforeTheLogOn)
     };
     for (const Case& c : {Case{"QEL.db", false, "QEL.db in"}, Case{"BILLING.db", true, "BILLING.db is missing"}}) {
         QTemporaryDir copy;
-        for (const QString& name : dataFolderFiles())
+        for (const QString& name : DataFolder::files())
             ASSERT_TRUE(QFile::copy(file(name), copy.filePath(name)));
         QFile f(copy.filePath(QLatin1String(c.file)));
         if (c.remove) {
@@ -397,17 +397,17 @@ TEST_F(StartupOnDiskTest, DataFolderIsCheckedBeforeTheLogOn)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.close();
         }
-        const DataFolderCheck check = checkDataFolder(copy.path());
-        EXPECT_EQ(check.state, DataFolderCheck::Refused) << c.file;
+        const DataFolder::Look check = DataFolder(copy.path()).look();
+        EXPECT_EQ(check.state, DataFolder::State::Refused) << c.file;
         EXPECT_TRUE(check.problem.contains(QLatin1String(c.says))) << check.problem.toStdString();
-        EXPECT_TRUE(check.problem.contains(QStringLiteral("--rebuild-demo")));
+        EXPECT_TRUE(check.damaged);
     }
 
     if (getuid() != 0) {  // root writes anywhere
         QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const DataFolderCheck readOnly = checkDataFolder(folder_.path());
+        const DataFolder::Look readOnly = DataFolder(folder_.path()).look();
         QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_EQ(readOnly.state, DataFolderCheck::Refused);
+        EXPECT_EQ(readOnly.state, DataFolder::State::Refused);
         EXPECT_TRUE(readOnly.problem.contains(QStringLiteral("read-only")));
     }
 }

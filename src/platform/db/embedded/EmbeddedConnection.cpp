@@ -8,7 +8,9 @@
 #include "TsqlRewriter.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QtEndian>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -976,12 +978,87 @@ struct EmbeddedConnection::Impl {
         clearStatements();
     }
 
-    void loadSchema(const QString& database)
+    // ---- the schema step -----------------------------------------------------
+
+    // The schema file a database's file is brought to, and the mark of that
+    // text kept in the file's header (user_version): 0 until a schema was applied.
+    struct SchemaFile {
+        QString database;
+        QString path;
+        QString script;
+        int mark = 0;
+    };
+
+    static const QList<SchemaFile>& schemaFiles()
     {
-        const QString path = QStringLiteral(":/server/schema/%1.sql").arg(database);
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            applySchema(database, QString::fromUtf8(file.readAll()), path);
+        static const QList<SchemaFile> files = [] {
+            QList<SchemaFile> list;
+            for (const QString& database : tsql::databases()) {
+                SchemaFile f{database, QStringLiteral(":/server/schema/%1.sql").arg(database), {}, 0};
+                QFile file(f.path);
+                if (file.open(QIODevice::ReadOnly))
+                    f.script = QString::fromUtf8(file.readAll());
+                const QByteArray digest = QCryptographicHash::hash(f.script.toUtf8(), QCryptographicHash::Sha1);
+                f.mark = int(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffff) | 1;
+                list.append(f);
+            }
+            return list;
+        }();
+        return files;
+    }
+
+    int userVersion(const QString& schema)
+    {
+        const QString text = QStringLiteral("PRAGMA \"%1\".user_version").arg(schema);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db(), text.toUtf8().constData(), -1, &st, nullptr);
+        int version = 0;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW)
+            throw sqliteError(text);
+        return version;
+    }
+
+    // True when the file already holds the schema the program carries: its
+    // mark is the script's, and its column rules are those the rules make now.
+    // Reads the catalogue alone, so another workstation's read never stops it.
+    bool schemaCurrent(const SchemaFile& f)
+    {
+        const QString schema = tsql::sqliteSchema(f.database);
+        return userVersion(schema) == f.mark && embedded::columnRuleChanges(db(), schema).isEmpty();
+    }
+
+    // Opening a folder whose files hold the current schema reads nothing but
+    // their catalogues and writes nothing. Otherwise the write lock first: a
+    // workstation opening the folder at the same moment waits here for this
+    // one's schema step (a read taken first could not wait for it), and the
+    // files are looked at again under it.
+    void bringSchemaUpToDate()
+    {
+        QList<const SchemaFile*> stale;
+        for (const SchemaFile& f : schemaFiles()) {
+            if (!schemaCurrent(f))
+                stale.append(&f);
+        }
+        if (stale.isEmpty())
+            return;
+        if (sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw sqliteError(QStringLiteral("the schema"));
+        try {
+            for (const SchemaFile* f : std::as_const(stale)) {
+                if (schemaCurrent(*f))
+                    continue;
+                applySchema(f->database, f->script, f->path);
+                exec(QStringLiteral("PRAGMA \"%1\".user_version = %2").arg(tsql::sqliteSchema(f->database)).arg(f->mark));
+            }
+            if (sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw sqliteError(QStringLiteral("the schema"));
+        } catch (...) {
+            rollBackWhole();
+            throw;
+        }
     }
 };
 
@@ -993,6 +1070,25 @@ EmbeddedConnection::~EmbeddedConnection()
 {
     close();
 }
+
+QString EmbeddedConnection::openingBusyDescription()
+{
+    return QStringLiteral("Another workstation is changing the data just now: the log-on cannot go on. "
+                          "Please try again in a moment.");
+}
+
+namespace {
+
+// An opening held up by another workstation's change past the wait: no save
+// was asked for, so the log-on says it cannot go on.
+DbError openingError(const DbError& e)
+{
+    if ((e.number() & 0xff) == SQLITE_BUSY)
+        return DbError(e.number(), kSource, EmbeddedConnection::openingBusyDescription(), QStringLiteral("HYT00"));
+    return e;
+}
+
+} // namespace
 
 std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& folder)
 {
@@ -1020,10 +1116,14 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, waitWhileBusy, c.get());
     Impl& d = *c->d_;
-    d.probe(QStringLiteral("main"), mainFile);
-    for (const QString& database : tsql::databases()) {
-        if (database != QLatin1String("QEL"))
-            d.attach(database, Impl::fileOf(c->folder_, database));
+    try {
+        d.probe(QStringLiteral("main"), mainFile);
+        for (const QString& database : tsql::databases()) {
+            if (database != QLatin1String("QEL"))
+                d.attach(database, Impl::fileOf(c->folder_, database));
+        }
+    } catch (const DbError& e) {
+        throw openingError(e);
     }
     // Foreign keys stay off as on the hospital's server; the default journal
     // keeps a transaction over several databases atomic.
@@ -1035,19 +1135,10 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
     embedded::registerServerFunctions(db);
     embedded::registerDecimalFunctions(db);
 
-    // The write lock first: a workstation opening the folder at the same
-    // moment waits here for this one's schema step (a read taken first could
-    // not wait for it).
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw d.sqliteError(QStringLiteral("the schema"));
     try {
-        for (const QString& database : tsql::databases())
-            d.loadSchema(database);
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw d.sqliteError(QStringLiteral("the schema"));
-    } catch (...) {
-        d.rollBackWhole();
-        throw;
+        d.bringSchemaUpToDate();
+    } catch (const DbError& e) {
+        throw openingError(e);
     }
     return c;
 }

@@ -46,10 +46,14 @@ public:
     const QString& folder() const { return folder_; }
     // The SQLite text a client statement becomes (tests, diagnostics).
     static QString translate(const QString& tsqlStatement);
-    // Runs schema statements as server/schema/<database>.sql does on every
-    // open: objects land in that database, text columns compare without regard
+    // Runs schema statements as server/schema/<database>.sql does when an
+    // open finds a file's schema behind the program's: objects land in that database, text columns compare without regard
     // to case, and ALTER TABLE ... ADD COLUMN is skipped when the column exists.
     void applySchema(const QString& database, const QString& script);
+
+    // What an opening says when another workstation's change held it up past
+    // the wait (the log-on cannot go on; nothing else was asked).
+    static QString openingBusyDescription();
 
     // How long a call waits for data another workstation holds before it
     // fails as busy.

@@ -355,10 +355,12 @@ TEST_F(EmbeddedWorkstations, AFailedCommitLeavesNothingOpen)
 
 TEST_F(EmbeddedWorkstations, OneOpensTheFolderWhileTheOtherIsInItsSchemaStep)
 {
-    // The first workstation has written its schema step and not yet
+    // The files are behind the program (an earlier version made them) and
+    // the first workstation has written its schema step and not yet
     // committed it when the second opens the folder: the second waits for
     // it, and both open.
     auto first = workstation();
+    ASSERT_EQ(sqlite3_exec(first->handle(), "PRAGMA main.user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
     QFile schema(s(":/server/schema/QEL.sql"));
     ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
     first->beginTrans();
