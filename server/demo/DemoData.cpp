@@ -285,12 +285,16 @@ const Item items[] = {
     {"PH", "PH0006", "METFORMIN 500MG TAB", 4, Diabetes}, {"CS", "CS0001", "IV SET", 85, 0},
     {"CS", "CS0002", "SYRINGE 5CC", 12, 0}, {"CS", "CS0003", "IV CANNULA G20", 65, 0},
     {"CS", "CS0004", "EXAMINING GLOVES (PAIR)", 10, 0}, {"OX", "OX0001", "OXYGEN PER HOUR", 60, 0},
-    {"OR", "OR0001", "OPERATING ROOM FEE, MINOR", 3500, Operation}, {"DR", "DR0001", "DELIVERY ROOM FEE", 2800, Delivery},
+    {"OR", "OR0001", "OPERATING ROOM FEE, MINOR", 3500, Operation},
+    {"DR", "DR0001", "DELIVERY ROOM FEE", 2800, Delivery},
 };
 constexpr int kOperatingRoom = 20;  // billed once on every operated stay, as the delivery room on every delivery
 constexpr int kDeliveryRoom = 21;
 // An item drawn among a stay's charges: the common ones and its diagnosis's tests.
-bool drawnFor(const Item& item, int workup) { return item.workup == 0 || (item.workup & workup & ~(Operation | Delivery)) != 0; }
+bool drawnFor(const Item& item, int workup)
+{
+    return item.workup == 0 || (item.workup & workup & ~(Operation | Delivery)) != 0;
+}
 
 constexpr int kSchoolAge = 5;  // a student from here
 constexpr int kErBeds = 20;       // ER-01 to ER-20
@@ -963,7 +967,8 @@ private:
                 // the ER sees what brought the patient; a clinic what it treats (the OB clinic most often a pregnancy)
                 const Diagnosis* found = clinic ? diagnosisFor(age, p.male, AtClinic, clinic->field)
                                                 : diagnosisFor(age, p.male, v.toWard ? AtEr | InWard : AtEr);
-                const bool prenatal = clinic && clinic->specialization == kObstetrician && (random_.chance(60) || !found);
+                const bool prenatal =
+                    clinic && clinic->specialization == kObstetrician && (random_.chance(60) || !found);
                 const std::string& doctor = doctorFor(age, p.male, clinic ? clinic->specialization : -1);
                 const bool done = !v.ongoing && isPast(v.day, v.minute + length);
                 const qint64 leavesAt = done ? startsAt + length : kStillIn;
@@ -1082,7 +1087,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
         // what the generator left for the steps
-        exec(db, "DROP TABLE temp.demo_diagnosis; DROP TABLE temp.demo_complaint; DROP TABLE temp.demo_admission_number");
+        exec(db, "DROP TABLE temp.demo_diagnosis; DROP TABLE temp.demo_complaint; "
+                 "DROP TABLE temp.demo_admission_number");
         DemoFit::finish(connection);
         DemoClock::settle(connection, options);
         DemoFamily::settleAges(connection);

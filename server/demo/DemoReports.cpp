@@ -235,8 +235,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString hosp = people.at(k);
         const QDateTime in = admittedAt(options, k);
         const QDateTime at = in.addSecs(-(95 + 10 * k) * 60);
-        const QString id = arrive(hosp, at, in, "E", QStringLiteral("2"), "ER", k % 2 ? "COUGH" : "DIFFICULTY OF BREATHING",
-                                  "COMMUNITY-ACQUIRED PNEUMONIA");
+        const QString id = arrive(hosp, at, in, "E", QStringLiteral("2"), "ER",
+                                  k % 2 ? "COUGH" : "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA");
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }
 
