@@ -130,7 +130,7 @@ FROM demo_arr D;
 )SQL";
 
 // A quarter of the classified patients have a sponsor on the visit of their
-// record, with one allocation (two for some).
+// record, with one allocation, partly used (two for some).
 const char* const kSponsors = R"SQL(
 INSERT OR IGNORE INTO BILLING.tbparsmaster (IDNum, HospNum, AccountNum, ismultiple)
 SELECT D.IdNum, D.HospNum,
@@ -141,7 +141,7 @@ FROM demo_arr D WHERE D.h % 4 = 0;
 INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
     TransDate, Validity, UserID, Status)
 SELECT P.HospNum, P.IDNum, P.AccountNum, 'GL-' || printf('%06d', D.h), 5000 + (D.h % 10) * 2500,
-       (D.h % 3) * 1500, D.Assessed, D.QELDiscountExpiry, 'E010' || (1 + D.h % 6), 'A'
+       (1 + D.h % 3) * 1500, D.Assessed, D.QELDiscountExpiry, 'E010' || (1 + D.h % 6), 'A'
 FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum;
 
 INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,

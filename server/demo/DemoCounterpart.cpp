@@ -14,13 +14,13 @@ INSERT OR IGNORE INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, Rwith, Re
   ('LT', 'LITHOTRIPSY', 'N', 'A', 'C');
 
 CREATE TEMP TABLE demo_nc AS
-SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient
+SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient, P.AdmDiagnosis
 FROM main.tbQELAssessmentReferral X
 JOIN PATIENT_DATA.tbPatient P ON P.IdNum = X.IDNum
 WHERE X.ClassCode IS NOT NULL AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = X.IDNum)
 GROUP BY X.IDNum ORDER BY P.AdmDate DESC LIMIT 4;
 INSERT INTO demo_nc
-SELECT X.HospNum, X.IDNum, O.AdmDate, 0
+SELECT X.HospNum, X.IDNum, O.AdmDate, 0, O.AdmDiagnosis
 FROM main.tbQELAssessmentReferral X
 JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = X.IDNum
 WHERE X.ClassCode IS NOT NULL
@@ -32,10 +32,12 @@ SELECT N.IDNum, N.HospNum,
        min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+' || L.Hours || ' hours'), (SELECT Now FROM temp.demo_clock)), L.RevenueID,
        L.ItemID, L.Description, 1, L.Amount, 'D', 'CS' || substr(N.IDNum, -4) || L.Seq, 'E0101'
 FROM demo_nc N
-JOIN (SELECT 1 AS Seq, 'ER' AS RevenueID, 'ER0001' AS ItemID, 'EMERGENCY ROOM FEE' AS Description, 500 AS Amount, 0 AS Hours
-      UNION ALL SELECT 2, 'CT', 'CT0001', 'CT SCAN, CRANIAL', 4850, 6
-      UNION ALL SELECT 3, 'BB', 'BB0001', 'BLOOD TRANSFUSION, 1 UNIT', 1800, 8
-      UNION ALL SELECT 4, 'LT', 'LT0001', 'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 21500, 20) L
+JOIN temp.demo_diagnosis D ON D.Diagnosis = N.AdmDiagnosis
+JOIN (SELECT 2 AS Seq, 'CT' AS RevenueID, 'CT0001' AS ItemID, 'CT SCAN, CRANIAL' AS Description, 4850 AS Amount,
+             6 AS Hours, 64 AS Workup
+      UNION ALL SELECT 3, 'BB', 'BB0001', 'BLOOD TRANSFUSION, 1 UNIT', 1800, 8, 128
+      UNION ALL SELECT 4, 'LT', 'LT0001', 'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 21500, 20, 32) L
+  ON (D.Workup & L.Workup) <> 0
 WHERE N.InPatient = 1;
 
 INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
@@ -43,7 +45,8 @@ INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, Item
 SELECT N.IDNum, N.HospNum, min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+1 hours'), (SELECT Now FROM temp.demo_clock)),
        'LT', 'LT0001',
        'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 1, 15000, 'D', 'OS' || substr(N.IDNum, -4), 'E0101'
-FROM demo_nc N WHERE N.InPatient = 0;
+FROM demo_nc N JOIN temp.demo_diagnosis D ON D.Diagnosis = N.AdmDiagnosis
+WHERE N.InPatient = 0 AND (D.Workup & 32) <> 0;
 
 -- Billing has already entered the counterpart of the latest admission.
 INSERT INTO main.tbQELPatientMonitoring (IdNum, HospNum, Amount, Discount, TransDate, UserID)

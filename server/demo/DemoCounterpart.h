@@ -2,8 +2,9 @@
 
 class EmbeddedConnection;
 
-// Exception charges of the negotiated counterpart (CT scan, blood, ER fee and
-// lithotripsy lines) on a few assessed admissions and visits, and a
+// Exception charges of the negotiated counterpart (a head CT scan, blood and
+// lithotripsy lines, each where the diagnosis calls for it; the ER fee stays
+// on the ER visit's own bill) on a few assessed admissions and visits, and a
 // counterpart already entered for one of them. Runs after the bills exist.
 namespace DemoCounterpart {
 

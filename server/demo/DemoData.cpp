@@ -172,24 +172,81 @@ constexpr int kStudent = 2;
 
 // Where a diagnosis is made: an admission, the ER, a clinic.
 enum Seen { InWard = 1, AtEr = 2, AtClinic = 4, Anywhere = 7 };
+// The field a diagnosis belongs to, and the clinic that sees it.
+enum Field { Medical = 1, Surgical = 2, Orthopaedic = 4, Gynaecological = 8 };
+// What a patient comes in with. The youngest cannot tell of an ache; a
+// follow-up is a clinic's.
+enum Complaint {
+    Fever, Cough, AbdominalPain, Headache, Breathing, ChestPain, Vomiting, Wound, Dizziness, FollowUp, AnimalBite,
+    Fall, JointPain, BackPain, FlankPain, Weakness, Complaints
+};
+struct ComplaintText {
+    const char* text;
+    int minAge;
+};
+const ComplaintText complaints[Complaints] = {
+    {"FEVER", 0}, {"COUGH", 0}, {"ABDOMINAL PAIN", 3}, {"HEADACHE", 5}, {"DIFFICULTY OF BREATHING", 0},
+    {"CHEST PAIN", 5}, {"VOMITING", 0}, {"LACERATED WOUND", 0}, {"DIZZINESS", 5}, {"FOLLOW-UP CHECK-UP", 0},
+    {"ANIMAL BITE", 0}, {"PAIN AFTER A FALL", 0}, {"JOINT PAIN", 5}, {"LOW BACK PAIN", 10}, {"FLANK PAIN", 10},
+    {"WEAKNESS OF ONE SIDE OF THE BODY", 5}};
+constexpr unsigned of(Complaint c) { return 1u << c; }
+// The charges beyond the common ones that a diagnosis calls for.
+enum Workup { FeverTests = 1, FemurFilm = 2, Ultrasound = 4, Diabetes = 8, Operation = 16, Lithotripsy = 32,
+              HeadScan = 64, Transfusion = 128, Delivery = 256 };
 struct Diagnosis {
     const char* text;
     Fit fit;
     int seen;
+    int field;
+    int workup;
+    unsigned complaints;
+    const char* history;  // the admitting history's complaint
 };
 const Diagnosis diagnoses[] = {
-    {"COMMUNITY ACQUIRED PNEUMONIA", anyone, Anywhere}, {"ACUTE GASTROENTERITIS", anyone, Anywhere},
-    {"DENGUE FEVER", anyone, Anywhere}, {"HYPERTENSIVE URGENCY", adults, Anywhere},
-    {"TYPE 2 DIABETES MELLITUS, UNCONTROLLED", adults, Anywhere}, {"URINARY TRACT INFECTION", anyone, Anywhere},
-    {"PULMONARY TUBERCULOSIS", anyone, Anywhere}, {"ACUTE APPENDICITIS", {3, 200}, InWard | AtEr},
-    {"CHRONIC KIDNEY DISEASE", adults, Anywhere}, {"CEREBROVASCULAR ACCIDENT", {30, 200}, InWard | AtEr},
-    {"BRONCHIAL ASTHMA IN ACUTE EXACERBATION", anyone, Anywhere}, {"CONGESTIVE HEART FAILURE", {30, 200}, Anywhere},
-    {"LEPTOSPIROSIS", anyone, Anywhere}, {"FRACTURE, FEMUR, CLOSED", anyone, InWard | AtEr}};
+    {"COMMUNITY-ACQUIRED PNEUMONIA", anyone, Anywhere, Medical, 0, of(Fever) | of(Cough) | of(Breathing),
+     "Fever and cough for three days"},
+    {"ACUTE GASTROENTERITIS", anyone, Anywhere, Medical, Ultrasound, of(Vomiting) | of(AbdominalPain) | of(Fever),
+     "Loose bowel movement and vomiting since yesterday"},
+    {"DENGUE FEVER", anyone, Anywhere, Medical, FeverTests | Transfusion, of(Fever) | of(Headache) | of(Vomiting),
+     "High-grade fever for four days"},
+    {"HYPERTENSIVE URGENCY", adults, Anywhere, Medical, HeadScan, of(Headache) | of(Dizziness) | of(ChestPain),
+     "Severe headache and dizziness"},
+    {"TYPE 2 DIABETES MELLITUS, UNCONTROLLED", adults, Anywhere, Medical, Diabetes, of(Dizziness) | of(FollowUp),
+     "Weakness and dizziness, blood sugar above 400"},
+    {"URINARY TRACT INFECTION", anyone, Anywhere, Medical, Ultrasound, of(Fever) | of(AbdominalPain),
+     "Fever and pain on urination"},
+    {"PULMONARY TUBERCULOSIS", anyone, Anywhere, Medical, 0, of(Cough) | of(Fever) | of(FollowUp),
+     "Cough for three weeks, loss of weight"},
+    {"ACUTE APPENDICITIS", {3, 200}, InWard | AtEr, Surgical, Ultrasound | Operation, of(AbdominalPain) | of(Vomiting),
+     "Right lower abdominal pain and vomiting"},
+    {"CHRONIC KIDNEY DISEASE", adults, Anywhere, Medical, Ultrasound | Transfusion,
+     of(Breathing) | of(Vomiting) | of(FollowUp), "Swelling of both legs, difficulty of breathing"},
+    {"CEREBROVASCULAR ACCIDENT", {30, 200}, InWard | AtEr, Medical, HeadScan, of(Weakness) | of(Dizziness),
+     "Sudden weakness of the left side"},
+    {"BRONCHIAL ASTHMA IN ACUTE EXACERBATION", anyone, Anywhere, Medical, 0, of(Breathing) | of(Cough),
+     "Difficulty of breathing since last night"},
+    {"CONGESTIVE HEART FAILURE", {30, 200}, Anywhere, Medical, 0, of(Breathing) | of(ChestPain) | of(FollowUp),
+     "Difficulty of breathing when lying down"},
+    {"LEPTOSPIROSIS", anyone, Anywhere, Medical, FeverTests, of(Fever) | of(Headache),
+     "Fever and calf pain after wading in flood water"},
+    {"FRACTURE, FEMUR, CLOSED", anyone, InWard | AtEr, Orthopaedic, FemurFilm | Operation | Transfusion, of(Fall),
+     "Pain and swelling of the thigh after a fall"},
+    {"FRACTURE, DISTAL RADIUS, CLOSED", anyone, AtEr | AtClinic, Orthopaedic, 0, of(Fall) | of(FollowUp),
+     "Pain and swelling of the wrist after a fall"},
+    {"OSTEOARTHRITIS, KNEE", {40, 200}, AtClinic, Orthopaedic, 0, of(JointPain) | of(FollowUp),
+     "Pain of both knees on walking"},
+    {"MECHANICAL LOW BACK PAIN", adults, AtEr | AtClinic, Orthopaedic, 0, of(BackPain), "Low back pain after lifting"},
+    {"URETEROLITHIASIS", adults, Anywhere, Surgical, Ultrasound | Lithotripsy, of(FlankPain) | of(AbdominalPain),
+     "Right flank pain radiating to the groin"},
+    {"LACERATED WOUND, HAND", anyone, AtEr | AtClinic, Surgical, 0, of(Wound) | of(FollowUp),
+     "Wound of the hand from a kitchen knife"},
+    {"DOG BITE, CATEGORY II", anyone, AtEr | AtClinic, Surgical, 0, of(AnimalBite) | of(FollowUp),
+     "Bitten by a neighbour's dog"},
+    {"UTERINE MYOMA", {30, 49, true}, AtClinic, Gynaecological, Ultrasound, of(AbdominalPain),
+     "Heavy menstrual bleeding and lower abdominal pain"},
+};
 const char* const kDelivery = "PREGNANCY UTERINE, TERM, IN LABOR";  // the OB ward's patients
 const char* const kPregnancy = "PREGNANCY UTERINE, 24 WEEKS AOG";   // the OB clinic's
-const char* const complaints[] = {
-    "FEVER", "COUGH", "ABDOMINAL PAIN", "HEADACHE", "DIFFICULTY OF BREATHING", "CHEST PAIN", "VOMITING",
-    "LACERATED WOUND", "DIZZINESS", "FOLLOW-UP CHECK-UP", "ANIMAL BITE"};
 const char* const kPrenatal = "PRENATAL CHECK-UP";  // at the OB clinic only
 const Term specializations[] = {
     {"INTERNAL MEDICINE", adults}, {"PEDIATRICS", children}, {"OBSTETRICS-GYNECOLOGY", childbearing},
@@ -201,9 +258,11 @@ struct Clinic {
     const char* id;
     Fit fit;
     int specialization;  // its doctors'; -1: any doctor who fits the patient
+    int field;           // the diagnoses it sees
 };
-const Clinic clinics[] = {{"OPD-IM", adults, 0},     {"OPD-PED", children, 1}, {"OPD-OB", childbearing, 2},
-                          {"OPD-SURG", anyone, 3},   {"OPD-FM", anyone, -1},   {"OPD-ORTHO", anyone, 4}};
+const Clinic clinics[] = {{"OPD-IM", adults, 0, Medical},      {"OPD-PED", children, 1, Medical},
+                          {"OPD-OB", childbearing, 2, Gynaecological}, {"OPD-SURG", anyone, 3, Surgical},
+                          {"OPD-FM", anyone, -1, Medical},     {"OPD-ORTHO", anyone, 4, Orthopaedic}};
 
 using DemoFit::kClinicOpens;
 int clinicCloses(int julianDay) { return DemoFit::clinicCloses(QDate::fromJulianDay(julianDay)); }
@@ -213,24 +272,34 @@ struct Item {
     const char* id;
     const char* name;
     int price;  // pesos
+    int workup;  // the diagnoses' workup it belongs to; 0: any stay's
 };
 const Item items[] = {
-    {"LB", "LB0001", "COMPLETE BLOOD COUNT", 250}, {"LB", "LB0002", "URINALYSIS", 120},
-    {"LB", "LB0003", "FASTING BLOOD SUGAR", 150}, {"LB", "LB0004", "CREATININE", 180},
-    {"LB", "LB0005", "SODIUM / POTASSIUM", 420}, {"LB", "LB0006", "DENGUE NS1 ANTIGEN", 1200},
-    {"XR", "XR0001", "CHEST X-RAY PA", 450}, {"XR", "XR0002", "X-RAY, FEMUR AP/LAT", 900},
-    {"US", "US0001", "WHOLE ABDOMEN ULTRASOUND", 1800}, {"PH", "PH0001", "PARACETAMOL 500MG TAB", 5},
-    {"PH", "PH0002", "AMOXICILLIN 500MG CAP", 12}, {"PH", "PH0003", "CEFUROXIME 750MG VIAL", 380},
-    {"PH", "PH0004", "D5LR 1L", 95}, {"PH", "PH0005", "OMEPRAZOLE 40MG VIAL", 210},
-    {"PH", "PH0006", "METFORMIN 500MG TAB", 4}, {"CS", "CS0001", "IV SET", 85}, {"CS", "CS0002", "SYRINGE 5CC", 12},
-    {"CS", "CS0003", "IV CANNULA G20", 65}, {"CS", "CS0004", "EXAMINING GLOVES (PAIR)", 10},
-    {"OX", "OX0001", "OXYGEN PER HOUR", 60}, {"OR", "OR0001", "OPERATING ROOM FEE, MINOR", 3500},
-    {"DR", "DR0001", "DELIVERY ROOM FEE", 2800},
+    {"LB", "LB0001", "COMPLETE BLOOD COUNT", 250, 0}, {"LB", "LB0002", "URINALYSIS", 120, 0},
+    {"LB", "LB0003", "FASTING BLOOD SUGAR", 150, 0}, {"LB", "LB0004", "CREATININE", 180, 0},
+    {"LB", "LB0005", "SODIUM / POTASSIUM", 420, 0}, {"LB", "LB0006", "DENGUE NS1 ANTIGEN", 1200, FeverTests},
+    {"XR", "XR0001", "CHEST X-RAY PA", 450, 0}, {"XR", "XR0002", "X-RAY, FEMUR AP/LAT", 900, FemurFilm},
+    {"US", "US0001", "WHOLE ABDOMEN ULTRASOUND", 1800, Ultrasound}, {"PH", "PH0001", "PARACETAMOL 500MG TAB", 5, 0},
+    {"PH", "PH0002", "AMOXICILLIN 500MG CAP", 12, 0}, {"PH", "PH0003", "CEFUROXIME 750MG VIAL", 380, 0},
+    {"PH", "PH0004", "D5LR 1L", 95, 0}, {"PH", "PH0005", "OMEPRAZOLE 40MG VIAL", 210, 0},
+    {"PH", "PH0006", "METFORMIN 500MG TAB", 4, Diabetes}, {"CS", "CS0001", "IV SET", 85, 0},
+    {"CS", "CS0002", "SYRINGE 5CC", 12, 0}, {"CS", "CS0003", "IV CANNULA G20", 65, 0},
+    {"CS", "CS0004", "EXAMINING GLOVES (PAIR)", 10, 0}, {"OX", "OX0001", "OXYGEN PER HOUR", 60, 0},
+    {"OR", "OR0001", "OPERATING ROOM FEE, MINOR", 3500, Operation},
+    {"DR", "DR0001", "DELIVERY ROOM FEE", 2800, Delivery},
 };
+constexpr int kOperatingRoom = 20;  // billed once on every operated stay, as the delivery room on every delivery
+constexpr int kDeliveryRoom = 21;
+// An item drawn among a stay's charges: the common ones and its diagnosis's tests.
+bool drawnFor(const Item& item, int workup)
+{
+    return item.workup == 0 || (item.workup & workup & ~(Operation | Delivery)) != 0;
+}
 
 constexpr int kSchoolAge = 5;  // a student from here
 constexpr int kErBeds = 20;       // ER-01 to ER-20
 constexpr int kErBedsDrawn = 12;  // a bed is drawn among the first twelve; the next free one is taken
+constexpr int kThroughEr = 60;  // out of a hundred admissions that may (not deliveries), those that come through the ER
 
 // Whole years from a birth day to a day (Julian day numbers).
 int yearsOld(int birthDay, int day)
@@ -288,6 +357,9 @@ struct Visit {
     int minute;  // of the day
     Kind kind;
     bool ongoing;  // still in the hospital now: admitted, in the ER or being seen at a clinic
+    int toWard = 0;          // an ER visit that ends in an admission: its minutes until then
+    bool throughEr = false;  // an admission from the ER visit before it
+    bool delivery = false;   // an admission to the OB ward
 };
 
 // ---- text helpers -----------------------------------------------------------
@@ -434,6 +506,7 @@ public:
         rooms();
         doctors();
         employees();
+        diagnosisList();
         patients();
         return summary_;
     }
@@ -470,11 +543,46 @@ private:
         return drawn;
     }
 
-    const char* diagnosisFor(int age, bool male, Seen where)
+    // A diagnosis made in all of the places given, of a field (0: any), that fits the patient; null when none does.
+    const Diagnosis* diagnosisFor(int age, bool male, int where, int field = 0)
     {
-        return diagnoses[random_.pickWhere(diagnoses, [&](const Diagnosis& d) {
-                             return (d.seen & where) != 0 && d.fit.fits(age, male);
-                         })].text;
+        auto fits = [&](const Diagnosis& d) {
+            return (d.seen & where) == where && d.fit.fits(age, male) && (field == 0 || (d.field & field) != 0);
+        };
+        const Diagnosis& d = diagnoses[random_.pickWhere(diagnoses, fits)];
+        return fits(d) ? &d : nullptr;
+    }
+
+    // What the patient came with: one of the diagnosis's complaints the patient can tell of there.
+    const char* complaintFor(const Diagnosis& d, int age, bool atClinic)
+    {
+        int fitting[Complaints];
+        int n = 0;
+        for (int c = 0; c < Complaints; ++c) {
+            if ((d.complaints & of(Complaint(c))) != 0 && age >= complaints[c].minAge && (atClinic || c != FollowUp))
+                fitting[n++] = c;
+        }
+        return complaints[n == 0 ? Fever : fitting[random_.below(n)]].text;
+    }
+
+    // The diagnoses for the SQL steps: what each calls for and what brings its patients.
+    void diagnosisList()
+    {
+        exec(db_, "CREATE TEMP TABLE demo_diagnosis (Diagnosis varchar(250) PRIMARY KEY, Workup int NOT NULL, "
+                  "History varchar(250) NOT NULL); "
+                  "CREATE TEMP TABLE demo_complaint (Diagnosis varchar(250) NOT NULL, Complaint varchar(250) NOT NULL, "
+                  "MinAge int NOT NULL)");
+        Insert diagnosis(db_, "INSERT INTO temp.demo_diagnosis (Diagnosis, Workup, History) VALUES (?,?,?)");
+        Insert complaint(db_, "INSERT INTO temp.demo_complaint (Diagnosis, Complaint, MinAge) VALUES (?,?,?)");
+        for (const Diagnosis& d : diagnoses) {
+            diagnosis.text(d.text).number(d.workup).text(d.history).run();
+            for (int c = 0; c < Complaints; ++c) {
+                if ((d.complaints & of(Complaint(c))) != 0)
+                    complaint.text(d.text).text(complaints[c].text).number(complaints[c].minAge).run();
+            }
+        }
+        diagnosis.text(kDelivery).number(Delivery).text("Labour pains since early morning").run();
+        diagnosis.text(kPregnancy).number(0).text("Prenatal check-up").run();
     }
 
     void settings()
@@ -610,7 +718,7 @@ private:
                 const int roll = random_.below(100);
                 const bool ongoing = recent && v == visitsOf - 1;
                 // most of those in the hospital now are admitted
-                Kind kind = roll < (ongoing ? 60 : 30) ? Kind::In : roll < 85 ? Kind::Out : Kind::Er;
+                Kind kind = roll < (ongoing ? 60 : 33) ? Kind::In : roll < 91 ? Kind::Out : Kind::Er;
                 int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
                 if (ongoing && kind != Kind::In) {
                     // in the ER or at a clinic right now: came in during the last few hours
@@ -637,7 +745,20 @@ private:
                     else if (minute < kClinicOpens || minute > latest)
                         minute = random_.between(kClinicOpens, latest);
                 }
-                visits.push_back(Visit{i, day, minute, kind, ongoing});
+                Visit visit{i, day, minute, kind, ongoing};
+                if (kind == Kind::In) {
+                    visit.delivery = childbearing.fits(yearsOld(p.birthDay, day), p.male) && random_.chance(35);
+                    // many come through the ER: the ER visit ends as the admission begins, on its day, and is one
+                    // of the patient's visits (the next one drawn goes; the last of those in now stays theirs)
+                    const int lead = std::min(random_.between(60, 360), minute);
+                    const bool nextGoes = v + 1 < visitsOf && !(recent && v + 2 == visitsOf);
+                    if (!visit.delivery && random_.chance(kThroughEr) && lead >= 30 && (nextGoes || ongoing)) {
+                        visit.throughEr = true;
+                        visits.push_back(Visit{i, day, minute - lead, Kind::Er, false, lead});
+                        v += nextGoes;
+                    }
+                }
+                visits.push_back(visit);
             }
             p.noMiddleName = random_.chance(4);  // foundlings, foreigners
             if (random_.chance(30)) {
@@ -724,9 +845,26 @@ private:
         int inNumber = 240000;
         int outNumber = 0;
         int receipt = 500000;
+        // The unit's morning admissions, made later, get numbers in their places among the others.
+        std::vector<qint64> morning;
+        for (int k = 0; k < DemoReports::kAdmissions; ++k) {
+            const QDateTime at = DemoReports::admittedAt(options_, k);
+            morning.push_back(at.date().toJulianDay() * 1440 + at.time().msecsSinceStartOfDay() / 60000);
+        }
+        std::sort(morning.begin(), morning.end());
+        exec(db_, "CREATE TEMP TABLE demo_admission_number (At varchar(23) NOT NULL, IdNum varchar(10) NOT NULL)");
+        Insert kept(db_, "INSERT INTO temp.demo_admission_number (At, IdNum) VALUES (?, ?)");
+        size_t nextMorning = 0;
+        auto keepNumbersUntil = [&](qint64 at) {
+            for (; nextMorning < morning.size() && morning[nextMorning] <= at; ++nextMorning)
+                kept.text(atMinute(morning[nextMorning])).text(std::to_string(++inNumber)).run();
+        };
         // A patient is in one place at a time: a visit drawn while the last one lasts is not written
         // (its draws are still made, and its numbers stay unused, so the others come out the same).
         std::vector<qint64> busyUntil(static_cast<size_t>(n), 0);
+        // The ER visit an admission comes from: when it ends, and what it found.
+        std::vector<qint64> erUntil(static_cast<size_t>(n), -1);
+        std::vector<const Diagnosis*> erFound(static_cast<size_t>(n), nullptr);
         std::vector<Beds> erBeds(kErBeds, Beds(1));
         for (const Visit& v : visits) {
             const Patient& p = people[static_cast<size_t>(v.patient)];
@@ -736,12 +874,14 @@ private:
             const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
             const char* payClass = service ? "S" : "P";
             if (v.kind == Kind::In) {
+                keepNumbersUntil(startsAt);
                 const std::string id = std::to_string(++inNumber);
                 const int stay = random_.between(1, 12);
                 const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
                 const bool discharged = !v.ongoing && isPast(v.day, dischargeMinute);
                 // a delivery goes to the OB ward, a child to the paediatric ward, the others to the rest
-                const bool delivery = childbearing.fits(age, p.male) && random_.chance(35);
+                const bool delivery = v.delivery;
+                const bool fromEr = v.throughEr && erUntil[static_cast<size_t>(v.patient)] == startsAt;
                 const std::vector<Room>& ward = delivery ? obRooms_ : children.fits(age, p.male) ? childRooms_ : adultRooms_;
                 const int drawn = random_.below(static_cast<int>(ward.size()));
                 const qint64 leavesAt = discharged ? static_cast<qint64>(v.day) * 1440 + dischargeMinute : kStillIn;
@@ -753,14 +893,16 @@ private:
                     busyUntil[static_cast<size_t>(v.patient)] = leavesAt;
                 }
                 const std::string& doctor = doctorFor(age, p.male, delivery ? kObstetrician : -1);
-                const char* diagnosis = delivery ? kDelivery : diagnosisFor(age, p.male, InWard);
+                const Diagnosis* found = delivery ? nullptr : fromEr ? erFound[static_cast<size_t>(v.patient)]
+                                                                     : diagnosisFor(age, p.male, InWard);
+                const char* diagnosis = found ? found->text : kDelivery;
                 const std::string admitted = dates_.at(v.day, v.minute);
                 admission.text(id).text(p.hospNum).text(admitted);
                 if (discharged)
                     admission.text(dates_.at(v.day, dischargeMinute)).text(dates_.at(v.day, dischargeMinute - 90));
                 else
                     admission.null().null();
-                admission.text(room.id).text(doctor).text(payClass).text(random_.chance(60) ? "E" : "D")
+                admission.text(room.id).text(doctor).text(payClass).text(fromEr ? "E" : "D")
                     .text(diagnosis).text(digits(random_.between(1, 12), 2, "ADM")).runIf(keep);
                 summary_.admissions += keep;
                 // the ward's discharge notices: open ones for patients going home soon, cleared ones for the last month
@@ -793,12 +935,16 @@ private:
                 };
                 line("RA", room.id.c_str(), "ROOM AND BOARD", days, room.rate * days, admittedAt + 30, nullptr);
                 line("MD", doctor.c_str(), "PROFESSIONAL FEE", 1, random_.between(10, 60) * 100.0, admittedAt + 30, nullptr);
-                if (delivery)
-                    line("DR", "DR0001", "DELIVERY ROOM FEE", 1, 2800, admittedAt + 30, nullptr);
+                const int workup = found ? found->workup : Delivery;
+                for (int special : {kDeliveryRoom, kOperatingRoom}) {
+                    const Item& it = items[static_cast<size_t>(special)];
+                    if ((workup & it.workup) != 0)
+                        line(it.revenue, it.id, it.name, 1, it.price, admittedAt + 30, nullptr);
+                }
                 const int extras = random_.between(3, 7);
                 for (int k = 0; k < extras; ++k) {
                     const Item& it = items[static_cast<size_t>(
-                        random_.pickWhere(items, [](const Item& i) { return std::strcmp(i.revenue, "DR") != 0; }))];
+                        random_.pickWhere(items, [&](const Item& i) { return drawnFor(i, workup); }))];
                     const int qty = it.price < 50 ? random_.between(4, 30) : random_.between(1, 3);
                     line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty),
                          admittedAt + random_.below(std::max(days, 1)) * 1440 + 30, nullptr);
@@ -813,16 +959,26 @@ private:
                 const bool er = v.kind == Kind::Er;
                 const std::string id = digits(++outNumber, 7) + "B";
                 // a clinic visit ends by closing time
-                const int length = er ? random_.between(120, 600)
-                                      : std::min(random_.between(30, 180), clinicCloses(v.day) - v.minute);
+                const int length = v.toWard ? v.toWard
+                                   : er     ? random_.between(120, 600)
+                                            : std::min(random_.between(30, 180), clinicCloses(v.day) - v.minute);
                 const Clinic* clinic = er ? nullptr
                                           : &clinics[random_.pickWhere(clinics, [&](const Clinic& c) { return c.fit.fits(age, p.male); })];
-                const bool prenatal = clinic && clinic->specialization == kObstetrician && random_.chance(60);
+                // the ER sees what brought the patient; a clinic what it treats (the OB clinic most often a pregnancy)
+                const Diagnosis* found = clinic ? diagnosisFor(age, p.male, AtClinic, clinic->field)
+                                                : diagnosisFor(age, p.male, v.toWard ? AtEr | InWard : AtEr);
+                const bool prenatal =
+                    clinic && clinic->specialization == kObstetrician && (random_.chance(60) || !found);
                 const std::string& doctor = doctorFor(age, p.male, clinic ? clinic->specialization : -1);
                 const bool done = !v.ongoing && isPast(v.day, v.minute + length);
                 const qint64 leavesAt = done ? startsAt + length : kStillIn;
-                if (keep)
+                if (keep) {
                     busyUntil[static_cast<size_t>(v.patient)] = leavesAt;
+                    if (v.toWard) {
+                        erUntil[static_cast<size_t>(v.patient)] = leavesAt;
+                        erFound[static_cast<size_t>(v.patient)] = found;
+                    }
+                }
                 visit.text(id).text(p.hospNum).text(dates_.at(v.day, v.minute));
                 if (done)
                     visit.text(dates_.at(v.day, v.minute + length)).text(dates_.at(v.day, v.minute + length - 10));
@@ -838,8 +994,8 @@ private:
                 } else {
                     visit.null();
                 }
-                visit.text(doctor).text(payClass).text(prenatal ? kPrenatal : random_.pick(complaints))
-                    .text(prenatal ? kPregnancy : diagnosisFor(age, p.male, er ? AtEr : AtClinic)).runIf(keep);
+                visit.text(doctor).text(payClass).text(prenatal ? kPrenatal : complaintFor(*found, age, !er))
+                    .text(prenatal ? kPregnancy : found->text).runIf(keep);
                 (er ? summary_.erVisits : summary_.outPatientVisits) += keep;
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
@@ -857,7 +1013,9 @@ private:
                     line("OP", doctor.c_str(), "CONSULTATION FEE", 1, 300, nullptr);
                 const int extras = random_.below(3);
                 for (int k = 0; k < extras; ++k) {
-                    const Item& it = items[static_cast<size_t>(random_.below(16))];
+                    const Item& it = items[static_cast<size_t>(random_.pickWhere(items, [&](const Item& i) {
+                        return drawnFor(i, prenatal ? 0 : found->workup);
+                    }))];
                     const int qty = it.price < 50 ? random_.between(2, 10) : 1;
                     line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty), nullptr);
                 }
@@ -865,6 +1023,7 @@ private:
                     line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, ("OR" + std::to_string(++receipt)).c_str());
             }
         }
+        keepNumbersUntil(kStillIn);
     }
 
     sqlite3* db_;
@@ -910,7 +1069,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         summary.billLines += DemoDiscounts::create(connection);
-        DemoFunds::create(connection);
+        summary.billLines += DemoFunds::create(connection);
         summary.billLines += DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
         DemoStatements::create(connection, summary);
@@ -927,6 +1086,9 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoStatementShares::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
+        // what the generator left for the steps
+        exec(db, "DROP TABLE temp.demo_diagnosis; DROP TABLE temp.demo_complaint; "
+                 "DROP TABLE temp.demo_admission_number");
         DemoFit::finish(connection);
         DemoClock::settle(connection, options);
         DemoFamily::settleAges(connection);

@@ -23,14 +23,18 @@ FROM BILLING.tbBillDailyBill B
 WHERE B.RevenueID NOT IN ('PP', 'QF', 'CP', 'SS')
 GROUP BY B.IdNum, B.RevenueID;
 
--- A special arrangement on a few admissions still in the hospital: the
--- family's counterpart is about a third of the hospital's charges.
+-- A special arrangement on a few admissions still in the hospital (at least
+-- one where any has a record): the family's counterpart is about a third of
+-- the hospital's charges.
 UPDATE main.tbQELAssessmentReferral
 SET IsSpecial = 1,
     NC = (SELECT round(SUM(C.Amount) * 0.3 / 100) * 100 FROM demo_charges C
           WHERE C.IdNum = main.tbQELAssessmentReferral.IDNum AND C.RevenueID <> 'MD')
-WHERE ARRNum IN (SELECT ARRNum FROM demo_latest WHERE InPatient = 1 AND DcrDate IS NULL AND ARRNum % 4 = 1);
-UPDATE demo_latest SET IsSpecial = 1 WHERE InPatient = 1 AND DcrDate IS NULL AND ARRNum % 4 = 1;
+WHERE ARRNum IN (SELECT ARRNum FROM demo_latest WHERE InPatient = 1 AND DcrDate IS NULL
+                 AND (ARRNum % 4 = 1 OR ARRNum = (SELECT MIN(ARRNum) FROM demo_latest
+                                                  WHERE InPatient = 1 AND DcrDate IS NULL)));
+UPDATE demo_latest SET IsSpecial = 1
+WHERE ARRNum IN (SELECT ARRNum FROM main.tbQELAssessmentReferral WHERE IsSpecial = 1);
 
 -- The assessment tool's interview beside every special arrangement.
 INSERT OR IGNORE INTO main.tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment, txtSWRecommendations)
@@ -51,34 +55,6 @@ FROM demo_charges C
 WHERE C.RevenueID <> 'MD' AND C.Amount > 0
   AND C.IdNum = (SELECT IDNum FROM demo_latest WHERE IsSpecial = 1 AND InPatient = 1 ORDER BY ARRNum DESC LIMIT 1);
 
--- An admission through the emergency room: one of the patient's earlier
--- visits the unit has no entries of becomes the ER visit of the admission's
--- morning, its bill lines with it.
-CREATE TEMP TABLE demo_matching AS
-SELECT O.IdNum AS VisitNum, P.AdmDate
-FROM PATIENT_DATA.tbOutPatient O
-JOIN PATIENT_DATA.tbPatient P ON P.HospNum = O.HospNum
-JOIN demo_latest L ON L.IDNum = P.IdNum
-WHERE O.DcrDate IS NOT NULL AND O.AdmDate < P.AdmDate
-  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)
-  AND NOT EXISTS (SELECT 1 FROM main.tbQELPatClassHistory H WHERE H.IDNum = O.IdNum)
-  AND P.IdNum NOT IN (SELECT IdNum FROM BILLING.tbBillPHICCoverage GROUP BY IdNum
-                      HAVING SUM(ClaimedAmount) = SUM(CoveredAmount))
-ORDER BY L.IsSpecial, O.OPDType = 'E' DESC, P.AdmDate, P.IdNum LIMIT 1;
-UPDATE PATIENT_DATA.tbOutPatient SET OPDType = 'E', DepartmentID = 'ER'
-WHERE IdNum = (SELECT VisitNum FROM demo_matching);
-UPDATE PATIENT_DATA.tbOutPatient
-SET AdmDate = (SELECT CASE WHEN substr(AdmDate, 12, 2) < '03' THEN substr(AdmDate, 1, 10) || ' 00:00:00.000'
-                      ELSE strftime('%Y-%m-%d %H:%M:%f', AdmDate, '-2 hours') END FROM demo_matching),
-    DcrDate = (SELECT AdmDate FROM demo_matching)
-WHERE IdNum = (SELECT VisitNum FROM demo_matching);
-UPDATE BILLING.tbBillOPDailyOut
-SET TransDate = (SELECT min(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+20 minutes'), O.DcrDate)
-                 FROM PATIENT_DATA.tbOutPatient O
-                 WHERE O.IdNum = BILLING.tbBillOPDailyOut.IdNum)
-WHERE IdNum = (SELECT VisitNum FROM demo_matching);
-
-DROP TABLE demo_matching;
 DROP TABLE demo_charges;
 )SQL";
 

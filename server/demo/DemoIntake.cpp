@@ -29,9 +29,7 @@ SET Barangay = CASE WHEN instr(Address, ', ') > 0 THEN substr(Address, instr(Add
 
 INSERT OR IGNORE INTO PATIENT_DATA.tbPatientHistory (IdNum, ChiefComplaint, AdmittingDiagnosis, Procedures, AdmittingImpression)
 SELECT IdNum,
-       CASE CAST(IdNum AS INTEGER) % 5
-           WHEN 0 THEN 'Fever and cough for three days' WHEN 1 THEN 'Abdominal pain, vomiting'
-           WHEN 2 THEN 'Difficulty of breathing' WHEN 3 THEN 'Weakness of the left side' ELSE 'Chest pain on exertion' END,
+       IFNULL((SELECT D.History FROM temp.demo_diagnosis D WHERE D.Diagnosis = PATIENT_DATA.tbPatient.AdmDiagnosis), ''),
        AdmDiagnosis,
        CASE CAST(IdNum AS INTEGER) % 3 WHEN 0 THEN 'IV fluids, antibiotics' WHEN 1 THEN 'Nebulisation' END,
        CASE WHEN CAST(IdNum AS INTEGER) % 2 = 0 THEN 'Rule out ' || AdmDiagnosis END
@@ -42,30 +40,41 @@ SET ReferringDoctor = (SELECT 'DR. ' || D.FirstName || ' ' || D.LastName FROM BU
                        WHERE D.DoctorID = PATIENT_DATA.tbPatient.DoctorID),
     Remarks = CASE CAST(IdNum AS INTEGER) % 4 WHEN 0 THEN 'Watcher: spouse' WHEN 1 THEN 'No watcher' END;
 
--- Every fourth visit has no history.
+-- Every fourth visit has no history. The complaint is coded where the list has it, else written out; every
+-- third adds another of the diagnosis's complaints that anyone may have.
 INSERT OR IGNORE INTO PATIENT_DATA.tbOutPatientHistory (IDNum, AdmDiagnosis, ChiefComplaintID1, ChiefComplaintID2,
     ChiefComplaintID3, ChiefComplaints, AdmImpression)
-SELECT IdNum, AdmDiagnosis, 1 + rowid % 8, CASE WHEN rowid % 3 = 0 THEN 1 + (rowid + 3) % 8 END, NULL,
-       IFNULL(ChiefComplaint, ''), CASE WHEN rowid % 2 = 0 THEN 'For observation' END
-FROM PATIENT_DATA.tbOutPatient
-WHERE rowid % 4 <> 0;
+SELECT O.IdNum, O.AdmDiagnosis, C.ChiefComplaintID,
+       CASE WHEN O.rowid % 3 = 0 THEN
+           (SELECT A.ChiefComplaintID FROM temp.demo_complaint K
+            JOIN BUILD_FILE.tbCoChiefComplaint A ON A.Description = K.Complaint
+            WHERE K.Diagnosis = O.AdmDiagnosis AND K.MinAge = 0 AND K.Complaint <> IFNULL(O.ChiefComplaint, '')
+            ORDER BY A.ChiefComplaintID LIMIT 1) END,
+       NULL, CASE WHEN C.ChiefComplaintID IS NULL THEN IFNULL(O.ChiefComplaint, '') ELSE '' END,
+       CASE WHEN O.rowid % 2 = 0 THEN 'For observation' END
+FROM PATIENT_DATA.tbOutPatient O
+LEFT JOIN BUILD_FILE.tbCoChiefComplaint C ON C.Description = O.ChiefComplaint
+WHERE O.rowid % 4 <> 0;
 
+-- Each interviewed the day after the arrival (a sheet keeps the day only), so of a stay begun before today.
 CREATE TEMP TABLE demo_sheet AS
 SELECT 1 AS n, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
-                                    WHERE DcrDate IS NULL ORDER BY AdmDate DESC, IdNum LIMIT 1);
+                                    WHERE DcrDate IS NULL AND date(AdmDate, '+1 day') <= (SELECT Now FROM temp.demo_clock)
+                                    ORDER BY AdmDate DESC, IdNum LIMIT 1);
 INSERT INTO temp.demo_sheet
 SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'E'
                                AND HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
+                               AND date(AdmDate, '+1 day') <= (SELECT Now FROM temp.demo_clock)
                                ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1);
 -- The third, a senior citizen where the unit has one on its list.
 INSERT INTO temp.demo_sheet
 SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDate FROM main.tbQELAssessmentReferral A
                                JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
                                WHERE A.HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
+                                 AND date(A.AssessDate, '+1 day') <= (SELECT Now FROM temp.demo_clock)
                                ORDER BY M.BirthDate <= datetime(A.AssessDate, '-61 years') DESC, A.ARRNum DESC LIMIT 1);
--- Interviewed the day after, or today when that is still to come.
 ALTER TABLE temp.demo_sheet ADD COLUMN Interview varchar(23);
-UPDATE temp.demo_sheet SET Interview = min(date(AdmDate, '+1 day'), date((SELECT Now FROM temp.demo_clock))) || ' 00:00:00.000';
+UPDATE temp.demo_sheet SET Interview = date(AdmDate, '+1 day') || ' 00:00:00.000';
 
 INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code, Category, Salary, Education, Ward,
     LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Occupation, Age, TelNo, BirthPlace, Religion,

@@ -37,6 +37,13 @@ struct Day {
 
 } // namespace
 
+QDateTime admittedAt(const DemoOptions& options, int k)
+{
+    const QDate day = DemoClock::workday(options);
+    // three still in since the morning, two going home today after four days
+    return k < 3 ? QDateTime(day, QTime(8 + k, 15)) : QDateTime(day.addDays(-4), QTime(9, 0));
+}
+
 void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
 {
     // The unit's morning (six to noon) of its last working day, all of it before the moment.
@@ -48,10 +55,13 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                              .value(0, QStringLiteral("QUEZON CITY"));
     db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET ResidentsCity = ?"), {city}));
 
-    // How the finished emergency-room visits ended. Only a patient's last stay ends in death; "admitted"
-    // is left to the morning's patient whose admission begins as the visit ends.
+    // How the finished emergency-room visits ended: "admitted" where the patient's admission begins as the
+    // visit ends, and that admission came through the ER; only a patient's last stay ends in death.
     db.execute(sql(QStringLiteral(
-        "UPDATE PATIENT_DATA..tbOutPatient SET Disposition = CASE WHEN rowid % 23 = 0 THEN '4' "
+        "UPDATE PATIENT_DATA..tbOutPatient SET Disposition = CASE "
+        "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient A WHERE A.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
+        "             AND A.AdmDate = PATIENT_DATA..tbOutPatient.DcrDate) THEN '2' "
+        "WHEN rowid % 23 = 0 THEN '4' "
         "WHEN rowid % 31 = 0 "
         " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
         "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) "
@@ -59,8 +69,13 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) THEN '5' "
         "WHEN rowid % 13 = 0 THEN '3' ELSE '1' END "
         "WHERE OPDType = 'E' AND DcrDate IS NOT NULL")));
+    db.execute(sql(QStringLiteral(
+        "UPDATE PATIENT_DATA..tbPatient SET AdmType = 'E' WHERE ISNULL(AdmType, '') <> 'E' AND EXISTS "
+        "(SELECT 1 FROM PATIENT_DATA..tbOutPatient O WHERE O.HospNum = PATIENT_DATA..tbPatient.HospNum "
+        " AND O.OPDType = 'E' AND O.Disposition = '2' AND O.DcrDate = PATIENT_DATA..tbPatient.AdmDate)")));
 
-    // The day's patients: card holders of the residents' city first, then others; each alive and
+    // The day's patients: card holders of the residents' city first, then other card holders (the
+    // morning's assessments are theirs), then the rest; each alive and
     // out of the hospital since some days before the morning, so that the morning is theirs alone.
     const QDateTime quiet(today.date.addDays(-5), QTime(0, 0));
     const QString free = QStringLiteral(
@@ -73,7 +88,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                    {city, quiet, quiet});
     QStringList others = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
                                                    "WHERE ISNULL(CityMunicipality, '') <> ? ")
-                                        + free + QStringLiteral("ORDER BY HospNum DESC LIMIT 12"),
+                                        + free + QStringLiteral("ORDER BY ISNULL(QELNum, '') = '', HospNum DESC LIMIT 12"),
                                 {city, quiet, quiet});
     QStringList people = residents + others;
     if (people.size() < 12)
@@ -116,7 +131,13 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     };
     auto admit = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* payClass,
                      const char* through, int k) {
-        const QString id = QString::number(++admission);
+        // the number the generator kept free for the moment, so that numbers run in the order of admission
+        QString id = column(db, QStringLiteral("SELECT IdNum FROM temp.demo_admission_number WHERE At = ? "
+                                               "ORDER BY IdNum LIMIT 1"),
+                            {at}).value(0);
+        if (id.isEmpty())
+            id = QString::number(++admission);
+        db.execute(sql(QStringLiteral("DELETE FROM temp.demo_admission_number WHERE IdNum = ?"), {id}));
         // A discharged patient was cleared in billing first.
         const QVariant billed = out.isNull() ? QVariant() : QVariant(out.toDateTime().addSecs(-90 * 60));
         db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
@@ -130,7 +151,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         return id;
     };
     auto arrive = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* type,
-                      const QVariant& disposition, const char* department, const char* complaint) {
+                      const QVariant& disposition, const char* department, const char* complaint,
+                      const char* diagnosis) {
         const QString id = QStringLiteral("%1B").arg(++visit, 7, 10, QLatin1Char('0'));
         // an ER bed nobody lies in from the arrival on
         QVariant bed;
@@ -150,7 +172,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                       "Disposition) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?)"),
                        {id, hosp, at, out, QString::fromLatin1(type), QString::fromLatin1(department),
                         bed,
-                        doctor, QString::fromLatin1(complaint), QString::fromLatin1(complaint), disposition}));
+                        doctor, QString::fromLatin1(complaint), QString::fromLatin1(diagnosis), disposition}));
         registeredBy(hosp, at);
         ++(QString::fromLatin1(type) == QLatin1String("E") ? summary.erVisits : summary.outPatientVisits);
         return id;
@@ -160,7 +182,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     QStringList admittedToday;
     for (int k = 0; k < 3; ++k) {
         const QString hosp = people.at(k);
-        const QString id = admit(hosp, today.at(8 + k, 15), QVariant(), k == 2 ? "P" : "S", k == 1 ? "D" : "E", k);
+        const QString id = admit(hosp, admittedAt(options, k), QVariant(), k == 2 ? "P" : "S", k == 1 ? "D" : "E", k);
         bill(true, id, hosp, today.at(9 + k), "RA", "ROOM AND BOARD", 1500);
         bill(true, id, hosp, today.at(10 + k), "LB", "COMPLETE BLOOD COUNT", 350);
         admittedToday << id;
@@ -169,7 +191,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     QStringList dischargedToday;
     for (int k = 3; k < 5; ++k) {
         const QString hosp = people.at(k);
-        const QDateTime in = QDateTime(today.date.addDays(-4), QTime(9, 0));
+        const QDateTime in = admittedAt(options, k);
         const QString id = admit(hosp, in, today.at(k + 7, 30), k == 3 ? "S" : "P", "E", k);
         bill(true, id, hosp, in.addSecs(3600), "RA", "ROOM AND BOARD", 6000);
         bill(true, id, hosp, today.at(7), "PH", "MEDICINES", 1240.5);
@@ -182,13 +204,16 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         int hour;
         const char* disposition;
         const char* complaint;
-    } er[] = {{6, nullptr, "ABDOMINAL PAIN"}, {7, "1", "FEVER"}, {8, "4", "LACERATED WOUND"}, {9, "5", "CHEST PAIN"}};
+        const char* diagnosis;
+    } er[] = {{6, nullptr, "VOMITING", "ACUTE GASTROENTERITIS"}, {7, "1", "FEVER", "URINARY TRACT INFECTION"},
+              {8, "4", "LACERATED WOUND", "LACERATED WOUND, HAND"},
+              {9, "5", "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA"}};
     for (int k = 0; k < 4; ++k) {
         const QString hosp = people.at(4 + (k == 0 ? 4 : k));
         const QDateTime at = today.at(er[k].hour);
         const QVariant out = er[k].disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
         const QVariant disposition = er[k].disposition ? QVariant(QString::fromLatin1(er[k].disposition)) : QVariant();
-        const QString id = arrive(hosp, at, out, "E", disposition, "ER", er[k].complaint);
+        const QString id = arrive(hosp, at, out, "E", disposition, "ER", er[k].complaint, er[k].diagnosis);
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }
     // Clinic visits today, when the clinics are open.
@@ -201,14 +226,17 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                    {hosp, at.addYears(-18)})
                                 .isEmpty();
         const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
-                                  "FOLLOW-UP CHECK-UP");
+                                  "FOLLOW-UP CHECK-UP",
+                                  child ? "PULMONARY TUBERCULOSIS" : "TYPE 2 DIABETES MELLITUS, UNCONTROLLED");
         bill(false, id, hosp, at.addSecs(1200), "OP", "CONSULTATION FEE", 300);
     }
-    // The first admitted today came through the ER: the visit ends as the admission from it begins.
-    {
-        const QString hosp = people.at(0);
-        const QDateTime at = today.at(6, 40);
-        const QString id = arrive(hosp, at, today.at(8, 15), "E", QStringLiteral("2"), "ER", "DIFFICULTY OF BREATHING");
+    // Those admitted through the ER came from a visit that ends as the admission begins.
+    for (int k : {0, 2, 3, 4}) {
+        const QString hosp = people.at(k);
+        const QDateTime in = admittedAt(options, k);
+        const QDateTime at = in.addSecs(-(95 + 10 * k) * 60);
+        const QString id = arrive(hosp, at, in, "E", QStringLiteral("2"), "ER",
+                                  k % 2 ? "COUGH" : "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA");
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }
 
@@ -260,7 +288,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     db.execute(sql(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, "
                                   "AllocatedFund, UtilizedFund, TransDate, Validity, UserID, Status) "
                                   "VALUES (?, ?, 'CDF-PCSO', 'GL-0615', 15000, 0, ?, ?, 'E0101', 'A'), "
-                                  "(?, ?, 'CDF-DSWD', 'GL-0616', 5000, 2500, ?, ?, 'E0102', 'A')"),
+                                  "(?, ?, 'CDF-DSWD', 'GL-0616', 5000, 1500, ?, ?, 'E0102', 'A')"),
                    {people.at(0), admittedToday.at(0), today.at(11, 15), QDateTime(today.date.addMonths(1), QTime(0, 0)),
                     people.at(1), admittedToday.at(1), today.at(11, 45), QDateTime(today.date.addMonths(1), QTime(0, 0))}));
     const QStringList lapsing = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "

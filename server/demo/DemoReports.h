@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QDateTime>
+
 class Connection;
 struct DemoOptions;
 struct DemoSummary;
 
 // What the report commands show at their dialogs' first dates (the data's
 // today and its month): the day's admissions, discharges, emergency-room
-// arrivals (one absconded, one expired, one admitted as the admission begins),
+// arrivals (one absconded, one expired, and the ER visits of those admitted
+// through the ER, each ending as its admission begins),
 // clinic visits with their bill lines,
 // discharge notices (one revoked), assessments with case histories, sponsor
 // allocations, classes about to lapse, how finished ER visits ended, and the
@@ -14,6 +17,12 @@ struct DemoSummary;
 // been out of the hospital for some days; each stay gets a free bed. Runs after the patients, the assessments
 // and the funds exist; adds what it makes to the summary.
 namespace DemoReports {
+
+// When the morning's admission k (0 to kAdmissions - 1) begins. The generator
+// keeps a number free for each in temp.demo_admission_number (At, IdNum), in
+// its place among the others.
+constexpr int kAdmissions = 5;
+QDateTime admittedAt(const DemoOptions& options, int k);
 
 void create(Connection& db, const DemoOptions& options, DemoSummary& summary);
 

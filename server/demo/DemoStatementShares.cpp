@@ -17,20 +17,32 @@ INSERT OR IGNORE INTO BILLING.tbBillRevenueMedicare (RevenueID, MedicareType) VA
 -- PHIC's estimates run a tenth above what the filed claims cover.
 UPDATE BILLING.tbBillPHICCoverage SET EstimatedAmount = ROUND(CoveredAmount * 1.1, 0);
 
-INSERT OR REPLACE INTO BILLING.tbBillLineAdjustment (IdNum, RevenueID, ItemID, Payment, Discount)
+-- What of each line the unit's discount has left open: the line less its
+-- share of the discount on its department. Adjustments credit no more.
+CREATE TEMP TABLE demo_open AS
 SELECT B.IdNum, B.RevenueID, B.ItemID,
-       CASE WHEN CAST(B.IdNum AS integer) % 2 = 0 THEN ROUND(SUM(B.Amount) * 0.3, 0) ELSE 0 END,
-       CASE WHEN CAST(B.IdNum AS integer) % 5 = 0 THEN ROUND(SUM(B.Amount) * 0.1, 0) ELSE 0 END
+       SUM(B.Amount) * (1 - IFNULL((SELECT -SUM(Q.Amount) FROM BILLING.tbBillDailyBill Q
+                                    WHERE Q.IdNum = B.IdNum AND Q.RevenueID = 'QF' AND Q.ItemID = B.RevenueID), 0)
+                            / (SELECT SUM(T.Amount) FROM BILLING.tbBillDailyBill T
+                               WHERE T.IdNum = B.IdNum AND T.RevenueID = B.RevenueID AND T.DrCr = 'D')) AS Amount
 FROM BILLING.tbBillDailyBill B
-WHERE B.RevenueID = 'MD' AND B.DrCr = 'D' AND B.ItemID IS NOT NULL
-  AND (CAST(B.IdNum AS integer) % 2 = 0 OR CAST(B.IdNum AS integer) % 5 = 0)
+WHERE B.DrCr = 'D' AND B.ItemID IS NOT NULL
+  AND (B.RevenueID = 'MD' AND (CAST(B.IdNum AS integer) % 2 = 0 OR CAST(B.IdNum AS integer) % 5 = 0)
+       OR B.RevenueID = 'PH' AND CAST(B.IdNum AS integer) % 4 = 0)
 GROUP BY B.IdNum, B.RevenueID, B.ItemID;
 
 INSERT OR REPLACE INTO BILLING.tbBillLineAdjustment (IdNum, RevenueID, ItemID, Payment, Discount)
-SELECT B.IdNum, B.RevenueID, B.ItemID, 0, ROUND(SUM(B.Amount) * 0.2, 2)
-FROM BILLING.tbBillDailyBill B
-WHERE B.RevenueID = 'PH' AND B.DrCr = 'D' AND B.ItemID IS NOT NULL AND CAST(B.IdNum AS integer) % 4 = 0
-GROUP BY B.IdNum, B.RevenueID, B.ItemID;
+SELECT B.IdNum, B.RevenueID, B.ItemID,
+       CASE WHEN CAST(B.IdNum AS integer) % 2 = 0 THEN ROUND(B.Amount * 0.3, 0) ELSE 0 END,
+       CASE WHEN CAST(B.IdNum AS integer) % 5 = 0 THEN ROUND(B.Amount * 0.1, 0) ELSE 0 END
+FROM temp.demo_open B
+WHERE B.RevenueID = 'MD' AND B.Amount > 0;
+
+INSERT OR REPLACE INTO BILLING.tbBillLineAdjustment (IdNum, RevenueID, ItemID, Payment, Discount)
+SELECT B.IdNum, B.RevenueID, B.ItemID, 0, ROUND(B.Amount * 0.2, 2)
+FROM temp.demo_open B
+WHERE B.RevenueID = 'PH' AND B.Amount > 0;
+DROP TABLE temp.demo_open;
 
 INSERT INTO BILLING.tbBillHMOShare (IdNum, RevenueID, ItemID, Description, Amount, PHIC, HMO, Excess, Discount,
                                     DrCr, LGRP, Payment, MedicareType)

@@ -39,13 +39,14 @@ WHERE B.RevenueID NOT IN ('QF', 'PP', 'CP', 'SS') AND B.Amount > 0;
 
 -- Cash visits: the last finished clinic visits of a few patients, seen again
 -- at the cashier's window as they leave the clinic, a quarter of an hour before
--- it closes at the latest, paid on the spot. Nobody is in two places at once:
--- the patient has nothing else then.
+-- it closes at the latest, paid on the spot (no sponsor's fund). Nobody is in
+-- two places at once: the patient has nothing else then.
 CREATE TEMP TABLE demo_cash AS
 SELECT 'T' || O.IdNum AS IdNum, O.IdNum AS Source, O.DcrDate AS AdmDate,
        min(strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes'), (SELECT Now FROM temp.demo_clock)) AS DcrDate
 FROM PATIENT_DATA.tbOutPatient O
 WHERE O.OPDType = 'O' AND O.DcrDate IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM BILLING.tbBillOPDailyOut B WHERE B.IdNum = O.IdNum AND B.RevenueID = 'CP')
   AND substr(O.DcrDate, 12, 5) < CASE strftime('%w', O.DcrDate) WHEN '6' THEN '11:45' ELSE '16:45' END
   AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient V WHERE V.HospNum = O.HospNum AND V.IdNum <> O.IdNum
                   AND V.AdmDate < strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes') AND IFNULL(V.DcrDate, '9999-12-31') > O.DcrDate)
@@ -102,6 +103,7 @@ T AS (SELECT Day, Day || ' 07:00:00.000' AS AdmDate,
 SELECT '880000' || (ROW_NUMBER() OVER (ORDER BY M.HospNum)) || 'B' AS IdNum, M.HospNum, T.AdmDate, T.DcrDate,
        (SELECT O.IdNum FROM PATIENT_DATA.tbOutPatient O
         WHERE O.OPDType = 'O' AND O.IdNum NOT LIKE 'T%' AND O.AdmDate >= T.Day AND O.AdmDate < date(T.Day, '+1 day')
+          AND NOT EXISTS (SELECT 1 FROM BILLING.tbBillOPDailyOut B WHERE B.IdNum = O.IdNum AND B.RevenueID = 'CP')
           AND CASE O.DepartmentID WHEN 'OPD-PED' THEN M.BirthDate > datetime(T.AdmDate, '-18 years')
                                   WHEN 'OPD-OB' THEN M.Sex = 'F' AND M.BirthDate <= datetime(T.AdmDate, '-15 years')
                                                      AND M.BirthDate > datetime(T.AdmDate, '-50 years')

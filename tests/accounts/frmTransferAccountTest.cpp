@@ -61,12 +61,14 @@ protected:
     {
         return value("SELECT IDNum FROM BILLING..tbparsledger WHERE InvoiceNum IS NOT NULL");
     }
-    // An admission charged to a company with no partition, its doctors' fees
-    // made one line of 1500 and its other charges 1000.
+    // An admission charged to a company with no partition (none of those the
+    // tests type), its doctors' fees made one line of 1500 and its other
+    // charges 1000.
     QString singleAccount()
     {
         const QString id = value("SELECT M.IDNum FROM BILLING..tbparsmaster M JOIN PATIENT_DATA..tbPatient P ON P.IdNum = M.IDNum "
-                                 "WHERE M.AccountNum NOT LIKE 'CDF-%' AND M.ismultiple = 0 AND P.DcrDate IS NULL ORDER BY M.IDNum");
+                                 "WHERE M.AccountNum NOT LIKE 'CDF-%' AND M.AccountNum NOT IN ('HMO-INTL', 'HMO-MEDI', 'HMO-OLD1') "
+                                 "AND M.ismultiple = 0 AND P.DcrDate IS NULL ORDER BY M.IDNum");
         run("DELETE FROM BILLING..tbBillDailyBill WHERE IdNum = ?", {id});
         run("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, "
             "Amount, DrCr) SELECT IdNum, HospNum, AdmDate, 'MD', 'DR0001', 'PROFESSIONAL FEE', 1, 1500, 'D' "

@@ -559,9 +559,110 @@ void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 
 }  // namespace
 
+namespace {
+
+// An admission's or visit's patient, time and diagnosis, with its kind (I, O clinic, E emergency room).
+#define DIAGNOSED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, 'I' AS Kind, NULL AS Clinic, NULL AS Complaint " \
+                  "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, OPDType, " \
+                  "DepartmentID, ChiefComplaint FROM PATIENT_DATA..tbOutPatient)"
+// Every bill line, in-patient or not.
+#define CHARGES "(SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillDailyBill UNION ALL " \
+                "SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillOPDailyOut)"
+// An ER visit of the admission's patient that ends as the admission begins.
+#define ER_BEFORE(admission) "SELECT 1 FROM PATIENT_DATA..tbOutPatient O WHERE O.HospNum = " admission ".HospNum " \
+                             "AND O.OPDType = 'E' AND O.DcrDate = " admission ".AdmDate"
+// The unit's records of a stay, with the moment each is dated.
+#define UNIT_RECORDS "(SELECT IDNum, InterviewDate AS At FROM tbQELIntakeSheet UNION ALL " \
+                     "SELECT IdNum, AssessDate FROM tbQELAssessment UNION ALL " \
+                     "SELECT IDNum, AssessDate FROM tbQELAssessmentReferral UNION ALL " \
+                     "SELECT IDNum, InterviewDate FROM tbQELAssessmentToolRecord UNION ALL " \
+                     "SELECT IDNum, TransDate FROM tbQELProgressNotes UNION ALL " \
+                     "SELECT IDNum, UpdatedDate FROM tbQELCaseHistory)"
+// A diagnosis as written, and the same without its punctuation and spacing.
+#define SPELLINGS "(SELECT D, replace(replace(replace(replace(D, '-', ''), ' ', ''), ',', ''), '.', '') AS Bare " \
+                  "FROM (SELECT AdmDiagnosis AS D FROM PATIENT_DATA..tbPatient UNION " \
+                  "SELECT AdmDiagnosis FROM PATIENT_DATA..tbOutPatient UNION " \
+                  "SELECT AdmittingDiagnosis FROM PATIENT_DATA..tbPatientHistory UNION " \
+                  "SELECT AdmDiagnosis FROM PATIENT_DATA..tbOutPatientHistory UNION " \
+                  "SELECT Diagnosis FROM tbQELIntakeSheet UNION SELECT ATMedDataAdmDiag FROM tbQELAssessmentToolRecord) " \
+                  "WHERE ISNULL(D, '') <> '')"
+// A department's charges on an in-patient bill, the unit's discount on them and the adjustments of their lines.
+#define CREDITED "(SELECT C.IdNum, C.RevenueID, C.Charged, " \
+                 "ISNULL((SELECT -SUM(Q.Amount) FROM BILLING..tbBillDailyBill Q WHERE Q.IdNum = C.IdNum " \
+                 "        AND Q.RevenueID = 'QF' AND Q.ItemID = C.RevenueID), 0) AS Discount, " \
+                 "ISNULL((SELECT SUM(A.Payment + A.Discount) FROM BILLING..tbBillLineAdjustment A " \
+                 "        WHERE A.IdNum = C.IdNum AND A.RevenueID = C.RevenueID), 0) AS Adjusted " \
+                 "FROM (SELECT IdNum, RevenueID, SUM(Amount) AS Charged FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' " \
+                 "      GROUP BY IdNum, RevenueID) C)"
+// What a bill comes to before it is paid: its charges less the unit's discount.
+#define BILL_DUE(idNum) "(SELECT ISNULL(SUM(B.Amount), 0) FROM " CHARGES " B WHERE B.IdNum = " idNum \
+                        " AND B.RevenueID NOT IN ('PP', 'CP', 'SS'))"
+
+}  // namespace
+
 TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
 {
     expectNothingContradicts({
+        // Stays and bills
+        {"an admission through the ER follows the patient's ER visit, which ends \"ADMITTED\" as the admission begins",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE AdmType = 'E'",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P WHERE P.AdmType = 'E' "
+         "AND NOT EXISTS (" ER_BEFORE("P") " AND O.Disposition = '2')"},
+        {"an ER visit that ends \"ADMITTED\" ends as an admission through the ER begins, and no other ER visit ends "
+         "as an admission begins",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NOT NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient O WHERE O.OPDType = 'E' AND ("
+         "O.Disposition = '2' AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.HospNum = O.HospNum "
+         "                                    AND P.AdmDate = O.DcrDate AND P.AdmType = 'E') "
+         "OR ISNULL(O.Disposition, '') <> '2' AND EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P "
+         "                                               WHERE P.HospNum = O.HospNum AND P.AdmDate = O.DcrDate))"},
+        {"the unit's records of a stay (intake sheets, interviews, assessments, tool records, notes, case histories) "
+         "are dated from its beginning on",
+         "SELECT count(*) FROM " UNIT_RECORDS,
+         "SELECT count(*) FROM " UNIT_RECORDS " R JOIN " STAYS " V ON V.IdNum = R.IDNum WHERE R.At < V.AdmDate"},
+        {"a progress note is typed no earlier than what it tells of, and revoked no earlier than it is typed",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(*) FROM tbQELProgressNotes WHERE EntryDate < TransDate OR PNDelDate < EntryDate"},
+        {"admission numbers run in the order of admission",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient A JOIN PATIENT_DATA..tbPatient B ON B.AdmDate > A.AdmDate "
+         "AND CAST(B.IdNum AS INTEGER) < CAST(A.IdNum AS INTEGER)"},
+        {"a diagnosis has one spelling",
+         "SELECT count(*) FROM " SPELLINGS,
+         "SELECT count(*) FROM (SELECT Bare FROM " SPELLINGS " GROUP BY Bare HAVING count(DISTINCT D) > 1)"},
+        {"the operating room is charged for what is operated on, lithotripsy for stones",
+         "SELECT count(*) FROM " CHARGES " WHERE RevenueID IN ('OR', 'LT')",
+         "SELECT count(*) FROM " CHARGES " B JOIN " DIAGNOSED " V ON V.IdNum = B.IdNum "
+         "WHERE B.RevenueID = 'OR' AND V.AdmDiagnosis NOT LIKE '%APPENDICITIS%' AND V.AdmDiagnosis NOT LIKE 'FRACTURE%' "
+         "AND V.AdmDiagnosis NOT LIKE '%HERNIA%' AND V.AdmDiagnosis NOT LIKE '%WOUND%' "
+         "OR B.RevenueID = 'LT' AND V.AdmDiagnosis NOT LIKE '%LITHIASIS%'"},
+        {"an in-patient bill carries an ER fee only where the patient came through the ER",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient",
+         "SELECT count(*) FROM BILLING..tbBillDailyBill B JOIN PATIENT_DATA..tbPatient P ON P.IdNum = B.IdNum "
+         "WHERE B.RevenueID = 'ER' AND NOT EXISTS (" ER_BEFORE("P") ")"},
+        {"complaint, clinic and diagnosis agree: a bite or a wound is diagnosed as one, the orthopaedic clinic sees "
+         "bones and joints, the ER no follow-ups, and nobody under three tells of a headache, dizziness or chest pain",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient",
+         "SELECT count(*) FROM " DIAGNOSED " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+         "WHERE V.Complaint IN ('ANIMAL BITE', 'LACERATED WOUND') AND V.AdmDiagnosis NOT LIKE '%BITE%' "
+         "AND V.AdmDiagnosis NOT LIKE '%WOUND%' "
+         "OR V.Clinic = 'OPD-ORTHO' AND V.AdmDiagnosis NOT LIKE 'FRACTURE%' AND V.AdmDiagnosis NOT LIKE '%ARTHRITIS%' "
+         "AND V.AdmDiagnosis NOT LIKE '%BACK PAIN%' AND V.AdmDiagnosis NOT LIKE '%SPRAIN%' "
+         "OR V.Kind = 'E' AND V.Complaint = 'FOLLOW-UP CHECK-UP' "
+         "OR V.Complaint IN ('HEADACHE', 'DIZZINESS', 'CHEST PAIN') AND " UNDER(3)},
+        {"the unit's discount and the adjustments of a department's lines credit no more than its charges, and an "
+         "adjustment no more than its line",
+         "SELECT count(*) FROM BILLING..tbBillLineAdjustment",
+         "SELECT (SELECT count(*) FROM " CREDITED " WHERE Discount + Adjusted > Charged) + "
+         "(SELECT count(*) FROM BILLING..tbBillLineAdjustment A WHERE A.Payment + A.Discount > "
+         " (SELECT SUM(B.Amount) FROM BILLING..tbBillDailyBill B WHERE B.IdNum = A.IdNum AND B.RevenueID = A.RevenueID "
+         "  AND B.ItemID = A.ItemID AND B.DrCr = 'D'))"},
+        {"a CDF payment line is the sponsor's fund it used, and a fund pays no more than the bill",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation WHERE UtilizedFund > 0",
+         "SELECT (SELECT count(*) FROM " CHARGES " B LEFT JOIN BILLING..tbParsCDFAllocation A "
+         "        ON A.IDNum = B.IdNum AND A.RefNum = B.RefNum AND A.Status = 'A' "
+         "        WHERE B.RevenueID = 'CP' AND (A.UtilizedFund IS NULL OR A.UtilizedFund <> B.Amount)) + "
+         "(SELECT count(*) FROM BILLING..tbParsCDFAllocation A WHERE A.UtilizedFund > " BILL_DUE("A.IDNum") ")"},
         {"nobody has a stay, a visit or a payment after death",
          "SELECT count(*) FROM " DEATHS,
          "SELECT count(*) FROM (SELECT V.IdNum FROM " STAYS " V JOIN " DEATHS " D ON D.HospNum = V.HospNum "
@@ -604,4 +705,28 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "OR C.Supplies2 < Q.Supplies2 OR C.Room + C.Procedures + C.Medicines + C.Procedures2 + C.Medicines2 "
          "<= Q.Room + Q.Procedures + Q.Medicines + Q.Procedures2 + Q.Medicines2)"},
     });
+}
+
+TEST(DemoData, TheAdmissionListsThroughTheErAreOnTheErCensusOfTheirDay)
+{
+    // The demo a fresh data folder gets and the tests' small hospital, over their last week.
+    for (const DemoOptions& options : {DemoOptions::demo(), EmbeddedServer::defaultOptions()}) {
+        EmbeddedServer server(options);
+        Connection& db = server.db();
+        const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
+        int throughEr = 0;
+        for (int back = 0; back < 7; ++back) {
+            const QDateTime day(today.addDays(-back), QTime(0, 0));
+            SCOPED_TRACE(QStringLiteral("%1 patients, the list of %2").arg(options.patients).arg(day.toString(Qt::ISODate)).toStdString());
+            db.execute(call(QStringLiteral("PATIENT_DATA..sp_Adm_DailyAdmission"), {day}));
+            db.execute(call(QStringLiteral("QEL..sp_QEL_getERDailyCensus"), {day}));
+            throughEr += number(db, "SELECT count(*) FROM PATIENT_DATA..tbAdmDailyAdmission WHERE NewAdmission = 1 AND AdmType = 'E'");
+            EXPECT_EQ(number(db, "SELECT count(*) FROM PATIENT_DATA..tbAdmDailyAdmission A "
+                                 "WHERE A.NewAdmission = 1 AND A.AdmType = 'E' AND NOT EXISTS "
+                                 "(SELECT 1 FROM QEL..tbQELERDailyCensus C WHERE C.HospNum = A.HospNum "
+                                 " AND C.Disposition = 'ADMITTED' AND C.DcrDate = A.AdmDate)"),
+                      0);
+        }
+        EXPECT_GT(throughEr, 0) << options.patients << " patients";
+    }
 }
