@@ -603,6 +603,9 @@ private:
             const int span = todayJulian_ - firstJulian_;
             p.firstDay = recent && visitsOf == 1 ? todayJulian_ - random_.below(10) : firstJulian_ + random_.below(span);
             p.firstDay = std::max(p.firstDay, p.birthDay);
+            // nobody is married on a record made before eighteen
+            if (yearsOld(p.birthDay, p.firstDay) < 18)
+                p.civil = 0;
             for (int v = 0; v < visitsOf; ++v) {
                 int day = v == 0 ? p.firstDay : p.firstDay + random_.below(std::max(todayJulian_ - p.firstDay, 1) + 1);
                 if (recent && v == visitsOf - 1)

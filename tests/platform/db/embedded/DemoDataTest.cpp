@@ -528,6 +528,33 @@ namespace {
 // Whole years from a member's birth date (mm/dd/yyyy) to the interview.
 #define MEMBER_AGE "(CAST(strftime('%Y', I.At) AS INTEGER) - CAST(substr(F.BirthDate, 7, 4) AS INTEGER) " \
                    "- (strftime('%m-%d', I.At) < substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)))"
+// The moment of the latest stay's beginning: the demo's "now", near enough.
+#define LATEST "(SELECT MAX(AdmDate) FROM " STAYS ")"
+// A patient's civil status as the intake sheet shows it.
+#define SHEET_CIVIL "CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOW' " \
+                    "WHEN 'X' THEN 'SEPARATED' ELSE 'CHILD' END"
+#define JOBS "('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED')"
+// Schooling and age (whole years): household members, and patients on their intake sheets and tool records.
+#define SCHOOLING "(SELECT Education, CAST(Age AS INTEGER) AS Age FROM tbQELFamilyComposition UNION ALL " \
+                  "SELECT S.Education, CAST(strftime('%Y', S.At) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER) " \
+                  "- (strftime('%m-%d', S.At) < strftime('%m-%d', M.BirthDate)) FROM (SELECT HospNum, Education, InterviewDate AS At " \
+                  "FROM tbQELIntakeSheet UNION ALL SELECT HospNum, Education, InterviewDate FROM tbQELAssessmentToolRecord) S " \
+                  "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum WHERE S.Education <> '')"
+// Values picked from a list and the list, as "value NOT IN (list)", compared in their case.
+#define LOOKUPS "(SELECT Education COLLATE BINARY NOT IN (SELECT EducationalAttainmentName FROM tbQELEducationalAttainmentList " \
+                "WHERE Status = 'A') AS Off FROM " SCHOOLING " UNION ALL SELECT CivilStatus COLLATE BINARY NOT IN ('CHILD', 'SINGLE', " \
+                "'MARRIED', 'DIVORCED', 'WIDOW', 'SEPARATED', 'ANNULLED', 'COMMON LAW') FROM tbQELIntakeSheet UNION ALL " \
+                "SELECT CivilStatus COLLATE BINARY NOT IN ('CHILD', 'SINGLE', 'MARRIED', 'DIVORCED', 'WIDOW', 'WIDOWER', 'SEPARATED', " \
+                "'ANNULLED', 'COMMON LAW', 'WIDOWED', 'SEPARATED-LEGAL', 'SEPARATED-INFACT', 'LIVE-IN') FROM tbQELFamilyComposition " \
+                "UNION ALL SELECT Gender COLLATE BINARY NOT IN ('MALE', 'FEMALE', 'LGBTQIA+') FROM tbQELAssessmentToolRecord " \
+                "WHERE Gender <> '' UNION ALL SELECT LivingType COLLATE BINARY NOT IN ('OWNED', 'SHARED', 'RENT', " \
+                "'INSTITUTIONALIZED', 'HOMELESS') FROM tbQELAssessmentToolRecord WHERE LivingType <> '' UNION ALL " \
+                "SELECT TypeHouseAndLot COLLATE BINARY NOT IN ('Owned', 'Rented') OR TypeLightSource COLLATE BINARY NOT IN " \
+                "('Electricity', 'Kerosene', 'Candle') OR TypeWaterSource COLLATE BINARY NOT IN ('Owned', 'Public', 'Artesian Well', " \
+                "'Water District') FROM tbQELExpensesList UNION ALL SELECT ReferralType COLLATE BINARY NOT IN (SELECT ReferralTypeName " \
+                "FROM tbQELReferralSourceType WHERE Status = 'A') FROM tBQELPatientReferral UNION ALL SELECT ReferringParty " \
+                "COLLATE BINARY NOT IN (SELECT ReferringParty FROM tbQELReferringParty) OR Category COLLATE BINARY NOT IN " \
+                "(SELECT Category FROM tbQELCaseCategory) FROM tbQELIntakeSheet)"
 // The case numbers in use, with their year and count.
 #define CASE_NUMBERS "(SELECT CAST(substr(N, 1, 4) AS INTEGER) AS CaseYear, MAX(CAST(substr(N, 5) AS INTEGER)) AS Last " \
                      "FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet " \
@@ -586,6 +613,34 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM tbQELFamilyComposition",
          "SELECT count(*) FROM tbQELFamilyComposition F LEFT JOIN " INTERVIEWED " I ON I.HospNum = F.HospNum "
          "WHERE I.At IS NULL OR CAST(F.Age AS INTEGER) <> " MEMBER_AGE},
+        // people
+        {"the intake sheet's civil status is the patient's, and nobody under 18 is married",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM (SELECT S.HospNum FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "WHERE S.CivilStatus <> " SHEET_CIVIL " OR S.CivilStatus NOT IN ('CHILD', 'SINGLE') "
+         "AND M.BirthDate > datetime(S.InterviewDate, '-18 years') "
+         "UNION ALL SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE CivilStatus <> 'S' AND BirthDate > datetime(" LATEST ", '-18 years') "
+         "UNION ALL SELECT HospNum FROM tbQELFamilyComposition WHERE CAST(Age AS INTEGER) < 18 AND CivilStatus NOT IN ('CHILD', 'SINGLE') "
+         "UNION ALL SELECT E.HospNum FROM tbQELElder_AT_Data E JOIN PATIENT_DATA..tbMaster M ON M.HospNum = E.HospNum "
+         "WHERE E.Text1 LIKE '%|Married|%' AND M.CivilStatus <> 'M' OR E.Text1 LIKE '%|Widowed|%' AND M.CivilStatus <> 'W')"},
+        {"children do not work: under 15 nobody has an employer, a job or an SSS/GSIS number; the retired, students "
+         "and housewives have no permanent or contractual job",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE BirthDate > datetime(" LATEST ", '-15 years')",
+         "SELECT count(*) FROM (SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE BirthDate > datetime(" LATEST ", '-15 years') "
+         "AND (IFNULL(Employer, '') <> '' OR IFNULL(SSSGSIS, '') <> '' OR PatientStatus IN " JOBS ") "
+         "UNION ALL SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE Occupation IN ('RETIRED', 'STUDENT', 'HOUSEWIFE') "
+         "AND PatientStatus IN ('PERMANENT', 'CONTRACTUAL') "
+         "UNION ALL SELECT S.HospNum FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "WHERE M.BirthDate > datetime(S.InterviewDate, '-15 years') AND (S.Employer <> '' OR S.SSSGSISNum <> '' "
+         "OR S.Salary <> '' OR S.WorkStatus IN " JOBS ") "
+         "OR S.Occupation IN ('RETIRED', 'STUDENT', 'HOUSEWIFE') AND S.WorkStatus IN ('PERMANENT', 'CONTRACTUAL'))"},
+        {"what is picked from a list is an entry of the list, in its case",
+         "SELECT count(*) FROM " LOOKUPS,
+         "SELECT count(*) FROM " LOOKUPS " WHERE Off"},
+        {"the referring doctor is another than the attending one",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE ReferringDoctor IS NOT NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.DoctorID "
+         "WHERE P.ReferringDoctor = 'DR. ' || D.FirstName || ' ' || D.LastName"},
         {"a new case number follows the numbers already given in its year",
          "SELECT count(*) FROM " CASE_NUMBERS,
          "SELECT count(*) FROM " CASE_NUMBERS " U LEFT JOIN tbQELCaseNumberCounter C ON C.CaseYear = U.CaseYear "
