@@ -435,6 +435,7 @@ public:
         doctors();
         employees();
         patients();
+        firstNames();
         return summary_;
     }
 
@@ -567,6 +568,17 @@ private:
                        "Position, LicenseNumber, Status) VALUES (?,?,?,?,?,?,'A')");
         for (const Employee& e : staff)
             in.text(e.code).text(e.last).text(e.first).text(e.middle).text(e.position).text(e.licence).run();
+    }
+
+    // The patients' first names, for the households (temp.demo_first_name: Sex, i from 0, Name).
+    void firstNames()
+    {
+        exec(db_, "CREATE TEMP TABLE demo_first_name (Sex char(1), i int, Name varchar(30), PRIMARY KEY (Sex, i))");
+        Insert in(db_, "INSERT INTO temp.demo_first_name (Sex, i, Name) VALUES (?,?,?)");
+        for (size_t i = 0; i < std::size(maleNames); ++i)
+            in.text("M").number(static_cast<qint64>(i)).text(maleNames[i]).run();
+        for (size_t i = 0; i < std::size(femaleNames); ++i)
+            in.text("F").number(static_cast<qint64>(i)).text(femaleNames[i]).run();
     }
 
     void patients()
@@ -920,11 +932,11 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
-        DemoFamily::create(connection);
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoToolRecords::create(connection);
         DemoChildAssessments::create(connection);
+        DemoFamily::create(connection);
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);

@@ -534,6 +534,15 @@ namespace {
 #define SHEET_CIVIL "CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOW' " \
                     "WHEN 'X' THEN 'SEPARATED' ELSE 'CHILD' END"
 #define JOBS "('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED')"
+// Brothers and sisters of one household and their birth days: a patient's children (Kin C), a
+// patient's brothers and sisters and the patient (Kin S).
+#define SIBLINGS "(SELECT F.HospNum, " MEMBER_BIRTH " AS Born, CASE WHEN F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') " \
+                 "THEN 'C' ELSE 'S' END AS Kin FROM tbQELFamilyComposition F WHERE F.Relationship IN ('SON', 'DAUGHTER', " \
+                 "'CHILD', 'BROTHER', 'SISTER', 'SIBLING') UNION ALL SELECT HospNum, date(BirthDate), 'S' FROM PATIENT_DATA..tbMaster)"
+// Every first name of a household: the members' and the patient's.
+#define FIRST_NAMES "(SELECT F.HospNum, substr(F.MemberName, 1, length(F.MemberName) - length(M.LastName) - 1) AS First, 1 AS Member " \
+                    "FROM tbQELFamilyComposition F JOIN PATIENT_DATA..tbMaster M ON M.HospNum = F.HospNum UNION ALL " \
+                    "SELECT HospNum, FirstName, 0 FROM PATIENT_DATA..tbMaster WHERE HospNum IN (SELECT HospNum FROM tbQELFamilyComposition))"
 // Schooling and age (whole years): household members, and patients on their intake sheets and tool records.
 #define SCHOOLING "(SELECT Education, CAST(Age AS INTEGER) AS Age FROM tbQELFamilyComposition UNION ALL " \
                   "SELECT S.Education, CAST(strftime('%Y', S.At) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER) " \
@@ -634,6 +643,25 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "WHERE M.BirthDate > datetime(S.InterviewDate, '-15 years') AND (S.Employer <> '' OR S.SSSGSISNum <> '' "
          "OR S.Salary <> '' OR S.WorkStatus IN " JOBS ") "
          "OR S.Occupation IN ('RETIRED', 'STUDENT', 'HOUSEWIFE') AND S.WorkStatus IN ('PERMANENT', 'CONTRACTUAL'))"},
+        {"brothers and sisters are born nine months apart or more, twins on one day",
+         "SELECT count(*) FROM " SIBLINGS " A JOIN " SIBLINGS " B ON B.HospNum = A.HospNum AND B.Kin = A.Kin AND B.Born > A.Born",
+         "SELECT count(*) FROM " SIBLINGS " A JOIN " SIBLINGS " B ON B.HospNum = A.HospNum AND B.Kin = A.Kin "
+         "AND B.Born > A.Born AND B.Born < date(A.Born, '+9 months')"},
+        {"the members of a household do not all share one birthday",
+         "SELECT count(*) FROM (SELECT HospNum FROM tbQELFamilyComposition GROUP BY HospNum HAVING count(*) > 1)",
+         "SELECT count(*) FROM (SELECT HospNum FROM tbQELFamilyComposition GROUP BY HospNum "
+         "HAVING count(*) > 1 AND count(DISTINCT substr(BirthDate, 1, 5)) = 1)"},
+        {"first names vary as in a town: none twice in a household, none borne by more than one member in ten",
+         "SELECT count(*) FROM tbQELFamilyComposition",
+         "SELECT (SELECT count(*) FROM (SELECT HospNum FROM " FIRST_NAMES " GROUP BY HospNum, First HAVING count(*) > 1)) "
+         "+ (SELECT count(*) FROM (SELECT First FROM " FIRST_NAMES " WHERE Member = 1 GROUP BY First "
+         "HAVING count(*) > 2 AND count(*) * 10 > (SELECT count(*) FROM tbQELFamilyComposition)))"},
+        {"schooling fits age: elementary from 6, high school from 12, college from 16",
+         "SELECT count(*) FROM " SCHOOLING,
+         "SELECT count(*) FROM " SCHOOLING " WHERE Education LIKE 'ELEMENTARY%' AND Age < 6 "
+         "OR Education IN ('ELEMENTARY GRADUATE', 'HIGH SCHOOL LEVEL') AND Age < 12 "
+         "OR Education IN ('HIGH SCHOOL GRADUATE', 'VOCATIONAL', 'COLLEGE LEVEL') AND Age < 16 "
+         "OR Education = 'COLLEGE GRADUATE' AND Age < 20 OR Education = 'POST GRADUATE' AND Age < 22"},
         {"what is picked from a list is an entry of the list, in its case",
          "SELECT count(*) FROM " LOOKUPS,
          "SELECT count(*) FROM " LOOKUPS " WHERE Off"},
