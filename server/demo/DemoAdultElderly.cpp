@@ -9,7 +9,7 @@ namespace {
 // The interviews by the patient's age on the day; r varies the answers.
 const char* const kInterviews = R"SQL(
 CREATE TEMP TABLE demo_at_age AS
-SELECT A.HospNum, A.IdNum, MIN(A.rowid) AS r, MAX(M.Sex) AS Sex,
+SELECT A.HospNum, A.IdNum, MIN(A.rowid) AS r, MAX(M.Sex) AS Sex, MAX(M.CivilStatus) AS Civil,
        (julianday(MIN(A.AssessDate)) - julianday(M.BirthDate)) / 365.25 AS Age
 FROM main.tbQELAssessment A JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
 WHERE M.BirthDate IS NOT NULL
@@ -60,10 +60,11 @@ const char* const kElderly = R"SQL(
 INSERT OR IGNORE INTO main.tbQELElder_AT_Data (HospNum, IdNum, Text1, Text2, Text3, Text4, Text5, Text6, Text7,
     Text8, Text9, Text10, Text11, Text12, Text13, Text14, Text15, Text16)
 SELECT HospNum, IdNum,
-    '|Children visit every week|Close family, little money|' || CASE r % 2 WHEN 0 THEN 'Widowed' ELSE 'Married' END
-        || '|' || CASE r % 2 WHEN 0 THEN '' ELSE 'Spouse has diabetes, walks with a cane' END
+    '|Children visit every week|Close family, little money|'
+        || CASE Civil WHEN 'M' THEN 'Married' WHEN 'W' THEN 'Widowed' WHEN 'X' THEN 'Separated' ELSE 'Never married' END
+        || '|' || CASE Civil WHEN 'M' THEN 'Spouse has diabetes, walks with a cane' ELSE '' END
         || '|' || (2 + r % 4) || '|Two in the city, one abroad|Good, calls often|Warm; a genogram was drawn|Eldest daughter, 0917 555 0' || (r % 90 + 10),
-    '|Neighbours and former co-workers|Parish senior citizens group|' || CASE WHEN r % 3 = 0 AND r % 2 = 0 THEN CASE Sex WHEN 'F' THEN 'Lost her husband last year' ELSE 'Lost his wife last year' END
+    '|Neighbours and former co-workers|Parish senior citizens group|' || CASE WHEN r % 3 = 0 AND Civil = 'W' THEN CASE Sex WHEN 'F' THEN 'Lost her husband last year' ELSE 'Lost his wife last year' END
                                                      WHEN r % 3 = 1 THEN 'Retired last year' ELSE '' END,
     '|Eldest daughter|' || (40 + r % 15) || '|Daughter|Hypertensive|Daily, evenings|Bathing, meals, medicines|Works as a clerk, two children|Tiring but manageable|None|Yes, with help from a niece|Lifting from bed|Neat, cooperative',
     '|Daughter and her family|Two-storey house|Yes, twelve steps|With a cane|Walker|Needs help with bathing|Not applicable|Yes|' || (r % 5),
@@ -80,7 +81,7 @@ SELECT HospNum, IdNum,
     '|No|None|None|Not applicable|None|No|Sad since retirement',
     '|0|0|0|0|0|0|0|0|0|0|0|0|0|0|' || (r % 2) || '|0|0|0|0|0|0|0|0|0|0|0|0',
     '|0|' || (r % 2) || '|0|0|1|0|0|0|0|0|1|0|0|0|1',
-    CASE r % 2 WHEN 0 THEN 'Elderly patient cared for by a daughter; the family can meet daily needs but not the hospital bill. Recommend assistance with medicines and a home visit.'
+    CASE WHEN Civil <> 'M' OR r % 2 = 0 THEN 'Elderly patient cared for by a daughter; the family can meet daily needs but not the hospital bill. Recommend assistance with medicines and a home visit.'
                ELSE 'Retired teacher with a small pension; the spouse needs care as well. Recommend referral to the senior citizens office.' END
 FROM temp.demo_at_age WHERE Age >= 60;
 DROP TABLE temp.demo_at_age;

@@ -508,6 +508,7 @@ public:
         employees();
         diagnosisList();
         patients();
+        firstNames();
         return summary_;
     }
 
@@ -677,6 +678,17 @@ private:
             in.text(e.code).text(e.last).text(e.first).text(e.middle).text(e.position).text(e.licence).run();
     }
 
+    // The patients' first names, for the households (temp.demo_first_name: Sex, i from 0, Name).
+    void firstNames()
+    {
+        exec(db_, "CREATE TEMP TABLE demo_first_name (Sex char(1), i int, Name varchar(30), PRIMARY KEY (Sex, i))");
+        Insert in(db_, "INSERT INTO temp.demo_first_name (Sex, i, Name) VALUES (?,?,?)");
+        for (size_t i = 0; i < std::size(maleNames); ++i)
+            in.text("M").number(static_cast<qint64>(i)).text(maleNames[i]).run();
+        for (size_t i = 0; i < std::size(femaleNames); ++i)
+            in.text("F").number(static_cast<qint64>(i)).text(femaleNames[i]).run();
+    }
+
     void patients()
     {
         const int n = std::max(0, options_.patients);
@@ -711,6 +723,9 @@ private:
             const int span = todayJulian_ - firstJulian_;
             p.firstDay = recent && visitsOf == 1 ? todayJulian_ - random_.below(10) : firstJulian_ + random_.below(span);
             p.firstDay = std::max(p.firstDay, p.birthDay);
+            // nobody is married on a record made before eighteen
+            if (yearsOld(p.birthDay, p.firstDay) < 18)
+                p.civil = 0;
             for (int v = 0; v < visitsOf; ++v) {
                 int day = v == 0 ? p.firstDay : p.firstDay + random_.below(std::max(todayJulian_ - p.firstDay, 1) + 1);
                 if (recent && v == visitsOf - 1)
@@ -1076,11 +1091,11 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
-        DemoFamily::create(connection);
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoToolRecords::create(connection);
         DemoChildAssessments::create(connection);
+        DemoFamily::create(connection);
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);

@@ -9,15 +9,18 @@ namespace DemoFamily {
 namespace {
 
 const char* const kHouseholds = R"SQL(
--- Ages as of the intake interview, else the patient's latest visit.
+-- Ages as of the patient's last interview (the unit's, an intake sheet or a tool record), the one
+-- that stores the household.
 CREATE TEMP TABLE demo_household AS
 SELECT M.HospNum, M.LastName, IFNULL(M.Address, '') AS Address, CAST(M.HospNum AS INTEGER) AS n,
-       2 + CAST(M.HospNum AS INTEGER) % 3 AS Members,
-       IFNULL((SELECT MAX(S.InterviewDate) FROM main.tbQELIntakeSheet S WHERE S.HospNum = M.HospNum),
-              (SELECT MAX(V.AdmDate) FROM temp.demo_visit V WHERE V.HospNum = M.HospNum)) AS AsOf
+       2 + CAST(M.HospNum AS INTEGER) % 3 AS Members, I.At AS AsOf
 FROM PATIENT_DATA.tbMaster M
+JOIN (SELECT HospNum, MAX(At) AS At
+      FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessment
+            UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELIntakeSheet
+            UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELAssessmentToolRecord)
+      WHERE At IS NOT NULL GROUP BY HospNum) I ON I.HospNum = M.HospNum
 WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELIntakeSheet) OR CAST(M.HospNum AS INTEGER) % 10 = 3;
-DELETE FROM temp.demo_household WHERE AsOf IS NULL;
 )SQL";
 
 const char* const kMembers = R"SQL(
@@ -29,8 +32,7 @@ SELECT H.HospNum, F.First || ' ' || H.LastName,
                    WHEN 'PARENT' THEN CASE F.Sex WHEN 'F' THEN 'MOTHER' ELSE 'FATHER' END
                    WHEN 'SIBLING' THEN CASE F.Sex WHEN 'F' THEN 'SISTER' ELSE 'BROTHER' END
                    ELSE CASE F.Sex WHEN 'F' THEN 'GRANDDAUGHTER' ELSE 'GRANDSON' END END,
-       CAST(F.Age AS varchar), F.CivilStatus, F.Education, H.Address, F.Occupation, F.Income, 0, F.Sex,
-       strftime('%m/%d/%Y', date(H.AsOf, printf('-%d years', F.Age), printf('-%d days', 20 + (H.n * 7 + F.k * 53) % 300)))
+       CAST(F.Age AS varchar), F.CivilStatus, F.Education, H.Address, F.Occupation, F.Income, 0, F.Sex, F.BirthDate
 FROM temp.demo_household H
 JOIN temp.demo_member F ON F.HospNum = H.HospNum
 ORDER BY H.HospNum, F.k;

@@ -32,36 +32,81 @@ JOIN temp.demo_category_fit F ON V.Age BETWEEN F.MinAge AND F.MaxAge AND (F.Sex 
  AND instr(F.Kinds, V.Kind) > 0;
 )SQL";
 
+// Each candidate member's birth day (Julian) is laid out from the patient's, so
+// that brothers and sisters, and children, are born nine months apart or more
+// (twins on one day) and the parents a generation before the patient; those
+// not yet born at the interview or past 98 are left out.
 const char* const kMembers = R"SQL(
 CREATE TEMP TABLE demo_member AS
-WITH RECURSIVE K(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM K WHERE k < 4),
+WITH RECURSIVE K(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM K WHERE k < 5),
 P AS (
-    SELECT H.HospNum, H.n, min(H.Members, 4) AS Members, M.Sex,
+    SELECT H.HospNum, H.n, min(H.Members, 4) AS Members, M.Sex AS PatientSex, M.FirstName AS Own, H.AsOf,
+           julianday(date(M.BirthDate)) AS B, julianday(date(H.AsOf)) AS A,
            CAST(strftime('%Y', H.AsOf) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
-               - (strftime('%m-%d', H.AsOf) < strftime('%m-%d', M.BirthDate)) AS Age,
-           TRIM(IFNULL(M.QELClassification, '')) AS Class
+               - (strftime('%m-%d', H.AsOf) < strftime('%m-%d', M.BirthDate)) AS PatientAge,
+           TRIM(IFNULL(M.QELClassification, '')) AS Class,
+           CASE WHEN M.CivilStatus = 'M' THEN 'M' WHEN M.CivilStatus IN ('W', 'X') THEN 'W' ELSE 'S' END AS Civil
     FROM temp.demo_household H JOIN PATIENT_DATA.tbMaster M ON M.HospNum = H.HospNum
 ),
+-- Slots in the order members are taken. A single patient: the mother, the father (while the
+-- patient is under 45), a younger and two older brothers or sisters (the older two twins now and
+-- then). A married one: the spouse, two children, a parent (a grandchild past 60), a third child;
+-- a widowed or separated one the same without the spouse.
+C AS (
+    SELECT P.*, K.k AS Slot,
+           CASE WHEN P.Civil = 'S' THEN CASE WHEN K.k <= 2 THEN 'PARENT' ELSE 'SIBLING' END
+                WHEN K.k = 1 THEN 'SPOUSE'
+                WHEN K.k = 4 THEN CASE WHEN P.PatientAge <= 60 THEN 'PARENT' ELSE 'GRANDCHILD' END
+                ELSE 'CHILD' END AS Role,
+           CASE WHEN P.Civil = 'S' AND K.k = 1 THEN 'F' WHEN P.Civil = 'S' AND K.k = 2 THEN 'M'
+                WHEN P.Civil <> 'S' AND K.k = 1 THEN CASE P.PatientSex WHEN 'F' THEN 'M' ELSE 'F' END
+                ELSE substr('FM', 1 + (P.n + K.k) % 2, 1) END AS Sex,
+           round(CASE WHEN P.Civil = 'S' THEN
+                    CASE K.k WHEN 1 THEN P.B - (22 + P.n % 13) * 365.25 - 30 - (P.n * 37) % 300
+                             WHEN 2 THEN P.B - (24 + P.n % 13 + P.n % 5) * 365.25 - (P.n * 53) % 300
+                             WHEN 3 THEN P.B + 300 + (P.n * 29) % 700
+                             WHEN 4 THEN P.B - 300 - (P.n * 41) % 700
+                             ELSE P.B - 300 - (P.n * 41) % 700
+                                  - CASE WHEN P.n % 11 = 5 THEN 0 ELSE 300 + (P.n * 13) % 500 END END
+                ELSE
+                    CASE K.k WHEN 1 THEN max(min(P.B + (P.n % 9 - 4) * 365.25 + (P.n * 31) % 200 - 100,
+                                                 P.A - 18 * 365.25 - 30 - (P.n * 7) % 200),
+                                             P.A - 98 * 365.25 - 100)
+                             WHEN 4 THEN CASE WHEN P.PatientAge <= 60 THEN P.B - (22 + P.n % 12) * 365.25 - (P.n * 19) % 300
+                                              ELSE P.B + (42 + P.n % 10 + P.n % 6) * 365.25 + (P.n * 7) % 300 END
+                             ELSE P.B + (20 + P.n % 10) * 365.25 + (P.n * 17) % 300
+                                  + CASE WHEN K.k >= 3 THEN 330 + (P.n * 23) % 900 ELSE 0 END
+                                  + CASE WHEN K.k = 5 THEN 330 + (P.n * 13) % 700 ELSE 0 END END
+                END) AS Drawn
+    FROM P JOIN K ON NOT (P.Civil = 'S' AND K.k = 2 AND P.PatientAge >= 45) AND NOT (P.Civil = 'W' AND K.k = 1)
+),
+-- a birthday met by chance in the household (twins aside) moves on 17 days
+D AS (
+    SELECT C.*, C.Drawn + 17 * (strftime('%m-%d', C.Drawn) = strftime('%m-%d', C.B)
+                                OR FIRST_VALUE(C.Drawn) OVER (PARTITION BY C.HospNum, strftime('%m-%d', C.Drawn)
+                                                              ORDER BY C.Slot) <> C.Drawn) AS Born
+    FROM C
+),
 R AS (
-    SELECT P.HospNum, K.k, P.n, P.Members, P.Class,
-           CASE WHEN P.Age < 20 THEN CASE WHEN K.k <= 2 THEN 'PARENT' ELSE 'SIBLING' END
-                WHEN K.k = 1 THEN 'SPOUSE' WHEN K.k <= 3 THEN 'CHILD'
-                WHEN P.Age <= 60 THEN 'PARENT' ELSE 'GRANDCHILD' END AS Role,
-           CASE WHEN P.Age < 20 THEN CASE K.k WHEN 1 THEN P.Age + 20 + P.n % 15
-                                             WHEN 2 THEN P.Age + 22 + P.n % 15 + P.n % 4
-                                             ELSE max(0, P.Age + (P.n + 5 * K.k) % 9 - 4) END
-                WHEN K.k = 1 THEN min(98, max(18, P.Age + P.n % 9 - 4))
-                WHEN K.k <= 3 THEN max(0, P.Age - 20 - (P.n + 7 * K.k) % 15)
-                WHEN P.Age <= 60 THEN P.Age + 22 + P.n % 12
-                ELSE max(0, P.Age - 45 - P.n % 15) END AS Age,
-           CASE WHEN P.Age < 20 THEN CASE K.k WHEN 1 THEN 'F' WHEN 2 THEN 'M'
-                                             ELSE substr('FM', 1 + (P.n + K.k) % 2, 1) END
-                WHEN K.k = 1 THEN CASE P.Sex WHEN 'F' THEN 'M' ELSE 'F' END
-                ELSE substr('FM', 1 + (P.n + K.k) % 2, 1) END AS Sex
-    FROM P JOIN K ON K.k <= P.Members
+    SELECT D.*, date(D.Born) AS BirthDay,
+           CAST(strftime('%Y', D.AsOf) AS INTEGER) - CAST(strftime('%Y', date(D.Born)) AS INTEGER)
+               - (strftime('%m-%d', D.AsOf) < strftime('%m-%d', date(D.Born))) AS Age
+    FROM D WHERE D.Born <= D.A
+),
+-- the first adult comes first, so that someone earns the household's income
+T AS (
+    SELECT V.*, ROW_NUMBER() OVER (PARTITION BY V.HospNum ORDER BY V.Slot <> V.FirstAdult, V.Slot) AS k
+    FROM (SELECT R.*, MIN(CASE WHEN R.Age >= 18 THEN R.Slot END) OVER (PARTITION BY R.HospNum) AS FirstAdult
+          FROM R WHERE R.Age <= 98) V
+),
+-- each sex's members in turn, the households stored before counted in
+U AS (
+    SELECT T.*, ROW_NUMBER() OVER (PARTITION BY T.Sex ORDER BY T.HospNum, T.Slot)
+                + (SELECT count(*) FROM main.tbQELFamilyComposition) AS Turn
+    FROM T WHERE T.k <= T.Members
 ),
 W AS (
-    SELECT R.*, CASE WHEN Age BETWEEN 22 AND 64 THEN 3 WHEN Age >= 18 THEN 1 ELSE 0 END AS Weight,
+    SELECT U.*, CASE WHEN Age BETWEEN 22 AND 64 THEN 3 WHEN Age >= 18 THEN 1 ELSE 0 END AS Weight,
            -- the class's band for one or two dependents, or for three and more
            CASE Class WHEN 'A' THEN 33000 + 9000 * (Members > 2) + 2000 * (n % 5)
                       WHEN 'B' THEN 21000 + 5000 * (Members > 2) + 1800 * (n % 5)
@@ -69,21 +114,25 @@ W AS (
                       WHEN 'C2' THEN 8500 + 2000 * (Members > 2) + 700 * (n % 5)
                       WHEN 'C3' THEN 5500 + 1000 * (Members > 2) + 500 * (n % 5)
                       WHEN 'D' THEN 2500 + 500 * (Members > 2) + 500 * (n % 5)
-                      ELSE 6000 + 1500 * (n % 5) END AS Household
-    FROM R
+                      ELSE 6000 + 1500 * (n % 5) END AS Household,
+           -- the patients' names in a turn that takes each of the 40 once (17 is prime to 40), none
+           -- twice in a household: the one half a turn on where it is the patient's own
+           (SELECT N.Name FROM temp.demo_first_name N
+            WHERE N.Sex = U.Sex AND N.i = (U.Turn * 17 % 40 + 20 * EXISTS (
+                      SELECT 1 FROM temp.demo_first_name O
+                      WHERE O.Sex = U.Sex AND O.i = U.Turn * 17 % 40 AND O.Name = U.Own)) % 40) AS First
+    FROM U
 )
-SELECT HospNum, k, Role, Age, Sex,
-       CASE Sex WHEN 'F' THEN CASE (n + k) % 6 WHEN 0 THEN 'MARIA' WHEN 1 THEN 'ROSARIO' WHEN 2 THEN 'TERESITA'
-                                              WHEN 3 THEN 'JOY' WHEN 4 THEN 'KRISTINE' ELSE 'ANA' END
-                ELSE CASE (n + k) % 6 WHEN 0 THEN 'JOSE' WHEN 1 THEN 'EDUARDO' WHEN 2 THEN 'MARK ANTHONY'
-                                      WHEN 3 THEN 'JOHN PAUL' WHEN 4 THEN 'LUIS' ELSE 'RODOLFO' END END AS First,
+SELECT HospNum, k, Role, Age, Sex, First,
+       strftime('%m/%d/%Y', BirthDay) AS BirthDate,
        CASE WHEN Age < 5 THEN 'NONE' WHEN Age < 22 THEN 'STUDENT' WHEN Age >= 65 THEN 'PENSIONER'
             WHEN Sex = 'F' THEN CASE (n + k) % 3 WHEN 0 THEN 'MARKET VENDOR' WHEN 1 THEN 'LAUNDRY WOMAN'
                                                  ELSE 'DOMESTIC HELPER' END
             ELSE CASE (n + k) % 3 WHEN 0 THEN 'TRICYCLE DRIVER' WHEN 1 THEN 'CONSTRUCTION WORKER'
                                   ELSE 'SERVICE CREW' END END AS Occupation,
+       -- schooling by age: elementary from 6, high school from 12, college from 18
        CASE WHEN Age < 6 THEN 'NO FORMAL EDUCATION' WHEN Age < 12 THEN 'ELEMENTARY LEVEL'
-            WHEN Age < 16 THEN 'HIGH SCHOOL LEVEL' WHEN Age < 22 THEN 'COLLEGE LEVEL'
+            WHEN Age < 18 THEN 'HIGH SCHOOL LEVEL' WHEN Age < 22 THEN 'COLLEGE LEVEL'
             ELSE CASE (n + k) % 3 WHEN 0 THEN 'ELEMENTARY GRADUATE' WHEN 1 THEN 'HIGH SCHOOL GRADUATE'
                                   ELSE 'COLLEGE LEVEL' END END AS Education,
        CASE WHEN Age < 18 THEN 'CHILD' WHEN Role IN ('SPOUSE', 'PARENT') THEN 'MARRIED' ELSE 'SINGLE' END AS CivilStatus,
@@ -113,7 +162,7 @@ void start(EmbeddedConnection& connection)
 void finish(EmbeddedConnection& connection)
 {
     runDemoScript(connection, "DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; "
-                              "DROP TABLE temp.demo_category_fit");
+                              "DROP TABLE temp.demo_category_fit; DROP TABLE IF EXISTS temp.demo_first_name");
 }
 
 } // namespace DemoFit

@@ -22,13 +22,17 @@ constexpr int kClinicOpens = 7 * 60;
 int clinicCloses(const QDate& day);
 
 // Who lives with a patient: from temp.demo_household (HospNum, n, Members,
-// AsOf) makes temp.demo_member (HospNum, k, Role, First, Age, Sex,
-// Occupation, Education, CivilStatus, Income), k from 1 to Members (at most
-// 4), ages as of AsOf. A child lives with the parents and brothers or sisters,
-// an adult with a spouse, children and a parent (a grandchild past 60); every
-// one is younger than the parents and at most 98. The working-age adults earn
-// most of a monthly income that sits in the band of the patient's class for
-// that size of household (any income for an unclassified patient).
+// AsOf) makes temp.demo_member (HospNum, k, Role, First, Age, Sex, BirthDate
+// mm/dd/yyyy, Occupation, Education, CivilStatus, Income), k from 1 to
+// Members (at most 4), ages as of AsOf. A single patient lives with the
+// parents and brothers or sisters, a married one with the spouse, children
+// and a parent (a grandchild past 60), a widowed or separated one the same
+// without the spouse; brothers and sisters are born nine months apart or
+// more (twins on one day), every one is younger than the parents and at most
+// 98, and schooling fits the age. First names come from the generator's
+// temp.demo_first_name. The adults earn a monthly income that sits in the
+// band of the patient's class for that size of household (any income for an
+// unclassified patient).
 void householdMembers(EmbeddedConnection& connection);
 
 // Runs before the first record; finish() drops what start() made.

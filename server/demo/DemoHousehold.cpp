@@ -13,7 +13,7 @@ FROM main.tbQELAssessment A
 WHERE NOT EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = A.HospNum)
 GROUP BY A.HospNum;
 
--- Ages and birth dates are as of the last interview; a household of (n % 4) + 1 members.
+-- Ages are as of the last interview; a household of (n % 4) + 1 members.
 ALTER TABLE temp.demo_household ADD COLUMN Members int;
 UPDATE temp.demo_household SET Members = n % 4 + 1;
 )SQL";
@@ -22,9 +22,9 @@ const char* const kMembers = R"SQL(
 INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education,
                                          MemberNo, Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
 SELECT H.HospNum, F.First || ' ' || M.LastName, F.Role, CAST(F.Age AS TEXT),
-       CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 THEN 'WIDOWED' ELSE F.CivilStatus END, F.Education,
-       CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '',
-       strftime('%m/%d/%Y', date(H.AsOf, printf('-%d years', F.Age), printf('-%d days', 40 + H.n % 300))),
+       CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 AND NOT EXISTS (SELECT 1 FROM temp.demo_member G
+            WHERE G.HospNum = F.HospNum AND G.Role = 'PARENT' AND G.k <> F.k) THEN 'WIDOWED' ELSE F.CivilStatus END,
+       F.Education, CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '', F.BirthDate,
        CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 THEN 'NO' ELSE 'YES' END
 FROM demo_household H
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = H.HospNum

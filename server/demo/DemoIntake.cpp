@@ -13,19 +13,31 @@ INSERT OR IGNORE INTO BUILD_FILE.tbCoChiefComplaint (ChiefComplaintID, Descripti
   (1, 'FEVER'), (2, 'COUGH'), (3, 'ABDOMINAL PAIN'), (4, 'HEADACHE'), (5, 'DIFFICULTY OF BREATHING'),
   (6, 'CHEST PAIN'), (7, 'VOMITING'), (8, 'DIZZINESS');
 
--- The barangay is the last part of the address.
+-- The barangay is the last part of the address. Who works where follows the occupation: the
+-- retired, students, housewives and those without work have no employer, and nobody under 15
+-- has an employer, a work status or an SSS/GSIS number.
 UPDATE PATIENT_DATA.tbMaster
 SET Barangay = CASE WHEN instr(Address, ', ') > 0 THEN substr(Address, instr(Address, ', ') + 2) END,
-    Employer = CASE CAST(HospNum AS INTEGER) % 4
-                   WHEN 0 THEN 'SAN ISIDRO RICE MILL' WHEN 1 THEN 'PROVINCIAL ENGINEERING OFFICE'
-                   WHEN 3 THEN 'BAGONG BAYAN TRANSPORT COOPERATIVE' END,
-    EmployerAddress = CASE CAST(HospNum AS INTEGER) % 4
-                   WHEN 0 THEN 'National Highway, San Isidro' WHEN 1 THEN 'Capitol Compound'
-                   WHEN 3 THEN 'Public Market Terminal' END,
-    SSSGSIS = CASE WHEN CAST(HospNum AS INTEGER) % 3 <> 2 THEN printf('%02d-%07d-%d', CAST(HospNum AS INTEGER) % 90 + 10,
+    Employer = CASE WHEN BirthDate > datetime((SELECT Now FROM temp.demo_clock), '-15 years') THEN NULL
+                   WHEN Occupation IN ('FACTORY WORKER', 'SECURITY GUARD') THEN 'SAN ISIDRO RICE MILL'
+                   WHEN Occupation = 'CONSTRUCTION WORKER' THEN 'PROVINCIAL ENGINEERING OFFICE'
+                   WHEN Occupation IN ('TRICYCLE DRIVER', 'JEEPNEY DRIVER') THEN 'BAGONG BAYAN TRANSPORT COOPERATIVE'
+                   WHEN Occupation = 'OFW' THEN 'GULF STAR CONTRACTING' END,
+    EmployerAddress = CASE WHEN BirthDate > datetime((SELECT Now FROM temp.demo_clock), '-15 years') THEN NULL
+                   WHEN Occupation IN ('FACTORY WORKER', 'SECURITY GUARD') THEN 'National Highway, San Isidro'
+                   WHEN Occupation = 'CONSTRUCTION WORKER' THEN 'Capitol Compound'
+                   WHEN Occupation IN ('TRICYCLE DRIVER', 'JEEPNEY DRIVER') THEN 'Public Market Terminal'
+                   WHEN Occupation = 'OFW' THEN 'Riyadh, Saudi Arabia' END,
+    SSSGSIS = CASE WHEN BirthDate > datetime((SELECT Now FROM temp.demo_clock), '-15 years') OR Occupation = 'STUDENT'
+                   THEN NULL
+                   WHEN CAST(HospNum AS INTEGER) % 3 <> 2 THEN printf('%02d-%07d-%d', CAST(HospNum AS INTEGER) % 90 + 10,
                    (CAST(HospNum AS INTEGER) * 7919) % 10000000, CAST(HospNum AS INTEGER) % 10) END,
-    PatientStatus = CASE CAST(HospNum AS INTEGER) % 4
-                   WHEN 0 THEN 'CONTRACTUAL' WHEN 1 THEN 'PERMANENT' WHEN 3 THEN 'SELF-EMPLOYED' ELSE 'UNEMPLOYED' END;
+    PatientStatus = CASE WHEN BirthDate > datetime((SELECT Now FROM temp.demo_clock), '-15 years') THEN NULL
+                   WHEN Occupation = 'OFW' THEN 'CONTRACTUAL'
+                   WHEN Occupation IN ('FACTORY WORKER', 'SECURITY GUARD', 'CONSTRUCTION WORKER')
+                   THEN CASE CAST(HospNum AS INTEGER) % 2 WHEN 0 THEN 'CONTRACTUAL' ELSE 'PERMANENT' END
+                   WHEN Occupation IN ('TRICYCLE DRIVER', 'JEEPNEY DRIVER', 'VENDOR', 'FARMER') THEN 'SELF-EMPLOYED'
+                   WHEN Occupation = 'RETIRED' THEN 'RETIRED' ELSE 'UNEMPLOYED' END;
 
 INSERT OR IGNORE INTO PATIENT_DATA.tbPatientHistory (IdNum, ChiefComplaint, AdmittingDiagnosis, Procedures, AdmittingImpression)
 SELECT IdNum,
@@ -35,10 +47,19 @@ SELECT IdNum,
        CASE WHEN CAST(IdNum AS INTEGER) % 2 = 0 THEN 'Rule out ' || AdmDiagnosis END
 FROM PATIENT_DATA.tbPatient;
 
+-- A family physician other than the attending one refers the patient.
 UPDATE PATIENT_DATA.tbPatient
-SET ReferringDoctor = (SELECT 'DR. ' || D.FirstName || ' ' || D.LastName FROM BUILD_FILE.tbCoDoctor D
-                       WHERE D.DoctorID = PATIENT_DATA.tbPatient.DoctorID),
-    Remarks = CASE CAST(IdNum AS INTEGER) % 4 WHEN 0 THEN 'Watcher: spouse' WHEN 1 THEN 'No watcher' END;
+SET ReferringDoctor = (SELECT substr(min(printf('%02d%-5s', (CAST(substr(R.DoctorID, 2) AS INTEGER) * 7
+                                                            + CAST(PATIENT_DATA.tbPatient.IdNum AS INTEGER)) % 41, R.DoctorID)
+                                          || 'DR. ' || R.FirstName || ' ' || R.LastName), 8)
+                       FROM BUILD_FILE.tbCoDoctor R JOIN BUILD_FILE.tbCoDoctor D ON D.DoctorID = PATIENT_DATA.tbPatient.DoctorID
+                       WHERE R.Specialization = 'FAMILY MEDICINE' AND R.FirstName || ' ' || R.LastName <> D.FirstName || ' ' || D.LastName),
+    Remarks = CASE CAST(IdNum AS INTEGER) % 4
+                  WHEN 0 THEN (SELECT CASE WHEN M.CivilStatus = 'M' THEN 'Watcher: spouse'
+                                           WHEN M.BirthDate > datetime(PATIENT_DATA.tbPatient.AdmDate, '-18 years')
+                                           THEN 'Watcher: mother' ELSE 'Watcher: relative' END
+                               FROM PATIENT_DATA.tbMaster M WHERE M.HospNum = PATIENT_DATA.tbPatient.HospNum)
+                  WHEN 1 THEN 'No watcher' END;
 
 -- Every fourth visit has no history. The complaint is coded where the list has it, else written out; every
 -- third adds another of the diagnosis's complaints that anyone may have.
@@ -76,6 +97,16 @@ SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDa
 ALTER TABLE temp.demo_sheet ADD COLUMN Interview varchar(23);
 UPDATE temp.demo_sheet SET Interview = date(AdmDate, '+1 day') || ' 00:00:00.000';
 
+-- The patient's age at the interview, and whether the patient has work that pays.
+ALTER TABLE temp.demo_sheet ADD COLUMN Age int;
+ALTER TABLE temp.demo_sheet ADD COLUMN Working int;
+UPDATE temp.demo_sheet
+SET Age = (SELECT CAST(strftime('%Y', Interview) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
+                      - (strftime('%m-%d', Interview) < strftime('%m-%d', M.BirthDate))
+           FROM PATIENT_DATA.tbMaster M WHERE M.HospNum = temp.demo_sheet.HospNum),
+    Working = (SELECT M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED')
+               FROM PATIENT_DATA.tbMaster M WHERE M.HospNum = temp.demo_sheet.HospNum);
+
 INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code, Category, Salary, Education, Ward,
     LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Occupation, Age, TelNo, BirthPlace, Religion,
     Employer, ExpiryDate, Address, QELNumber, SeniorCitizen, EmployerAddress, SSSGSISNum,
@@ -88,17 +119,26 @@ INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code
     txtTextSpecified, txtSWAssesment, QELW, UserID, RefPartyID, CaseStatus, CategoryID, ActiveStatus)
 SELECT S.HospNum, S.IdNum, S.Interview,
        IFNULL(M.QELClassification, ''), IFNULL(K.Category, ''),
-       CASE S.n WHEN 1 THEN '6,500' WHEN 2 THEN '4000' ELSE '' END,
-       CASE S.n WHEN 1 THEN 'High school graduate' WHEN 2 THEN 'Elementary level' ELSE 'College level' END,
+       CASE WHEN S.Working = 0 OR S.Age < 15 THEN '' WHEN S.n = 1 THEN '6,500' WHEN S.n = 2 THEN '4000' ELSE '' END,
+       -- schooling by age, as the tool's list writes it
+       CASE WHEN S.Age < 6 THEN 'NO FORMAL EDUCATION' WHEN S.Age < 12 THEN 'ELEMENTARY LEVEL'
+            WHEN S.Age < 18 THEN 'HIGH SCHOOL LEVEL' WHEN S.Age < 22 THEN 'COLLEGE LEVEL'
+            WHEN S.n = 1 THEN 'HIGH SCHOOL GRADUATE' WHEN S.n = 2 THEN 'ELEMENTARY GRADUATE' ELSE 'COLLEGE LEVEL' END,
        CASE S.n WHEN 2 THEN 'ER/OPD' ELSE '' END,
        M.LastName, M.FirstName, IFNULL(M.MiddleName, ''), CASE M.Sex WHEN 'F' THEN 'Female' ELSE 'Male' END,
-       strftime('%m/%d/%Y', M.BirthDate), 'MARRIED', IFNULL(M.Occupation, ''), '', IFNULL(M.TelNo, ''),
-       CASE S.n WHEN 3 THEN 'Saved birthplace' ELSE '' END, IFNULL(M.Religion, ''), IFNULL(M.Employer, ''),
+       strftime('%m/%d/%Y', M.BirthDate),
+       -- the civil status the sheet shows for the patient's
+       CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOW' WHEN 'X' THEN 'SEPARATED'
+                          ELSE 'CHILD' END,
+       IFNULL(M.Occupation, ''), '', IFNULL(M.TelNo, ''),
+       CASE S.n WHEN 3 THEN 'Saved birthplace' ELSE '' END, IFNULL(M.Religion, ''),
+       CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.Employer, '') END,
        date(S.AdmDate, '+' || (30 * S.n) || ' days') || ' 00:00:00.000',
        IFNULL(M.Address, ''), IFNULL(M.QELNum, ''),
        CASE WHEN S.n = 3 AND M.BirthDate <= datetime(S.Interview, '-60 years') THEN 1 ELSE 0 END,
-       IFNULL(M.EmployerAddress, ''), IFNULL(M.SSSGSIS, ''),
-       CASE S.n WHEN 1 THEN 'Remittance from a son abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,
+       CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.EmployerAddress, '') END,
+       CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.SSSGSIS, '') END,
+       CASE S.n WHEN 1 THEN 'Remittance from a relative abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,
        CASE S.n WHEN 1 THEN 1500 WHEN 3 THEN 2500 END,
        CASE S.n WHEN 1 THEN 'Nurse on duty' WHEN 2 THEN 'ER resident' ELSE 'Barangay captain' END,
        date(S.AdmDate) || ' 00:00:00.000',
@@ -113,7 +153,8 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        '0', CASE S.n WHEN 3 THEN '1' ELSE '0' END, '',
        'Secure a guarantee letter for the medicines', 'Referred to the charity office',
        CASE S.n WHEN 1 THEN '12-345678901-2' ELSE '' END,
-       'Patient and spouse', CASE S.n WHEN 1 THEN 'CONTRACTUAL' ELSE '' END,
+       CASE WHEN M.CivilStatus = 'M' THEN 'Patient and spouse' WHEN S.Age < 18 THEN 'Parents' ELSE 'Patient' END,
+       CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.PatientStatus, '') END,
        CASE S.n WHEN 1 THEN '' ELSE 'Family cannot afford the medicines' END,
        CASE S.n WHEN 2 THEN 'EMERGENCY ROOM' ELSE 'ATTENDING PHYSICIAN' END,
        1, 0, CASE S.n WHEN 3 THEN 1 ELSE 0 END, 1, 0, 0,

@@ -152,7 +152,9 @@ TEST_F(IntakeSaveRoad, FromTheUnitsOwnListTheSheetShowsThePatientAndTheSaveKeeps
     EXPECT_EQ(w.text("txtLastname"), master[0].toString());
     EXPECT_EQ(w.text("txtBirthdate"), master[2].toString());
     EXPECT_EQ(w.text("txtAdmissionDate"), stay[0].toString());
-    EXPECT_EQ(w.text("txtEducation"), "College level");
+    const QString education = value("SELECT Education" + sheetRow, {v.hospNum, v.idNum});
+    EXPECT_FALSE(education.isEmpty());
+    EXPECT_EQ(w.text("txtEducation"), education);
     w.click("cmdEdit");
     w.type("txtTelNo", "0917 555 0101");
     w.type("txtReferredBy", "Dr. Typed");

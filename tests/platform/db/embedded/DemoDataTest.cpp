@@ -528,6 +528,42 @@ namespace {
 // Whole years from a member's birth date (mm/dd/yyyy) to the interview.
 #define MEMBER_AGE "(CAST(strftime('%Y', I.At) AS INTEGER) - CAST(substr(F.BirthDate, 7, 4) AS INTEGER) " \
                    "- (strftime('%m-%d', I.At) < substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)))"
+// The moment of the latest stay's beginning: the demo's "now", near enough.
+#define LATEST "(SELECT MAX(AdmDate) FROM " STAYS ")"
+// A patient's civil status as the intake sheet shows it.
+#define SHEET_CIVIL "CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOW' " \
+                    "WHEN 'X' THEN 'SEPARATED' ELSE 'CHILD' END"
+#define JOBS "('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED')"
+// Brothers and sisters of one household and their birth days: a patient's children (Kin C), a
+// patient's brothers and sisters and the patient (Kin S).
+#define SIBLINGS "(SELECT F.HospNum, " MEMBER_BIRTH " AS Born, CASE WHEN F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') " \
+                 "THEN 'C' ELSE 'S' END AS Kin FROM tbQELFamilyComposition F WHERE F.Relationship IN ('SON', 'DAUGHTER', " \
+                 "'CHILD', 'BROTHER', 'SISTER', 'SIBLING') UNION ALL SELECT HospNum, date(BirthDate), 'S' FROM PATIENT_DATA..tbMaster)"
+// Every first name of a household: the members' and the patient's.
+#define FIRST_NAMES "(SELECT F.HospNum, substr(F.MemberName, 1, length(F.MemberName) - length(M.LastName) - 1) AS First, 1 AS Member " \
+                    "FROM tbQELFamilyComposition F JOIN PATIENT_DATA..tbMaster M ON M.HospNum = F.HospNum UNION ALL " \
+                    "SELECT HospNum, FirstName, 0 FROM PATIENT_DATA..tbMaster WHERE HospNum IN (SELECT HospNum FROM tbQELFamilyComposition))"
+// Schooling and age (whole years): household members, and patients on their intake sheets and tool records.
+#define SCHOOLING "(SELECT Education, CAST(Age AS INTEGER) AS Age FROM tbQELFamilyComposition UNION ALL " \
+                  "SELECT S.Education, CAST(strftime('%Y', S.At) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER) " \
+                  "- (strftime('%m-%d', S.At) < strftime('%m-%d', M.BirthDate)) FROM (SELECT HospNum, Education, InterviewDate AS At " \
+                  "FROM tbQELIntakeSheet UNION ALL SELECT HospNum, Education, InterviewDate FROM tbQELAssessmentToolRecord) S " \
+                  "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum WHERE S.Education <> '')"
+// Values picked from a list and the list, as "value NOT IN (list)", compared in their case.
+#define LOOKUPS "(SELECT Education COLLATE BINARY NOT IN (SELECT EducationalAttainmentName FROM tbQELEducationalAttainmentList " \
+                "WHERE Status = 'A') AS Off FROM " SCHOOLING " UNION ALL SELECT CivilStatus COLLATE BINARY NOT IN ('CHILD', 'SINGLE', " \
+                "'MARRIED', 'DIVORCED', 'WIDOW', 'SEPARATED', 'ANNULLED', 'COMMON LAW') FROM tbQELIntakeSheet UNION ALL " \
+                "SELECT CivilStatus COLLATE BINARY NOT IN ('CHILD', 'SINGLE', 'MARRIED', 'DIVORCED', 'WIDOW', 'WIDOWER', 'SEPARATED', " \
+                "'ANNULLED', 'COMMON LAW', 'WIDOWED', 'SEPARATED-LEGAL', 'SEPARATED-INFACT', 'LIVE-IN') FROM tbQELFamilyComposition " \
+                "UNION ALL SELECT Gender COLLATE BINARY NOT IN ('MALE', 'FEMALE', 'LGBTQIA+') FROM tbQELAssessmentToolRecord " \
+                "WHERE Gender <> '' UNION ALL SELECT LivingType COLLATE BINARY NOT IN ('OWNED', 'SHARED', 'RENT', " \
+                "'INSTITUTIONALIZED', 'HOMELESS') FROM tbQELAssessmentToolRecord WHERE LivingType <> '' UNION ALL " \
+                "SELECT TypeHouseAndLot COLLATE BINARY NOT IN ('Owned', 'Rented') OR TypeLightSource COLLATE BINARY NOT IN " \
+                "('Electricity', 'Kerosene', 'Candle') OR TypeWaterSource COLLATE BINARY NOT IN ('Owned', 'Public', 'Artesian Well', " \
+                "'Water District') FROM tbQELExpensesList UNION ALL SELECT ReferralType COLLATE BINARY NOT IN (SELECT ReferralTypeName " \
+                "FROM tbQELReferralSourceType WHERE Status = 'A') FROM tBQELPatientReferral UNION ALL SELECT ReferringParty " \
+                "COLLATE BINARY NOT IN (SELECT ReferringParty FROM tbQELReferringParty) OR Category COLLATE BINARY NOT IN " \
+                "(SELECT Category FROM tbQELCaseCategory) FROM tbQELIntakeSheet)"
 // The case numbers in use, with their year and count.
 #define CASE_NUMBERS "(SELECT CAST(substr(N, 1, 4) AS INTEGER) AS CaseYear, MAX(CAST(substr(N, 5) AS INTEGER)) AS Last " \
                      "FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet " \
@@ -687,6 +723,53 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM tbQELFamilyComposition",
          "SELECT count(*) FROM tbQELFamilyComposition F LEFT JOIN " INTERVIEWED " I ON I.HospNum = F.HospNum "
          "WHERE I.At IS NULL OR CAST(F.Age AS INTEGER) <> " MEMBER_AGE},
+        // people
+        {"the intake sheet's civil status is the patient's, and nobody under 18 is married",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM (SELECT S.HospNum FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "WHERE S.CivilStatus <> " SHEET_CIVIL " OR S.CivilStatus NOT IN ('CHILD', 'SINGLE') "
+         "AND M.BirthDate > datetime(S.InterviewDate, '-18 years') "
+         "UNION ALL SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE CivilStatus <> 'S' AND BirthDate > datetime(" LATEST ", '-18 years') "
+         "UNION ALL SELECT HospNum FROM tbQELFamilyComposition WHERE CAST(Age AS INTEGER) < 18 AND CivilStatus NOT IN ('CHILD', 'SINGLE') "
+         "UNION ALL SELECT E.HospNum FROM tbQELElder_AT_Data E JOIN PATIENT_DATA..tbMaster M ON M.HospNum = E.HospNum "
+         "WHERE E.Text1 LIKE '%|Married|%' AND M.CivilStatus <> 'M' OR E.Text1 LIKE '%|Widowed|%' AND M.CivilStatus <> 'W')"},
+        {"children do not work: under 15 nobody has an employer, a job or an SSS/GSIS number; the retired, students "
+         "and housewives have no permanent or contractual job",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE BirthDate > datetime(" LATEST ", '-15 years')",
+         "SELECT count(*) FROM (SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE BirthDate > datetime(" LATEST ", '-15 years') "
+         "AND (IFNULL(Employer, '') <> '' OR IFNULL(SSSGSIS, '') <> '' OR PatientStatus IN " JOBS ") "
+         "UNION ALL SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE Occupation IN ('RETIRED', 'STUDENT', 'HOUSEWIFE') "
+         "AND PatientStatus IN ('PERMANENT', 'CONTRACTUAL') "
+         "UNION ALL SELECT S.HospNum FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "WHERE M.BirthDate > datetime(S.InterviewDate, '-15 years') AND (S.Employer <> '' OR S.SSSGSISNum <> '' "
+         "OR S.Salary <> '' OR S.WorkStatus IN " JOBS ") "
+         "OR S.Occupation IN ('RETIRED', 'STUDENT', 'HOUSEWIFE') AND S.WorkStatus IN ('PERMANENT', 'CONTRACTUAL'))"},
+        {"brothers and sisters are born nine months apart or more, twins on one day",
+         "SELECT count(*) FROM " SIBLINGS " A JOIN " SIBLINGS " B ON B.HospNum = A.HospNum AND B.Kin = A.Kin AND B.Born > A.Born",
+         "SELECT count(*) FROM " SIBLINGS " A JOIN " SIBLINGS " B ON B.HospNum = A.HospNum AND B.Kin = A.Kin "
+         "AND B.Born > A.Born AND B.Born < date(A.Born, '+9 months')"},
+        {"the members of a household do not all share one birthday",
+         "SELECT count(*) FROM (SELECT HospNum FROM tbQELFamilyComposition GROUP BY HospNum HAVING count(*) > 1)",
+         "SELECT count(*) FROM (SELECT HospNum FROM tbQELFamilyComposition GROUP BY HospNum "
+         "HAVING count(*) > 1 AND count(DISTINCT substr(BirthDate, 1, 5)) = 1)"},
+        {"first names vary as in a town: none twice in a household, none borne by more than one member in ten",
+         "SELECT count(*) FROM tbQELFamilyComposition",
+         "SELECT (SELECT count(*) FROM (SELECT HospNum FROM " FIRST_NAMES " GROUP BY HospNum, First HAVING count(*) > 1)) "
+         "+ (SELECT count(*) FROM (SELECT First FROM " FIRST_NAMES " WHERE Member = 1 GROUP BY First "
+         "HAVING count(*) > 2 AND count(*) * 10 > (SELECT count(*) FROM tbQELFamilyComposition)))"},
+        {"schooling fits age: elementary from 6, high school from 12, college from 16",
+         "SELECT count(*) FROM " SCHOOLING,
+         "SELECT count(*) FROM " SCHOOLING " WHERE Education LIKE 'ELEMENTARY%' AND Age < 6 "
+         "OR Education IN ('ELEMENTARY GRADUATE', 'HIGH SCHOOL LEVEL') AND Age < 12 "
+         "OR Education IN ('HIGH SCHOOL GRADUATE', 'VOCATIONAL', 'COLLEGE LEVEL') AND Age < 16 "
+         "OR Education = 'COLLEGE GRADUATE' AND Age < 20 OR Education = 'POST GRADUATE' AND Age < 22"},
+        {"what is picked from a list is an entry of the list, in its case",
+         "SELECT count(*) FROM " LOOKUPS,
+         "SELECT count(*) FROM " LOOKUPS " WHERE Off"},
+        {"the referring doctor is another than the attending one",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE ReferringDoctor IS NOT NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.DoctorID "
+         "WHERE P.ReferringDoctor = 'DR. ' || D.FirstName || ' ' || D.LastName"},
         {"a new case number follows the numbers already given in its year",
          "SELECT count(*) FROM " CASE_NUMBERS,
          "SELECT count(*) FROM " CASE_NUMBERS " U LEFT JOIN tbQELCaseNumberCounter C ON C.CaseYear = U.CaseYear "
