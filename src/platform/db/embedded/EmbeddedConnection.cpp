@@ -303,9 +303,23 @@ void bindText(sqlite3_stmt* st, int i, const QString& s)
     sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
+// A value that binds NULL: null, or a date or time that is none (QVariant
+// does not count those as null).
+bool isNone(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+    }
+}
+
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) {
+    if (isNone(v)) {
         sqlite3_bind_null(st, i);
         return;
     }
@@ -368,7 +382,7 @@ QString plainNumber(double v)
 // An argument as the server converts it to the parameter's declared type.
 QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
 {
-    if (!v.isValid() || v.isNull())
+    if (isNone(v))
         return QVariant();
     const QString base = typeBase(p.type);
     const bool isCurrency = v.metaType() == QMetaType::fromType<Currency>();

@@ -378,6 +378,46 @@ TEST_F(EmbeddedWorkstations, OneOpensTheFolderWhileTheOtherIsInItsSchemaStep)
     EXPECT_EQ(stored("F%"), 2);
 }
 
+TEST_F(EmbeddedConnectionTest, ADateThatIsNoneIsStoredAsNull)
+{
+    db().applySchema(s("QEL"), s("CREATE TABLE IF NOT EXISTS tbDateCase (Id int, At datetime, Said varchar(30))"));
+    EmbeddedProcedures::registerScript(s("QEL"), s("sp_Test_Dates"), s(
+        "-- PARAMETERS: @Id int, @At datetime, @Said varchar(30)\n"
+        "INSERT INTO tbDateCase (Id, At, Said) VALUES (@Id, @At, @Said);\n"));
+    struct Case {
+        const char* what;
+        QVariant value;
+        const char* kept;  // null: NULL
+    };
+    const Case cases[] = {
+        {"null date", QDate(), nullptr},
+        {"null date and time", QDateTime(), nullptr},
+        {"empty date variant", QVariant(QMetaType::fromType<QDate>()), nullptr},
+        {"no such day", QDate(2026, 2, 30), nullptr},
+        {"a date", QDate(2026, 2, 28), "2026-02-28 00:00:00.000"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int byStatement = ++id;
+        db().execute(sql(s("INSERT INTO tbDateCase (Id, At, Said) VALUES (?, ?, ?)"), {byStatement, c.value, c.value}));
+        const int byCall = ++id;
+        db().execute(call(s("QEL..sp_Test_Dates"), {byCall, c.value, c.value}));
+        for (const int row : {byStatement, byCall}) {
+            Recordset rs = db().open(sql(s("SELECT At, Said, typeof(At) FROM tbDateCase WHERE Id = ?"), {row}));
+            ASSERT_EQ(rs.recordCount(), 1);
+            if (!c.kept) {
+                EXPECT_EQ(rs.text(2), s("null"));
+                EXPECT_TRUE(rs.value(1).isNull());
+            } else {
+                EXPECT_EQ(rs.text(1).left(10), s(c.kept).left(10));
+                EXPECT_EQ(rs.value(0).toDateTime(), QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
+            }
+        }
+    }
+    EmbeddedProcedures::unregisterProcedure(s("QEL"), s("sp_Test_Dates"));
+}
+
 TEST_F(EmbeddedConnectionTest, HostileTextIsStoredAsData)
 {
     // each within its column (50)

@@ -141,7 +141,7 @@ TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
                      {1, QString(), QVariant::fromValue(Currency::fromRaw(123456)), day, stamp,
                       qlonglong(9007199254740993LL)}));
     db_->execute(sql("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?)",
-                     {2, QVariant(), QVariant(), QDate(), QVariant(), QVariant()}));
+                     {2, QVariant(), QVariant(), QDate(), QDateTime(), QVariant()}));
 
     Recordset rs = db_->open(sql("SELECT * FROM t ORDER BY k"));
     ASSERT_EQ(rs.recordCount(), 2);
@@ -159,7 +159,7 @@ TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
         EXPECT_TRUE(rs.isNull(QString::fromLatin1(column)));
         EXPECT_EQ(rs.text(QString::fromLatin1(column)), QString());
     }
-    Recordset nulls = db_->open(sql("SELECT COUNT(*) FROM t WHERE s IS NULL AND d IS NULL AND amount IS NULL"));
+    Recordset nulls = db_->open(sql("SELECT COUNT(*) FROM t WHERE s IS NULL AND d IS NULL AND ts IS NULL AND amount IS NULL"));
     EXPECT_EQ(nulls.value(0).toInt(), 1);
 }
 
