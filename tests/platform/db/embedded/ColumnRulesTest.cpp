@@ -52,7 +52,11 @@ TEST_F(ColumnRules, ATextLongerThanItsColumnIsRefusedAndTrailingBlanksAreCut)
         QVariant kept;  // invalid: refused
     };
     const QString ten = s("ABCDEFGHIJ");
+    const QString nul(QChar(0));
     const Case cases[] = {
+        {"Code", s("X") + nul + QString(20, QLatin1Char('Y')), QVariant()},  // a NUL counts as any character
+        {"Code", s("X") + nul + s("ABCDEFGH"), s("X") + nul + s("ABCDEFGH")},
+        {"Code", s("X") + nul + s("Y") + QString(20, QLatin1Char(' ')), s("X") + nul + s("Y       ")},
         {"Code", ten, ten},
         {"Code", ten + s("K"), QVariant()},
         {"Code", s(" ") + ten, QVariant()},                 // a leading blank counts
