@@ -3,6 +3,7 @@
 #include "frmAssessmentList.h"
 
 #include "platform/db/AmountLimit.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -94,6 +95,25 @@ void showPreviousAssessments(const QString& hospNum)
     list->load();
     list->control<FlexGrid>(QStringLiteral("GridAssessment"))->bind(rs);
     list->showModal();
+}
+
+qint64 storeAssessment(Connection& c, const QVariantList& values, const QString& caseNumber, const QString& billIdNum)
+{
+    qint64 recordNum = 0;
+    Transaction transaction(c);
+    Recordset saved = c.open(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"), values));
+    raiseFirstError(c);
+    if (!saved.eof())
+        recordNum = saved.value(0).toLongLong();
+    if (!billIdNum.isEmpty()) {
+        const QString table = Workstation::current().isNumeric(billIdNum) ? QStringLiteral("BILLING..tbBillDailyBill")
+                                                                          : QStringLiteral("BILLING..tbBillOPDailyOut");
+        c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ?").arg(table),
+                      {caseNumber, billIdNum}));
+        raiseFirstError(c);
+    }
+    transaction.commit();
+    return recordNum;
 }
 
 } // namespace arr

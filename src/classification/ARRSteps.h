@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
+class Connection;
 class QAbstractButton;
 class QLineEdit;
 
@@ -49,6 +51,13 @@ void keepNumeric(QLineEdit* box);
 // The amount of the counterpart box, 0 when it is empty; none when its text is
 // no amount (the user has been told, and the box has the focus).
 std::optional<Currency> counterpartOf(QLineEdit* box);
+
+// The record window's save, in one transaction: the record as
+// sp_QEL_SaveAssessment_NEW takes its values, then the unit's discount lines
+// of the case number taken off the visit's bill (none when billIdNum is
+// empty: a special record). The record's number; throws when anything fails,
+// and then nothing is written.
+qint64 storeAssessment(Connection& c, const QVariantList& values, const QString& caseNumber, const QString& billIdNum);
 
 // Lists the patient's earlier assessments in their own window; nothing when
 // there are none.

@@ -146,25 +146,9 @@ void frmARR::SaveAssessment()
                         parentCategoryId, categoryId, referringParty, active, caseStatus, strServiceCodes};
     if (lngARRNum > 0)
         values.append(lngARRNum);
-    qint64 recordNum = 0;
-
-    Connection& c = db();
     try {
-        Transaction transaction(c);
-        Recordset saved = c.open(call(QStringLiteral("QEL..sp_QEL_SaveAssessment_NEW"), values));
-        raiseFirstError(c);
-        if (!saved.eof())
-            recordNum = saved.value(0).toLongLong();
-        if (!chkSpecial()->isChecked()) {
-            const QString idNum = txtIdNum()->text();
-            const QString table = Workstation::current().isNumeric(idNum) ? QStringLiteral("BILLING..tbBillDailyBill")
-                                                                          : QStringLiteral("BILLING..tbBillOPDailyOut");
-            c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ?").arg(table),
-                          {txtQELNum()->text().trimmed(), idNum}));
-            raiseFirstError(c);
-        }
-        transaction.commit();
-        lngARRNum = recordNum;
+        lngARRNum = arr::storeAssessment(db(), values, txtQELNum()->text().trimmed(),
+                                         chkSpecial()->isChecked() ? QString() : txtIdNum()->text());
     } catch (const std::exception& e) {
         setBusy(false);
         // Another workstation gave the typed number to its patient after the

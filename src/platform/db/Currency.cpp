@@ -49,7 +49,14 @@ qint64 roundHalfEven(double v)
 
 Currency Currency::fromDouble(double value)
 {
-    return fromRaw(roundHalfEven(value * Scale));
+    // The doubles nearest money's ends stand for them (no double holds
+    // 922,337,203,685,477.5807); a count beyond 64 bits has no integer.
+    const double scaled = value * Scale;
+    if (scaled >= 9223372036854775808.0)
+        return fromRaw(std::numeric_limits<qint64>::max());
+    if (scaled < -9223372036854775808.0)
+        return fromRaw(std::numeric_limits<qint64>::min());
+    return fromRaw(roundHalfEven(scaled));
 }
 
 std::optional<Currency> Currency::parse(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DiskFull.h"
 
 #include <QtDebug>
 
@@ -9,9 +10,9 @@
 
 void showErrorNotice(const QString& description)
 {
-    // Another workstation held the data: nothing IT need hear of; the user
-    // tries again in a moment.
-    if (description == busyDescription()) {
+    // Another workstation held the data, or the disk was full: the words say
+    // what to do, and the user tries again.
+    if (description == busyDescription() || description == fullDescription()) {
         MsgBox(description, Msg::Exclamation, QStringLiteral("Message"));
         return;
     }

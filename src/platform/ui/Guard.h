@@ -20,8 +20,9 @@
 
 // The standard notice: information icon, title "Notification", the description,
 // an empty line and "Please notify your IT department.". A call that gave up
-// waiting for another workstation (busyDescription()) is told as it stands,
-// with the exclamation icon and the title "Message".
+// waiting for another workstation (busyDescription()) or met a full disk
+// (fullDescription()) is told as it stands, with the exclamation icon and the
+// title "Message".
 void showErrorNotice(const QString& description);
 
 // Runs the step; empty when it ran to its end, else the description of what

@@ -189,10 +189,25 @@ std::optional<NumericType> numericType(const QString& declared)
         return whole(INT16_MIN, INT16_MAX);
     if (base == QLatin1String("tinyint"))
         return whole(0, UINT8_MAX);
+    auto money = [&](qint64 least, qint64 most) {
+        // Money travels as a double. Near money's own ends doubles are
+        // coarser than its ten-thousandths: the double nearest an end stands
+        // for it and is within, the next one is beyond.
+        NumericType t = decimals(least, most, 4, base, "expression");
+        auto nearest = [](qint64 units) {
+            QByteArray text = QByteArray::number(units);
+            return text.insert(text.size() - 4, '.').toDouble();
+        };
+        if (t.above == nearest(most))
+            t.above = std::nextafter(t.above, HUGE_VAL);
+        if (t.below == nearest(least))
+            t.below = std::nextafter(t.below, -HUGE_VAL);
+        return t;
+    };
     if (base == QLatin1String("money"))
-        return decimals(INT64_MIN, INT64_MAX, 4, base, "expression");
+        return money(INT64_MIN, INT64_MAX);
     if (base == QLatin1String("smallmoney"))
-        return decimals(INT32_MIN, INT32_MAX, 4, base, "expression");
+        return money(INT32_MIN, INT32_MAX);
     if (base != QLatin1String("decimal") && base != QLatin1String("numeric"))
         return std::nullopt;
     // the server's defaults: numeric(18,0)

@@ -7,6 +7,10 @@
 #include "ServerFunctions.h"
 #include "TsqlRewriter.h"
 
+#include "platform/db/DiskFull.h"
+
+#include "platform/ui/BusyCursor.h"
+
 #include <QDir>
 #include <QCryptographicHash>
 #include <QFile>
@@ -261,10 +265,10 @@ EmbeddedConnection::BusyHook& busyHook()
 }
 
 // SQLite's own timed wait (short sleeps, growing), or the hook in its place.
-int waitWhileBusy(void* connection, int attempt)
+int waitOrGiveUp(const EmbeddedConnection& connection, int attempt)
 {
     if (const auto& hook = busyHook())
-        return hook(*static_cast<const EmbeddedConnection*>(connection), attempt) ? 1 : 0;
+        return hook(connection, attempt) ? 1 : 0;
     static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int steps = int(std::size(delays));
     int waited = 0;
@@ -305,9 +309,23 @@ void bindText(sqlite3_stmt* st, int i, const QString& s)
     sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
+// A value that binds NULL: null, or a date or time that is none (QVariant
+// does not count those as null).
+bool isNone(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+    }
+}
+
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) {
+    if (isNone(v)) {
         sqlite3_bind_null(st, i);
         return;
     }
@@ -370,7 +388,7 @@ QString plainNumber(double v)
 // An argument as the server converts it to the parameter's declared type.
 QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
 {
-    if (!v.isValid() || v.isNull())
+    if (isNone(v))
         return QVariant();
     const QString base = typeBase(p.type);
     const bool isCurrency = v.metaType() == QMetaType::fromType<Currency>();
@@ -487,6 +505,8 @@ struct EmbeddedConnection::Impl {
     QHash<QString, std::shared_ptr<const tsql::Translation>> translations;
     TransactionNesting nesting;
     int callDepth = 0;
+    // Shown from a call's first wait for another workstation to its end.
+    std::optional<BusyCursor> waitCursor;
 
     struct Outcome {
         Recordset result;
@@ -502,6 +522,8 @@ struct EmbeddedConnection::Impl {
         const int code = sqlite3_extended_errcode(db());
         if ((code & 0xff) == SQLITE_BUSY)
             return busyError(code);
+        if ((code & 0xff) == SQLITE_FULL)
+            return DbError(code, kSource, fullDescription());
         if (code == SQLITE_CONSTRAINT_TRIGGER && std::strcmp(sqlite3_errmsg(db()), embedded::kTruncatedMessage) == 0)
             return DbError(8152, kSource, QString::fromUtf8(embedded::kTruncatedMessage));  // the server's own words
         if (code == SQLITE_CONSTRAINT_TRIGGER
@@ -803,6 +825,15 @@ struct EmbeddedConnection::Impl {
             self->fail(closed);
         }
         const bool hadTransaction = !sqlite3_get_autocommit(db());
+        struct CursorBack {
+            Impl& d;
+            bool outer;
+            ~CursorBack()
+            {
+                if (outer)
+                    d.waitCursor.reset();
+            }
+        } cursorBack{*this, outer};
         ++callDepth;
         // A call that fails leaves no transaction open that it began itself
         // (a savepoint whose release gave up).
@@ -1274,6 +1305,16 @@ void EmbeddedConnection::applySchema(const QString& database, const QString& scr
         d_->applySchema(database, script, database + QLatin1String(" schema"));
         return 0;
     });
+}
+
+int EmbeddedConnection::waitWhileBusy(void* connection, int attempt)
+{
+    auto* self = static_cast<EmbeddedConnection*>(connection);
+    Impl& d = *self->d_;
+    // a call's wait (the opening is no call and shows nothing)
+    if (d.callDepth > 0 && !d.waitCursor)
+        d.waitCursor.emplace();
+    return waitOrGiveUp(*self, attempt);
 }
 
 void EmbeddedConnection::setBusyHook(BusyHook hook)

@@ -56,8 +56,9 @@ public:
     static QString openingBusyDescription();
 
     // How long a call waits for data another workstation holds before it
-    // fails as busy.
-    static constexpr int kBusyTimeoutMs = 5000;
+    // fails as busy: as long as a command waits for the hospital's server
+    // (the usual command timeout). The wait cursor shows meanwhile.
+    static constexpr int kBusyTimeoutMs = 30000;
     // Replaces that wait (tests, to fix the order of two workstations' steps):
     // asked each time a call finds the data held (attempt counts from 0), it
     // answers whether to try again at once (true) or give up (false). An
@@ -68,6 +69,9 @@ public:
 private:
     struct Impl;
     EmbeddedConnection();
+    // SQLite's busy handler: shows the wait cursor for the rest of the call,
+    // then waits (or asks the hook).
+    static int waitWhileBusy(void* connection, int attempt);
     sqlite3* db_ = nullptr;
     QString folder_;
     std::unique_ptr<Impl> d_;

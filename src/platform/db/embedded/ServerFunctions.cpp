@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -314,6 +315,26 @@ void chiefComplaintFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_finalize(stmt);
 }
 
+// The characters of UTF-8 text, a NUL among them.
+qint64 characters(std::string_view s)
+{
+    qint64 n = 0;
+    for (char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// Where the first `count` characters of UTF-8 text end.
+const char* afterCharacters(const char* p, const char* end, qint64 count)
+{
+    for (; p < end && count > 0; --count) {
+        ++p;
+        while (p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+            ++p;
+    }
+    return p;
+}
+
 void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -323,10 +344,76 @@ void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     std::string_view s = textOf(argv[0]);
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
-    qint64 chars = 0;
-    for (char c : s)
-        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    sqlite3_result_int64(ctx, chars);
+    sqlite3_result_int64(ctx, characters(s));
+}
+
+// SQLite's length() and substr() end a text at its first NUL; the server
+// counts a NUL as any other character. These take their place (the column
+// rules judge a text's length with them) and differ from them in that alone.
+void lengthFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_BLOB:
+        sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+        return;
+    default:
+        sqlite3_result_int64(ctx, characters(textOf(argv[0])));
+    }
+}
+
+void substrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL))
+        return;
+    const bool blob = sqlite3_value_type(argv[0]) == SQLITE_BLOB;
+    const char* z = blob ? static_cast<const char*>(sqlite3_value_blob(argv[0]))
+                         : reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!z)
+        return;
+    const qint64 bytes = sqlite3_value_bytes(argv[0]);
+    const qint64 len = blob ? bytes : characters(std::string_view(z, static_cast<size_t>(bytes)));
+    // SQLite's own arithmetic: from p1 (1 the first, negative from the end,
+    // 0 before the first), p2 of them (negative: those before p1)
+    qint64 p1 = sqlite3_value_int(argv[1]);
+    qint64 p2 = argc == 3 ? sqlite3_value_int(argv[2]) : sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    bool negP2 = false;
+    if (p2 < 0) {
+        p2 = -p2;
+        negP2 = true;
+    }
+    if (p1 < 0) {
+        p1 += len;
+        if (p1 < 0) {
+            p2 += p1;
+            if (p2 < 0)
+                p2 = 0;
+            p1 = 0;
+        }
+    } else if (p1 > 0) {
+        --p1;
+    } else if (p2 > 0) {
+        --p2;
+    }
+    if (negP2) {
+        p1 -= p2;
+        if (p1 < 0) {
+            p2 += p1;
+            p1 = 0;
+        }
+    }
+    if (blob) {
+        if (p1 > len)
+            p1 = len;
+        p2 = std::min(p2, len - p1);
+        sqlite3_result_blob64(ctx, z + p1, static_cast<sqlite3_uint64>(p2), SQLITE_TRANSIENT);
+        return;
+    }
+    const char* from = afterCharacters(z, z + bytes, p1);
+    const char* to = afterCharacters(from, z + bytes, p2);
+    sqlite3_result_text64(ctx, from, static_cast<sqlite3_uint64>(to - from), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // RAISERROR(message, severity, state): the statement stops with the message,
@@ -654,6 +741,11 @@ void registerServerFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "fn_getchiefcomplaint", 1, SQLITE_UTF8, nullptr, chiefComplaintFunction, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(db, "len", 1, det, nullptr, lenFunction, nullptr, nullptr, nullptr);
+    // registered under SQLite's own names, they take the place of its versions
+    const int plain = det | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "length", 1, plain, nullptr, lengthFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "substr", 2, plain, nullptr, substrFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "substr", 3, plain, nullptr, substrFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "raiserror", 3, SQLITE_UTF8, nullptr, raiserrorFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_left", 2, det, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tsql_right", 2, det, nullptr, rightFunction, nullptr, nullptr, nullptr);

@@ -2,6 +2,8 @@
 
 #include "OdbcSupport.h"
 
+#include "platform/db/DiskFull.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -154,12 +156,17 @@ void OdbcConnection::failWith(const QList<DbErrorItem>& items)
     const auto thrown = std::find_if(masked.cbegin(), masked.cend(),
                                      [](const DbErrorItem& i) { return !i.sqlState.startsWith(QLatin1String("01")); });
     DbErrorItem chosen = thrown != masked.cend() ? *thrown : masked.first();
-    // Another connection held the data: the user is told so in plain words,
-    // first in the list; the driver's records follow it.
+    // Another connection held the data, or the disk is full: the user is told
+    // so in plain words, first in the list; the driver's records follow it.
     const bool busy = std::any_of(masked.cbegin(), masked.cend(),
                                   [this](const DbErrorItem& i) { return odbc::isBusy(i, sqlServer_); });
+    const bool full = !busy && std::any_of(masked.cbegin(), masked.cend(),
+                                           [this](const DbErrorItem& i) { return odbc::isDiskFull(i, sqlServer_); });
     if (busy) {
         chosen = DbErrorItem{chosen.number, kSource, busyDescription(), QStringLiteral("HYT00")};
+        addError(chosen);
+    } else if (full) {
+        chosen = DbErrorItem{chosen.number, kSource, fullDescription(), chosen.sqlState};
         addError(chosen);
     }
     for (const DbErrorItem& item : masked)

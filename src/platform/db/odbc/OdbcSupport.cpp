@@ -268,4 +268,11 @@ bool isBusy(const DbErrorItem& item, bool sqlServer)
     return item.number == 5;  // SQLITE_BUSY
 }
 
+bool isDiskFull(const DbErrorItem& item, bool sqlServer)
+{
+    if (sqlServer)
+        return item.number == 1105 || item.number == 9002;
+    return item.number == 13;  // SQLITE_FULL
+}
+
 } // namespace odbc

@@ -69,6 +69,11 @@ private:
 // driver (not SQL Server) its busy database (5).
 bool isBusy(const DbErrorItem& item, bool sqlServer);
 
+// Whether a driver's record says the disk holding the data is full: SQL
+// Server's full filegroup (1105) or full log (9002); through SQLite's driver
+// its full database (13).
+bool isDiskFull(const DbErrorItem& item, bool sqlServer);
+
 // The text with the connection string's password, wherever it appears, masked.
 QString maskSecrets(QString text, const QString& connectionString);
 

@@ -52,7 +52,11 @@ TEST_F(ColumnRules, ATextLongerThanItsColumnIsRefusedAndTrailingBlanksAreCut)
         QVariant kept;  // invalid: refused
     };
     const QString ten = s("ABCDEFGHIJ");
+    const QString nul(QChar(0));
     const Case cases[] = {
+        {"Code", s("X") + nul + QString(20, QLatin1Char('Y')), QVariant()},  // a NUL counts as any character
+        {"Code", s("X") + nul + s("ABCDEFGH"), s("X") + nul + s("ABCDEFGH")},
+        {"Code", s("X") + nul + s("Y") + QString(20, QLatin1Char(' ')), s("X") + nul + s("Y       ")},
         {"Code", ten, ten},
         {"Code", ten + s("K"), QVariant()},
         {"Code", s(" ") + ten, QVariant()},                 // a leading blank counts
@@ -179,9 +183,12 @@ TEST_F(ColumnRules, ANumberBeyondItsColumnsTypeIsRefusedAndNothingIsWritten)
         {"Whole", 999999999.5, {}, numeric},
         {"Rate", 9.9999, 9.9999, {}},
         {"Rate", 10, {}, numeric},
-        {"Amount", 922337203685477.5, 922337203685477.5, {}},  // the last double within the range
-        {"Amount", 922337203685477.625, {}, expression("money")},
+        {"Amount", 922337203685477.5, 922337203685477.5, {}},
+        // money's ends (no double holds them: the nearest stands for each), then the next double
+        {"Amount", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<qint64>::max())), 922337203685477.625, {}},
+        {"Amount", 922337203685477.75, {}, expression("money")},
         {"Amount", -922337203685477.5, -922337203685477.5, {}},
+        {"Amount", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<qint64>::min())), -922337203685477.625, {}},
         {"Amount", -922337203685477.75, {}, expression("money")},
         {"Amount", 1e20, {}, expression("money")},
         {"Small", 214748.3647, 214748.3647, {}},
@@ -223,6 +230,14 @@ TEST_F(ColumnRules, ANumberBeyondItsColumnsTypeIsRefusedAndNothingIsWritten)
         EXPECT_EQ(stored(s(c.column), id), c.kept);
         db_->execute(sql(update, {c.value, id}));
         EXPECT_EQ(stored(s(c.column), id), c.kept);
+    }
+    // money's ends read back as the amounts they are
+    for (const qint64 end : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+        db_->execute(sql(s("DELETE FROM BILLING..tbRuleCase WHERE Id = 0")));
+        db_->execute(sql(s("INSERT INTO BILLING..tbRuleCase (Id, Amount) VALUES (0, ?)"),
+                         {QVariant::fromValue(Currency::fromRaw(end))}));
+        Recordset rs = db_->open(sql(s("SELECT Amount FROM BILLING..tbRuleCase WHERE Id = 0")));
+        EXPECT_EQ(rs.currency(s("Amount")).raw(), end);
     }
 
     // A statement of several rows writes none of them; the error is the server's.

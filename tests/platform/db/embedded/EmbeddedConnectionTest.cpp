@@ -1,10 +1,21 @@
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/db/embedded/EmbeddedProcedures.h"
 #include "support/EmbeddedServer.h"
+#include "support/ScriptedMessages.h"
+
+#include "platform/db/DiskFull.h"
+#include "platform/ui/Guard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +364,113 @@ TEST_F(EmbeddedWorkstations, AFailedCommitLeavesNothingOpen)
     EXPECT_EQ(stored("S%"), 1);
 }
 
+TEST_F(EmbeddedWorkstations, AWaitShowsTheWaitCursorUntilTheCallEndsHoweverItEnds)
+{
+    auto saver = workstation();
+    auto reader = workstation();
+    auto cursor = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? std::optional<Qt::CursorShape>(c->shape()) : std::nullopt;
+    };
+    std::optional<Qt::CursorShape> whileWaiting;
+    {
+        // the other lets go while this one waits: stored
+        HeldRead read(*reader, {s("tbQELEmployee")});
+        BusyWaits waits([&] {
+            whileWaiting = cursor();
+            read.letGo();
+            return true;
+        });
+        insert(*saver, s("C1"));
+        EXPECT_GT(waits.count(), 0);
+    }
+    EXPECT_EQ(whileWaiting, Qt::WaitCursor);
+    EXPECT_EQ(cursor(), std::nullopt);
+    EXPECT_EQ(stored("C%"), 1);
+
+    // the wait gives up: refused, and the pointer is back all the same
+    whileWaiting.reset();
+    {
+        HeldRead read(*reader, {s("tbQELEmployee")});
+        BusyWaits waits([&] {
+            whileWaiting = cursor();
+            return false;
+        });
+        EXPECT_EQ(errorOf([&] { insert(*saver, s("C2")); }), busyDescription());
+    }
+    EXPECT_EQ(whileWaiting, Qt::WaitCursor);
+    EXPECT_EQ(cursor(), std::nullopt);
+    EXPECT_EQ(stored("C%"), 1);
+}
+
+TEST_F(EmbeddedWorkstations, ASaveWaitsOutAnotherWorkstationsSaveLongerThanFiveSeconds)
+{
+    // The other workstation's save holds the write lock for 6 s (a thread
+    // of its own, with its own connection, as another program would).
+    auto here = workstation();
+    std::atomic<bool> holding{false};
+    QString otherFailed;
+    std::thread other([&] {
+        otherFailed = errorOf([&] {
+            auto there = workstation();
+            there->beginTrans();
+            insert(*there, s("L1"));
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::seconds(6));
+            there->commitTrans();
+        });
+        holding = true;
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QString failed = errorOf([&] {
+        Transaction save(*here);
+        insert(*here, s("L2"));
+        save.commit();
+    });
+    other.join();
+    EXPECT_EQ(otherFailed, QString());
+    EXPECT_EQ(failed, QString());
+    EXPECT_EQ(stored("L%"), 2);
+}
+
+TEST_F(EmbeddedWorkstations, ASaveOnAFullDiskSaysSoWritesNothingAndTheNextIsStored)
+{
+    auto saver = workstation();
+    saver->applySchema(s("BILLING"), s("CREATE TABLE IF NOT EXISTS tbFullCase (Id int, Note text)"));
+    // The disk that holds BILLING has no room left: not one more page.
+    auto limit = [&](const char* pages) {
+        ASSERT_EQ(sqlite3_exec(saver->handle(), (std::string("PRAGMA BILLING.max_page_count = ") + pages).c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    };
+    limit("1");
+    auto save = [&] {
+        Transaction t(*saver);
+        insert(*saver, s("D1"));
+        saver->execute(sql(s("INSERT INTO BILLING..tbFullCase (Id, Note) VALUES (1, ?)"), {QString(200000, QLatin1Char('n'))}));
+        t.commit();
+    };
+    {
+        ScriptedMessages messages;
+        EXPECT_FALSE(guarded(save));
+        ASSERT_EQ(messages.count(), 1);
+        const ShownBox box = messages.last();
+        EXPECT_EQ(box.prompt, fullDescription());
+        EXPECT_EQ(box.title, s("Message"));
+        EXPECT_EQ(box.icon(), Msg::Exclamation);
+    }
+    EXPECT_FALSE(saver->inTransaction());
+    EXPECT_EQ(stored("D%"), 0);  // nothing half-written
+    EXPECT_EQ(scalar(*workstation(), s("SELECT count(*) FROM BILLING..tbFullCase")).toInt(), 0);
+
+    // space freed: the same save is stored, on the same connection
+    limit("1073741823");
+    EXPECT_EQ(errorOf(save), QString());
+    EXPECT_EQ(stored("D%"), 1);
+    EXPECT_EQ(scalar(*workstation(), s("SELECT length(Note) FROM BILLING..tbFullCase")).toInt(), 200000);
+}
+
 TEST_F(EmbeddedWorkstations, OneOpensTheFolderWhileTheOtherIsInItsSchemaStep)
 {
     // The files are behind the program (an earlier version made them) and
@@ -378,6 +496,46 @@ TEST_F(EmbeddedWorkstations, OneOpensTheFolderWhileTheOtherIsInItsSchemaStep)
     ASSERT_TRUE(second);
     insert(*second, s("F2"));
     EXPECT_EQ(stored("F%"), 2);
+}
+
+TEST_F(EmbeddedConnectionTest, ADateThatIsNoneIsStoredAsNull)
+{
+    db().applySchema(s("QEL"), s("CREATE TABLE IF NOT EXISTS tbDateCase (Id int, At datetime, Said varchar(30))"));
+    EmbeddedProcedures::registerScript(s("QEL"), s("sp_Test_Dates"), s(
+        "-- PARAMETERS: @Id int, @At datetime, @Said varchar(30)\n"
+        "INSERT INTO tbDateCase (Id, At, Said) VALUES (@Id, @At, @Said);\n"));
+    struct Case {
+        const char* what;
+        QVariant value;
+        const char* kept;  // null: NULL
+    };
+    const Case cases[] = {
+        {"null date", QDate(), nullptr},
+        {"null date and time", QDateTime(), nullptr},
+        {"empty date variant", QVariant(QMetaType::fromType<QDate>()), nullptr},
+        {"no such day", QDate(2026, 2, 30), nullptr},
+        {"a date", QDate(2026, 2, 28), "2026-02-28 00:00:00.000"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int byStatement = ++id;
+        db().execute(sql(s("INSERT INTO tbDateCase (Id, At, Said) VALUES (?, ?, ?)"), {byStatement, c.value, c.value}));
+        const int byCall = ++id;
+        db().execute(call(s("QEL..sp_Test_Dates"), {byCall, c.value, c.value}));
+        for (const int row : {byStatement, byCall}) {
+            Recordset rs = db().open(sql(s("SELECT At, Said, typeof(At) FROM tbDateCase WHERE Id = ?"), {row}));
+            ASSERT_EQ(rs.recordCount(), 1);
+            if (!c.kept) {
+                EXPECT_EQ(rs.text(2), s("null"));
+                EXPECT_TRUE(rs.value(1).isNull());
+            } else {
+                EXPECT_EQ(rs.text(1).left(10), s(c.kept).left(10));
+                EXPECT_EQ(rs.value(0).toDateTime(), QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
+            }
+        }
+    }
+    EmbeddedProcedures::unregisterProcedure(s("QEL"), s("sp_Test_Dates"));
 }
 
 TEST_F(EmbeddedConnectionTest, HostileTextIsStoredAsData)

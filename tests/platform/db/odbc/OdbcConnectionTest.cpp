@@ -1,5 +1,6 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcSupport.h"
+#include "platform/db/DiskFull.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
                      {1, QString(), QVariant::fromValue(Currency::fromRaw(123456)), day, stamp,
                       qlonglong(9007199254740993LL)}));
     db_->execute(sql("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?)",
-                     {2, QVariant(), QVariant(), QDate(), QVariant(), QVariant()}));
+                     {2, QVariant(), QVariant(), QDate(), QDateTime(), QVariant()}));
 
     Recordset rs = db_->open(sql("SELECT * FROM t ORDER BY k"));
     ASSERT_EQ(rs.recordCount(), 2);
@@ -159,7 +160,7 @@ TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
         EXPECT_TRUE(rs.isNull(QString::fromLatin1(column)));
         EXPECT_EQ(rs.text(QString::fromLatin1(column)), QString());
     }
-    Recordset nulls = db_->open(sql("SELECT COUNT(*) FROM t WHERE s IS NULL AND d IS NULL AND amount IS NULL"));
+    Recordset nulls = db_->open(sql("SELECT COUNT(*) FROM t WHERE s IS NULL AND d IS NULL AND ts IS NULL AND amount IS NULL"));
     EXPECT_EQ(nulls.value(0).toInt(), 1);
 }
 
@@ -254,6 +255,37 @@ TEST_F(OdbcConnectionTest, TransactionsRollBackAndCommit)
     // and a second connection sees what was committed
     auto other = OdbcConnection::open(connectString());
     EXPECT_EQ(other->open(sql("SELECT id FROM people")).value(0).toInt(), 2);
+}
+
+TEST_F(OdbcConnectionTest, AFullDiskIsToldPlainlyAndNothingIsWritten)
+{
+    db_->execute(sql("CREATE TABLE notes (id INTEGER, note TEXT)"));
+    db_->execute(sql("PRAGMA max_page_count = 1"));  // not one more page
+    QString said;
+    try {
+        Transaction save(*db_);
+        db_->execute(sql("INSERT INTO people (id) VALUES (?)", {1}));
+        db_->execute(sql("INSERT INTO notes VALUES (?, ?)", {1, QString(100000, QLatin1Char('n'))}));
+        save.commit();
+    } catch (const DbError& e) {
+        said = e.description();
+    }
+    EXPECT_EQ(said, fullDescription());
+    EXPECT_FALSE(db_->inTransaction());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(count(QStringLiteral("notes")), 0);
+
+    // SQL Server says so with its full filegroup or log
+    struct Case {
+        long number;
+        bool sqlServer;
+        bool full;
+    };
+    for (const Case& c : {Case{1105, true, true}, Case{9002, true, true}, Case{13, false, true}, Case{13, true, false},
+                          Case{1205, true, false}, Case{5, false, false}}) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(odbc::isDiskFull(DbErrorItem{c.number, {}, {}, {}}, c.sqlServer), c.full);
+    }
 }
 
 TEST_F(OdbcConnectionTest, NestedTransactionsJoinTheOutermost)
