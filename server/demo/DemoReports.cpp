@@ -101,12 +101,30 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                                         "WHERE P.RoomID = R.RoomID AND ISNULL(P.DcrDate, '9999-12-31') > ?) "
                                                         "ORDER BY RoomID LIMIT 5"),
                                      {quiet});
-    const QStringList doctors = column(db, QStringLiteral("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 3"));
+    // The morning's doctors by what they treat: a child sees a paediatrician, a wound a surgeon,
+    // any other adult an internist.
+    const auto doctorsOf = [&](const char* specialization) {
+        return column(db, QStringLiteral("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor WHERE Specialization = ? "
+                                         "ORDER BY DoctorID"),
+                      {QString::fromLatin1(specialization)});
+    };
+    const QStringList internists = doctorsOf("INTERNAL MEDICINE"), paediatricians = doctorsOf("PEDIATRICS"),
+                      surgeons = doctorsOf("GENERAL SURGERY");
+    auto isChild = [&](const QString& hosp, const QDateTime& at) {
+        return !column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ? AND BirthDate > ?"),
+                       {hosp, at.addYears(-18)})
+                    .isEmpty();
+    };
+    int doctorTurn = 0;
+    auto doctorFor = [&](const QString& hosp, const QDateTime& at, bool wound) {
+        const QStringList& fitting = isChild(hosp, at) ? paediatricians : wound ? surgeons : internists;
+        return fitting.isEmpty() ? QVariant() : QVariant(fitting.at(doctorTurn++ % fitting.size()));
+    };
     const QStringList services = column(db, QStringLiteral("SELECT Code FROM tbQELServiceCategory "
                                                            "WHERE ParentCode <> '0' ORDER BY Code LIMIT 3"));
     const QStringList activities = column(db, QStringLiteral("SELECT Code FROM tbQELActivity "
                                                              "WHERE ParentCode <> '0' ORDER BY Code LIMIT 3"));
-    const QString room = rooms.value(0), doctor = doctors.value(0);
+    const QString room = rooms.value(0);
 
     int admission = number(db, QStringLiteral("SELECT MAX(CAST(IdNum AS INTEGER)) FROM PATIENT_DATA..tbPatient"));
     int visit = number(db, QStringLiteral("SELECT MAX(CAST(substr(IdNum, 1, 7) AS INTEGER)) FROM PATIENT_DATA..tbOutPatient"));
@@ -143,7 +161,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
                                       "RoomID, DoctorID, PatientClass, AdmType, AdmDiagnosis, AdmittedBy) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADM01')"),
-                       {id, hosp, at, out, billed, rooms.value(k, room), doctors.value(k % doctors.size(), doctor),
+                       {id, hosp, at, out, billed, rooms.value(k, room), doctorFor(hosp, at, false),
                         QString::fromLatin1(payClass), QString::fromLatin1(through),
                         QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA")}));
         registeredBy(hosp, at);
@@ -172,7 +190,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                       "Disposition) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?)"),
                        {id, hosp, at, out, QString::fromLatin1(type), QString::fromLatin1(department),
                         bed,
-                        doctor, QString::fromLatin1(complaint), QString::fromLatin1(diagnosis), disposition}));
+                        doctorFor(hosp, at, QByteArray(diagnosis).contains("WOUND")),
+                        QString::fromLatin1(complaint), QString::fromLatin1(diagnosis), disposition}));
         registeredBy(hosp, at);
         ++(QString::fromLatin1(type) == QLatin1String("E") ? summary.erVisits : summary.outPatientVisits);
         return id;
@@ -221,10 +240,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString hosp = people.at(9 + k);
         const QDateTime at = today.at(8 + k, 30);
         // children to the paediatric clinic, adults to internal medicine
-        const bool child = !column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster "
-                                                      "WHERE HospNum = ? AND BirthDate > ?"),
-                                   {hosp, at.addYears(-18)})
-                                .isEmpty();
+        const bool child = isChild(hosp, at);
         const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
                                   "FOLLOW-UP CHECK-UP",
                                   child ? "PULMONARY TUBERCULOSIS" : "TYPE 2 DIABETES MELLITUS, UNCONTROLLED");

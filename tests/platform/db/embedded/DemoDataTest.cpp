@@ -601,6 +601,9 @@ namespace {
 #define DIAGNOSED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, 'I' AS Kind, NULL AS Clinic, NULL AS Complaint " \
                   "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, OPDType, " \
                   "DepartmentID, ChiefComplaint FROM PATIENT_DATA..tbOutPatient)"
+// Every admission and visit with its attending doctor.
+#define DOCTORED "(SELECT IdNum, HospNum, AdmDate, DoctorID FROM PATIENT_DATA..tbPatient UNION ALL " \
+                 "SELECT IdNum, HospNum, AdmDate, DoctorID FROM PATIENT_DATA..tbOutPatient)"
 // Every bill line, in-patient or not.
 #define CHARGES "(SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillDailyBill UNION ALL " \
                 "SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillOPDailyOut)"
@@ -699,6 +702,14 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "        ON A.IDNum = B.IdNum AND A.RefNum = B.RefNum AND A.Status = 'A' "
          "        WHERE B.RevenueID = 'CP' AND (A.UtilizedFund IS NULL OR A.UtilizedFund <> B.Amount)) + "
          "(SELECT count(*) FROM BILLING..tbParsCDFAllocation A WHERE A.UtilizedFund > " BILL_DUE("A.IDNum") ")"},
+        {"a doctor fits the patient: a paediatrician sees children, an internist or a cardiologist adults, an "
+         "obstetrician women",
+         "SELECT count(*) FROM " DOCTORED,
+         "SELECT count(*) FROM " DOCTORED " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+         "JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = V.DoctorID "
+         "WHERE D.Specialization = 'PEDIATRICS' AND NOT " UNDER(18) " "
+         "OR D.Specialization IN ('INTERNAL MEDICINE', 'CARDIOLOGY') AND " UNDER(18) " "
+         "OR D.Specialization = 'OBSTETRICS-GYNECOLOGY' AND M.Sex <> 'F'"},
         {"nobody has a stay, a visit or a payment after death",
          "SELECT count(*) FROM " DEATHS,
          "SELECT count(*) FROM (SELECT V.IdNum FROM " STAYS " V JOIN " DEATHS " D ON D.HospNum = V.HospNum "
