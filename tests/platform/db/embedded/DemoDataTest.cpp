@@ -573,6 +573,37 @@ namespace {
 #define PERCENT(x) "printf('%g%%', " x " * 100)"
 #define CLASSES "SELECT S.Type FROM tbQELClassificationScheme S JOIN tbQELClassification C ON C.SchemeType = S.Type "
 
+// A visit's complaint and diagnosis as its records hold them: an admission's history, a visit's own.
+#define VISIT_SAYS "(SELECT P.IdNum, H.ChiefComplaint AS Complaint, P.AdmDiagnosis AS Diagnosis FROM PATIENT_DATA..tbPatient P " \
+                   "LEFT JOIN PATIENT_DATA..tbPatientHistory H ON H.IdNum = P.IdNum UNION ALL " \
+                   "SELECT IdNum, ChiefComplaint, AdmDiagnosis FROM PATIENT_DATA..tbOutPatient)"
+// The PhilHealth numbers shown for a patient: the intake sheet's and the tool's.
+#define PHILHEALTH "(SELECT HospNum, IFNULL(Philhealth, '') AS PIN FROM tbQELIntakeSheet UNION ALL " \
+                   "SELECT HospNum, IFNULL(PHICPIN, '') FROM tbQELAssessmentToolRecord)"
+// What was done for a stay, with the stay's diagnosis: the admission's history, the intake sheet, the tool.
+#define TREATMENTS "(SELECT P.AdmDiagnosis AS Diagnosis, H.Procedures AS Treatment FROM PATIENT_DATA..tbPatientHistory H " \
+                   "JOIN PATIENT_DATA..tbPatient P ON P.IdNum = H.IdNum WHERE IFNULL(H.Procedures, '') <> '' UNION ALL " \
+                   "SELECT V.Diagnosis, S.Treatment FROM tbQELIntakeSheet S JOIN " VISIT_SAYS " V ON V.IdNum = S.IDNum " \
+                   "WHERE IFNULL(S.Treatment, '') <> '' UNION ALL SELECT V.Diagnosis, T.PresentTreatmentPlan " \
+                   "FROM tbQELAssessmentToolRecord T JOIN " VISIT_SAYS " V ON V.IdNum = T.IDNum " \
+                   "WHERE IFNULL(T.PresentTreatmentPlan, '') <> '')"
+// Care that belongs to some illnesses only: a treatment naming it fits one of them.
+#define CARE(word, illness) "SELECT '%" word "%' AS Word, '%" illness "%' AS Fits"
+#define CARES "(" CARE("antibiotic", "PNEUMONIA") " UNION ALL " CARE("antibiotic", "URINARY") " UNION ALL " \
+              CARE("antibiotic", "LEPTOSPIROSIS") " UNION ALL " CARE("antibiotic", "APPENDICITIS") " UNION ALL " \
+              CARE("nebuli", "PNEUMONIA") " UNION ALL " CARE("nebuli", "ASTHMA") " UNION ALL " \
+              CARE("oxygen", "PNEUMONIA") " UNION ALL " CARE("oxygen", "ASTHMA") " UNION ALL " \
+              CARE("oxygen", "HEART FAILURE") " UNION ALL " CARE("insulin", "DIABETES") " UNION ALL " \
+              CARE("diabetic", "DIABETES") " UNION ALL " CARE("dialysis", "KIDNEY") " UNION ALL " \
+              CARE("dressing", "WOUND") " UNION ALL " CARE("dressing", "APPENDICITIS") " UNION ALL " \
+              CARE("dressing", "FRACTURE") " UNION ALL " CARE("sutur", "WOUND") " UNION ALL " \
+              CARE("anti-TB", "TUBERCULOSIS") " UNION ALL " CARE("rabies", "BITE") " UNION ALL " \
+              CARE("platelet count", "DENGUE") " UNION ALL " CARE("oxytocin", "IN LABOR") " UNION ALL " \
+              CARE("prenatal", "PREGNANCY") " UNION ALL " CARE("lithotripsy", "LITHIASIS") " UNION ALL " \
+              CARE("appendectomy", "APPENDICITIS") " UNION ALL " CARE("immobilis", "FRACTURE") " UNION ALL " \
+              CARE("antihypertensive", "HYPERTENSI") " UNION ALL " CARE("antihypertensive", "CEREBROVASCULAR") " UNION ALL " \
+              CARE("diuretic", "HEART FAILURE") " UNION ALL " CARE("diuretic", "KIDNEY") ")"
+
 // What one screen shows does not contradict another: the demo a fresh data
 // folder gets (made now), the same made just after midnight and just before
 // it (the unit's morning yesterday's, then today's), and the tests' small hospital.
@@ -686,5 +717,21 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "OR C.Supplies < Q.Supplies OR C.Procedures2 < Q.Procedures2 OR C.Medicines2 < Q.Medicines2 "
          "OR C.Supplies2 < Q.Supplies2 OR C.Room + C.Procedures + C.Medicines + C.Procedures2 + C.Medicines2 "
          "<= Q.Room + Q.Procedures + Q.Medicines + Q.Procedures2 + Q.Medicines2)"},
+        // what the intake sheet, the tool and the unit's remarks say of a patient
+        {"a saved intake sheet and its tool record carry the visit's own complaint and diagnosis",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM tbQELIntakeSheet S LEFT JOIN " VISIT_SAYS " V ON V.IdNum = S.IDNum "
+         "LEFT JOIN tbQELAssessmentToolRecord T ON T.IDNum = S.IDNum "
+         "WHERE IFNULL(S.ChiefComplaint, '') <> IFNULL(V.Complaint, '-') OR IFNULL(S.Diagnosis, '') <> IFNULL(V.Diagnosis, '-') "
+         "OR IFNULL(T.ATMedDataAdmDiag, '') <> IFNULL(V.Diagnosis, '-')"},
+        {"a patient has one PhilHealth number wherever it is shown, and no other patient has it",
+         "SELECT count(*) FROM " PHILHEALTH " WHERE PIN <> ''",
+         "SELECT (SELECT count(*) FROM (SELECT HospNum FROM " PHILHEALTH " GROUP BY HospNum HAVING count(DISTINCT PIN) > 1)) "
+         "+ (SELECT count(*) FROM (SELECT PIN FROM " PHILHEALTH " WHERE PIN <> '' GROUP BY PIN "
+         "HAVING count(DISTINCT HospNum) > 1))"},
+        {"a treatment fits the stay's diagnosis",
+         "SELECT count(*) FROM " TREATMENTS,
+         "SELECT count(*) FROM " TREATMENTS " X JOIN " CARES " C ON X.Treatment LIKE C.Word "
+         "WHERE NOT EXISTS (SELECT 1 FROM " CARES " D WHERE D.Word = C.Word AND X.Diagnosis LIKE D.Fits)"},
     });
 }
