@@ -733,5 +733,12 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM " TREATMENTS,
          "SELECT count(*) FROM " TREATMENTS " X JOIN " CARES " C ON X.Treatment LIKE C.Word "
          "WHERE NOT EXISTS (SELECT 1 FROM " CARES " D WHERE D.Word = C.Word AND X.Diagnosis LIKE D.Fits)"},
+        {"the elderly page's work history is the patient's: retired from varied work, a housewife's, or work still done",
+         "SELECT count(*) FROM tbQELElder_AT_Data",
+         "SELECT (SELECT count(*) FROM tbQELElder_AT_Data E JOIN PATIENT_DATA..tbMaster M ON M.HospNum = E.HospNum "
+         "WHERE (IFNULL(M.Occupation, '') = 'RETIRED') <> (E.Text9 LIKE '|%|%|At %') "
+         "OR IFNULL(M.Occupation, '') <> 'RETIRED' AND (E.Text9 LIKE '%teacher%' OR E.Text10 LIKE '%retirement%' "
+         "OR E.Text16 LIKE 'Retired%') OR (IFNULL(M.Occupation, '') = 'HOUSEWIFE') <> (E.Text9 LIKE '|Kept house%')) "
+         "+ (SELECT count(*) > 2 AND count(DISTINCT Text9) = 1 FROM tbQELElder_AT_Data)"},
     });
 }
