@@ -603,6 +603,17 @@ namespace {
               CARE("appendectomy", "APPENDICITIS") " UNION ALL " CARE("immobilis", "FRACTURE") " UNION ALL " \
               CARE("antihypertensive", "HYPERTENSI") " UNION ALL " CARE("antihypertensive", "CEREBROVASCULAR") " UNION ALL " \
               CARE("diuretic", "HEART FAILURE") " UNION ALL " CARE("diuretic", "KIDNEY") ")"
+// What the unit wrote of a family, with the patient's work and the household's earning members and size.
+#define REMARKS "(SELECT HospNum, txtSWAssesment AS Said FROM tbQELAssessment UNION ALL " \
+                "SELECT HospNum, Remarks FROM tbQELAssessmentReferral)"
+#define EARNERS "(SELECT M.HospNum, IFNULL(M.PatientStatus IN " JOBS ", 0) AS Works, (SELECT count(*) " \
+                "FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum AND F.Income > 0) AS Others, " \
+                "1 + (SELECT count(*) FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum) AS Size " \
+                "FROM PATIENT_DATA..tbMaster M)"
+#define NUMBER(n, word) "SELECT " #n " AS n, '" word "' AS Word"
+#define NUMBERS "(" NUMBER(1, "one") " UNION ALL " NUMBER(2, "two") " UNION ALL " NUMBER(3, "three") " UNION ALL " \
+                NUMBER(4, "four") " UNION ALL " NUMBER(5, "five") " UNION ALL " NUMBER(6, "six") ")"
+#define PARENTS "('MOTHER', 'FATHER', 'PARENT')"
 
 // What one screen shows does not contradict another: the demo a fresh data
 // folder gets (made now), the same made just after midnight and just before
@@ -740,5 +751,31 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "OR IFNULL(M.Occupation, '') <> 'RETIRED' AND (E.Text9 LIKE '%teacher%' OR E.Text10 LIKE '%retirement%' "
          "OR E.Text16 LIKE 'Retired%') OR (IFNULL(M.Occupation, '') = 'HOUSEWIFE') <> (E.Text9 LIKE '|Kept house%')) "
          "+ (SELECT count(*) > 2 AND count(DISTINCT Text9) = 1 FROM tbQELElder_AT_Data)"},
+        {"remarks agree with the household's earners and size",
+         "SELECT count(*) FROM " REMARKS " WHERE Said LIKE '%earner%' OR Said LIKE '% of %'",
+         "SELECT (SELECT count(*) FROM " REMARKS " R JOIN " EARNERS " E ON E.HospNum = R.HospNum "
+         "WHERE R.Said LIKE 'Patient is the family''s only earner%' AND (NOT E.Works OR E.Others > 0) "
+         "OR R.Said LIKE 'Patient is one of the family''s%' AND NOT (E.Works AND E.Others > 0) "
+         "OR R.Said LIKE 'The family''s only earner%' AND (E.Works OR E.Others <> 1) "
+         "OR R.Said LIKE 'The family''s earners%' AND E.Others < 2 "
+         "OR R.Said LIKE 'Sole earner is%' AND E.Works + E.Others <> 1 "
+         "OR R.Said LIKE 'Sole earner is the patient,%' AND NOT E.Works) "
+         "+ (SELECT count(*) FROM " REMARKS " R JOIN " EARNERS " E ON E.HospNum = R.HospNum JOIN " NUMBERS " N "
+         "ON R.Said LIKE '% of ' || N.Word || ' %' OR R.Said LIKE '% of ' || N.Word || ';%' "
+         "OR R.Said LIKE '% of ' || N.Word || '.' WHERE N.n <> E.Size)"},
+        {"each family grid's rows hold entries of its own civil-status list, and a parent past 70 without the other "
+         "parent is widowed",
+         "SELECT count(*) FROM tbQELFamilyComposition",
+         "SELECT count(*) FROM tbQELFamilyComposition F WHERE F.LivingWithChild IS NULL AND (F.CivilStatus COLLATE BINARY "
+         "NOT IN ('CHILD', 'SINGLE', 'MARRIED', 'DIVORCED', 'WIDOW', 'WIDOWER', 'SEPARATED', 'ANNULLED', 'COMMON LAW') "
+         "OR F.CivilStatus = 'WIDOW' AND F.Sex <> 'F' OR F.CivilStatus = 'WIDOWER' AND F.Sex <> 'M') "
+         "OR F.LivingWithChild IS NOT NULL AND F.CivilStatus COLLATE BINARY NOT IN ('SINGLE', 'MARRIED', 'WIDOWED', "
+         "'SEPARATED-LEGAL', 'SEPARATED-INFACT', 'ANNULLED', 'CHILD', 'DIVORCED', 'LIVE-IN', 'COMMON LAW') "
+         "OR F.Relationship IN " PARENTS " AND CAST(F.Age AS INTEGER) >= 70 AND F.CivilStatus NOT IN ('WIDOW', 'WIDOWER', "
+         "'WIDOWED') AND (SELECT count(*) FROM tbQELFamilyComposition G WHERE G.HospNum = F.HospNum "
+         "AND G.Relationship IN " PARENTS ") = 1"},
+        {"students and small children of a household earn nothing",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation = 'STUDENT'",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation IN ('STUDENT', 'NONE') AND Income > 0"},
     });
 }
