@@ -55,6 +55,7 @@ SELECT M.HospNum, count(F.FamilyID) > 0 AS Known, 1 + count(F.FamilyID) AS Size,
 FROM PATIENT_DATA.tbMaster M LEFT JOIN main.tbQELFamilyComposition F ON F.HospNum = M.HospNum
 WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELAssessment UNION SELECT HospNum FROM main.tbQELAssessmentReferral)
 GROUP BY M.HospNum;
+CREATE UNIQUE INDEX temp.ix_demo_earning ON demo_earning (HospNum);
 CREATE TEMP TABLE demo_word (n int PRIMARY KEY, Word varchar(5));
 INSERT INTO temp.demo_word VALUES (0, 'no'), (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five'),
                                   (6, 'six'), (7, 'seven');
