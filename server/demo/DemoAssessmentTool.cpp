@@ -33,12 +33,12 @@ SELECT A.HospNum, A.IDNum, A.AssessDate,
                             ELSE 'The family''s only earner stopped working to watch over the patient.' END
            WHEN 1 THEN 'Household of six lives on a daily wage; medicines take most of the income.'
            WHEN 2 THEN CASE WHEN M.BirthDate <= datetime(A.AssessDate, '-60 years')
-                            THEN 'Elderly parent cared for by one child; the family has no health insurance.'
-                            ELSE 'The family has no health insurance; relatives help now and then.' END END,
+                            THEN 'Elderly parent cared for by one child; the family has no savings.'
+                            ELSE 'The family has no savings; relatives help now and then.' END END,
        CASE A.ARRNum % 3
            WHEN 0 THEN 'Refer to the sponsors for the hospital bill; follow up after discharge.'
            WHEN 1 THEN 'Assist with medicines; refer the family to the livelihood programme.'
-           ELSE 'Enrol the patient in the health insurance programme; home visit after discharge.' END
+           ELSE 'Help the family claim the PhilHealth benefits; home visit after discharge.' END
 FROM main.tbQELAssessmentReferral A
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
 WHERE A.ARRNum = (SELECT MAX(B.ARRNum) FROM main.tbQELAssessmentReferral B WHERE B.IDNum = A.IDNum)

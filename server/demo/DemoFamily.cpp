@@ -32,7 +32,10 @@ SELECT H.HospNum, F.First || ' ' || H.LastName,
                    WHEN 'PARENT' THEN CASE F.Sex WHEN 'F' THEN 'MOTHER' ELSE 'FATHER' END
                    WHEN 'SIBLING' THEN CASE F.Sex WHEN 'F' THEN 'SISTER' ELSE 'BROTHER' END
                    ELSE CASE F.Sex WHEN 'F' THEN 'GRANDDAUGHTER' ELSE 'GRANDSON' END END,
-       CAST(F.Age AS varchar), F.CivilStatus, F.Education, H.Address, F.Occupation, F.Income, 0, F.Sex, F.BirthDate
+       -- the intake sheet's grid lists a widow and a widower
+       CAST(F.Age AS varchar),
+       CASE F.CivilStatus WHEN 'WIDOWED' THEN CASE F.Sex WHEN 'F' THEN 'WIDOW' ELSE 'WIDOWER' END ELSE F.CivilStatus END,
+       F.Education, H.Address, F.Occupation, F.Income, 0, F.Sex, F.BirthDate
 FROM temp.demo_household H
 JOIN temp.demo_member F ON F.HospNum = H.HospNum
 ORDER BY H.HospNum, F.k;

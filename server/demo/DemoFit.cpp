@@ -93,10 +93,12 @@ R AS (
                - (strftime('%m-%d', D.AsOf) < strftime('%m-%d', date(D.Born))) AS Age
     FROM D WHERE D.Born <= D.A
 ),
--- the first adult comes first, so that someone earns the household's income
+-- the first adult past school age (else the first adult) comes first, so that someone earns the
+-- household's income
 T AS (
     SELECT V.*, ROW_NUMBER() OVER (PARTITION BY V.HospNum ORDER BY V.Slot <> V.FirstAdult, V.Slot) AS k
-    FROM (SELECT R.*, MIN(CASE WHEN R.Age >= 18 THEN R.Slot END) OVER (PARTITION BY R.HospNum) AS FirstAdult
+    FROM (SELECT R.*, COALESCE(MIN(CASE WHEN R.Age >= 22 THEN R.Slot END) OVER (PARTITION BY R.HospNum),
+                               MIN(CASE WHEN R.Age >= 18 THEN R.Slot END) OVER (PARTITION BY R.HospNum)) AS FirstAdult
           FROM R WHERE R.Age <= 98) V
 ),
 -- each sex's members in turn, the households stored before counted in
@@ -105,8 +107,16 @@ U AS (
                 + (SELECT count(*) FROM main.tbQELFamilyComposition) AS Turn
     FROM T WHERE T.k <= T.Members
 ),
+-- those from 5 to 21 study and earn nothing, unless nobody older lives with them: then the adults work
+S AS (
+    SELECT U.*, Age >= 5 AND Age < 22 AND NOT (Age >= 18 AND MAX(Age) OVER (PARTITION BY HospNum) < 22) AS Studies,
+           -- a parent past 70 who lives without the other parent is widowed
+           Role = 'PARENT' AND Age >= 70 AND count(CASE WHEN Role = 'PARENT' THEN 1 END) OVER (PARTITION BY HospNum) = 1
+               AS Widowed
+    FROM U
+),
 W AS (
-    SELECT U.*, CASE WHEN Age BETWEEN 22 AND 64 THEN 3 WHEN Age >= 18 THEN 1 ELSE 0 END AS Weight,
+    SELECT S.*, CASE WHEN Studies THEN 0 WHEN Age BETWEEN 22 AND 64 THEN 3 WHEN Age >= 18 THEN 1 ELSE 0 END AS Weight,
            -- the class's band for one or two dependents, or for three and more
            CASE Class WHEN 'A' THEN 33000 + 9000 * (Members > 2) + 2000 * (n % 5)
                       WHEN 'B' THEN 21000 + 5000 * (Members > 2) + 1800 * (n % 5)
@@ -118,14 +128,14 @@ W AS (
            -- the patients' names in a turn that takes each of the 40 once (17 is prime to 40), none
            -- twice in a household: the one half a turn on where it is the patient's own
            (SELECT N.Name FROM temp.demo_first_name N
-            WHERE N.Sex = U.Sex AND N.i = (U.Turn * 17 % 40 + 20 * EXISTS (
+            WHERE N.Sex = S.Sex AND N.i = (S.Turn * 17 % 40 + 20 * EXISTS (
                       SELECT 1 FROM temp.demo_first_name O
-                      WHERE O.Sex = U.Sex AND O.i = U.Turn * 17 % 40 AND O.Name = U.Own)) % 40) AS First
-    FROM U
+                      WHERE O.Sex = S.Sex AND O.i = S.Turn * 17 % 40 AND O.Name = S.Own)) % 40) AS First
+    FROM S
 )
 SELECT HospNum, k, Role, Age, Sex, First,
        strftime('%m/%d/%Y', BirthDay) AS BirthDate,
-       CASE WHEN Age < 5 THEN 'NONE' WHEN Age < 22 THEN 'STUDENT' WHEN Age >= 65 THEN 'PENSIONER'
+       CASE WHEN Age < 5 THEN 'NONE' WHEN Studies THEN 'STUDENT' WHEN Age >= 65 THEN 'PENSIONER'
             WHEN Sex = 'F' THEN CASE (n + k) % 3 WHEN 0 THEN 'MARKET VENDOR' WHEN 1 THEN 'LAUNDRY WOMAN'
                                                  ELSE 'DOMESTIC HELPER' END
             ELSE CASE (n + k) % 3 WHEN 0 THEN 'TRICYCLE DRIVER' WHEN 1 THEN 'CONSTRUCTION WORKER'
@@ -135,7 +145,8 @@ SELECT HospNum, k, Role, Age, Sex, First,
             WHEN Age < 18 THEN 'HIGH SCHOOL LEVEL' WHEN Age < 22 THEN 'COLLEGE LEVEL'
             ELSE CASE (n + k) % 3 WHEN 0 THEN 'ELEMENTARY GRADUATE' WHEN 1 THEN 'HIGH SCHOOL GRADUATE'
                                   ELSE 'COLLEGE LEVEL' END END AS Education,
-       CASE WHEN Age < 18 THEN 'CHILD' WHEN Role IN ('SPOUSE', 'PARENT') THEN 'MARRIED' ELSE 'SINGLE' END AS CivilStatus,
+       CASE WHEN Age < 18 THEN 'CHILD' WHEN Widowed THEN 'WIDOWED' WHEN Role IN ('SPOUSE', 'PARENT') THEN 'MARRIED'
+            ELSE 'SINGLE' END AS CivilStatus,
        CASE WHEN Weight = 0 THEN 0
             ELSE round(Household * Weight * 1.0 / (SUM(Weight) OVER (PARTITION BY HospNum)) / 50.0) * 50 END AS Income
 FROM W;

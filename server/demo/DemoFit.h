@@ -32,7 +32,9 @@ int clinicCloses(const QDate& day);
 // 98, and schooling fits the age. First names come from the generator's
 // temp.demo_first_name. The adults earn a monthly income that sits in the
 // band of the patient's class for that size of household (any income for an
-// unclassified patient).
+// unclassified patient); those of 5 to 21 study and earn nothing unless
+// nobody older lives with them. A parent past 70
+// without the other parent is 'WIDOWED', as the tool's grid lists it.
 void householdMembers(EmbeddedConnection& connection);
 
 // Runs before the first record; finish() drops what start() made.

@@ -21,10 +21,7 @@ UPDATE temp.demo_household SET Members = n % 4 + 1;
 const char* const kMembers = R"SQL(
 INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education,
                                          MemberNo, Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
-SELECT H.HospNum, F.First || ' ' || M.LastName, F.Role, CAST(F.Age AS TEXT),
-       CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 AND NOT EXISTS (SELECT 1 FROM temp.demo_member G
-            WHERE G.HospNum = F.HospNum AND G.Role = 'PARENT' AND G.k <> F.k) THEN 'WIDOWED' ELSE F.CivilStatus END,
-       F.Education, CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '', F.BirthDate,
+SELECT H.HospNum, F.First || ' ' || M.LastName, F.Role, CAST(F.Age AS TEXT), F.CivilStatus, F.Education, CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '', F.BirthDate,
        CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 THEN 'NO' ELSE 'YES' END
 FROM demo_household H
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = H.HospNum
@@ -47,6 +44,61 @@ FROM (SELECT HospNum, n, AsOf,
       FROM demo_household WHERE n % 2 = 0);
 
 DROP TABLE demo_household;
+
+-- What the unit wrote of the family's earners says what the household holds now: its size with the
+-- patient, those of it who earn (the patient when at work) and the one who does when only one does.
+CREATE TEMP TABLE demo_earning AS
+SELECT M.HospNum, count(F.FamilyID) > 0 AS Known, 1 + count(F.FamilyID) AS Size, M.Occupation = 'RETIRED' AS Retired,
+       IFNULL(M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED'), 0) AS Works,
+       IFNULL(sum(F.Income > 0), 0) AS Others,
+       max(CASE WHEN F.Income > 0 THEN lower(F.Relationship) || ', a ' || lower(F.Occupation) END) AS Earner
+FROM PATIENT_DATA.tbMaster M LEFT JOIN main.tbQELFamilyComposition F ON F.HospNum = M.HospNum
+WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELAssessment UNION SELECT HospNum FROM main.tbQELAssessmentReferral)
+GROUP BY M.HospNum;
+CREATE UNIQUE INDEX temp.ix_demo_earning ON demo_earning (HospNum);
+CREATE TEMP TABLE demo_word (n int PRIMARY KEY, Word varchar(5));
+INSERT INTO temp.demo_word VALUES (0, 'no'), (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five'),
+                                  (6, 'six'), (7, 'seven');
+CREATE TEMP VIEW demo_earners AS
+SELECT E.*, E.Works + E.Others AS Earners, S.Word AS Size_, D.Word AS Dependents, N.Word AS Earners_,
+       CASE E.Works + E.Others WHEN 0 THEN 'the help of relatives' WHEN 1 THEN 'one income'
+                               ELSE N.Word || ' incomes' END AS LivesOn
+FROM temp.demo_earning E JOIN temp.demo_word S ON S.n = E.Size JOIN temp.demo_word D ON D.n = E.Size - 1
+JOIN temp.demo_word N ON N.n = E.Works + E.Others;
+
+UPDATE main.tbQELAssessment
+SET txtSWAssesment = CASE WHEN NOT E.Known THEN 'Patient and family interviewed at the bedside; the family cannot meet the bill in full.'
+                          WHEN txtSWAssesment LIKE 'Household of %'
+                          THEN 'Household of ' || E.Size_ || ' lives on ' || E.LivesOn || '; medicines take most of the income.'
+                          WHEN E.Works AND E.Others = 0
+                          THEN 'Patient is the family''s only earner; the hospitalization stopped the household income.'
+                          WHEN E.Works THEN 'Patient is one of the family''s ' || E.Earners_ || ' earners; the hospitalization '
+                                            || 'stopped that income.'
+                          WHEN E.Others = 1 THEN 'The family''s only earner stopped working to watch over the patient.'
+                          WHEN E.Others > 1 THEN 'The family''s earners take turns watching over the patient and lose days of work.'
+                          ELSE 'Nobody in the family has work; relatives help now and then.' END
+FROM temp.demo_earners E
+WHERE E.HospNum = main.tbQELAssessment.HospNum
+  AND (txtSWAssesment LIKE 'Household of %' OR txtSWAssesment LIKE '%only earner%');
+
+UPDATE main.tbQELAssessmentReferral
+SET Remarks = CASE WHEN Remarks LIKE 'Senior citizen%'
+                   THEN 'Senior citizen ' || CASE WHEN NOT E.Known THEN CASE WHEN E.Retired THEN 'with a small pension.'
+                                                                             ELSE 'without a pension.' END
+                                                  ELSE 'in a household of ' || E.Size_ || '; '
+                                                       || CASE WHEN E.Retired THEN 'a small pension.' ELSE 'no pension.' END END
+                   WHEN NOT E.Known THEN 'Patient and family interviewed; family income is below the poverty threshold.'
+                   WHEN Remarks LIKE 'Family of %' THEN 'Family of ' || E.Size_ || ' lives on ' || E.LivesOn || '.'
+                   WHEN E.Earners = 0 THEN 'Nobody in the family of ' || E.Size_ || ' earns; relatives help now and then.'
+                   WHEN E.Earners > 1 THEN 'Family of ' || E.Size_ || ' with ' || E.Earners_ || ' earners.'
+                   WHEN E.Works THEN 'Sole earner is the patient, with ' || E.Dependents || ' dependents.'
+                   ELSE 'Sole earner is the patient''s ' || E.Earner || ', with ' || E.Dependents || ' dependents.' END
+FROM temp.demo_earners E
+WHERE E.HospNum = main.tbQELAssessmentReferral.HospNum
+  AND (Remarks LIKE 'Senior citizen%' OR Remarks LIKE 'Family of %' OR Remarks LIKE 'Sole earner%');
+DROP VIEW temp.demo_earners;
+DROP TABLE temp.demo_word;
+DROP TABLE temp.demo_earning;
 )SQL";
 
 } // namespace

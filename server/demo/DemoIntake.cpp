@@ -13,6 +13,30 @@ INSERT OR IGNORE INTO BUILD_FILE.tbCoChiefComplaint (ChiefComplaintID, Descripti
   (1, 'FEVER'), (2, 'COUGH'), (3, 'ABDOMINAL PAIN'), (4, 'HEADACHE'), (5, 'DIFFICULTY OF BREATHING'),
   (6, 'CHEST PAIN'), (7, 'VOMITING'), (8, 'DIZZINESS');
 
+-- What is done for a diagnosis, the first pattern it matches; what fits any illness last.
+CREATE TEMP TABLE demo_treatment (Rank int PRIMARY KEY, Pattern varchar(60), Treatment varchar(100));
+INSERT INTO temp.demo_treatment (Rank, Pattern, Treatment) VALUES
+  (1, '%PNEUMONIA%', 'IV antibiotics, nebulisation, oxygen as needed'),
+  (2, '%GASTROENTERITIS%', 'IV fluids, oral rehydration'),
+  (3, '%DENGUE%', 'IV fluids, platelet count every day'),
+  (4, '%HYPERTENSI%', 'Antihypertensive drugs, blood pressure monitoring'),
+  (5, '%DIABETES%', 'Insulin, blood sugar monitoring, diabetic diet'),
+  (6, '%URINARY TRACT%', 'IV antibiotics, more fluids by mouth'),
+  (7, '%TUBERCULOSIS%', 'Anti-TB drugs under DOTS'),
+  (8, '%APPENDICITIS%', 'Appendectomy, IV antibiotics, wound dressing'),
+  (9, '%KIDNEY%', 'Haemodialysis twice a week, low-salt diet'),
+  (10, '%CEREBROVASCULAR%', 'Antiplatelet drugs, blood pressure control, physical therapy'),
+  (11, '%ASTHMA%', 'Nebulisation, steroids'),
+  (12, '%HEART FAILURE%', 'Diuretics, low-salt diet, fluid restriction'),
+  (13, '%LEPTOSPIROSIS%', 'IV antibiotics, kidney function monitoring'),
+  (14, '%FRACTURE%', 'Immobilisation, pain relievers; open reduction if needed'),
+  (15, '%BITE%', 'Wound washing, anti-rabies vaccine'),
+  (16, '%WOUND%', 'Wound cleaning and suturing, wound dressing, anti-tetanus shot'),
+  (17, '%LITHIASIS%', 'Pain relievers, more fluids by mouth, lithotripsy if needed'),
+  (18, '%IN LABOR%', 'Delivery, oxytocin after the birth'),
+  (19, 'PREGNANCY%', 'Prenatal vitamins, iron and folic acid'),
+  (20, '%', 'Medical management, monitoring');
+
 -- The barangay is the last part of the address. Who works where follows the occupation: the
 -- retired, students, housewives and those without work have no employer, and nobody under 15
 -- has an employer, a work status or an SSS/GSIS number.
@@ -43,7 +67,8 @@ INSERT OR IGNORE INTO PATIENT_DATA.tbPatientHistory (IdNum, ChiefComplaint, Admi
 SELECT IdNum,
        IFNULL((SELECT D.History FROM temp.demo_diagnosis D WHERE D.Diagnosis = PATIENT_DATA.tbPatient.AdmDiagnosis), ''),
        AdmDiagnosis,
-       CASE CAST(IdNum AS INTEGER) % 3 WHEN 0 THEN 'IV fluids, antibiotics' WHEN 1 THEN 'Nebulisation' END,
+       CASE WHEN CAST(IdNum AS INTEGER) % 3 < 2 THEN (SELECT T.Treatment FROM temp.demo_treatment T
+                                                      WHERE AdmDiagnosis LIKE T.Pattern ORDER BY T.Rank LIMIT 1) END,
        CASE WHEN CAST(IdNum AS INTEGER) % 2 = 0 THEN 'Rule out ' || AdmDiagnosis END
 FROM PATIENT_DATA.tbPatient;
 
@@ -131,7 +156,7 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOW' WHEN 'X' THEN 'SEPARATED'
                           ELSE 'CHILD' END,
        IFNULL(M.Occupation, ''), '', IFNULL(M.TelNo, ''),
-       CASE S.n WHEN 3 THEN 'Saved birthplace' ELSE '' END, IFNULL(M.Religion, ''),
+       IFNULL(M.BirthPlace, ''), IFNULL(M.Religion, ''),
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.Employer, '') END,
        date(S.AdmDate, '+' || (30 * S.n) || ' days') || ' 00:00:00.000',
        IFNULL(M.Address, ''), IFNULL(M.QELNum, ''),
@@ -144,15 +169,19 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        date(S.AdmDate) || ' 00:00:00.000',
        CASE S.n WHEN 3 THEN 'Barangay Hall' ELSE 'Ward station' END,
        'Y', '', CASE S.n WHEN 1 THEN 'Y' ELSE '' END, '', 'Y', '',
-       'Saved complaint', 'Saved diagnosis',
-       CASE S.n WHEN 1 THEN 'Wound dressing twice a day' ELSE '' END,
+       -- the visit's own complaint, diagnosis and treatment
+       IFNULL(IFNULL(H.ChiefComplaint, V.ChiefComplaint), ''), IFNULL(IFNULL(P.AdmDiagnosis, V.AdmDiagnosis), ''),
+       (SELECT T.Treatment FROM temp.demo_treatment T WHERE IFNULL(P.AdmDiagnosis, V.AdmDiagnosis) LIKE T.Pattern
+        ORDER BY T.Rank LIMIT 1),
        '', 'Relatives abroad', 'Electric bill arrears',
        CASE S.n WHEN 2 THEN 'Financial Problem' ELSE '1' END,
        CASE S.n WHEN 1 THEN 'Difficulty in coping with stress' ELSE '0' END,
        CASE S.n WHEN 1 THEN 'Aggressiveness/Stuborness/Demanding Traits' ELSE '0' END,
        '0', CASE S.n WHEN 3 THEN '1' ELSE '0' END, '',
        'Secure a guarantee letter for the medicines', 'Referred to the charity office',
-       CASE S.n WHEN 1 THEN '12-345678901-2' ELSE '' END,
+       -- the patient's PhilHealth number, which the tool's record carries as well
+       printf('%02d-%09d-%d', CAST(S.HospNum AS INTEGER) % 90 + 10, (CAST(S.HospNum AS INTEGER) * 104729) % 1000000000,
+              CAST(S.HospNum AS INTEGER) % 10),
        CASE WHEN M.CivilStatus = 'M' THEN 'Patient and spouse' WHEN S.Age < 18 THEN 'Parents' ELSE 'Patient' END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.PatientStatus, '') END,
        CASE S.n WHEN 1 THEN '' ELSE 'Family cannot afford the medicines' END,
@@ -164,11 +193,15 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        IFNULL(K.categoryid, ''), CASE S.n WHEN 2 THEN 'N' ELSE 'Y' END
 FROM temp.demo_sheet S
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = S.HospNum
+LEFT JOIN PATIENT_DATA.tbPatient P ON P.IdNum = S.IdNum
+LEFT JOIN PATIENT_DATA.tbPatientHistory H ON H.IdNum = S.IdNum
+LEFT JOIN PATIENT_DATA.tbOutPatient V ON V.IdNum = S.IdNum
 LEFT JOIN main.tbQELCaseCategory K ON K.categoryid =
     (SELECT substr(min(printf('%02d', (C.Rank + 11 - CAST(S.HospNum AS INTEGER) % 12) % 12) || C.categoryid), 3)
      FROM temp.demo_visit_category C WHERE C.IdNum = S.IdNum);
 
 DROP TABLE temp.demo_sheet;
+DROP TABLE temp.demo_treatment;
 )SQL";
 
 } // namespace

@@ -29,9 +29,11 @@ TEST_F(IntakeRoad, AnInPatientsSheetIsReadEditedGivenAWorkerAndClosed)
     const Visit v = savedSheet(1);
     const QString worker = value("SELECT FirstName || ' ' || substr(MiddleName, 1, 1) || '. ' || LastName "
                                  "FROM tbQELEmployee WHERE EmployeeCode = 'E0105'");
+    const QString treatment = value("SELECT Treatment FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum});
+    ASSERT_FALSE(treatment.isEmpty());
     driver.onNextModal([&](ModalWindow& w) {
         EXPECT_EQ(w.text("txtHospitalNo"), v.hospNum);
-        EXPECT_EQ(w.text("txtTreatment"), "Wound dressing twice a day");
+        EXPECT_EQ(w.text("txtTreatment"), treatment);
         EXPECT_FALSE(w.text("txtChiefComp").isEmpty());
         EXPECT_FALSE(w.isEnabled("txtLastname"));
         // Read-only until Edit, the referral date too.

@@ -103,7 +103,7 @@ TEST_F(IntakeSheetActions, CloseDropsEditsAndTheListSearchesAgain)
     EXPECT_GT(WindowDriver(list()->window()).rowCount("lvwSearchPatient"), 0);
 
     pick(v, 0);
-    EXPECT_EQ(open().text("txtTreatment"), "Wound dressing twice a day");
+    EXPECT_EQ(open().text("txtTreatment"), value("SELECT Treatment FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}));
 }
 
 TEST(BirthDateRule, AcceptsRealDatesAfter1800UpToToday)

@@ -19,6 +19,8 @@ class IntakeSheetLoad : public IntakeSheetTest {};
 TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmissionData)
 {
     const Visit v = savedSheet(1);
+    // a saved treatment other than the admission's
+    run("UPDATE tbQELIntakeSheet SET Treatment = 'Insulin before meals, as saved' WHERE IDNum = ?", {v.idNum});
     pick(v, 0);
     WindowDriver w = open();
 
@@ -38,8 +40,11 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
               value("SELECT AdmittingDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IdNum = ?", {v.idNum}));
     EXPECT_NE(w.text("txtChiefComp"), "Saved complaint");
     // What the worker saved stays where the admission only fills empty boxes.
-    EXPECT_EQ(w.text("txtTreatment"), "Wound dressing twice a day");
-    EXPECT_EQ(w.text("txtPhilhealth"), "12-345678901-2");
+    EXPECT_EQ(w.text("txtTreatment"), "Insulin before meals, as saved");
+    // the saved PhilHealth number over the SSS/GSIS number the in-patient loader writes there
+    const QString philhealth = value("SELECT Philhealth FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum});
+    EXPECT_FALSE(philhealth.isEmpty());
+    EXPECT_EQ(w.text("txtPhilhealth"), philhealth);
     EXPECT_EQ(w.text("txtGoalPlan"), "Secure a guarantee letter for the medicines");
     EXPECT_EQ(w.text("txtSWAssesment"), "Eligible for assistance from the unit");
     EXPECT_EQ(w.text("txtIUSOtherSourceIncomeAmount"), "1500.00");
@@ -79,15 +84,19 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
 TEST_F(IntakeSheetLoad, AnERVisitTakesTheVisitAndKeepsTheSavedMedicalData)
 {
     const Visit v = savedSheet(2);
+    // saved words of the worker's own, other than the visit's records
+    run("UPDATE tbQELIntakeSheet SET ChiefComplaint = 'Cough since last week, as saved', "
+        "Diagnosis = 'Pneumonia, as saved' WHERE IDNum = ?", {v.idNum});
     pick(v, 3);
     WindowDriver w = open();
 
     EXPECT_EQ(w.text("txtWard"), "ER/OPD");
     EXPECT_EQ(w.text("txtAdmissionDate"),
               value("SELECT strftime('%m/%d/%Y', AdmDate) FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", {v.idNum}));
-    EXPECT_EQ(w.text("txtChiefComp"), "Saved complaint");
-    EXPECT_EQ(w.text("txtDiagnosis"), "Saved diagnosis");
-    EXPECT_EQ(w.text("txtPhilhealth"), "");  // the out-patient loader leaves it to the sheet
+    EXPECT_EQ(w.text("txtChiefComp"), "Cough since last week, as saved");
+    EXPECT_EQ(w.text("txtDiagnosis"), "Pneumonia, as saved");
+    // the out-patient loader leaves it to the sheet
+    EXPECT_EQ(w.text("txtPhilhealth"), value("SELECT Philhealth FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}));
     EXPECT_TRUE(w.isChecked("chkFinancialProb"));
     EXPECT_FALSE(w.isChecked("chkActive"));
     EXPECT_EQ(w.text("cboReferringParty"), "EMERGENCY ROOM");

@@ -573,6 +573,48 @@ namespace {
 #define PERCENT(x) "printf('%g%%', " x " * 100)"
 #define CLASSES "SELECT S.Type FROM tbQELClassificationScheme S JOIN tbQELClassification C ON C.SchemeType = S.Type "
 
+// A visit's complaint and diagnosis as its records hold them: an admission's history, a visit's own.
+#define VISIT_SAYS "(SELECT P.IdNum, H.ChiefComplaint AS Complaint, P.AdmDiagnosis AS Diagnosis FROM PATIENT_DATA..tbPatient P " \
+                   "LEFT JOIN PATIENT_DATA..tbPatientHistory H ON H.IdNum = P.IdNum UNION ALL " \
+                   "SELECT IdNum, ChiefComplaint, AdmDiagnosis FROM PATIENT_DATA..tbOutPatient)"
+// The PhilHealth numbers shown for a patient: the intake sheet's and the tool's.
+#define PHILHEALTH "(SELECT HospNum, IFNULL(Philhealth, '') AS PIN FROM tbQELIntakeSheet UNION ALL " \
+                   "SELECT HospNum, IFNULL(PHICPIN, '') FROM tbQELAssessmentToolRecord)"
+// What was done for a stay, with the stay's diagnosis: the admission's history, the intake sheet, the tool.
+#define TREATMENTS "(SELECT P.AdmDiagnosis AS Diagnosis, H.Procedures AS Treatment FROM PATIENT_DATA..tbPatientHistory H " \
+                   "JOIN PATIENT_DATA..tbPatient P ON P.IdNum = H.IdNum WHERE IFNULL(H.Procedures, '') <> '' UNION ALL " \
+                   "SELECT V.Diagnosis, S.Treatment FROM tbQELIntakeSheet S JOIN " VISIT_SAYS " V ON V.IdNum = S.IDNum " \
+                   "WHERE IFNULL(S.Treatment, '') <> '' UNION ALL SELECT V.Diagnosis, T.PresentTreatmentPlan " \
+                   "FROM tbQELAssessmentToolRecord T JOIN " VISIT_SAYS " V ON V.IdNum = T.IDNum " \
+                   "WHERE IFNULL(T.PresentTreatmentPlan, '') <> '')"
+// Care that belongs to some illnesses only: a treatment naming it fits one of them.
+#define CARE(word, illness) "SELECT '%" word "%' AS Word, '%" illness "%' AS Fits"
+#define CARES "(" CARE("antibiotic", "PNEUMONIA") " UNION ALL " CARE("antibiotic", "URINARY") " UNION ALL " \
+              CARE("antibiotic", "LEPTOSPIROSIS") " UNION ALL " CARE("antibiotic", "APPENDICITIS") " UNION ALL " \
+              CARE("nebuli", "PNEUMONIA") " UNION ALL " CARE("nebuli", "ASTHMA") " UNION ALL " \
+              CARE("oxygen", "PNEUMONIA") " UNION ALL " CARE("oxygen", "ASTHMA") " UNION ALL " \
+              CARE("oxygen", "HEART FAILURE") " UNION ALL " CARE("insulin", "DIABETES") " UNION ALL " \
+              CARE("diabetic", "DIABETES") " UNION ALL " CARE("dialysis", "KIDNEY") " UNION ALL " \
+              CARE("dressing", "WOUND") " UNION ALL " CARE("dressing", "APPENDICITIS") " UNION ALL " \
+              CARE("dressing", "FRACTURE") " UNION ALL " CARE("sutur", "WOUND") " UNION ALL " \
+              CARE("anti-TB", "TUBERCULOSIS") " UNION ALL " CARE("rabies", "BITE") " UNION ALL " \
+              CARE("platelet count", "DENGUE") " UNION ALL " CARE("oxytocin", "IN LABOR") " UNION ALL " \
+              CARE("prenatal", "PREGNANCY") " UNION ALL " CARE("lithotripsy", "LITHIASIS") " UNION ALL " \
+              CARE("appendectomy", "APPENDICITIS") " UNION ALL " CARE("immobilis", "FRACTURE") " UNION ALL " \
+              CARE("antihypertensive", "HYPERTENSI") " UNION ALL " CARE("antihypertensive", "CEREBROVASCULAR") " UNION ALL " \
+              CARE("diuretic", "HEART FAILURE") " UNION ALL " CARE("diuretic", "KIDNEY") ")"
+// What the unit wrote of a family, with the patient's work and the household's earning members and size.
+#define REMARKS "(SELECT HospNum, txtSWAssesment AS Said FROM tbQELAssessment UNION ALL " \
+                "SELECT HospNum, Remarks FROM tbQELAssessmentReferral)"
+#define EARNERS "(SELECT M.HospNum, IFNULL(M.PatientStatus IN " JOBS ", 0) AS Works, (SELECT count(*) " \
+                "FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum AND F.Income > 0) AS Others, " \
+                "1 + (SELECT count(*) FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum) AS Size " \
+                "FROM PATIENT_DATA..tbMaster M)"
+#define NUMBER(n, word) "SELECT " #n " AS n, '" word "' AS Word"
+#define NUMBERS "(" NUMBER(1, "one") " UNION ALL " NUMBER(2, "two") " UNION ALL " NUMBER(3, "three") " UNION ALL " \
+                NUMBER(4, "four") " UNION ALL " NUMBER(5, "five") " UNION ALL " NUMBER(6, "six") ")"
+#define PARENTS "('MOTHER', 'FATHER', 'PARENT')"
+
 // What one screen shows does not contradict another: the demo a fresh data
 // folder gets (made now), the same made just after midnight and just before
 // it (the unit's morning yesterday's, then today's), and the tests' small hospital.
@@ -798,6 +840,55 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "OR C.Supplies < Q.Supplies OR C.Procedures2 < Q.Procedures2 OR C.Medicines2 < Q.Medicines2 "
          "OR C.Supplies2 < Q.Supplies2 OR C.Room + C.Procedures + C.Medicines + C.Procedures2 + C.Medicines2 "
          "<= Q.Room + Q.Procedures + Q.Medicines + Q.Procedures2 + Q.Medicines2)"},
+        // what the intake sheet, the tool and the unit's remarks say of a patient
+        {"a saved intake sheet and its tool record carry the visit's own complaint and diagnosis",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM tbQELIntakeSheet S LEFT JOIN " VISIT_SAYS " V ON V.IdNum = S.IDNum "
+         "LEFT JOIN tbQELAssessmentToolRecord T ON T.IDNum = S.IDNum "
+         "WHERE IFNULL(S.ChiefComplaint, '') <> IFNULL(V.Complaint, '-') OR IFNULL(S.Diagnosis, '') <> IFNULL(V.Diagnosis, '-') "
+         "OR IFNULL(T.ATMedDataAdmDiag, '') <> IFNULL(V.Diagnosis, '-')"},
+        {"a patient has one PhilHealth number wherever it is shown, and no other patient has it",
+         "SELECT count(*) FROM " PHILHEALTH " WHERE PIN <> ''",
+         "SELECT (SELECT count(*) FROM (SELECT HospNum FROM " PHILHEALTH " GROUP BY HospNum HAVING count(DISTINCT PIN) > 1)) "
+         "+ (SELECT count(*) FROM (SELECT PIN FROM " PHILHEALTH " WHERE PIN <> '' GROUP BY PIN "
+         "HAVING count(DISTINCT HospNum) > 1))"},
+        {"a treatment fits the stay's diagnosis",
+         "SELECT count(*) FROM " TREATMENTS,
+         "SELECT count(*) FROM " TREATMENTS " X JOIN " CARES " C ON X.Treatment LIKE C.Word "
+         "WHERE NOT EXISTS (SELECT 1 FROM " CARES " D WHERE D.Word = C.Word AND X.Diagnosis LIKE D.Fits)"},
+        {"the elderly page's work history is the patient's: retired from varied work, a housewife's, or work still done",
+         "SELECT count(*) FROM tbQELElder_AT_Data",
+         "SELECT (SELECT count(*) FROM tbQELElder_AT_Data E JOIN PATIENT_DATA..tbMaster M ON M.HospNum = E.HospNum "
+         "WHERE (IFNULL(M.Occupation, '') = 'RETIRED') <> (E.Text9 LIKE '|%|%|At %') "
+         "OR IFNULL(M.Occupation, '') <> 'RETIRED' AND (E.Text9 LIKE '%teacher%' OR E.Text10 LIKE '%retirement%' "
+         "OR E.Text16 LIKE 'Retired%') OR (IFNULL(M.Occupation, '') = 'HOUSEWIFE') <> (E.Text9 LIKE '|Kept house%')) "
+         "+ (SELECT count(*) > 2 AND count(DISTINCT Text9) = 1 FROM tbQELElder_AT_Data)"},
+        {"remarks agree with the household's earners and size",
+         "SELECT count(*) FROM " REMARKS " WHERE Said LIKE '%earner%' OR Said LIKE '% of %'",
+         "SELECT (SELECT count(*) FROM " REMARKS " R JOIN " EARNERS " E ON E.HospNum = R.HospNum "
+         "WHERE R.Said LIKE 'Patient is the family''s only earner%' AND (NOT E.Works OR E.Others > 0) "
+         "OR R.Said LIKE 'Patient is one of the family''s%' AND NOT (E.Works AND E.Others > 0) "
+         "OR R.Said LIKE 'The family''s only earner%' AND (E.Works OR E.Others <> 1) "
+         "OR R.Said LIKE 'The family''s earners%' AND E.Others < 2 "
+         "OR R.Said LIKE 'Sole earner is%' AND E.Works + E.Others <> 1 "
+         "OR R.Said LIKE 'Sole earner is the patient,%' AND NOT E.Works) "
+         "+ (SELECT count(*) FROM " REMARKS " R JOIN " EARNERS " E ON E.HospNum = R.HospNum JOIN " NUMBERS " N "
+         "ON R.Said LIKE '% of ' || N.Word || ' %' OR R.Said LIKE '% of ' || N.Word || ';%' "
+         "OR R.Said LIKE '% of ' || N.Word || '.' WHERE N.n <> E.Size)"},
+        {"each family grid's rows hold entries of its own civil-status list, and a parent past 70 without the other "
+         "parent is widowed",
+         "SELECT count(*) FROM tbQELFamilyComposition",
+         "SELECT count(*) FROM tbQELFamilyComposition F WHERE F.LivingWithChild IS NULL AND (F.CivilStatus COLLATE BINARY "
+         "NOT IN ('CHILD', 'SINGLE', 'MARRIED', 'DIVORCED', 'WIDOW', 'WIDOWER', 'SEPARATED', 'ANNULLED', 'COMMON LAW') "
+         "OR F.CivilStatus = 'WIDOW' AND F.Sex <> 'F' OR F.CivilStatus = 'WIDOWER' AND F.Sex <> 'M') "
+         "OR F.LivingWithChild IS NOT NULL AND F.CivilStatus COLLATE BINARY NOT IN ('SINGLE', 'MARRIED', 'WIDOWED', "
+         "'SEPARATED-LEGAL', 'SEPARATED-INFACT', 'ANNULLED', 'CHILD', 'DIVORCED', 'LIVE-IN', 'COMMON LAW') "
+         "OR F.Relationship IN " PARENTS " AND CAST(F.Age AS INTEGER) >= 70 AND F.CivilStatus NOT IN ('WIDOW', 'WIDOWER', "
+         "'WIDOWED') AND (SELECT count(*) FROM tbQELFamilyComposition G WHERE G.HospNum = F.HospNum "
+         "AND G.Relationship IN " PARENTS ") = 1"},
+        {"students and small children of a household earn nothing",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation = 'STUDENT'",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation IN ('STUDENT', 'NONE') AND Income > 0"},
     });
 }
 
