@@ -33,7 +33,14 @@ SELECT S.HospNum, S.IDNum, S.QELNumber,
        'FILIPINO',
        S.Diagnosis, '', 'Two weeks', 'Medical management, monitoring', 'No regular health center visits',
        'Self-medication at home', 'Financial assistance for medicines', 'Fair', 'As prescribed',
-       'DR. ' || S.LastName || ' clinic', '', 'Transportation cost', '0', '1', '1', '0', '0'
+       -- a family physician of the hospital's, or the town's health unit
+       IFNULL((SELECT F.Name FROM (SELECT 'DR. ' || D.FirstName || ' ' || D.LastName AS Name,
+                                          row_number() OVER (ORDER BY D.DoctorID) - 1 AS Turn,
+                                          count(*) OVER () AS Doctors
+                                   FROM BUILD_FILE.tbCoDoctor D WHERE D.Specialization = 'FAMILY MEDICINE') F
+               WHERE F.Turn = S.rowid % F.Doctors),
+              'Rural Health Unit physician'),
+       '', 'Transportation cost', '0', '1', '1', '0', '0'
 FROM main.tbQELIntakeSheet S;
 
 INSERT OR IGNORE INTO main.tBQELPatientReferral (IDNum, ReferralName, ReferralType, ReferralAddress, ReferralContactNum)

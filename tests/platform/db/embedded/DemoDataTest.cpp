@@ -752,6 +752,12 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "WHERE D.Specialization = 'PEDIATRICS' AND NOT " UNDER(18) " "
          "OR D.Specialization IN ('INTERNAL MEDICINE', 'CARDIOLOGY') AND " UNDER(18) " "
          "OR D.Specialization = 'OBSTETRICS-GYNECOLOGY' AND M.Sex <> 'F'"},
+        {"a tool record's primary care physician is a family physician of the hospital or the town's health unit, "
+         "not a clinic named after the patient",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord T WHERE T.ATMedDataPhysician <> 'Rural Health Unit physician' "
+         "AND T.ATMedDataPhysician NOT IN (SELECT 'DR. ' || D.FirstName || ' ' || D.LastName FROM BUILD_FILE..tbCoDoctor D "
+         "                                 WHERE D.Specialization = 'FAMILY MEDICINE')"},
         {"nobody has a stay, a visit or a payment after death",
          "SELECT count(*) FROM " DEATHS,
          "SELECT count(*) FROM (SELECT V.IdNum FROM " STAYS " V JOIN " DEATHS " D ON D.HospNum = V.HospNum "
