@@ -21,3 +21,8 @@ QString busyDescription()
 {
     return QStringLiteral("Another workstation is using the data just now. Nothing was saved: please try again.");
 }
+
+QString fullDescription()
+{
+    return QStringLiteral("The disk that holds the data is full. Nothing was saved: free some space and try again.");
+}

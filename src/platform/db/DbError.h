@@ -39,6 +39,10 @@ private:
 // DbError, whichever server answered.
 QString busyDescription();
 
+// What a user is told when a save failed because the disk that holds the data
+// is full (nothing of it was written), whichever server answered.
+QString fullDescription();
+
 // What a user is told of a failure: a database error's description, else the
 // exception's own text.
 QString describeError(const std::exception& e);

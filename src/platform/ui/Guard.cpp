@@ -2,7 +2,6 @@
 
 #include "MessageBox.h"
 #include "platform/db/DbError.h"
-#include "platform/db/DiskFull.h"
 
 #include <QtDebug>
 

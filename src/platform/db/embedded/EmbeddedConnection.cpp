@@ -7,8 +7,6 @@
 #include "ServerFunctions.h"
 #include "TsqlRewriter.h"
 
-#include "platform/db/DiskFull.h"
-
 #include "platform/ui/BusyCursor.h"
 
 #include <QDir>

@@ -47,8 +47,9 @@ public:
     // The SQLite text a client statement becomes (tests, diagnostics).
     static QString translate(const QString& tsqlStatement);
     // Runs schema statements as server/schema/<database>.sql does when an
-    // open finds a file's schema behind the program's: objects land in that database, text columns compare without regard
-    // to case, and ALTER TABLE ... ADD COLUMN is skipped when the column exists.
+    // open finds a file's schema behind the program's: objects land in that
+    // database, text columns compare without regard to case, and ALTER TABLE
+    // ... ADD COLUMN is skipped when the column exists.
     void applySchema(const QString& database, const QString& script);
 
     // What an opening says when another workstation's change held it up past

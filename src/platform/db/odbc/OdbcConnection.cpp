@@ -2,8 +2,6 @@
 
 #include "OdbcSupport.h"
 
-#include "platform/db/DiskFull.h"
-
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>

@@ -3,7 +3,6 @@
 #include "support/EmbeddedServer.h"
 #include "support/ScriptedMessages.h"
 
-#include "platform/db/DiskFull.h"
 #include "platform/ui/Guard.h"
 
 #include <QDir>

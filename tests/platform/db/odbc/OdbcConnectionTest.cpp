@@ -1,6 +1,5 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcSupport.h"
-#include "platform/db/DiskFull.h"
 
 #include <gtest/gtest.h>
 
