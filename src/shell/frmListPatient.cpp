@@ -140,6 +140,9 @@ QWidget* frmListPatient::createWindow()
         // No control box; it fills the frame.
         sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
         sub->setWindowState(Qt::WindowMaximized);
+        // An area on screen shows what it is given at once; the controls built
+        // into a window already shown would stay hidden. It shows when shown.
+        sub->hide();
     }
     return child;
 }

@@ -300,6 +300,8 @@ TEST_F(AssessmentTest, ClosingHandsBackToThePatientListSearchedAgain)
     ASSERT_TRUE(list->isLoaded());
     EXPECT_NE(list->window(), before.data());  // unloaded and loaded afresh
     EXPECT_TRUE(list->isVisible());
+    // Its search boxes with it, to search again from.
+    EXPECT_TRUE(list->txtHospNum()->isVisible());
     EXPECT_EQ(list->txtHospNum()->text(), kHosp);
     EXPECT_EQ(list->txtLastname()->text(), QStringLiteral("MAGBANUA"));
     EXPECT_FALSE(connection_.callsTo(QStringLiteral("sp_QEL_LoadInPatient")).isEmpty());
