@@ -120,7 +120,8 @@ CREATE TABLE IF NOT EXISTS tbQELCaseCategory (
 );
 
 -- One row per save of a patient's assessment-and-referral record; the
--- latest row of an admission is its record, the others its history.
+-- latest row of an admission is its record, the others its history. The
+-- record's ClassCode is the admission's class (the class editor changes it).
 CREATE TABLE IF NOT EXISTS tbQELAssessmentReferral (
     ARRNum            integer PRIMARY KEY,
     HospNum           varchar(8) NOT NULL,
@@ -173,7 +174,8 @@ CREATE TABLE IF NOT EXISTS tbQELCaseHistory (
 -- ---- Class history, case numbers and the applied scheme -----------------------
 
 -- Every change of an admission's pay (P) or service (S) class, with the class
--- code sent along; the latest entry of an admission is its current class.
+-- code sent along; the latest entry of an admission is its current pay or
+-- service class.
 -- TransDate is kept to the second, as the history lists it.
 CREATE TABLE IF NOT EXISTS tbQELPatClassHistory (
     HistoryID   integer PRIMARY KEY,

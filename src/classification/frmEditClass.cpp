@@ -313,7 +313,13 @@ void frmEditClass::cmdSave_Click()
     // Servers whose procedure takes the class code get it as well.
     if (GetProcedureParamCount(QStringLiteral("QEL"), QStringLiteral("sp_QEL_UpdatePatientClass")) > 3)
         args.append(CleanUpper(strClassCode));
-    c.execute(call(QStringLiteral("QEL..sp_QEL_UpdatePatientClass"), args));
+    {
+        // The admission's class, its record, the patient's class and the
+        // history change together or not at all, on any server.
+        Transaction transaction(c);
+        c.execute(call(QStringLiteral("QEL..sp_QEL_UpdatePatientClass"), args));
+        transaction.commit();
+    }
     MsgBox(QStringLiteral("Record Updated"), Msg::Information);
     unload();
 }

@@ -106,6 +106,7 @@ TEST_F(ARRLoadTest, ClassCodesOfAnyLengthAndTheLastMatchingEntry)
     exec(QStringLiteral("INSERT INTO QEL..tbQELClassificationScheme (Type, Code, Classification) VALUES "
                         "('A9', 'C1A', 'SUBSIDIZED 1-A')"));
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = 'C1A' WHERE HospNum = '09000001'"));
+    exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET ClassCode = 'C1A' WHERE IDNum = '250001'"));
     ScriptedMessages messages;
     WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
     EXPECT_EQ(w.text("cboClassification"), QStringLiteral("C1A -SUBSIDIZED 1-A"));

@@ -1,0 +1,241 @@
+// A class given in the class editor is the admission's class in every window
+// that shows it or computes with it; the patient's earlier admission keeps its own.
+#include "ARRTestSupport.h"
+
+#include "classification/frmAssessment.h"
+#include "discounts/frmComputeDiscount.h"
+#include "platform/report/Report.h"
+#include "shell/frmListPatient.h"
+#include "shell/mdiQEL.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kHosp = QStringLiteral("09000001");
+const QString kEarlier = QStringLiteral("249990");
+const QString kCurrent = QStringLiteral("250001");
+
+// What the windows show of one admission's class.
+struct Shown {
+    QString discountCode;  // the discount computation's header
+    QString roomLine;      // its ROOM AND BOARD line after Recompute: code|department|actual|Medicare|discount
+    QString discountTotal;
+    QString ncClass;       // the negotiated counterpart's header, room fraction and counterpart
+    QString ncRoomRate;
+    QString ncRoomNC;
+    QString fundClass;     // the fund view's header
+    QString recordClass;   // the assessment-and-referral record's class
+    QString recordCode;
+    QString formCode;      // the single-panel form's class
+    QString formClass;
+    QString printedCode;   // the record as the reprint command prints it
+    QString printedClass;
+
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    const QStringList parts{s.discountCode, s.roomLine, s.discountTotal, s.ncClass, s.ncRoomRate, s.ncRoomNC,
+                            s.fundClass, s.recordClass, s.recordCode, s.formCode, s.formClass, s.printedCode,
+                            s.printedClass};
+    *os << parts.join(QStringLiteral(" / ")).toStdString();
+}
+
+// A room charge of 12,150.00 at the rates of SUBSIDIZED 2 (75 %) and SUBSIDIZED 3 (90 %).
+const Shown kSubsidized2{"C2", "RA|ROOM AND BOARD|12150|0|9112.5", "9,112.50", "SUBSIDIZED 2", "0.75", "9112.5",
+                         "C2- SUBSIDIZED 2", "C2 -SUBSIDIZED 2", "C2", "C2", "SUBSIDIZED 2", "C2", "SUBSIDIZED 2"};
+const Shown kSubsidized3{"C3", "RA|ROOM AND BOARD|12150|0|10935", "10,935.00", "SUBSIDIZED 3", "0.9", "10935",
+                         "C3- SUBSIDIZED 3", "C3 -SUBSIDIZED 3", "C3", "C3", "SUBSIDIZED 3", "C3", "SUBSIDIZED 3"};
+
+class ClassEverywhereTest : public ARRTest {
+protected:
+    void SetUp() override
+    {
+        ARRTest::SetUp();
+        Patient p;
+        p.qelNum = QStringLiteral("2024-900001");
+        p.classCode = QStringLiteral("C2");
+        p.validity = today().addDays(-10);
+        p.expiry = today().addDays(355);
+        addPatient(p);
+        // An earlier stay, discharged, and the stay now; both service, both assessed C2.
+        exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, RoomID, DoctorID, "
+                            "PatientClass) VALUES (?, ?, ?, ?, 'W201', 'D0001', 'S')"),
+             {kEarlier, kHosp, QDateTime(today().addDays(-200), QTime(9, 0)),
+              QDateTime(today().addDays(-195), QTime(10, 0))});
+        addAdmission(kCurrent, kHosp, QStringLiteral("S"));
+        for (const auto& [idNum, days] : {std::pair{kEarlier, -199}, std::pair{kCurrent, -1}}) {
+            exec(QStringLiteral("INSERT INTO QEL..tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, "
+                                "IntakeDate, ExpiryDate, WorkerCode, AssessDate) "
+                                "VALUES (?, ?, '2024-900001', 'C2', ?, ?, 'E0101', ?)"),
+                 {kHosp, idNum, today().addDays(days), today().addDays(days + 365),
+                  QDateTime(today().addDays(days), QTime(11, 0))});
+            exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, "
+                                "Description, Amount, DrCr) VALUES (?, ?, ?, 'RA', 'ROOM', 12150, 'D')"),
+                 {idNum, kHosp, today().addDays(days)});
+        }
+        exec(QStringLiteral("UPDATE QEL..tbQELClassification SET Room = 0.75, Procedures = 0.75, Supplies = 0.5, "
+                            "Medicines = 0.5 WHERE Type = 'C2'"));
+        exec(QStringLiteral("UPDATE QEL..tbQELClassification SET Room = 0.9, Procedures = 0.9, Supplies = 0.75, "
+                            "Medicines = 0.75 WHERE Type = 'C3'"));
+        forms().get<mdiQEL>()->show();
+    }
+    void TearDown() override
+    {
+        messages.clear();
+        ARRTest::TearDown();
+    }
+
+    // The admission picked in the main window's list of in-patients.
+    void pick(const QString& idNum)
+    {
+        frmListPatient* list = forms().get<frmListPatient>();
+        WindowDriver l(list->window());
+        l.type("txtHospNum", kHosp);
+        l.click(Form::indexedName(QStringLiteral("optPatientType"), 0));
+        l.clickItem("lvwSearchPatient", idNum);
+        ASSERT_EQ(list->IDNUM(), idNum);
+    }
+    // Back in the event loop after a window closed: the list it hands back is shown afresh.
+    static void settle()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    static void command(const char* name)
+    {
+        forms().get<mdiQEL>()->menuItem(QLatin1String(name))->trigger();
+    }
+    // A modal window opened by the command, read and closed.
+    void readModal(const char* name, const std::function<void(ModalWindow&)>& read)
+    {
+        driver.onNextModal([read](ModalWindow& w) {
+            read(w);
+            if (w.window()->isVisible())
+                w.close();
+        });
+        command(name);
+    }
+
+    // File > Edit Patient Classification: Service, the class named, SAVE.
+    void giveClass(const QString& idNum, const QString& className)
+    {
+        pick(idNum);
+        driver.onNextModal([className](ModalWindow& w) {
+            w.check("optClass(1)");
+            w.select("cmbClassification", className);
+            w.click("cmdSave");
+        });
+        command("mnuEditPatClass");
+        EXPECT_EQ(messages.last().prompt, QStringLiteral("Record Updated"));
+    }
+
+    // Every window opened on the admission, as the user opens them, and read.
+    Shown windowsOn(const QString& idNum)
+    {
+        Shown s;
+        pick(idNum);
+        command("mnuComputeDiscount");
+        {
+            WindowDriver w(forms().get<frmComputeDiscount>()->window());
+            s.discountCode = w.text("txtCode");
+            messages.reply(Msg::Yes);
+            w.click("cmdRecompute");
+            for (int r = 0; r < w.rowCount("mshDiscount"); ++r) {
+                if (w.cell("mshDiscount", r, 1) != QLatin1String("RA"))
+                    continue;
+                QStringList cells;
+                for (int c = 1; c <= 5; ++c)
+                    cells.append(w.cell("mshDiscount", r, c));
+                s.roomLine = cells.join(QLatin1Char('|'));
+            }
+            s.discountTotal = w.text("lblTotalCovered");
+            w.click("cmdExit");
+            settle();
+        }
+
+        pick(idNum);
+        readModal("mnuComputeNC", [&s](ModalWindow& w) {
+            s.ncClass = w.text("txtClassification");
+            s.ncRoomRate = w.text("txtRmDiscount");
+            s.ncRoomNC = w.text("txtRmNC");
+        });
+        pick(idNum);
+        readModal("mnuCDF", [&s](ModalWindow& w) { s.fundClass = w.text("txtClassification"); });
+        pick(idNum);
+        readModal("mnuARR", [&s](ModalWindow& w) {
+            s.recordClass = w.text("cboClassification");
+            s.recordCode = w.text("lblCode");
+        });
+        pick(idNum);
+        readModal("mnuRePrintARR", [&s](ModalWindow&) {
+            if (!gReport)
+                return;
+            const Recordset& record = gReport->data(QStringLiteral("record"));
+            s.printedCode = record.text(QStringLiteral("ClassCode"));
+            s.printedClass = record.text(QStringLiteral("Classification"));
+        });
+
+        // The single-panel form has no command: it opens on the list's patient.
+        pick(idNum);
+        forms().get<frmAssessment>()->show();
+        {
+            WindowDriver w(forms().get<frmAssessment>()->window());
+            s.formCode = w.text("cboClassCode");
+            s.formClass = w.text("txtClassification");
+            w.close();
+        }
+        settle();
+        return s;
+    }
+
+    QString recordClassOf(const QString& idNum)
+    {
+        return scalar(QStringLiteral("SELECT ClassCode FROM QEL..tbQELAssessmentReferral WHERE IDNum = ? "
+                                     "ORDER BY AssessDate DESC, ARRNum DESC"),
+                      {idNum})
+            .toString();
+    }
+
+    ScriptedMessages messages;
+    ModalDriver driver;
+};
+
+} // namespace
+
+TEST_F(ClassEverywhereTest, TheEditorsClassIsTheAdmissionsInEveryWindowAndTheEarlierStayKeepsItsOwn)
+{
+    ASSERT_EQ(windowsOn(kCurrent), kSubsidized2);
+
+    giveClass(kCurrent, QStringLiteral("SUBSIDIZED 3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {kHosp}),
+              QStringLiteral("C3"));
+    EXPECT_EQ(recordClassOf(kCurrent), QStringLiteral("C3"));
+    EXPECT_EQ(recordClassOf(kEarlier), QStringLiteral("C2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Class || ClassCode FROM QEL..tbQELPatClassHistory WHERE IDNum = ?"),
+                     {kCurrent}),
+              QStringLiteral("SC3"));
+    // The earlier assessments of the admission stay as they were made.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral WHERE IDNum = ?"), {kCurrent}), 1);
+
+    EXPECT_EQ(windowsOn(kCurrent), kSubsidized3);
+    EXPECT_EQ(windowsOn(kEarlier), kSubsidized2);
+}
+
+TEST_F(ClassEverywhereTest, ASaveWithoutAClassKeepsTheAdmissionsClass)
+{
+    pick(kCurrent);
+    driver.onNextModal([](ModalWindow& w) {
+        w.check("optClass(1)");
+        w.type("cmbClassification", QString());
+        w.click("cmdSave");
+    });
+    command("mnuEditPatClass");
+    EXPECT_EQ(messages.last().prompt, QStringLiteral("Record Updated"));
+    EXPECT_EQ(recordClassOf(kCurrent), QStringLiteral("C2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {kHosp}),
+              QStringLiteral("C2"));
+}
