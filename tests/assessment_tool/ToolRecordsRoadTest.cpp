@@ -567,3 +567,42 @@ TEST_F(ToolRecords, ALookUpBoxOpensOnItsTextAndEscapeOrEnterKeepIt)
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     EXPECT_EQ(stored("Education"), "High school graduate");
 }
+
+// A value loaded as its entry is spelt: the first opening of the list, as
+// every later one, highlights it, Enter there keeps it, and a choice made
+// in the list is what the next opening highlights.
+TEST_F(ToolRecords, EveryOpeningOfALookUpListHighlightsTheBoxsValue)
+{
+    addIntakeSheet(kHosp, kAdm);
+    run("UPDATE tbQELIntakeSheet SET Education = 'HIGH SCHOOL GRADUATE' WHERE HospNum = ?", {kHosp});
+    WindowDriver w = open("B", kHosp, kAdm);
+    w.click(button(1));
+    auto* box = w.find<QComboBox>("txtATEducAtt");
+    ASSERT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
+    box->setFocus();
+
+    const auto highlighted = [box] { return box->view()->currentIndex().data().toString(); };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        pressOnFocus(Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        EXPECT_EQ(highlighted(), "HIGH SCHOOL GRADUATE");
+        pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
+    }
+
+    pressOnFocus(Qt::Key_F4);
+    pressOnFocus(Qt::Key_Down);
+    pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(box->currentText(), "VOCATIONAL");
+    pressOnFocus(Qt::Key_F4);
+    EXPECT_EQ(highlighted(), "VOCATIONAL");
+    pressOnFocus(Qt::Key_Up);
+    pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
+
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(stored("Education"), "HIGH SCHOOL GRADUATE");
+}
