@@ -9,7 +9,9 @@
 #include "platform/ui/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -240,6 +243,8 @@ void mdiQEL::setupUi(QWidget* window)
     commands_.clear();
     AttachCommands(*this);
     buildMenus(frame);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame);
+    on(f10, &QShortcut::activated, this, &mdiQEL::activateMenuBar);
 
     auto* tmrShowDateTime = named<QTimer>(QStringLiteral("tmrShowDateTime"), frame);
     tmrShowDateTime->setInterval(60);
@@ -328,6 +333,20 @@ void mdiQEL::buildMenus(QMainWindow* frame)
         action->setVisible(!(e.state & Hidden));
         action->setEnabled(!(e.state & Disabled));
     }
+}
+
+void mdiQEL::activateMenuBar()
+{
+    // The menu bar's keyboard mode (the first menu highlighted, arrows, Enter
+    // and Escape working, the focus given back on leaving) is what a press and
+    // release of Alt starts; the bar is handed those two events. F10 while the
+    // bar is active leaves it, as Alt does.
+    // Each event carries the modifiers held before it, as the platform's do.
+    QWidget* frame = window();
+    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(frame, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(frame, &altUp);
 }
 
 QAction* mdiQEL::menuItem(const QString& name)
