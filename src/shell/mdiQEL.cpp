@@ -19,11 +19,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +34,24 @@
 namespace {
 
 enum : int { Hidden = 1, Disabled = 2 };
+
+// The menu bar under the keyboard (F10 or Alt) shows its current menu lit, as
+// an open one is; the plain style lights it only while its menu is open.
+class MenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() && (item->state & State_Selected)) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 struct MenuEntry {
     int depth;            // 0: a menu of the menu bar; an entry followed by deeper ones is a sub-menu
@@ -301,6 +321,9 @@ void mdiQEL::buildToolbar(QWidget* toolbar)
 void mdiQEL::buildMenus(QMainWindow* frame)
 {
     QMenuBar* bar = frame->menuBar();
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     QList<QMenu*> open;  // the menu at each depth
     const int count = static_cast<int>(std::size(kMenus));
     for (int i = 0; i < count; ++i) {

@@ -13,6 +13,7 @@
 #include "shell/frmDeletePassword.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -231,17 +232,34 @@ TEST_F(MainWindow, F10MakesTheMenuBarActiveOnItsFirstMenu)
         QTest::keyClick(popup ? popup : QApplication::focusWidget(), key);
     };
     const auto active = [bar] { return bar->activeAction() ? bar->activeAction()->objectName() : QString(); };
+    // Whether the menu's title is drawn lit, in the highlight colour.
+    const auto lit = [this, bar](const char* menu) {
+        const QImage title = bar->grab(bar->actionGeometry(frame()->menu(menu)->menuAction())).toImage();
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        for (int y = 0; y < title.height(); ++y) {
+            for (int x = 0; x < title.width(); ++x) {
+                if (title.pixelColor(x, y) == highlight)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(lit("mnuFile"));
 
     press(Qt::Key_F10);
     EXPECT_EQ(active(), "mnuFile");
+    EXPECT_TRUE(lit("mnuFile"));
     EXPECT_EQ(QApplication::focusWidget(), bar);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     press(Qt::Key_Right);
     EXPECT_EQ(active(), "mnuViewing");
+    EXPECT_TRUE(lit("mnuViewing"));
+    EXPECT_FALSE(lit("mnuFile"));
     press(Qt::Key_Left);
     EXPECT_EQ(active(), "mnuFile");
     press(Qt::Key_Escape);
     EXPECT_EQ(active(), "");
+    EXPECT_FALSE(lit("mnuFile"));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtLastname");
 
     // F10 again leaves the bar as Escape does.
