@@ -56,6 +56,19 @@ protected:
         return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
     }
 
+    // The tool open for editing on a saved intake sheet whose schooling reads
+    // as given; the focus is in the schooling's look-up box.
+    std::pair<WindowDriver, QComboBox*> editSchooling(const QString& education)
+    {
+        addIntakeSheet(kHosp, kAdm);
+        run("UPDATE tbQELIntakeSheet SET Education = ? WHERE HospNum = ?", {education, kHosp});
+        WindowDriver w = open("B", kHosp, kAdm);
+        w.click(button(1));
+        auto* box = w.find<QComboBox>("txtATEducAtt");
+        box->setFocus();
+        return {w, box};
+    }
+
     static void showTab(WindowDriver& w, int tab) { w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(tab); }
     static QString opt(const char* base, int index) { return Form::indexedName(QLatin1String(base), index); }
 };
@@ -519,14 +532,9 @@ void typeOnFocus(const QString& text)
 // there leave the text as it was, and the save stores it so.
 TEST_F(ToolRecords, ALookUpBoxOpensOnItsTextAndEscapeOrEnterKeepIt)
 {
-    addIntakeSheet(kHosp, kAdm);
-    run("UPDATE tbQELIntakeSheet SET Education = 'High school graduate' WHERE HospNum = ?", {kHosp});
-    WindowDriver w = open("B", kHosp, kAdm);
-    w.click(button(1));
-    auto* box = w.find<QComboBox>("txtATEducAtt");
+    auto [w, box] = editSchooling("High school graduate");
     ASSERT_EQ(box->currentText(), "High school graduate");
     ASSERT_TRUE(w.items("txtATEducAtt").contains("HIGH SCHOOL GRADUATE"));
-    box->setFocus();
 
     for (const int close : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
         SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
@@ -573,13 +581,8 @@ TEST_F(ToolRecords, ALookUpBoxOpensOnItsTextAndEscapeOrEnterKeepIt)
 // in the list is what the next opening highlights.
 TEST_F(ToolRecords, EveryOpeningOfALookUpListHighlightsTheBoxsValue)
 {
-    addIntakeSheet(kHosp, kAdm);
-    run("UPDATE tbQELIntakeSheet SET Education = 'HIGH SCHOOL GRADUATE' WHERE HospNum = ?", {kHosp});
-    WindowDriver w = open("B", kHosp, kAdm);
-    w.click(button(1));
-    auto* box = w.find<QComboBox>("txtATEducAtt");
+    auto [w, box] = editSchooling("HIGH SCHOOL GRADUATE");
     ASSERT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
-    box->setFocus();
 
     const auto highlighted = [box] { return box->view()->currentIndex().data().toString(); };
     for (int opening = 1; opening <= 2; ++opening) {
