@@ -363,8 +363,11 @@ void frmARR::setupUi(QWidget* window)
             cboactive_Validate();
     });
     on(lstCategory, &QListWidget::itemClicked, [this] { lstCategory_Click(); });
-    on(lstCategory, &QListWidget::currentRowChanged, [this] {
-        if (!loading_)
+    // A key that moves the current entry ticks it as a click does. The list
+    // taking the focus with no current entry makes its first entry current:
+    // that is no choice of the user's, and changes nothing.
+    on(lstCategory, &QListWidget::currentItemChanged, [this](QListWidgetItem*, QListWidgetItem* previous) {
+        if (!loading_ && previous)
             lstCategory_Click();
     });
     on(lstCategory, &QListWidget::itemChanged, [this] {

@@ -327,6 +327,8 @@ void frmClassificationScheme::fltNew_Click()
     strSchemeType = nextSchemeType();
     ClearSchemeFields();
     setButtons(1, 0, 1, 0);
+    // A new class starts with its code: the keys typed next go there.
+    box("txtCode")->setFocus();
 }
 
 void frmClassificationScheme::fltEdit_Click()

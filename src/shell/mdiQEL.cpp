@@ -9,7 +9,9 @@
 #include "platform/ui/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -17,10 +19,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,6 +34,24 @@
 namespace {
 
 enum : int { Hidden = 1, Disabled = 2 };
+
+// The menu bar under the keyboard (F10 or Alt) shows its current menu lit, as
+// an open one is; the plain style lights it only while its menu is open.
+class MenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() && (item->state & State_Selected)) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 struct MenuEntry {
     int depth;            // 0: a menu of the menu bar; an entry followed by deeper ones is a sub-menu
@@ -240,6 +263,8 @@ void mdiQEL::setupUi(QWidget* window)
     commands_.clear();
     AttachCommands(*this);
     buildMenus(frame);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame);
+    on(f10, &QShortcut::activated, this, &mdiQEL::activateMenuBar);
 
     auto* tmrShowDateTime = named<QTimer>(QStringLiteral("tmrShowDateTime"), frame);
     tmrShowDateTime->setInterval(60);
@@ -296,6 +321,9 @@ void mdiQEL::buildToolbar(QWidget* toolbar)
 void mdiQEL::buildMenus(QMainWindow* frame)
 {
     QMenuBar* bar = frame->menuBar();
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     QList<QMenu*> open;  // the menu at each depth
     const int count = static_cast<int>(std::size(kMenus));
     for (int i = 0; i < count; ++i) {
@@ -328,6 +356,20 @@ void mdiQEL::buildMenus(QMainWindow* frame)
         action->setVisible(!(e.state & Hidden));
         action->setEnabled(!(e.state & Disabled));
     }
+}
+
+void mdiQEL::activateMenuBar()
+{
+    // The menu bar's keyboard mode (the first menu highlighted, arrows, Enter
+    // and Escape working, the focus given back on leaving) is what a press and
+    // release of Alt starts; the bar is handed those two events. F10 while the
+    // bar is active leaves it, as Alt does.
+    // Each event carries the modifiers held before it, as the platform's do.
+    QWidget* frame = window();
+    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(frame, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(frame, &altUp);
 }
 
 QAction* mdiQEL::menuItem(const QString& name)

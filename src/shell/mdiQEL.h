@@ -80,6 +80,8 @@ protected:
 private:
     void buildToolbar(QWidget* toolbar);
     void buildMenus(class QMainWindow* frame);
+    // F10: the menu bar active on its first menu, its keyboard navigation on.
+    void activateMenuBar();
     // Runs an item's checks, then its attached command.
     void runCommand(const QString& item);
 

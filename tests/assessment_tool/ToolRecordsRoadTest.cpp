@@ -56,6 +56,19 @@ protected:
         return rs.eof() ? QStringLiteral("<no row>") : rs.text(0);
     }
 
+    // The tool open for editing on a saved intake sheet whose schooling reads
+    // as given; the focus is in the schooling's look-up box.
+    std::pair<WindowDriver, QComboBox*> editSchooling(const QString& education)
+    {
+        addIntakeSheet(kHosp, kAdm);
+        run("UPDATE tbQELIntakeSheet SET Education = ? WHERE HospNum = ?", {education, kHosp});
+        WindowDriver w = open("B", kHosp, kAdm);
+        w.click(button(1));
+        auto* box = w.find<QComboBox>("txtATEducAtt");
+        box->setFocus();
+        return {w, box};
+    }
+
     static void showTab(WindowDriver& w, int tab) { w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(tab); }
     static QString opt(const char* base, int index) { return Form::indexedName(QLatin1String(base), index); }
 };
@@ -519,14 +532,9 @@ void typeOnFocus(const QString& text)
 // there leave the text as it was, and the save stores it so.
 TEST_F(ToolRecords, ALookUpBoxOpensOnItsTextAndEscapeOrEnterKeepIt)
 {
-    addIntakeSheet(kHosp, kAdm);
-    run("UPDATE tbQELIntakeSheet SET Education = 'High school graduate' WHERE HospNum = ?", {kHosp});
-    WindowDriver w = open("B", kHosp, kAdm);
-    w.click(button(1));
-    auto* box = w.find<QComboBox>("txtATEducAtt");
+    auto [w, box] = editSchooling("High school graduate");
     ASSERT_EQ(box->currentText(), "High school graduate");
     ASSERT_TRUE(w.items("txtATEducAtt").contains("HIGH SCHOOL GRADUATE"));
-    box->setFocus();
 
     for (const int close : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
         SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
@@ -566,4 +574,38 @@ TEST_F(ToolRecords, ALookUpBoxOpensOnItsTextAndEscapeOrEnterKeepIt)
     again.click(button(0));
     EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
     EXPECT_EQ(stored("Education"), "High school graduate");
+}
+
+// A value loaded as its entry is spelt: the first opening of the list, as
+// every later one, highlights it, Enter there keeps it, and a choice made
+// in the list is what the next opening highlights.
+TEST_F(ToolRecords, EveryOpeningOfALookUpListHighlightsTheBoxsValue)
+{
+    auto [w, box] = editSchooling("HIGH SCHOOL GRADUATE");
+    ASSERT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
+
+    const auto highlighted = [box] { return box->view()->currentIndex().data().toString(); };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        pressOnFocus(Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        EXPECT_EQ(highlighted(), "HIGH SCHOOL GRADUATE");
+        pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
+    }
+
+    pressOnFocus(Qt::Key_F4);
+    pressOnFocus(Qt::Key_Down);
+    pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(box->currentText(), "VOCATIONAL");
+    pressOnFocus(Qt::Key_F4);
+    EXPECT_EQ(highlighted(), "VOCATIONAL");
+    pressOnFocus(Qt::Key_Up);
+    pressOnFocus(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(box->currentText(), "HIGH SCHOOL GRADUATE");
+
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(stored("Education"), "HIGH SCHOOL GRADUATE");
 }

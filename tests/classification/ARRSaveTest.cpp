@@ -3,8 +3,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -533,4 +537,101 @@ TEST_F(ARRSaveTest, LaterSavesOfOneOpeningRewriteItsRecordAndAReopeningAddsOne)
     EXPECT_EQ(saved(3).size(), 22);
     // Every save confirmed, none refused.
     EXPECT_EQ(messages.prompts().filter(QStringLiteral("Clasification for MAGBANUA, ROSALINDA saved.")).size(), 4);
+}
+
+// The category list's focus alone changes nothing: passing through it by
+// Shift+Tab from REMARKS, by coming back from the DOCUMENTATION tab or by
+// walking the form with Enter, the save stores the category the record was
+// loaded with. A key that moves the list's current entry ticks that entry alone.
+TEST_F(ARRSaveTest, PassingThroughTheCategoryListKeepsTheCategory)
+{
+    const QString kObGyn = QStringLiteral("OBSTETRICS-GYNECOLOGY");
+    const auto pressOnFocus = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto clickTab = [](WindowDriver& w, int tab) {
+        QTabBar* bar = w.find<QTabWidget>("SSTab1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    };
+    const auto ticked = [](WindowDriver& w) {
+        auto* list = w.find<QListWidget>("lstCategory");
+        QStringList t;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                t.append(list->item(i)->text());
+        }
+        return t;
+    };
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+
+    struct Road {
+        const char* name;
+        std::function<void(WindowDriver&)> walk;
+        bool movesTheCurrentEntry = false;
+    };
+    const Road roads[] = {
+        {"Shift+Tab from REMARKS",
+         [&](WindowDriver& w) {
+             w.key("txtRemarks", Qt::Key_Backtab, Qt::ShiftModifier);
+             EXPECT_EQ(focused(), QStringLiteral("lstCategory"));
+         }},
+        {"back from the DOCUMENTATION tab after adding an activity",
+         [&](WindowDriver& w) {
+             clickTab(w, 1);
+             ModalDriver driver;
+             driver.onNextModal([](ModalWindow& picker) {
+                 picker.doubleClickItem("tvServices", QStringLiteral("INTERVIEWS"));
+                 picker.click("cmdOK");
+             });
+             w.click("cmdAddActivity");
+             driver.waitForModals();
+             // Active again once the picker closes, as on a display.
+             w.window()->activateWindow();
+             QApplication::setActiveWindow(w.window());
+             ASSERT_EQ(focused(), QStringLiteral("cmdAddActivity"));
+             clickTab(w, 0);
+             EXPECT_EQ(focused(), QStringLiteral("lstCategory"));
+         }},
+        {"Enter from the date of intake on",
+         [&](WindowDriver& w) {
+             w.key("mskIntake", Qt::Key_Return);
+             QStringList passed;
+             for (int i = 0; i < 12 && focused() != QLatin1String("txtRemarks"); ++i) {
+                 passed.append(focused());
+                 pressOnFocus(Qt::Key_Return);
+             }
+             EXPECT_TRUE(passed.contains(QStringLiteral("lstCategory"))) << passed.join(' ').toStdString();
+             EXPECT_EQ(focused(), QStringLiteral("txtRemarks"));
+         }},
+        {"Down in the list",
+         [&](WindowDriver& w) {
+             w.key("txtRemarks", Qt::Key_Backtab, Qt::ShiftModifier);
+             pressOnFocus(Qt::Key_Down);
+         },
+         true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET CaseCategory = 'OBSTETRICS-GYNECOLOGY', "
+                            "CaseCategoryID = '04' WHERE IDNum = '250001'"));
+        ScriptedMessages messages;
+        WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+        ASSERT_EQ(ticked(w), QStringList{kObGyn});
+        road.walk(w);
+        QListWidgetItem* current = w.find<QListWidget>("lstCategory")->currentItem();
+        const QString expected = road.movesTheCurrentEntry && current ? current->text() : kObGyn;
+        if (road.movesTheCurrentEntry)
+            EXPECT_NE(expected, kObGyn);
+        EXPECT_EQ(ticked(w), QStringList{expected});
+        save(w, messages);
+        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for"))) << messages.last().prompt.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CaseCategory || '/' || CaseCategoryID FROM QEL..tbQELAssessmentReferral "
+                                        "WHERE ARRNum = (SELECT max(ARRNum) FROM QEL..tbQELAssessmentReferral)")),
+                  expected + QLatin1Char('/')
+                      + scalar(QStringLiteral("SELECT categoryid FROM QEL..tbQELCaseCategory WHERE Category = ?"),
+                               {expected}).toString());
+        w.click("cmdClose");
+    }
 }

@@ -383,6 +383,30 @@ TEST_F(SchemeRoad, EditedFractionsComeBackAfterReopening)
     EXPECT_EQ(scheme.text("OPD"), "75% on Procedures; 51% on Meds/Supplies");
 }
 
+// New puts the focus in Code: what the user types next is the new class's code.
+TEST_F(SchemeRoad, AfterNewTheKeysTypedAreTheCode)
+{
+    ModalDriver driver;
+    driver.onNextModal([](ModalWindow& w) {
+        w.click("fltNew");
+        EXPECT_EQ(w.focused(), "txtCode");
+        w.typeKeys("e\nSPECIAL CASE\n");
+        EXPECT_EQ(w.text("txtCode"), "E");
+        EXPECT_EQ(w.focused(), "txtIncome");
+        typePercents(w, {"100", "100", "100", "100", "100"});
+        w.click("fltSave");
+        w.click("fltClose");
+    });
+    forms().get<frmClassificationScheme>()->showModal();
+
+    EXPECT_EQ(messages.prompts(), QStringList{"Classification Scheme Updated."});
+    Recordset added = db().open(sql(QStringLiteral("SELECT Classification FROM QEL..tbQELClassificationScheme "
+                                                   "where Code = 'E'")));
+    ASSERT_FALSE(added.eof());
+    EXPECT_EQ(added.text("Classification"), "SPECIAL CASE");
+    EXPECT_EQ(classRow("E"), (QVariantList{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}));
+}
+
 TEST_F(SchemeRoad, NewClassThenDeleteIt)
 {
     frmClassificationScheme* form = forms().get<frmClassificationScheme>();

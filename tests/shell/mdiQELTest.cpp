@@ -13,11 +13,13 @@
 #include "shell/frmDeletePassword.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace shelltest;
@@ -212,6 +214,73 @@ TEST_F(MainWindow, ToolbarButtonsPopUpTheirMenus)
         EXPECT_TRUE(menu->isVisible()) << b.button;
         menu->hide();
     }
+}
+
+// F10 makes the menu bar active on its first menu without opening it; the
+// arrows move along the bar and into a menu, Enter runs the item, Escape
+// leaves, and the focus goes back where it was.
+TEST_F(MainWindow, F10MakesTheMenuBarActiveOnItsFirstMenu)
+{
+    start();
+    WindowDriver list = listWindow();
+    list.key("txtLastname", Qt::Key_End);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "txtLastname");
+    auto* bar = static_cast<QMainWindow*>(frame()->window())->menuBar();
+    // Where a key goes: the open menu, or else the control with the focus.
+    const auto press = [](Qt::Key key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : QApplication::focusWidget(), key);
+    };
+    const auto active = [bar] { return bar->activeAction() ? bar->activeAction()->objectName() : QString(); };
+    // Whether the menu's title is drawn lit, in the highlight colour.
+    const auto lit = [this, bar](const char* menu) {
+        const QImage title = bar->grab(bar->actionGeometry(frame()->menu(menu)->menuAction())).toImage();
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        for (int y = 0; y < title.height(); ++y) {
+            for (int x = 0; x < title.width(); ++x) {
+                if (title.pixelColor(x, y) == highlight)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(lit("mnuFile"));
+
+    press(Qt::Key_F10);
+    EXPECT_EQ(active(), "mnuFile");
+    EXPECT_TRUE(lit("mnuFile"));
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_Right);
+    EXPECT_EQ(active(), "mnuViewing");
+    EXPECT_TRUE(lit("mnuViewing"));
+    EXPECT_FALSE(lit("mnuFile"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(active(), "mnuFile");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(active(), "");
+    EXPECT_FALSE(lit("mnuFile"));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtLastname");
+
+    // F10 again leaves the bar as Escape does.
+    press(Qt::Key_F10);
+    EXPECT_EQ(active(), "mnuFile");
+    press(Qt::Key_F10);
+    EXPECT_EQ(active(), "");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtLastname");
+
+    // Into a menu: Enter runs its first item, "View Computation of Discount",
+    // whose check wants a patient picked.
+    ScriptedMessages messages;
+    press(Qt::Key_F10);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), frame()->menu("mnuViewing"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(messages.prompts(), QStringList{"Select patient from the list first."});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(active(), "");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtLastname");
 }
 
 namespace {

@@ -41,10 +41,15 @@ void LookupBox::matchTypedTextOnly()
 void LookupBox::showPopup()
 {
     textAtOpen_ = currentText();
-    rowAtOpen_ = textAtOpen_.isEmpty() ? -1 : findText(textAtOpen_, Qt::MatchFixedString);
+    const int row = textAtOpen_.isEmpty() ? -1 : findText(textAtOpen_, Qt::MatchFixedString);
+    rowAtOpen_ = row;
     QComboBox::showPopup();
-    if (rowAtOpen_ >= 0) {
-        const QModelIndex at = model()->index(rowAtOpen_, modelColumn(), rootModelIndex());
+    // The list taking the focus ends the edit, and the combo box then makes a
+    // text spelt as an entry its current one, announced as a choice: the
+    // entry the list opened on stays the one to highlight.
+    rowAtOpen_ = row;
+    if (row >= 0) {
+        const QModelIndex at = model()->index(row, modelColumn(), rootModelIndex());
         view()->setCurrentIndex(at);
         view()->scrollTo(at);
     }
