@@ -646,6 +646,17 @@ namespace {
 // Every admission and visit with its attending doctor.
 #define DOCTORED "(SELECT IdNum, HospNum, AdmDate, DoctorID FROM PATIENT_DATA..tbPatient UNION ALL " \
                  "SELECT IdNum, HospNum, AdmDate, DoctorID FROM PATIENT_DATA..tbOutPatient)"
+// The same with the diagnosis, and with the attending doctor's specialization and the patient's birth date.
+#define ATTENDED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, DoctorID FROM PATIENT_DATA..tbPatient UNION ALL " \
+                 "SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, DoctorID FROM PATIENT_DATA..tbOutPatient)"
+#define ATTENDING "SELECT count(*) FROM " ATTENDED " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum " \
+                  "JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = V.DoctorID "
+// Diagnoses by what they are: operated or sewn, bones and joints, the womb and pregnancy.
+#define SURGICAL_CASE(d) "(" d " LIKE '%APPENDICITIS%' OR " d " LIKE '%LITHIASIS%' OR " d " LIKE '%WOUND%' OR " \
+                         d " LIKE '%BITE%' OR " d " LIKE '%HERNIA%')"
+#define BONE_CASE(d) "(" d " LIKE 'FRACTURE%' OR " d " LIKE '%ARTHRITIS%' OR " d " LIKE '%BACK PAIN%' OR " \
+                     d " LIKE '%SPRAIN%')"
+#define WOMB_CASE(d) "(" d " LIKE 'PREGNANCY%' OR " d " LIKE '%MYOMA%')"
 // Every bill line, in-patient or not.
 #define CHARGES "(SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillDailyBill UNION ALL " \
                 "SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillOPDailyOut)"
@@ -752,6 +763,26 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "WHERE D.Specialization = 'PEDIATRICS' AND NOT " UNDER(18) " "
          "OR D.Specialization IN ('INTERNAL MEDICINE', 'CARDIOLOGY') AND " UNDER(18) " "
          "OR D.Specialization = 'OBSTETRICS-GYNECOLOGY' AND M.Sex <> 'F'"},
+        // Doctors and cases, bills and funds
+        {"no child is under an anaesthesiologist, an eye, ENT or OB-GYN doctor, a urologist, a cardiologist, a "
+         "nephrologist or a neurologist, and no admission or visit is attended by an anaesthesiologist",
+         ATTENDING,
+         ATTENDING "WHERE D.Specialization = 'ANESTHESIOLOGY' OR " UNDER(18) " AND D.Specialization IN ("
+         "'OPHTHALMOLOGY', 'ENT', 'OBSTETRICS-GYNECOLOGY', 'UROLOGY', 'CARDIOLOGY', 'NEPHROLOGY', 'NEUROLOGY')"},
+        {"appendicitis and fractures are under a surgeon or an orthopaedist",
+         ATTENDING "WHERE V.AdmDiagnosis LIKE '%APPENDICITIS%' OR V.AdmDiagnosis LIKE 'FRACTURE%'",
+         ATTENDING "WHERE (V.AdmDiagnosis LIKE '%APPENDICITIS%' OR V.AdmDiagnosis LIKE 'FRACTURE%') "
+         "AND D.Specialization NOT IN ('GENERAL SURGERY', 'ORTHOPEDICS')"},
+        {"a case's service category fits its diagnosis: haemodialysis kidney disease, obstetrics-gynaecology "
+         "the womb and pregnancy, surgery and orthopaedics their own cases, internal medicine and paediatrics "
+         "illnesses",
+         CATEGORIES "WHERE R.Category IN ('01', '02', '03', '04', '05', '06')",
+         CATEGORIES "WHERE (R.Category = '03' AND V.AdmDiagnosis <> 'CHRONIC KIDNEY DISEASE') "
+         "OR (R.Category = '04' AND NOT " WOMB_CASE("V.AdmDiagnosis") ") "
+         "OR (R.Category = '05' AND NOT " SURGICAL_CASE("V.AdmDiagnosis") ") "
+         "OR (R.Category = '06' AND NOT " BONE_CASE("V.AdmDiagnosis") ") "
+         "OR (R.Category IN ('01', '02') AND (" SURGICAL_CASE("V.AdmDiagnosis") " OR " BONE_CASE("V.AdmDiagnosis")
+         " OR " WOMB_CASE("V.AdmDiagnosis") "))"},
         {"a tool record's primary care physician is a family physician of the hospital or the town's health unit, "
          "not a clinic named after the patient",
          "SELECT count(*) FROM tbQELAssessmentToolRecord",
