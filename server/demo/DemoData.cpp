@@ -14,6 +14,7 @@
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
 #include "DemoStatementShares.h"
+#include "DemoLedger.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
 #include "DemoFamily.h"
@@ -1126,6 +1127,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
+        summary.billLines += DemoLedger::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
         // what the generator left for the steps
