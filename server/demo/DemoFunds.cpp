@@ -1,7 +1,6 @@
 #include "DemoFunds.h"
 #include "DemoScript.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 
 namespace DemoFunds {
@@ -32,11 +31,7 @@ GROUP BY P.HospNum, P.IdNum, Q.RefNum, P.RoomID;
 
 int create(EmbeddedConnection& connection)
 {
-    const Sql lines = sql(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + "
-                                         "(SELECT count(*) FROM BILLING..tbBillOPDailyOut)"));
-    const int before = connection.open(lines).value(0).toInt();
-    runDemoScript(connection, kFunds);
-    return connection.open(lines).value(0).toInt() - before;
+    return runDemoBillScript(connection, kFunds);
 }
 
 } // namespace DemoFunds

@@ -1,7 +1,6 @@
 #include "DemoLedger.h"
 #include "DemoScript.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 
 namespace DemoLedger {
@@ -206,11 +205,7 @@ DROP TABLE temp.demo_stay; DROP TABLE temp.demo_dept; DROP TABLE temp.demo_bill;
 
 int create(EmbeddedConnection& connection)
 {
-    const Sql lines = sql(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + "
-                                         "(SELECT count(*) FROM BILLING..tbBillOPDailyOut)"));
-    const int before = connection.open(lines).value(0).toInt();
-    runDemoScript(connection, kLedger);
-    return connection.open(lines).value(0).toInt() - before;
+    return runDemoBillScript(connection, kLedger);
 }
 
 } // namespace DemoLedger

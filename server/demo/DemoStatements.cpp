@@ -82,8 +82,8 @@ FROM temp.demo_cash_line
 UNION ALL
 SELECT IdNum, HospNum, DcrDate, 'PP', NULL, 'PAYMENT - OFFICIAL RECEIPT', 1, -Amount, 'C', Receipt, 'CASH', 'BIL02'
 FROM temp.demo_cash_line;
+UPDATE temp.demo_receipt SET Last = Last + (SELECT count(*) FROM temp.demo_cash_line);
 DROP TABLE temp.demo_cash_line;
-DROP TABLE temp.demo_receipt;
 DROP TABLE temp.demo_cash;
 
 -- The psychosocial assessment of the day's last emergency-room patients,
@@ -139,12 +139,6 @@ WHERE M.CityMunicipality = (SELECT ResidentsCity FROM PATIENT_DATA.tbHospitalInf
                   AND (V.AdmDate < T.DcrDate AND IFNULL(V.DcrDate, '9999-12-31') > T.AdmDate OR V.Disposition = '5'))
 ORDER BY M.HospNum LIMIT 2;
 DELETE FROM temp.demo_resident WHERE Source IS NULL;
--- The last official receipt's number: new receipts follow it.
-CREATE TEMP TABLE demo_receipt AS
-SELECT IFNULL(MAX(CAST(substr(RefNum, 3) AS INTEGER)), 500000) AS Last
-FROM (SELECT RefNum FROM BILLING.tbBillDailyBill WHERE RevenueID = 'PP' UNION ALL
-      SELECT RefNum FROM BILLING.tbBillOPDailyOut WHERE RevenueID = 'PP')
-WHERE RefNum GLOB 'OR[0-9]*';
 INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, OPDType, DepartmentID, RoomID,
     DoctorID, PatientType, ChiefComplaint, AdmDiagnosis)
 SELECT R.IdNum, R.HospNum, R.AdmDate, R.DcrDate, R.DcrDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'S',
