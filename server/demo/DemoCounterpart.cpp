@@ -1,7 +1,6 @@
 #include "DemoCounterpart.h"
 #include "DemoScript.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 
 namespace DemoCounterpart {
@@ -62,11 +61,7 @@ DROP TABLE demo_nc;
 
 int create(EmbeddedConnection& connection)
 {
-    const Sql lines = sql(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + "
-                                   "(SELECT count(*) FROM BILLING..tbBillOPDailyOut)"));
-    const int before = connection.open(lines).value(0).toInt();
-    runDemoScript(connection, kCounterpart);
-    return connection.open(lines).value(0).toInt() - before;
+    return runDemoBillScript(connection, kCounterpart);
 }
 
 } // namespace DemoCounterpart

@@ -14,6 +14,7 @@
 #include "DemoReports.h"
 #include "DemoProgressNotes.h"
 #include "DemoStatementShares.h"
+#include "DemoLedger.h"
 #include "DemoPriceFile.h"
 #include "DemoIntake.h"
 #include "DemoFamily.h"
@@ -155,7 +156,7 @@ struct Fit {
 constexpr Fit anyone{};
 constexpr Fit adults{18};
 constexpr Fit children{0, 17};
-constexpr Fit childbearing{15, 49, true};  // obstetric wards, clinics, doctors and diagnoses
+constexpr Fit childbearing{18, 49, true};  // obstetric wards, clinics, doctors and diagnoses: no child under them
 
 struct Term {
     const char* text;
@@ -193,6 +194,17 @@ constexpr unsigned of(Complaint c) { return 1u << c; }
 // The charges beyond the common ones that a diagnosis calls for.
 enum Workup { FeverTests = 1, FemurFilm = 2, Ultrasound = 4, Diabetes = 8, Operation = 16, Lithotripsy = 32,
               HeadScan = 64, Transfusion = 128, Delivery = 256 };
+// The specializations (indexes into specializations below) as a set.
+constexpr unsigned doctorsOf(std::initializer_list<int> specializations)
+{
+    unsigned set = 0;
+    for (int s : specializations)
+        set |= 1u << s;
+    return set;
+}
+constexpr int kInternist = 0, kPaediatrician = 1, kObstetrician = 2, kSurgeon = 3, kOrthopaedist = 4,
+              kFamilyPhysician = 5, kCardiologist = 6, kNeurologist = 7, kPulmonologist = 9, kNephrologist = 10,
+              kUrologist = 13;
 struct Diagnosis {
     const char* text;
     Fit fit;
@@ -200,33 +212,35 @@ struct Diagnosis {
     int field;
     int workup;
     unsigned complaints;
-    const char* history;  // the admitting history's complaint
+    const char* history;     // the admitting history's complaint
+    unsigned specialists = 0;  // who besides the field's doctors may attend an adult with it
 };
 const Diagnosis diagnoses[] = {
     {"COMMUNITY-ACQUIRED PNEUMONIA", anyone, Anywhere, Medical, 0, of(Fever) | of(Cough) | of(Breathing),
-     "Fever and cough for three days"},
+     "Fever and cough for three days", doctorsOf({kPulmonologist})},
     {"ACUTE GASTROENTERITIS", anyone, Anywhere, Medical, Ultrasound, of(Vomiting) | of(AbdominalPain) | of(Fever),
      "Loose bowel movement and vomiting since yesterday"},
     {"DENGUE FEVER", anyone, Anywhere, Medical, FeverTests | Transfusion, of(Fever) | of(Headache) | of(Vomiting),
      "High-grade fever for four days"},
     {"HYPERTENSIVE URGENCY", adults, Anywhere, Medical, HeadScan, of(Headache) | of(Dizziness) | of(ChestPain),
-     "Severe headache and dizziness"},
+     "Severe headache and dizziness", doctorsOf({kCardiologist})},
     {"TYPE 2 DIABETES MELLITUS, UNCONTROLLED", adults, Anywhere, Medical, Diabetes, of(Dizziness) | of(FollowUp),
      "Weakness and dizziness, blood sugar above 400"},
     {"URINARY TRACT INFECTION", anyone, Anywhere, Medical, Ultrasound, of(Fever) | of(AbdominalPain),
      "Fever and pain on urination"},
     {"PULMONARY TUBERCULOSIS", anyone, Anywhere, Medical, 0, of(Cough) | of(Fever) | of(FollowUp),
-     "Cough for three weeks, loss of weight"},
+     "Cough for three weeks, loss of weight", doctorsOf({kPulmonologist})},
     {"ACUTE APPENDICITIS", {3, 200}, InWard | AtEr, Surgical, Ultrasound | Operation, of(AbdominalPain) | of(Vomiting),
      "Right lower abdominal pain and vomiting"},
     {"CHRONIC KIDNEY DISEASE", adults, Anywhere, Medical, Ultrasound | Transfusion,
-     of(Breathing) | of(Vomiting) | of(FollowUp), "Swelling of both legs, difficulty of breathing"},
+     of(Breathing) | of(Vomiting) | of(FollowUp), "Swelling of both legs, difficulty of breathing",
+     doctorsOf({kNephrologist})},
     {"CEREBROVASCULAR ACCIDENT", {30, 200}, InWard | AtEr, Medical, HeadScan, of(Weakness) | of(Dizziness),
-     "Sudden weakness of the left side"},
+     "Sudden weakness of the left side", doctorsOf({kNeurologist})},
     {"BRONCHIAL ASTHMA IN ACUTE EXACERBATION", anyone, Anywhere, Medical, 0, of(Breathing) | of(Cough),
-     "Difficulty of breathing since last night"},
+     "Difficulty of breathing since last night", doctorsOf({kPulmonologist})},
     {"CONGESTIVE HEART FAILURE", {30, 200}, Anywhere, Medical, 0, of(Breathing) | of(ChestPain) | of(FollowUp),
-     "Difficulty of breathing when lying down"},
+     "Difficulty of breathing when lying down", doctorsOf({kCardiologist})},
     {"LEPTOSPIROSIS", anyone, Anywhere, Medical, FeverTests, of(Fever) | of(Headache),
      "Fever and calf pain after wading in flood water"},
     {"FRACTURE, FEMUR, CLOSED", anyone, InWard | AtEr, Orthopaedic, FemurFilm | Operation | Transfusion, of(Fall),
@@ -237,7 +251,7 @@ const Diagnosis diagnoses[] = {
      "Pain of both knees on walking"},
     {"MECHANICAL LOW BACK PAIN", adults, AtEr | AtClinic, Orthopaedic, 0, of(BackPain), "Low back pain after lifting"},
     {"URETEROLITHIASIS", adults, Anywhere, Surgical, Ultrasound | Lithotripsy, of(FlankPain) | of(AbdominalPain),
-     "Right flank pain radiating to the groin"},
+     "Right flank pain radiating to the groin", doctorsOf({kUrologist})},
     {"LACERATED WOUND, HAND", anyone, AtEr | AtClinic, Surgical, 0, of(Wound) | of(FollowUp),
      "Wound of the hand from a kitchen knife"},
     {"DOG BITE, CATEGORY II", anyone, AtEr | AtClinic, Surgical, 0, of(AnimalBite) | of(FollowUp),
@@ -248,21 +262,19 @@ const Diagnosis diagnoses[] = {
 const char* const kDelivery = "PREGNANCY UTERINE, TERM, IN LABOR";  // the OB ward's patients
 const char* const kPregnancy = "PREGNANCY UTERINE, 24 WEEKS AOG";   // the OB clinic's
 const char* const kPrenatal = "PRENATAL CHECK-UP";  // at the OB clinic only
-const Term specializations[] = {
-    {"INTERNAL MEDICINE", adults}, {"PEDIATRICS", children}, {"OBSTETRICS-GYNECOLOGY", childbearing},
-    {"GENERAL SURGERY", anyone}, {"ORTHOPEDICS", anyone}, {"FAMILY MEDICINE", anyone}, {"CARDIOLOGY", adults},
-    {"NEUROLOGY", anyone}, {"ANESTHESIOLOGY", anyone}, {"PULMONOLOGY", anyone}, {"NEPHROLOGY", anyone},
-    {"ENT", anyone}, {"OPHTHALMOLOGY", anyone}, {"UROLOGY", anyone}};
-constexpr int kObstetrician = 2;
+// The doctors' specializations, in the order of the k... constants above.
+const char* const specializations[] = {
+    "INTERNAL MEDICINE", "PEDIATRICS", "OBSTETRICS-GYNECOLOGY", "GENERAL SURGERY", "ORTHOPEDICS", "FAMILY MEDICINE",
+    "CARDIOLOGY", "NEUROLOGY", "ANESTHESIOLOGY", "PULMONOLOGY", "NEPHROLOGY", "ENT", "OPHTHALMOLOGY", "UROLOGY"};
 struct Clinic {
     const char* id;
     Fit fit;
-    int specialization;  // its doctors'; -1: any doctor who fits the patient
+    int specialization;  // its doctors'
     int field;           // the diagnoses it sees
 };
 const Clinic clinics[] = {{"OPD-IM", adults, 0, Medical},      {"OPD-PED", children, 1, Medical},
                           {"OPD-OB", childbearing, 2, Gynaecological}, {"OPD-SURG", anyone, 3, Surgical},
-                          {"OPD-FM", anyone, -1, Medical},     {"OPD-ORTHO", anyone, 4, Orthopaedic}};
+                          {"OPD-FM", anyone, kFamilyPhysician, Medical},     {"OPD-ORTHO", anyone, 4, Orthopaedic}};
 
 using DemoFit::kClinicOpens;
 int clinicCloses(int julianDay) { return DemoFit::clinicCloses(QDate::fromJulianDay(julianDay)); }
@@ -519,13 +531,29 @@ private:
         return static_cast<int>(std::upper_bound(cumulative_.begin(), cumulative_.end(), r) - cumulative_.begin());
     }
 
-    // A doctor of the given specialization, or (-1) of any that fits the patient.
-    const std::string& doctorFor(int age, bool male, int specialization)
+    // Who attends a patient of an age with a diagnosis (null: a pregnancy): a surgeon, an orthopaedist
+    // or an obstetrician what is theirs; an illness a child's paediatrician, an adult's internist or
+    // the diagnosis's specialist, or in the ER a family physician. Anaesthesiologists, ENT and eye
+    // doctors attend none of these.
+    static unsigned attending(const Diagnosis* d, int age, bool ward)
+    {
+        if (!d || d->field == Gynaecological)
+            return doctorsOf({kObstetrician});
+        const bool child = children.fits(age, false);
+        if (d->field == Orthopaedic)
+            return doctorsOf({kOrthopaedist});
+        if (d->field == Surgical)
+            return doctorsOf({kSurgeon}) | (child ? 0 : d->specialists);
+        return (ward ? 0 : doctorsOf({kFamilyPhysician}))
+               | (child ? doctorsOf({kPaediatrician}) : doctorsOf({kInternist}) | d->specialists);
+    }
+
+    // A doctor of one of the specializations.
+    const std::string& doctorFor(unsigned specializations)
     {
         std::vector<int> fitting;
         for (size_t i = 0; i < doctors_.size(); ++i) {
-            const int s = doctors_[i].specialization;
-            if (specialization >= 0 ? s == specialization : specializations[s].fit.fits(age, male))
+            if ((specializations & (1u << doctors_[i].specialization)) != 0)
                 fitting.push_back(static_cast<int>(i));
         }
         return doctors_[static_cast<size_t>(fitting.at(static_cast<size_t>(random_.below(static_cast<int>(fitting.size())))))].id;
@@ -566,24 +594,24 @@ private:
         return complaints[n == 0 ? Fever : fitting[random_.below(n)]].text;
     }
 
-    // The diagnoses for the SQL steps: what each calls for and what brings its patients.
+    // The diagnoses for the SQL steps: what each calls for, what brings its patients and its field.
     void diagnosisList()
     {
         exec(db_, "CREATE TEMP TABLE demo_diagnosis (Diagnosis varchar(250) PRIMARY KEY, Workup int NOT NULL, "
-                  "History varchar(250) NOT NULL); "
+                  "History varchar(250) NOT NULL, Field int NOT NULL); "
                   "CREATE TEMP TABLE demo_complaint (Diagnosis varchar(250) NOT NULL, Complaint varchar(250) NOT NULL, "
                   "MinAge int NOT NULL)");
-        Insert diagnosis(db_, "INSERT INTO temp.demo_diagnosis (Diagnosis, Workup, History) VALUES (?,?,?)");
+        Insert diagnosis(db_, "INSERT INTO temp.demo_diagnosis (Diagnosis, Workup, History, Field) VALUES (?,?,?,?)");
         Insert complaint(db_, "INSERT INTO temp.demo_complaint (Diagnosis, Complaint, MinAge) VALUES (?,?,?)");
         for (const Diagnosis& d : diagnoses) {
-            diagnosis.text(d.text).number(d.workup).text(d.history).run();
+            diagnosis.text(d.text).number(d.workup).text(d.history).number(d.field).run();
             for (int c = 0; c < Complaints; ++c) {
                 if ((d.complaints & of(Complaint(c))) != 0)
                     complaint.text(d.text).text(complaints[c].text).number(complaints[c].minAge).run();
             }
         }
-        diagnosis.text(kDelivery).number(Delivery).text("Labour pains since early morning").run();
-        diagnosis.text(kPregnancy).number(0).text("Prenatal check-up").run();
+        diagnosis.text(kDelivery).number(Delivery).text("Labour pains since early morning").number(Gynaecological).run();
+        diagnosis.text(kPregnancy).number(0).text("Prenatal check-up").number(Gynaecological).run();
     }
 
     void settings()
@@ -646,7 +674,7 @@ private:
             in.text(id).text(surnames[static_cast<size_t>(surname())].name)
                 .text(male ? random_.pick(maleNames) : random_.pick(femaleNames))
                 .text(surnames[static_cast<size_t>(surname())].name)
-                .text(specializations[static_cast<size_t>((i - 1) % std::size(specializations))].text)
+                .text(specializations[static_cast<size_t>((i - 1) % std::size(specializations))])
                 .text(digits(random_.between(60000, 140000), 7)).run();
             doctors_.push_back(Doctor{id, static_cast<int>((i - 1) % std::size(specializations))});
         }
@@ -907,9 +935,9 @@ private:
                     roomBeds_[room.index].take(leavesAt);
                     busyUntil[static_cast<size_t>(v.patient)] = leavesAt;
                 }
-                const std::string& doctor = doctorFor(age, p.male, delivery ? kObstetrician : -1);
                 const Diagnosis* found = delivery ? nullptr : fromEr ? erFound[static_cast<size_t>(v.patient)]
                                                                      : diagnosisFor(age, p.male, InWard);
+                const std::string& doctor = doctorFor(attending(found, age, true));
                 const char* diagnosis = found ? found->text : kDelivery;
                 const std::string admitted = dates_.at(v.day, v.minute);
                 admission.text(id).text(p.hospNum).text(admitted);
@@ -984,7 +1012,7 @@ private:
                                                 : diagnosisFor(age, p.male, v.toWard ? AtEr | InWard : AtEr);
                 const bool prenatal =
                     clinic && clinic->specialization == kObstetrician && (random_.chance(60) || !found);
-                const std::string& doctor = doctorFor(age, p.male, clinic ? clinic->specialization : -1);
+                const std::string& doctor = doctorFor(clinic ? doctorsOf({clinic->specialization}) : attending(found, age, false));
                 const bool done = !v.ongoing && isPast(v.day, v.minute + length);
                 const qint64 leavesAt = done ? startsAt + length : kStillIn;
                 if (keep) {
@@ -1099,6 +1127,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
+        summary.billLines += DemoLedger::create(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
         // what the generator left for the steps

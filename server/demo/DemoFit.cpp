@@ -9,27 +9,37 @@ namespace {
 // Age-bound categories: paediatrics for children, obstetrics for women of
 // childbearing age, internal medicine and haemodialysis for adults, senior
 // citizens from 60, solo parents of working age; the out-patient and the
-// emergency-room categories for those visits only.
+// emergency-room categories for those visits only. The services fit the
+// diagnosis's field (Fields, the generator's: 1 medical, 2 surgical, 4
+// orthopaedic, 8 gynaecological and obstetric; 0 any): internal medicine
+// and paediatrics an illness, haemodialysis kidney disease alone. Disability
+// and neglect are the lot of one patient in five, and so is raising a child
+// alone.
 const char* const kStart = R"SQL(
 CREATE TEMP TABLE demo_category_fit (categoryid varchar(2) PRIMARY KEY, MinAge int, MaxAge int, Sex char(1),
-                                     Kinds varchar(3));
-INSERT INTO temp.demo_category_fit (categoryid, MinAge, MaxAge, Sex, Kinds) VALUES
-  ('01', 18, 200, NULL, 'IO'), ('02', 0, 17, NULL, 'IOE'), ('03', 18, 200, NULL, 'IO'),
-  ('04', 15, 49, 'F', 'IOE'), ('05', 0, 200, NULL, 'IO'), ('06', 0, 200, NULL, 'IO'),
-  ('07', 0, 200, NULL, 'O'), ('08', 0, 200, NULL, 'E'), ('09', 60, 200, NULL, 'IOE'),
-  ('10', 0, 200, NULL, 'IOE'), ('11', 18, 59, NULL, 'IOE'), ('12', 0, 200, NULL, 'IOE');
+                                     Kinds varchar(3), Fields int, Diagnosis varchar(250));
+INSERT INTO temp.demo_category_fit (categoryid, MinAge, MaxAge, Sex, Kinds, Fields, Diagnosis) VALUES
+  ('01', 18, 200, NULL, 'IO', 1, NULL), ('02', 0, 17, NULL, 'IOE', 1, NULL),
+  ('03', 18, 200, NULL, 'IO', 1, 'CHRONIC KIDNEY DISEASE'), ('04', 15, 49, 'F', 'IOE', 8, NULL),
+  ('05', 0, 200, NULL, 'IO', 2, NULL), ('06', 0, 200, NULL, 'IO', 4, NULL),
+  ('07', 0, 200, NULL, 'O', 0, NULL), ('08', 0, 200, NULL, 'E', 0, NULL), ('09', 60, 200, NULL, 'IOE', 0, NULL),
+  ('10', 0, 200, NULL, 'IOE', 0, NULL), ('11', 18, 59, NULL, 'IOE', 0, NULL), ('12', 0, 200, NULL, 'IOE', 0, NULL);
 CREATE TEMP VIEW demo_visit AS
-SELECT V.IdNum, V.HospNum, V.AdmDate, V.Kind, M.Sex,
+SELECT V.IdNum, V.HospNum, V.AdmDate, V.Kind, M.Sex, V.AdmDiagnosis,
+       IFNULL((SELECT D.Field FROM temp.demo_diagnosis D WHERE D.Diagnosis = V.AdmDiagnosis), 0) AS Field,
        CAST(strftime('%Y', V.AdmDate) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
            - (strftime('%m-%d', V.AdmDate) < strftime('%m-%d', M.BirthDate)) AS Age
-FROM (SELECT IdNum, HospNum, AdmDate, 'I' AS Kind FROM PATIENT_DATA.tbPatient
-      UNION ALL SELECT IdNum, HospNum, AdmDate, OPDType FROM PATIENT_DATA.tbOutPatient) V
+FROM (SELECT IdNum, HospNum, AdmDate, 'I' AS Kind, AdmDiagnosis FROM PATIENT_DATA.tbPatient
+      UNION ALL SELECT IdNum, HospNum, AdmDate, OPDType, AdmDiagnosis FROM PATIENT_DATA.tbOutPatient) V
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = V.HospNum;
 CREATE TEMP VIEW demo_visit_category AS
 SELECT V.IdNum, F.categoryid, CAST(F.categoryid AS INTEGER) AS Rank
 FROM temp.demo_visit V
 JOIN temp.demo_category_fit F ON V.Age BETWEEN F.MinAge AND F.MaxAge AND (F.Sex IS NULL OR F.Sex = V.Sex)
- AND instr(F.Kinds, V.Kind) > 0;
+ AND instr(F.Kinds, V.Kind) > 0 AND (F.Fields = 0 OR (F.Fields & V.Field) <> 0)
+ AND (F.Diagnosis IS NULL OR F.Diagnosis = V.AdmDiagnosis)
+ AND (F.categoryid NOT IN ('10', '12') OR CAST(V.HospNum AS INTEGER) % 5 = 0)
+ AND (F.categoryid <> '11' OR CAST(V.HospNum AS INTEGER) % 5 = 1);
 )SQL";
 
 // Each candidate member's birth day (Julian) is laid out from the patient's, so

@@ -4,8 +4,10 @@ class EmbeddedConnection;
 
 // What fits whom in the demo hospital's records, for the generator's SQL:
 // temp.demo_visit lists every visit with the patient's age on the day (whole
-// years), sex and the visit's kind (I admission, O clinic, E emergency room);
-// temp.demo_visit_category the unit's case categories that fit each visit,
+// years), sex, the visit's kind (I admission, O clinic, E emergency room),
+// diagnosis and its field (from the generator's temp.demo_diagnosis);
+// temp.demo_visit_category the unit's case categories that fit each visit
+// (its patient, kind and diagnosis),
 // Rank the category's place in the list (1 to 12). A record picks the first
 // fitting category at or after a place 1 + n % 12 it chooses (an aggregate,
 // since an ORDER BY over the view cannot name the outer row):

@@ -46,7 +46,7 @@ SELECT 'T' || O.IdNum AS IdNum, O.IdNum AS Source, O.DcrDate AS AdmDate,
        min(strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes'), (SELECT Now FROM temp.demo_clock)) AS DcrDate
 FROM PATIENT_DATA.tbOutPatient O
 WHERE O.OPDType = 'O' AND O.DcrDate IS NOT NULL
-  AND NOT EXISTS (SELECT 1 FROM BILLING.tbBillOPDailyOut B WHERE B.IdNum = O.IdNum AND B.RevenueID = 'CP')
+  AND NOT EXISTS (SELECT 1 FROM BILLING.tbParsCDFAllocation A WHERE A.IDNum = O.IdNum AND A.UtilizedFund > 0)
   AND substr(O.DcrDate, 12, 5) < CASE strftime('%w', O.DcrDate) WHEN '6' THEN '11:45' ELSE '16:45' END
   AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient V WHERE V.HospNum = O.HospNum AND V.IdNum <> O.IdNum
                   AND V.AdmDate < strftime('%Y-%m-%d %H:%M:%f', O.DcrDate, '+10 minutes') AND IFNULL(V.DcrDate, '9999-12-31') > O.DcrDate)
@@ -58,11 +58,32 @@ INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, Billing
 SELECT C.IdNum, O.HospNum, C.AdmDate, C.DcrDate, C.DcrDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'P',
        O.ChiefComplaint, O.AdmDiagnosis
 FROM demo_cash C JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = C.Source;
+-- The last official receipt's number: new receipts follow it.
+CREATE TEMP TABLE demo_receipt AS
+SELECT IFNULL(MAX(CAST(substr(RefNum, 3) AS INTEGER)), 500000) AS Last
+FROM (SELECT RefNum FROM BILLING.tbBillDailyBill WHERE RevenueID = 'PP' UNION ALL
+      SELECT RefNum FROM BILLING.tbBillOPDailyOut WHERE RevenueID = 'PP')
+WHERE RefNum GLOB 'OR[0-9]*';
+-- What the cashier sells: the take-home medicine of the prescription, in a quantity no clinic bill
+-- holds, paid with a receipt of its own.
+CREATE TEMP TABLE demo_cash_line AS
+SELECT C.IdNum, O.HospNum, C.AdmDate, C.DcrDate,
+       CASE WHEN (IFNULL(D.Workup, 0) & 8) <> 0 THEN 'PH0006' ELSE 'PH0001' END AS ItemID,
+       CASE WHEN (IFNULL(D.Workup, 0) & 8) <> 0 THEN 'METFORMIN 500MG TAB' ELSE 'PARACETAMOL 500MG TAB' END AS Description,
+       CASE WHEN (IFNULL(D.Workup, 0) & 8) <> 0 THEN 60 ELSE 20 END AS Quantity,
+       CASE WHEN (IFNULL(D.Workup, 0) & 8) <> 0 THEN 240 ELSE 100 END AS Amount,
+       'OR' || ((SELECT Last FROM temp.demo_receipt) + ROW_NUMBER() OVER (ORDER BY C.IdNum)) AS Receipt
+FROM demo_cash C JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = C.Source
+LEFT JOIN temp.demo_diagnosis D ON D.Diagnosis = O.AdmDiagnosis;
 INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount,
     DrCr, RefNum, LocationID, UserID)
-SELECT C.IdNum, B.HospNum, C.AdmDate, B.RevenueID, B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
-       CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'C' || B.RefNum END, 'CASH', B.UserID
-FROM demo_cash C JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = C.Source;
+SELECT IdNum, HospNum, AdmDate, 'PH', ItemID, Description, Quantity, Amount, 'D', NULL, 'CASH', 'BIL02'
+FROM temp.demo_cash_line
+UNION ALL
+SELECT IdNum, HospNum, DcrDate, 'PP', NULL, 'PAYMENT - OFFICIAL RECEIPT', 1, -Amount, 'C', Receipt, 'CASH', 'BIL02'
+FROM temp.demo_cash_line;
+UPDATE temp.demo_receipt SET Last = Last + (SELECT count(*) FROM temp.demo_cash_line);
+DROP TABLE temp.demo_cash_line;
 DROP TABLE temp.demo_cash;
 
 -- The psychosocial assessment of the day's last emergency-room patients,
@@ -103,7 +124,7 @@ T AS (SELECT Day, Day || ' 07:00:00.000' AS AdmDate,
 SELECT '880000' || (ROW_NUMBER() OVER (ORDER BY M.HospNum)) || 'B' AS IdNum, M.HospNum, T.AdmDate, T.DcrDate,
        (SELECT O.IdNum FROM PATIENT_DATA.tbOutPatient O
         WHERE O.OPDType = 'O' AND O.IdNum NOT LIKE 'T%' AND O.AdmDate >= T.Day AND O.AdmDate < date(T.Day, '+1 day')
-          AND NOT EXISTS (SELECT 1 FROM BILLING.tbBillOPDailyOut B WHERE B.IdNum = O.IdNum AND B.RevenueID = 'CP')
+          AND NOT EXISTS (SELECT 1 FROM BILLING.tbParsCDFAllocation A WHERE A.IDNum = O.IdNum AND A.UtilizedFund > 0)
           AND CASE O.DepartmentID WHEN 'OPD-PED' THEN M.BirthDate > datetime(T.AdmDate, '-18 years')
                                   WHEN 'OPD-OB' THEN M.Sex = 'F' AND M.BirthDate <= datetime(T.AdmDate, '-15 years')
                                                      AND M.BirthDate > datetime(T.AdmDate, '-50 years')
@@ -127,9 +148,13 @@ INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, Item
     DrCr, RefNum, LocationID, UserID)
 SELECT R.IdNum, R.HospNum, min(strftime('%Y-%m-%d %H:%M:%f', R.AdmDate, '+20 minutes'), R.DcrDate), B.RevenueID,
        B.ItemID, B.Description, B.Quantity, B.Amount, B.DrCr,
-       CASE WHEN B.RefNum IS NULL THEN NULL ELSE 'R' || B.RefNum END, B.LocationID, B.UserID
+       -- each pays with a receipt of its own
+       CASE WHEN B.RevenueID = 'PP' THEN 'OR' || ((SELECT Last FROM temp.demo_receipt)
+                                                   + ROW_NUMBER() OVER (ORDER BY R.IdNum, B.TransNum))
+            WHEN B.RefNum IS NULL THEN NULL ELSE 'R' || B.RefNum END, B.LocationID, B.UserID
 FROM demo_resident R JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = R.Source;
 DROP TABLE temp.demo_resident;
+DROP TABLE temp.demo_receipt;
 )SQL";
 
 int count(EmbeddedConnection& db, const char* statement)

@@ -646,6 +646,31 @@ namespace {
 // Every admission and visit with its attending doctor.
 #define DOCTORED "(SELECT IdNum, HospNum, AdmDate, DoctorID FROM PATIENT_DATA..tbPatient UNION ALL " \
                  "SELECT IdNum, HospNum, AdmDate, DoctorID FROM PATIENT_DATA..tbOutPatient)"
+// The same with the diagnosis, and with the attending doctor's specialization and the patient's birth date.
+#define ATTENDED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, DoctorID FROM PATIENT_DATA..tbPatient UNION ALL " \
+                 "SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, DoctorID FROM PATIENT_DATA..tbOutPatient)"
+#define ATTENDING "SELECT count(*) FROM " ATTENDED " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum " \
+                  "JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = V.DoctorID "
+// Diagnoses by what they are: operated or sewn, bones and joints, the womb and pregnancy.
+#define SURGICAL_CASE(d) "(" d " LIKE '%APPENDICITIS%' OR " d " LIKE '%LITHIASIS%' OR " d " LIKE '%WOUND%' OR " \
+                         d " LIKE '%BITE%' OR " d " LIKE '%HERNIA%')"
+#define BONE_CASE(d) "(" d " LIKE 'FRACTURE%' OR " d " LIKE '%ARTHRITIS%' OR " d " LIKE '%BACK PAIN%' OR " \
+                     d " LIKE '%SPRAIN%')"
+#define WOMB_CASE(d) "(" d " LIKE 'PREGNANCY%' OR " d " LIKE '%MYOMA%')"
+// Every bill line with its moment and its patient.
+#define BILLED "(SELECT IdNum, HospNum, TransDate, RevenueID, ItemID, Amount, DrCr, RefNum FROM BILLING..tbBillDailyBill " \
+               "UNION ALL SELECT IdNum, HospNum, TransDate, RevenueID, ItemID, Amount, DrCr, RefNum " \
+               "FROM BILLING..tbBillOPDailyOut)"
+// What each admission's or visit's bill still owes, as the statement of account reckons it: its charges
+// less its credits (the unit's discount, a line's discount, CDF and cash payments), what PHIC covers and
+// the HMOs' shares.
+#define OWED "(SELECT V.IdNum, V.Kind, V.DcrDate, " \
+             "ISNULL((SELECT SUM(CASE WHEN B.DrCr = 'C' THEN -ABS(B.Amount) ELSE B.Amount END) FROM " BILLED " B " \
+             "        WHERE B.IdNum = V.IdNum), 0) " \
+             "- ISNULL((SELECT SUM(C.CoveredAmount) FROM BILLING..tbBillPHICCoverage C WHERE C.IdNum = V.IdNum), 0) " \
+             "- ISNULL((SELECT SUM(H.HMO) FROM BILLING..tbBillHMOShare H WHERE H.IdNum = V.IdNum), 0) AS Due " \
+             "FROM (SELECT IdNum, DcrDate, 'I' AS Kind FROM PATIENT_DATA..tbPatient UNION ALL " \
+             "      SELECT IdNum, DcrDate, OPDType FROM PATIENT_DATA..tbOutPatient) V)"
 // Every bill line, in-patient or not.
 #define CHARGES "(SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillDailyBill UNION ALL " \
                 "SELECT IdNum, RevenueID, ItemID, Amount, RefNum FROM BILLING..tbBillOPDailyOut)"
@@ -752,6 +777,53 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "WHERE D.Specialization = 'PEDIATRICS' AND NOT " UNDER(18) " "
          "OR D.Specialization IN ('INTERNAL MEDICINE', 'CARDIOLOGY') AND " UNDER(18) " "
          "OR D.Specialization = 'OBSTETRICS-GYNECOLOGY' AND M.Sex <> 'F'"},
+        // Doctors and cases, bills and funds
+        {"no child is under an anaesthesiologist, an eye, ENT or OB-GYN doctor, a urologist, a cardiologist, a "
+         "nephrologist or a neurologist, and no admission or visit is attended by an anaesthesiologist",
+         ATTENDING,
+         ATTENDING "WHERE D.Specialization = 'ANESTHESIOLOGY' OR " UNDER(18) " AND D.Specialization IN ("
+         "'OPHTHALMOLOGY', 'ENT', 'OBSTETRICS-GYNECOLOGY', 'UROLOGY', 'CARDIOLOGY', 'NEPHROLOGY', 'NEUROLOGY')"},
+        {"appendicitis and fractures are under a surgeon or an orthopaedist",
+         ATTENDING "WHERE V.AdmDiagnosis LIKE '%APPENDICITIS%' OR V.AdmDiagnosis LIKE 'FRACTURE%'",
+         ATTENDING "WHERE (V.AdmDiagnosis LIKE '%APPENDICITIS%' OR V.AdmDiagnosis LIKE 'FRACTURE%') "
+         "AND D.Specialization NOT IN ('GENERAL SURGERY', 'ORTHOPEDICS')"},
+        {"a case's service category fits its diagnosis: haemodialysis kidney disease, obstetrics-gynaecology "
+         "the womb and pregnancy, surgery and orthopaedics their own cases, internal medicine and paediatrics "
+         "illnesses",
+         CATEGORIES "WHERE R.Category IN ('01', '02', '03', '04', '05', '06')",
+         CATEGORIES "WHERE (R.Category = '03' AND V.AdmDiagnosis <> 'CHRONIC KIDNEY DISEASE') "
+         "OR (R.Category = '04' AND NOT " WOMB_CASE("V.AdmDiagnosis") ") "
+         "OR (R.Category = '05' AND NOT " SURGICAL_CASE("V.AdmDiagnosis") ") "
+         "OR (R.Category = '06' AND NOT " BONE_CASE("V.AdmDiagnosis") ") "
+         "OR (R.Category IN ('01', '02') AND (" SURGICAL_CASE("V.AdmDiagnosis") " OR " BONE_CASE("V.AdmDiagnosis")
+         " OR " WOMB_CASE("V.AdmDiagnosis") "))"},
+        {"a bill is one ledger: charges less PHIC, HMO shares, the unit's discount, a line's discounts, funds and "
+         "cash never leave less than nothing owed, and a discharged patient's bill is settled",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL",
+         "SELECT count(*) FROM " OWED " L WHERE L.Due < 0 OR L.Kind = 'I' AND L.DcrDate IS NOT NULL AND L.Due <> 0"},
+        {"a CDF payment line is posted once its fund was allocated, and a fund shows money used only with its "
+         "payment line on the bill",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation WHERE UtilizedFund > 0",
+         "SELECT (SELECT count(*) FROM " BILLED " B JOIN BILLING..tbParsCDFAllocation A ON A.IDNum = B.IdNum "
+         "        AND A.RefNum = B.RefNum WHERE B.RevenueID = 'CP' AND B.TransDate < A.TransDate) + "
+         "(SELECT count(*) FROM BILLING..tbParsCDFAllocation A WHERE A.UtilizedFund > 0 AND NOT EXISTS "
+         " (SELECT 1 FROM " BILLED " B WHERE B.IdNum = A.IDNum AND B.RefNum = A.RefNum AND B.RevenueID = 'CP'))"},
+        {"nothing is billed twice: a cash visit repeats no line of the clinic visit it follows, and a receipt pays "
+         "one bill",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE IdNum LIKE 'T%'",
+         "SELECT (SELECT count(*) FROM " BILLED " T JOIN " BILLED " S ON S.IdNum = substr(T.IdNum, 2) "
+         "        AND S.RevenueID = T.RevenueID AND ISNULL(S.ItemID, '') = ISNULL(T.ItemID, '') AND S.Amount = T.Amount "
+         "        WHERE T.IdNum LIKE 'T%') + "
+         "(SELECT count(*) FROM (SELECT RefNum FROM " BILLED " WHERE RevenueID = 'PP' AND RefNum IS NOT NULL "
+         " GROUP BY RefNum HAVING count(DISTINCT IdNum) > 1))"},
+        {"a line's discount or payment in the statement breakdown is on the bill, as a credit to the line or a "
+         "receipt for it",
+         "SELECT count(*) FROM BILLING..tbBillLineAdjustment WHERE Discount > 0 OR Payment > 0",
+         "SELECT count(*) FROM BILLING..tbBillLineAdjustment A "
+         "WHERE A.Discount > 0 AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = A.IdNum "
+         "      AND B.RevenueID = A.RevenueID AND B.ItemID = A.ItemID AND B.DrCr = 'C' AND -B.Amount = A.Discount) "
+         "OR A.Payment > 0 AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = A.IdNum "
+         "      AND B.RevenueID = 'PP' AND B.ItemID = A.ItemID AND -B.Amount = A.Payment)"},
         {"a tool record's primary care physician is a family physician of the hospital or the town's health unit, "
          "not a clinic named after the patient",
          "SELECT count(*) FROM tbQELAssessmentToolRecord",
