@@ -497,7 +497,11 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
             const QModelIndex at = grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             const bool elsewhere = at.isValid() && (at.row() + 1 != open_.row || at.column() != open_.col);
             // (An editor that hides on losing the focus has just hidden for this click.)
-            if (elsewhere && open_.editor && (!open_.editor->isHidden() || open_.closing) && refuseOpen()) {
+            if (!elsewhere || !open_.editor || (open_.editor->isHidden() && !open_.closing))
+                break;
+            // The second press of a double click was told already, by the first.
+            const bool refused = event->type() == QEvent::MouseButtonDblClick ? openRefused() : refuseOpen();
+            if (refused) {
                 swallowClick_ = true;
                 return true;
             }
@@ -667,8 +671,12 @@ bool FlexGridEditors::everyCellAcceptedIn(QWidget* window)
 {
     if (!window)
         return true;
-    const QList<FlexGridEditors*> all = window->findChildren<FlexGridEditors*>();
-    return std::all_of(all.begin(), all.end(), [](FlexGridEditors* e) { return e->everyCellAccepted(); });
+    // The first grid that refuses says so; the others wait for the next save.
+    for (FlexGridEditors* editors : window->findChildren<FlexGridEditors*>()) {
+        if (!editors->everyCellAccepted())
+            return false;
+    }
+    return true;
 }
 
 bool FlexGridEditors::openRefused() const

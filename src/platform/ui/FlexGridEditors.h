@@ -53,10 +53,16 @@ struct FlexGridEditorOptions {
 // Why a cell's text is refused, and the box that says so where it is typed;
 // an empty message accepts the text.
 struct FlexGridRefusal {
+    FlexGridRefusal() = default;
+    FlexGridRefusal(QString why, int boxStyle = Msg::Information, QString boxTitle = {})
+        : message(std::move(why)), style(boxStyle), title(std::move(boxTitle))
+    {
+    }
+    bool refused() const { return !message.isEmpty(); }
+
     QString message;
     int style = Msg::Information;
     QString title;
-    bool refused() const { return !message.isEmpty(); }
 };
 
 // What a column's cells accept, said once for the column.
