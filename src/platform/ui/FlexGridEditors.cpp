@@ -175,7 +175,7 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     // again over the same cell, Escape still goes back to what it held first.
     const QString cellText = grid_->textMatrix(row, col);
     const bool again = open_.editor == editor && open_.row == row && open_.col == col;
-    open_ = {editor, row, col, false, again ? open_.original : cellText};
+    open_ = {editor, row, col, false, again ? open_.before : cellText};
     const bool cellEmpty = cellText.trimmed().isEmpty() || cellText == blankDate();
     if (e->options.loadsCellText || !cellEmpty) {
         // Showing the cell is no edit of it: an empty cell stays empty, not
@@ -720,11 +720,11 @@ void FlexGridEditors::putBack()
 {
     const OpenCell open = open_;
     loading_ = true;
-    setText(open.editor, open.original);
+    setText(open.editor, open.before);
     loading_ = false;
-    if (open.row >= 1 && open.row < grid_->rows() && grid_->textMatrix(open.row, open.col) != open.original) {
-        grid_->setTextMatrix(open.row, open.col, open.original);
-        emit cellWritten(open.row, open.col, open.original);
+    if (open.row >= 1 && open.row < grid_->rows() && grid_->textMatrix(open.row, open.col) != open.before) {
+        grid_->setTextMatrix(open.row, open.col, open.before);
+        emit cellWritten(open.row, open.col, open.before);
     }
     // The window may close the edit its own way; closed it is, either way.
     bool handled = false;

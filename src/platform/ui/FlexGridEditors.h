@@ -244,7 +244,7 @@ private:
         int row = 0;
         int col = 0;
         bool closing = false; // hidden by the click that is moving the current cell
-        QString original;     // the cell's text when the editor opened over it
+        QString before;       // the cell's text when the editor opened over it
     } open_;
     struct Rule {
         QString caption;
