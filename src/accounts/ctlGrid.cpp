@@ -160,6 +160,16 @@ void ctlGrid::ValidateBlank(int intCol, bool blnAllow)
     column(intCol).blankAllowed = blnAllow;
 }
 
+void ctlGrid::SetColumnRule(int intCol, const QString& caption, FlexGridRule rule)
+{
+    editors_->setColumnRule(intCol, caption, std::move(rule));
+}
+
+void ctlGrid::SetRowName(const QString& noun, int nameCol)
+{
+    editors_->setRowName(noun, nameCol);
+}
+
 // ---- cells ----------------------------------------------------------------
 
 QString ctlGrid::GetText(int intRow, int intCol) const
@@ -432,6 +442,10 @@ bool ctlGrid::commit()
     const int col = Col();
     if (row < 1 || col < 1 || col >= Cols())
         return false;
+    if (!editors_->accepts(col, txtEntry_->text())) {
+        txtEntry_->selectAll();
+        return false;
+    }
     if (!txtEntry_->text().isEmpty() || column(col).blankAllowed) {
         bool cancel = false;
         emit ValidateEntry(cancel);

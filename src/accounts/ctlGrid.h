@@ -5,8 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/ui/FlexGridEditors.h"
+
 class FlexGrid;
-class FlexGridEditors;
 class QLineEdit;
 class QPushButton;
 
@@ -48,6 +49,12 @@ public:
     QString FormatString() const;
     void setFormatString(const QString& format);
     void ValidateBlank(int intCol, bool blnAllow);
+    // What a column's cells take, said once for the column: an entry it
+    // refuses is never committed (the editor keeps it, selected, and the
+    // column's message says why), and a save asks the grid's editors for
+    // cells that still hold one.
+    void SetColumnRule(int intCol, const QString& caption, FlexGridRule rule);
+    void SetRowName(const QString& noun, int nameCol = -1);
     void RemoveRow(int intRow);
     bool Enabled() const;
     void setEnabledAll(bool enabled);

@@ -1,6 +1,7 @@
 #include "frmSOABreakDown.h"
 
 #include "accounts/ctlGrid.h"
+#include "platform/db/AmountLimit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
@@ -123,7 +124,6 @@ void frmSOABreakDown::setupUi(QWidget* window)
 
     on(charges, &ctlGrid::EnterCell, this, &frmSOABreakDown::grdHospCharges_EnterCell);
     on(charges, &ctlGrid::AfterValidate, this, &frmSOABreakDown::grdHospCharges_AfterValidate);
-    on(fees, &ctlGrid::ValidateEntry, this, &frmSOABreakDown::grdProfFee_ValidateEntry);
     on(fees, &ctlGrid::AfterValidate, this, &frmSOABreakDown::grdProfFee_AfterValidate);
     on(chk, &QCheckBox::clicked, this, &frmSOABreakDown::chkMedEstimated_Click);
 }
@@ -162,11 +162,17 @@ void frmSOABreakDown::SetupGrids()
             QStringLiteral("SSS/GSIS"), QStringLiteral("HMO/Comp"), QStringLiteral("Excess")},
            cHMO);
     charges->SetColumnFilter(cHMO, ctlGrid::FilterSigned);
-    layOut(grdProfFee(), {0, 2800, 1300, 1300, 1200, 1200, 1200, 1300, 0, 0, 0},
+    ctlGrid* fees = grdProfFee();
+    layOut(fees, {0, 2800, 1300, 1300, 1200, 1200, 1200, 1300, 0, 0, 0},
            {QStringLiteral("Description"), QStringLiteral("Amount"), QStringLiteral("Payment"),
             QStringLiteral("Discount"), QStringLiteral("SSS/GSIS"), QStringLiteral("HMO/Comp"),
             QStringLiteral("Excess")},
            fHMO);
+    // A share is an amount: read otherwise, the save would store another number.
+    charges->SetColumnRule(cHMO, QStringLiteral("HMO/Comp"), FlexGridEditors::amountRule(AmountLimit::money()));
+    fees->SetColumnRule(fHMO, QStringLiteral("HMO/Comp"), FlexGridEditors::amountRule(AmountLimit::money()));
+    charges->SetRowName(QStringLiteral("line"), cDescription);
+    fees->SetRowName(QStringLiteral("line"), fDescription);
 }
 
 void frmSOABreakDown::LoadHospitalCharges()
@@ -318,14 +324,6 @@ void frmSOABreakDown::grdHospCharges_AfterValidate()
     ComputeGroupTotals(g->GetText(g->Row(), cType));
 }
 
-void frmSOABreakDown::grdProfFee_ValidateEntry(bool& Cancel)
-{
-    if (Currency::parse(grdProfFee()->TextEntry()))
-        return;
-    Cancel = true;
-    MsgBox(QStringLiteral("Please Enter Numeric Values"), Msg::Information);
-}
-
 void frmSOABreakDown::grdProfFee_AfterValidate()
 {
     ComputeFeeExcess(grdProfFee()->Row());
@@ -391,6 +389,8 @@ void frmSOABreakDown::optOptions_Click(int Index)
         unload();
         return;
     }
+    if (!FlexGridEditors::everyCellAcceptedIn(window()))
+        return;
     // The clear and every line stand or fall together: a failure keeps the stored shares.
     Transaction transaction(db());
     db().execute(call(QStringLiteral("Billing..sp_BILLING_ClearPxHMO"), {AdmissionNumber}));

@@ -53,7 +53,6 @@ private:
 
     void grdHospCharges_EnterCell(bool& Cancel);
     void grdHospCharges_AfterValidate();
-    void grdProfFee_ValidateEntry(bool& Cancel);
     void grdProfFee_AfterValidate();
     void optOptions_Click(int Index);
     void chkMedEstimated_Click();

@@ -122,7 +122,6 @@ private:
     void SaveFamilyComposition();
     // Whether the household's incomes and the expenses fit their money
     // columns; else says which does not, on its tab.
-    bool FamilyIncomesFit();
     bool AmountsFit();
     // The demographic page's two income boxes hold an amount or nothing; a
     // Save refuses them before anything is written, naming the box.

@@ -51,6 +51,18 @@ const char* const kCivilStatuses[] = {"SINGLE",           "MARRIED", "WIDOWED", 
 const QString kNumericOnly = QStringLiteral("Please Enter Numeric Values");
 const QString kNoAge = QStringLiteral("An age is a whole number of years, 0 or more.");
 
+// A member's age: whole years, 0 or more, or none given.
+FlexGridRefusal ageRefusal(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const auto age = Workstation::current().parseDecimal(text);
+    if (!age)
+        return {kNumericOnly};
+    const bool wholeYears = !age->negative && QString(age->fractionDigits).remove(QLatin1Char('0')).isEmpty();
+    return wholeYears ? FlexGridRefusal{} : FlexGridRefusal{kNoAge};
+}
+
 } // namespace
 
 // ---- the tab --------------------------------------------------------------------
@@ -93,6 +105,12 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     editors->setColumnEditor(kNumberCol, nullptr);
     editors->setColumnEditor(kBirthDateCol, birthDate);
     editors->setColumnEditor(kCivilStatusCol, civilStatus);
+    // What the member's cells take; the other columns keep their free text.
+    editors->setColumnRule(kAgeCol, QStringLiteral("Age"), ageRefusal);
+    editors->setColumnRule(kBirthDateCol, QStringLiteral("Date of Birth"), BirthDateRefusal);
+    // An income that is no amount, or beyond money, would be stored as another number.
+    editors->setColumnRule(kIncomeCol, QStringLiteral("Monthly Income"), FlexGridEditors::amountRule(AmountLimit::money()));
+    editors->setRowName(QStringLiteral("member"), kNameCol);
 
     on(grid, &QTableWidget::cellClicked, [this] { PlaceFamilyEditor(); });
     on(editors, &FlexGridEditors::cellEntered, [this] { FCFlexGrid_EnterCell(); });
@@ -231,19 +249,9 @@ bool frmAssesmentTool::txtFamEntry_Enter()
     const int col = grid->col();
     if (row < 1)
         return true;
-    // The check only empties a wrong number; the walk goes on.
-    // The income is read as the figures and the save read it ("1500,50" is no amount).
-    const QString typed = grid->textMatrix(row, col);
-    const Workstation& ws = Workstation::current();
-    const auto age = ws.parseDecimal(typed);
-    // A number that is no age (below nought, a part of a year) is told what an age is.
-    const bool wholeYears = age && !age->negative && QString(age->fractionDigits).remove(QLatin1Char('0')).isEmpty();
-    if ((col == kAgeCol && !wholeYears) || (col == kIncomeCol && !ws.isAmount(typed))) {
-        MsgBox(col == kAgeCol && age ? kNoAge : kNumericOnly, Msg::Information);
-        entry->clear();
-    } else {
-        FCFlexGrid_EnterCell();
-    }
+    // The grid's editors refused an age or income its column does not take
+    // before Enter got here: the cell holds what it accepts.
+    FCFlexGrid_EnterCell();
     if (col == lastFamilyColumn()) {
         To_FamilyComposition_FinancialDetails();
         grid->setTextMatrix(row, col, entry->text());
@@ -326,19 +334,11 @@ void frmAssesmentTool::cmbATCSFamilyComposition_LostFocus()
 
 bool frmAssesmentTool::mskBirthDate_Enter()
 {
+    // The cell holds the date typed, or none: the grid's editors refused any other.
     FlexGrid* grid = FCFlexGrid();
-    auto* mask = control<QLineEdit>(QStringLiteral("mskBirthDate"));
     const int row = grid->row();
     if (row < 1 || grid->col() != kBirthDateCol)
         return true;
-    const QString typed = FlexGridEditors::text(mask);
-    if (IsValidBirthDate(CleanUpper(typed))) {
-        grid->setTextMatrix(row, kBirthDateCol, typed);
-    } else {
-        MsgBox(QStringLiteral("You have entered an invalid birthdate."), Msg::Critical, QStringLiteral("Notification"));
-        grid->setTextMatrix(row, kBirthDateCol, FlexGridEditors::blankDate());
-        mask->setText(grid->textMatrix(row, kBirthDateCol));
-    }
     grid->setCurrentCell(row - 1, kCivilStatusCol);
     PlaceFamilyEditor();
     FCFlexGrid_EnterCell();
@@ -479,37 +479,14 @@ void frmAssesmentTool::cmdATFCRemove_Click()
 
 void frmAssesmentTool::cmdATFCSave_Click()
 {
-    if (FamilyIncomesFit())
+    if (familyEditors()->everyCellAccepted())
         SaveFamilyComposition();
-}
-
-bool frmAssesmentTool::FamilyIncomesFit()
-{
-    // An income that is no amount, or beyond money, would be stored as 0.
-    const AmountLimit money = AmountLimit::money();
-    FlexGrid* grid = FCFlexGrid();
-    for (int r = 1; r < grid->rows(); ++r) {
-        const QString income = grid->textMatrix(r, kIncomeCol);
-        // Rows without a name are not saved.
-        if (grid->textMatrix(r, kNameCol).isEmpty() || income.trimmed().isEmpty()
-            || (Workstation::current().isAmount(income) && money.holds(income)))
-            continue;
-        control<QTabWidget>(QStringLiteral("tabATMainTab"))->setCurrentIndex(TabHousehold);
-        MsgBox(Workstation::current().isAmount(income)
-                   ? money.refusal(QStringLiteral("Monthly Income of ") + grid->textMatrix(r, kNameCol).trimmed(), income)
-                   : kNumericOnly,
-               Msg::Information);
-        grid->scrollTo(grid->model()->index(r - 1, kIncomeCol));
-        grid->setCurrentCell(r - 1, kIncomeCol);
-        PlaceFamilyEditor();
-        return false;
-    }
-    return true;
 }
 
 bool frmAssesmentTool::AmountsFit()
 {
-    return IncomeBoxesFit() && FamilyIncomesFit() && expensesPanel()->AmountsFit();
+    // Every grid of the tool holds only what its columns take before anything is written.
+    return IncomeBoxesFit() && FlexGridEditors::everyCellAcceptedIn(window()) && expensesPanel()->AmountsFit();
 }
 
 bool frmAssesmentTool::IncomeBoxesFit()

@@ -36,6 +36,12 @@ QDate dateOf(const QString& text)
     return QDate(year.toInt(), month.toInt(), day.toInt());
 }
 
+// A birth date: after 1 January 1800, not later than today.
+bool isBirthDate(const QDate& date)
+{
+    return date.isValid() && date.year() > 1800 && date <= QDate::currentDate();
+}
+
 } // namespace
 
 bool IsDateText(const QString& text)
@@ -52,8 +58,15 @@ QString BirthDateToStore(const QString& cell)
 bool IsValidBirthDate(const QString& text)
 {
     GetServerDate();
-    const QDate date = dateOf(text);
-    if (!date.isValid())
-        return false;
-    return date.year() > 1800 && date <= QDate::currentDate();
+    return isBirthDate(dateOf(text));
+}
+
+FlexGridRefusal BirthDateRefusal(const QString& cell)
+{
+    QString figures = cell;
+    if (figures.remove(kSeparator).trimmed().isEmpty())
+        return {};
+    if (isBirthDate(dateOf(cell.trimmed())))
+        return {};
+    return {QStringLiteral("You have entered an invalid birthdate."), Msg::Critical, QStringLiteral("Notification")};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FlexGridEditors.h"
+
 #include <QString>
 
 // The birth-date rule of the intake sheet's and the assessment tool's
@@ -17,3 +19,8 @@ bool IsValidBirthDate(const QString& text);
 // when the cell holds no date (left blank, refused, typed in part). A member
 // without one is never given the day of saving or another member's date.
 QString BirthDateToStore(const QString& cell);
+
+// The rule of a grid's birth-date column: a real birth date, or none at all
+// (an empty cell, the blank mask); a date typed in part or no date is refused
+// with "You have entered an invalid birthdate.".
+FlexGridRefusal BirthDateRefusal(const QString& cell);

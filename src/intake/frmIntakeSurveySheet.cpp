@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridEditors.h"
 #include "platform/ui/TextLimit.h"
 #include "platform/ui/Twips.h"
 #include "reporting/ReportEngine.h"
@@ -922,7 +923,8 @@ void frmIntakeSurveySheet::Save()
         return;
     if (!AdmissionDateValid())
         return;
-    if (!OtherIncomeAmountValid() || !FamilyIncomesAreNumbers() || !RecommendationAmountsValid())
+    // The family and recommendation grids hold only what their columns take.
+    if (!OtherIncomeAmountValid() || !FlexGridEditors::everyCellAcceptedIn(window()) || !FamilyIncomesTotalFits())
         return;
     const QString owned = PatientCaseNumber(strSheetHospNum);
     if (RefuseLongCaseNumber(owned))

@@ -111,7 +111,7 @@ private:
     bool FamilyRowHasData(int row);
     void cmdAdd_Click();
     // Refuses a save while an Income cell holds something other than a number.
-    bool FamilyIncomesAreNumbers();
+    bool FamilyIncomesTotalFits();
     // The admission date holds a date (kept as mm/dd/yyyy) or nothing; else says so.
     bool AdmissionDateValid();
     // The same for the other-income amount (a money column), naming the box.
@@ -134,7 +134,6 @@ private:
     void setupListsAndKeys();
     // False (after saying so) when a recommendation to be saved holds an
     // amount that is not a number; the editor then stands on that cell.
-    bool RecommendationAmountsValid();
     void fillList(const QString& combo, const QStringList& entries);
     void lookUpTag(const QString& combo, const QString& statement, const QString& codeColumn);
     void cboClassCode_Click(int index);

@@ -99,6 +99,10 @@ void frmIntakeSurveySheet::setupFamilySection()
     editors->addDateMask(mskBirthDate);
     editors->setColumnEditor(colCivilStatus, cmbFlx);
     editors->setColumnEditor(colBirthDate, mskBirthDate);
+    // What the member's cells take; the other columns keep their free text.
+    editors->setColumnRule(colIncome, QStringLiteral("Income"), FlexGridEditors::amountRule(AmountLimit::money()));
+    editors->setColumnRule(colBirthDate, QStringLiteral("Birthdate"), BirthDateRefusal);
+    editors->setRowName(QStringLiteral("member"), colName);
 
     on(grid, &QTableWidget::cellClicked, this, &frmIntakeSurveySheet::FCFlexGrid_Click);
     on(editors, &FlexGridEditors::keyPressed, this, &frmIntakeSurveySheet::familyEditorKey);
@@ -149,6 +153,10 @@ void frmIntakeSurveySheet::familyEditorKey(QWidget* editor, int key, bool& handl
         } else if (key != Qt::Key_Escape) {
             handled = txtFlx_Arrow(key);
         }
+    } else if (name == QLatin1String("mskBirthDate") && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        // Up and Down open the neighbour's birth date, as the arrows do from
+        // the text box; Left and Right stay within the date.
+        handled = txtFlx_Arrow(key);
     } else if (key == Qt::Key_Return) {
         handled = true;
         if (name == QLatin1String("cmbFlx"))
@@ -183,8 +191,9 @@ void frmIntakeSurveySheet::txtFlx_Enter()
             moveFamilyCell(row, col);
         break;
     case colIncome:
-        if (!Workstation::current().isAmount(txtFlx->text())) {
-            txtFlx->clear();
+        // Enter moves on from an income only; one that is no amount the
+        // grid's editors refused before Enter got here.
+        if (txtFlx->text().trimmed().isEmpty()) {
             MsgBox(kNotNumeric, Msg::Information);
             moveFamilyCell(row, col);
             return;
@@ -244,21 +253,12 @@ void frmIntakeSurveySheet::cmbFlx_Enter()
 
 void frmIntakeSurveySheet::mskBirthDate_Enter()
 {
+    // The cell holds the date typed, or none: the grid's editors refused any other.
     auto* grid = control<FlexGrid>(QStringLiteral("FCFlexGrid"));
     auto* mask = control<QLineEdit>(QStringLiteral("mskBirthDate"));
     const int row = grid->row();
-    if (grid->col() == colBirthDate && row >= 1) {
-        const QString text = FlexGridEditors::text(mask);
-        if (IsValidBirthDate(CleanUpper(text))) {
-            grid->setTextMatrix(row, colBirthDate, text);
-        } else {
-            MsgBox(QStringLiteral("You have entered an invalid birthdate."), Msg::Critical,
-                   QStringLiteral("Notification"));
-            grid->setTextMatrix(row, colBirthDate, FlexGridEditors::blankDate());
-            mask->clear();
-        }
+    if (grid->col() == colBirthDate && row >= 1)
         moveFamilyCell(row, colSex);
-    }
     mask->hide();
 }
 
@@ -299,42 +299,24 @@ void frmIntakeSurveySheet::Compute_Total()
     setBoxText(QStringLiteral("txtTotFamIncome"), total.toString());
 }
 
-bool frmIntakeSurveySheet::FamilyIncomesAreNumbers()
+bool frmIntakeSurveySheet::FamilyIncomesTotalFits()
 {
-    // Each income and their total go to money parameters: an income beyond
-    // money would be read as 0, a total beyond it wrapped.
+    // Each income fits money (the grid's editors answer for that); their
+    // total goes to a money parameter too, and beyond it would be wrapped.
     const AmountLimit money = AmountLimit::money();
     auto* grid = control<FlexGrid>(QStringLiteral("FCFlexGrid"));
-    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     __int128 total = 0;
-    for (int row = 1; row < grid->rows(); ++row) {
-        const QString income = grid->textMatrix(row, colIncome);
-        if (income.isEmpty())
-            continue;
-        if (Workstation::current().isAmount(income) && money.holds(income)) {
-            total += amountOf(income).raw();
-            continue;
-        }
-        tabs->setCurrentWidget(tabs->widget(1));
-        const QString member = grid->textMatrix(row, colName).trimmed();
-        MsgBox(Workstation::current().isAmount(income)
-                   ? money.refusal(member.isEmpty() ? QStringLiteral("Income") : QStringLiteral("Income of ") + member,
-                                   income)
-                   : kNotNumeric,
-               Msg::Information);
-        grid->scrollToItem(grid->item(row - 1, colIncome));
-        moveFamilyCell(row, colIncome);
-        return false;
-    }
-    if (total > std::numeric_limits<qint64>::max() || total < -std::numeric_limits<qint64>::max()) {
-        tabs->setCurrentWidget(tabs->widget(1));
-        MsgBox(QStringLiteral("The incomes add up to more than \"Total Family Income\" takes: the largest it takes "
-                              "is %1. Nothing was saved.")
-                   .arg(money.largest()),
-               Msg::Information);
-        return false;
-    }
-    return true;
+    for (int row = 1; row < grid->rows(); ++row)
+        total += amountOf(grid->textMatrix(row, colIncome)).raw();
+    if (total <= std::numeric_limits<qint64>::max() && total >= -std::numeric_limits<qint64>::max())
+        return true;
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentWidget(tabs->widget(1));
+    MsgBox(QStringLiteral("The incomes add up to more than \"Total Family Income\" takes: the largest it takes "
+                          "is %1. Nothing was saved.")
+               .arg(money.largest()),
+           Msg::Information);
+    return false;
 }
 
 // ---- loading and saving the family ---------------------------------------------------

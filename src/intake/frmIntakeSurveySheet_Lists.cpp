@@ -178,6 +178,13 @@ void frmIntakeSurveySheet::setupListsAndKeys()
     auto* editors = named<FlexGridEditors>(QStringLiteral("RecommendFlexGridEditors"), grid, grid);
     // Once placed it stays where it is, also when the focus leaves it.
     editors->addTextBox(txtRec, FlexGridEditors::Options().offsets(0, -20).upperCased().staysOnFocusOut());
+    // AmountofAssistance is a numeric(10,2) column; the amount is read as the
+    // save reads it, without its commas and blanks.
+    editors->setColumnRule(AmountCol, QStringLiteral("Amount of Assistance"),
+                           [amount = FlexGridEditors::amountRule(AmountLimit::numeric(10, 2))](const QString& text) {
+                               return amount(amountText(text));
+                           });
+    editors->setRowName(QStringLiteral("recommendation"));
     on(grid, &QTableWidget::cellClicked, this, &frmIntakeSurveySheet::RecommendFlexGrid_Click);
     connect(editors, &FlexGridEditors::keyPressed, this, [this](QWidget*, int key, bool& handled) {
         if (key != Qt::Key_Return)
@@ -389,9 +396,10 @@ void frmIntakeSurveySheet::txtRec_Return()
     if (row < 1)
         return;
 
-    if (col == AmountCol && !Workstation::current().isAmount(grid->textMatrix(row, AmountCol))) {
+    // Enter moves on from an amount only; one that is no amount, or beyond
+    // its column, the grid's editors refused before Enter got here.
+    if (col == AmountCol && grid->textMatrix(row, AmountCol).trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Please Enter Numeric Values"), Msg::Information);
-        grid->setTextMatrix(row, AmountCol, QString());
         RecommendFlexGrid_Click();
         return;
     }
@@ -449,26 +457,6 @@ QList<int> frmIntakeSurveySheet::recommendationRowsToSave()
     if (lastRow >= 1 && !rowIsEmpty(grid, lastRow))
         rows.append(lastRow);
     return rows;
-}
-
-bool frmIntakeSurveySheet::RecommendationAmountsValid()
-{
-    auto* grid = control<FlexGrid>(QStringLiteral("RecommendFlexGrid"));
-    const AmountLimit limit = AmountLimit::numeric(10, 2);  // AmountofAssistance numeric(10,2)
-    for (int row : recommendationRowsToSave()) {
-        const QString amount = amountText(grid->textMatrix(row, AmountCol));
-        if (amount.isEmpty() || (Currency::parse(amount) && limit.holds(amount)))
-            continue;
-        MsgBox(Workstation::current().isAmount(amount)
-                   ? limit.refusal(QStringLiteral("Amount of Assistance"), grid->textMatrix(row, AmountCol))
-                   : QStringLiteral("Please Enter Numeric Values"),
-               Msg::Information);
-        control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
-        grid->setCurrentCell(row - 1, AmountCol);
-        RecommendFlexGrid_Click();
-        return false;
-    }
-    return true;
 }
 
 void frmIntakeSurveySheet::SaveRecommendations()

@@ -337,11 +337,18 @@ TEST_F(ChildPages, TheCellEditorOpensTallClosesOnEscapeAndCommitsOnlyWhereItWasO
     w.key(at("txtATChildMSHFlex", 4), Qt::Key_Return, Qt::NoModifier);  // Enter takes a line break
     EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "Mother\n");
 
+    // Escape puts back what the cell held when the editor opened, and closes it.
     w.key(at("txtATChildMSHFlex", 4), Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(frame->height(), Twips::toPixels(495));
+    EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "");
+    clickCell(grid, 0, 1);
+    w.type(at("txtATChildMSHFlex", 4), "Mother");
+    w.key(at("txtATChildMSHFlex", 4), Qt::Key_Return, Qt::NoModifier);
+    clickCell(grid, 0, 2);  // leaving the cell keeps it
+    w.key(at("txtATChildMSHFlex", 4), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
     // Moving by the keyboard with the editor closed takes no stale text along.
-    w.key(at("mshATChild", 4), Qt::Key_Right);
     w.key(at("mshATChild", 4), Qt::Key_Right);
     EXPECT_EQ(grid->currentColumn(), 3);
     EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "Mother\n");

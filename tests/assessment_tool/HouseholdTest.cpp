@@ -36,6 +36,7 @@ protected:
     }
 
     FlexGrid* grid(WindowDriver& w) { return w.find<FlexGrid>("FCFlexGrid"); }
+    QWidget* familyEditorShown(WindowDriver& w) { return grid(w)->findChild<FlexGridEditors*>()->visibleEditor(); }
 
     // A data cell (rows from 1) clicked with the mouse.
     void clickCell(WindowDriver& w, int row, int col) { w.clickCell("FCFlexGrid", row - 1, col); }
@@ -130,7 +131,10 @@ TEST_F(Household, EnterWalksTheRowAndStartsTheNextMember)
     }
 }
 
-TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
+// An age or an income its column refuses stays where it was typed: the
+// message says why, and the editor holds the text, selected, so the next keys
+// replace it; the walk goes on once the cell is accepted.
+TEST_F(Household, AnAgeOrIncomeItsColumnRefusesStaysInItsEditorUntilPutRight)
 {
     WindowDriver w = openHousehold("B");
     // A number that is no age is told what an age is.
@@ -144,31 +148,47 @@ TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
         messages.clear();
         clickCell(w, 1, 2);
         w.typeKeys(QLatin1String(c.typed));
-        ASSERT_EQ(grid(w)->textMatrix(1, 2), QString::fromLatin1(c.typed).toUpper());
+        const QString shown = QString::fromLatin1(c.typed).toUpper();
+        ASSERT_EQ(grid(w)->textMatrix(1, 2), shown);
         w.press(Qt::Key_Return);
         EXPECT_EQ(messages.prompts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(messages.last().icon(), Msg::Information);
-            EXPECT_EQ(messages.last().title, applicationTitle());
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(grid(w)->col(), 3);
+            EXPECT_EQ(focused(), "mskBirthDate");
+            continue;
         }
-        EXPECT_EQ(grid(w)->textMatrix(1, 2), c.message.isEmpty() ? QLatin1String(c.typed) : QLatin1String(""));
-        EXPECT_EQ(grid(w)->col(), 3);
-        EXPECT_EQ(focused(), "mskBirthDate");
+        EXPECT_EQ(messages.last().icon(), Msg::Information);
+        EXPECT_EQ(messages.last().title, applicationTitle());
+        EXPECT_EQ(grid(w)->textMatrix(1, 2), shown);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 2));
+        EXPECT_EQ(focused(), "txtFamEntry");
+        EXPECT_EQ(w.find<QLineEdit>("txtFamEntry")->selectedText(), shown);
+        // Tab, an arrow or a click leave it no more than Enter does.
+        w.press(Qt::Key_Tab);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 2));
+        w.press(Qt::Key_Right);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 2));
+        clickCell(w, 1, 5);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 2));
+        EXPECT_EQ(messages.prompts(), QStringList(4, c.message));
+        EXPECT_EQ(focused(), "txtFamEntry");
+        w.typeKeys("7");
+        EXPECT_EQ(grid(w)->textMatrix(1, 2), "7") << "the next key replaces the refused text";
     }
 
     // An income is read as the figures read it: a decimal comma is no amount, a grouped one is.
     const struct {
         const char* typed;
-        const char* kept;
-    } incomes[] = {{"1500,50", ""}, {"1,500.50", "1,500.50"}};
+        bool refused;
+    } incomes[] = {{"1500,50", true}, {"1,500.50", false}};
     for (const auto& c : incomes) {
         SCOPED_TRACE(c.typed);
         messages.clear();
         clickCell(w, 1, 8);
         walk(w, {QLatin1String(c.typed)});
-        EXPECT_EQ(messages.prompts(), QLatin1String(c.kept).isEmpty() ? QStringList{"Please Enter Numeric Values"}
-                                                                        : QStringList{});
-        EXPECT_EQ(grid(w)->textMatrix(1, 8), QLatin1String(c.kept));
+        EXPECT_EQ(messages.prompts(), c.refused ? QStringList{"Please Enter Numeric Values"} : QStringList{});
+        EXPECT_EQ(grid(w)->textMatrix(1, 8), QLatin1String(c.typed));
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), c.refused ? std::pair(1, 8) : std::pair(2, 1));
     }
     EXPECT_EQ(w.text("txtATFCTotalIncome"), "1500.5");
 
@@ -180,13 +200,15 @@ TEST_F(Household, NumberChecksEmptyTheCellAndTheWalkGoesOn)
               1);
 }
 
-// A member without a birth date keeps none: the refused or blank mask is
-// stored empty, never as the day of saving.
-TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsStoredEmpty)
+// A birth date that is no date is refused where it is typed, and the mask
+// holds it until it is put right; one left out is stored empty, never as the
+// day of saving.
+TEST_F(Household, ABirthDateThatIsNoneIsRefusedWhereTypedAndOneLeftOutIsStoredEmpty)
 {
     const struct {
         const char* typed;
-    } cases[] = {{"02312020"}, {"13452020"}, {""}};
+        const char* shown;  // empty: accepted
+    } cases[] = {{"02312020", "02/31/2020"}, {"13452020", "13/45/2020"}, {"0101", "01/01/    "}, {"", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         run("DELETE FROM PATIENT_DATA..tbMaster");
@@ -201,20 +223,37 @@ TEST_F(Household, ABirthDateThatIsNoneLeavesTheBlankMaskAndIsStoredEmpty)
         ASSERT_EQ(focused(), "mskBirthDate");
         w.typeKeys(QLatin1String(c.typed));
         w.press(Qt::Key_Return);
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
-        EXPECT_EQ(messages.last().icon(), Msg::Critical);
-        EXPECT_EQ(messages.last().title, "Notification");
-        EXPECT_EQ(grid(w)->textMatrix(1, 3), FlexGridEditors::blankDate());
-        EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate());
-        // On to the civil status all the same.
+        if (*c.shown) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
+            EXPECT_EQ(messages.last().icon(), Msg::Critical);
+            EXPECT_EQ(messages.last().title, "Notification");
+            EXPECT_EQ(grid(w)->textMatrix(1, 3), QLatin1String(c.shown));
+            EXPECT_EQ(focused(), "mskBirthDate");
+            EXPECT_EQ(grid(w)->col(), 3);
+            EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->selectedText(), QLatin1String(c.shown));
+            // The Save refuses it too, naming the member and the cell.
+            messages.clear();
+            w.click("cmdATFCSave");
+            EXPECT_EQ(messages.prompts(),
+                      QStringList{QStringLiteral("Nothing was saved: the Date of Birth of member 1 (ANA) holds \"%1\". "
+                                                 "You have entered an invalid birthdate.")
+                                      .arg(QString::fromLatin1(c.shown).trimmed())});
+            EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
+            EXPECT_EQ(focused(), "mskBirthDate");
+            // Put right, the walk goes on.
+            w.typeKeys("01151990");
+            w.press(Qt::Key_Return);
+        } else {
+            EXPECT_EQ(messages.count(), 0);
+        }
         EXPECT_EQ(focused(), "cmbATCSFamilyComposition");
         EXPECT_EQ(grid(w)->col(), 4);
 
         w.click("cmdATFCSave");
         EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
-                        "AND COALESCE(BirthDate, '') = ''",
-                        {kHosp}),
+                        "AND COALESCE(BirthDate, '') = ?",
+                        {kHosp, *c.shown ? "01/15/1990" : ""}),
                   1);
         tool()->unload();
     }
@@ -237,7 +276,7 @@ TEST_F(Household, ANewMembersBirthDateIsNeverThePreviousMembers)
     EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate());
     EXPECT_EQ(grid(w)->textMatrix(2, 3), "") << "opening the mask writes nothing";
     w.press(Qt::Key_Return);
-    EXPECT_EQ(messages.prompts(), QStringList{"You have entered an invalid birthdate."});
+    EXPECT_EQ(messages.count(), 0) << "no date is a date left out";
     ASSERT_EQ(focused(), "cmbATCSFamilyComposition");
     EXPECT_EQ(w.text("cmbATCSFamilyComposition"), "") << "the combo shows the new member's empty cell";
     w.press(Qt::Key_Return);
@@ -349,7 +388,6 @@ TEST_F(Household, FiguresCountTheHouseholdAndNeverFail)
             enterMember(w, r, QStringLiteral("MEMBER %1").arg(r), income);
             ++r;
         }
-        messages.clear();  // an empty income says so on Enter
         w.click("cmdATFCCompute");
         EXPECT_EQ(w.text("txtATFCFamSize"), QLatin1String(c.size));
         EXPECT_EQ(w.text("txtATFCTotalIncome"), QLatin1String(c.total));
@@ -394,10 +432,9 @@ TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
         WindowDriver w = openHousehold("B");
         enterMember(w, 1, "ANA", "2000");
         clickCell(w, 1, 8);
-        w.type("txtFamEntry", QLatin1String(c.typed));  // left with the mouse, never checked
-        clickCell(w, 1, 1);
+        w.type("txtFamEntry", QLatin1String(c.typed));
         messages.clear();
-        w.click("cmdATFCCompute");
+        w.click("cmdATFCCompute");  // the editor stays over its cell
         EXPECT_EQ(w.text("txtATFCTotalIncome"), "0");
         EXPECT_EQ(w.text("txtATFCPerCapita"), "0.00");
         EXPECT_EQ(messages.count(), 0);
@@ -409,11 +446,14 @@ TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
                 w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabDemographic);
             messages.clear();
             w.click(save);
-            EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+            EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Nothing was saved: the Monthly Income of member 1 "
+                                                                     "(ANA) holds \"%1\". Please Enter Numeric Values.")
+                                                          .arg(QLatin1String(c.kept))});
             EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabHousehold);
             EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
             EXPECT_EQ(focused(), "txtFamEntry");
             EXPECT_EQ(w.text("txtFamEntry"), QLatin1String(c.kept));
+            EXPECT_EQ(w.find<QLineEdit>("txtFamEntry")->selectedText(), QLatin1String(c.kept));
             EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
             EXPECT_EQ(count("SELECT count(*) FROM tbQELAssessmentToolRecord WHERE HospNum = ?", {kHosp}), 0);
         }
@@ -495,12 +535,11 @@ TEST_F(Household, SaveSendsThirteenValuesForEachNamedRow)
     EXPECT_EQ(trail.last(), "commit");
 }
 
-// An income beyond money was stored as 0: the family save and the tool's
-// Save both refuse it before writing anything.
-TEST_F(Household, AnIncomeBeyondMoneyIsRefusedAtSaveAndNothingIsWritten)
+// An income beyond money was stored as 0: refused where it is typed, and by
+// the family save and the tool's Save before they write anything.
+TEST_F(Household, AnIncomeBeyondMoneyIsRefusedAndNothingIsWritten)
 {
-    const QString refusal = QStringLiteral("The amount in \"Monthly Income of ANA\" (\"%1\") is too large: the "
-                                           "largest it takes is 922,337,203,685,477.5807. Nothing was saved.");
+    const QString beyond = QStringLiteral("The amount is too large: the largest it takes is 922,337,203,685,477.5807.");
     struct Case {
         QString save;
         const char* income;
@@ -515,13 +554,18 @@ TEST_F(Household, AnIncomeBeyondMoneyIsRefusedAtSaveAndNothingIsWritten)
         if (!first)
             run("DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {kHosp});
         first = false;
+        messages.clear();
         WindowDriver w = openHousehold("B");
         enterMember(w, 1, "ANA", c.income);
+        EXPECT_EQ(messages.prompts(), QStringList{beyond});
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
         if (c.save == button(0))  // the tool's Save: from another tab
             w.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabDemographic);
         messages.clear();
         w.click(c.save);
-        EXPECT_EQ(messages.prompts(), QStringList{refusal.arg(QLatin1String(c.income))});
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("Nothing was saved: the Monthly Income of member 1 (ANA) holds \"%1\". %2")
+                                  .arg(QLatin1String(c.income), beyond)});
         EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabHousehold);
         EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
         EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {kHosp}), 0);
@@ -824,4 +868,95 @@ TEST_F(Household, ACivilStatusTypedInLowerCaseIsStoredInUpperCase)
                   1);
         tool()->unload();
     }
+}
+
+// After a refused age the keys stay with the Age cell's own editor, also while
+// the window is not active again after the box (a display without a window
+// manager): no hidden editor takes them, none writes into another cell, and
+// each editor opens with its own cell's value.
+TEST_F(Household, AfterARefusedAgeTheKeysStayWithItsCellAlsoInAnInactiveWindow)
+{
+    WindowDriver w = openHousehold("B");
+    QWidget* top = w.window();
+    const auto at = [&] { return std::pair(grid(w)->row(), grid(w)->col()); };
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const char* text) {
+        gridmoves::pressOnWindow(top, key, modifiers, QLatin1String(text));
+    };
+    clickCell(w, 1, 1);
+    walk(w, {"ANA"});
+    ASSERT_EQ(at(), std::pair(1, 2));
+    messages.leaveNoWindowActive();
+    gridmoves::typeOnWindow(top, "-5");
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(messages.prompts(), QStringList{"An age is a whole number of years, 0 or more."});
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    // Shift+Tab is refused as Enter was; the next key replaces the age.
+    press(Qt::Key_Backtab, Qt::ShiftModifier, "");
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(at(), std::pair(1, 2));
+    gridmoves::typeOnWindow(top, "4");
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "4");
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    ASSERT_EQ(at(), std::pair(1, 3));
+    EXPECT_EQ(top->focusWidget(), w.find("mskBirthDate"));
+    EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate())
+        << "the date box opens with its own empty cell";
+
+    // Back to the age: the keys go into its cell, never to the hidden date box.
+    press(Qt::Key_Backtab, Qt::ShiftModifier, "");
+    ASSERT_EQ(at(), std::pair(1, 2));
+    EXPECT_FALSE(w.find("mskBirthDate")->isVisible());
+    gridmoves::typeOnWindow(top, "3");
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "3");
+    EXPECT_EQ(grid(w)->textMatrix(1, 3), "");
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    ASSERT_EQ(at(), std::pair(1, 3));
+    gridmoves::typeOnWindow(top, "01151990");
+    EXPECT_EQ(grid(w)->textMatrix(1, 3), "01/15/1990");
+    EXPECT_EQ(grid(w)->textMatrix(1, 2), "3");
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(at(), std::pair(1, 4));
+    EXPECT_EQ(messages.count(), 2);
+
+    messages.clear();
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND MemberName = 'ANA' "
+                    "AND Age = '3' AND BirthDate = '01/15/1990'",
+                    {kHosp}),
+              1);
+}
+
+// Escape puts back what the cell held when its editor opened, and closes it:
+// "W" typed over "PARENT" gives "PARENT" back, a date typed over a birth date
+// gives the date back.
+TEST_F(Household, EscapePutsTheCellsValueBack)
+{
+    run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, Relationship, BirthDate) "
+        "VALUES (?, 'PEDRO', '1', '40', 'PARENT', '02/03/1984')",
+        {kHosp});
+    WindowDriver w = openHousehold("B");
+    const struct {
+        int col;
+        const char* typed;
+        const char* shown;
+        const char* kept;
+    } cases[] = {{5, "w", "W", "PARENT"}, {3, "0", "0 /  /    ", "02/03/1984"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.col);
+        clickCell(w, 1, c.col);
+        w.typeKeys(QLatin1String(c.typed));
+        ASSERT_EQ(grid(w)->textMatrix(1, c.col), QLatin1String(c.shown));
+        w.press(Qt::Key_Escape);
+        EXPECT_EQ(grid(w)->textMatrix(1, c.col), QLatin1String(c.kept));
+        EXPECT_EQ(familyEditorShown(w), nullptr);
+        EXPECT_EQ(focused(), "FCFlexGrid");
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, c.col));
+    }
+    EXPECT_EQ(messages.count(), 0);
+    w.click("cmdATFCSave");
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND Relationship = 'PARENT' "
+                    "AND BirthDate = '02/03/1984'",
+                    {kHosp}),
+              1);
 }

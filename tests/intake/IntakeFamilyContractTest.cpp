@@ -84,9 +84,10 @@ TEST_F(IntakeFamilyContract, OneClearThenTheNamedRowsInGridOrderUnderTheListsNum
     EXPECT_EQ(grid(w)->rows(), 4);
     clickCell(w, 3, 9);
     EXPECT_EQ(w.text("mskBirthDate"), "//") << "the mask opens empty, not at the last member's date";
-    w.key("mskBirthDate", Qt::Key_Return); // refused: the blank mask stands in the cell
-    EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
+    w.key("mskBirthDate", Qt::Key_Return); // no date is a date left out: on to Sex
     EXPECT_EQ(current(w), QPoint(3, 10));
+    EXPECT_EQ(cell(w, 3, 9), "");
+    w.type("txtFlx", "f");
     w.click("cmdAdd");
     ASSERT_EQ(grid(w)->rows(), 5);
     // A blank mask is saved as no date, never today's.
@@ -107,7 +108,7 @@ TEST_F(IntakeFamilyContract, OneClearThenTheNamedRowsInGridOrderUnderTheListsNum
     const QList<QVariantList> expected{
         {kHosp, "DELA CRUZ, 'JUN'", "SON", "20", "SINGLE", "COLLEGE", "BGY. 1", "CREW", money("6500"), total, "M",
          "02/28/2004"},
-        {kHosp, "LOLA", "", "", "WIDOWER", "", "", "", money("0"), total, "", ""},
+        {kHosp, "LOLA", "", "", "WIDOWER", "", "", "", money("0"), total, "F", ""},
         {kHosp, "ANA", "", "", "WIDOWER", "", "", "", money("0"), total, "", ""},
     };
     const QList<FakeCall> rows = fake.callsTo(kRow);

@@ -179,10 +179,12 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
     w.type("txtFlx", "1x");
     w.key("txtFlx", Qt::Key_Return);
     EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
-    EXPECT_EQ(cell(w, 1, 7), "") << "the refused text is emptied";
+    EXPECT_EQ(current(w), QPoint(1, 7));
+    EXPECT_EQ(cell(w, 1, 7), "1X") << "the refused text stays where it was typed";
+    EXPECT_EQ(w.find<QLineEdit>("txtFlx")->selectedText(), "1X");
 
     // Right from Income reaches the hidden number; Enter there goes on to the birth date.
-    w.type("txtFlx", "1500");
+    w.typeKeys("1500");
     w.key("txtFlx", Qt::Key_Right);
     EXPECT_EQ(current(w), QPoint(1, 8));
     EXPECT_EQ(w.find<QLineEdit>("txtFlx")->width(), 0);
@@ -191,14 +193,24 @@ TEST_F(IntakeFamily, TheWalkChecksIncomeAndBirthDateAndKeepsToTheGrid)
     EXPECT_TRUE(w.isVisible("mskBirthDate"));
     EXPECT_EQ(cell(w, 1, 9), "") << "placing the mask writes nothing";
 
-    // An impossible date: the message, the blank mask, and on to Sex.
+    // An impossible date: the message, and the mask stays over it, holding
+    // it selected, until it is put right or taken back.
     messages.clear();
     w.typeKeys("02312020");
     w.press(Qt::Key_Return);
     EXPECT_EQ(messages.last().prompt, "You have entered an invalid birthdate.");
     EXPECT_EQ(messages.last().icon(), Msg::Critical);
     EXPECT_EQ(messages.last().title, "Notification");
-    EXPECT_EQ(cell(w, 1, 9), FlexGridEditors::blankDate());
+    EXPECT_EQ(cell(w, 1, 9), "02/31/2020");
+    EXPECT_EQ(current(w), QPoint(1, 9));
+    EXPECT_EQ(w.focused(), "mskBirthDate");
+    EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->selectedText(), "02/31/2020");
+    w.press(Qt::Key_Escape);
+    EXPECT_EQ(cell(w, 1, 9), "") << "Escape gives the cell back what it held";
+    EXPECT_FALSE(w.isVisible("mskBirthDate"));
+    // Left without a date, the walk goes on to Sex.
+    clickCell(w, 1, 9);
+    w.press(Qt::Key_Return);
     EXPECT_EQ(current(w), QPoint(1, 10));
     EXPECT_FALSE(w.isVisible("mskBirthDate"));
 
@@ -262,7 +274,7 @@ TEST_F(IntakeFamily, ANewMemberNeverTakesThePreviousMembersCivilStatusOrBirthDat
     EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->displayText(), FlexGridEditors::blankDate());
     EXPECT_EQ(cell(w, 2, 9), "") << "opening the mask writes nothing";
     w.press(Qt::Key_Return);
-    EXPECT_EQ(messages.prompts(), QStringList{"You have entered an invalid birthdate."});
+    EXPECT_EQ(messages.count(), 0) << "no date is a date left out";
     EXPECT_EQ(current(w), QPoint(2, 10));
 
     w.click("cmdSave");
@@ -289,12 +301,13 @@ TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)
         EXPECT_EQ(w.text("txtTotFamIncome"), "2000");
         clickCell(w, 1, 7);
         w.type("txtFlx", QLatin1String(c.typed));
-        clickCell(w, 1, 1); // leaving the box recomputes
-        EXPECT_EQ(w.text("txtTotFamIncome"), "0");
-
         messages.clear();
         w.click("cmdSave");
-        EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+        EXPECT_EQ(w.text("txtTotFamIncome"), "0") << "leaving the box recomputes";
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("Nothing was saved: the Income of member 1 (LITO) holds \"%1\". "
+                                             "Please Enter Numeric Values.")
+                                  .arg(QLatin1String(c.shown))});
         EXPECT_EQ(current(w), QPoint(1, 7));
         EXPECT_TRUE(w.isVisible("txtFlx"));
         EXPECT_EQ(w.text("txtFlx"), QLatin1String(c.shown));
@@ -302,10 +315,11 @@ TEST_F(IntakeFamily, AnIncomeThatIsNoNumberCountsNothingAndStopsTheSave)
         EXPECT_EQ(value("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
         EXPECT_EQ(value("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}), "0");
 
-        // On Enter too.
+        // On Enter too, and the editor keeps it.
         w.key("txtFlx", Qt::Key_Return);
-        EXPECT_EQ(messages.prompts(), (QStringList{"Please Enter Numeric Values", "Please Enter Numeric Values"}));
-        EXPECT_EQ(cell(w, 1, 7), "");
+        EXPECT_EQ(messages.prompts().last(), "Please Enter Numeric Values");
+        EXPECT_EQ(cell(w, 1, 7), QLatin1String(c.shown));
+        EXPECT_EQ(current(w), QPoint(1, 7));
         w.click("cmdCancel");
     }
 }
@@ -318,11 +332,13 @@ TEST_F(IntakeFamily, AnIncomeOrATotalBeyondMoneyStopsTheSaveNamingTheLargestAmou
     struct Case {
         QStringList incomes;
         QString refusal;  // empty: saved
+        bool refusedWhereTyped = false;
     };
     const Case cases[] = {
         {{"922337203685478"},
-         "The amount in \"Income of LITO\" (\"922337203685478\") is too large: the largest it takes is " + largest
-             + ". Nothing was saved."},
+         "Nothing was saved: the Income of member 1 (LITO) holds \"922337203685478\". The amount is too large: "
+         "the largest it takes is " + largest + ".",
+         true},
         {{"500000000000000", "500000000000000"},
          "The incomes add up to more than \"Total Family Income\" takes: the largest it takes is " + largest
              + ". Nothing was saved."},
@@ -337,7 +353,19 @@ TEST_F(IntakeFamily, AnIncomeOrATotalBeyondMoneyStopsTheSaveNamingTheLargestAmou
             Member m = kFather;
             m.name = "lito";
             m.income = income;
-            typeMember(w, m);
+            if (!c.refusedWhereTyped) {
+                typeMember(w, m);
+                continue;
+            }
+            // Refused where it is typed: the editor holds it, and the walk waits.
+            w.type("txtFlx", m.name);
+            clickCell(w, 1, 7);
+            w.type("txtFlx", income);
+            w.key("txtFlx", Qt::Key_Return);
+            EXPECT_EQ(messages.prompts(),
+                      QStringList{"The amount is too large: the largest it takes is " + largest + "."});
+            EXPECT_EQ(current(w), QPoint(1, 7));
+            EXPECT_EQ(w.find<QLineEdit>("txtFlx")->selectedText(), income);
         }
         messages.clear();
         w.click("cmdSave");
@@ -536,4 +564,57 @@ TEST_F(IntakeFamily, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
         gridmoves::checkMove(w, familytest::grid(w), 3 + 3 * i, 1, move, i);
         ++i;
     }
+}
+
+// Up and Down in the birth-date box open the neighbour's birth-date box with
+// its date selected; Escape puts a cell's value back ("W" typed over PARENT
+// gives PARENT back) and closes its editor.
+TEST_F(IntakeFamily, UpAndDownOpenTheNeighboursBirthDateAndEscapePutsTheValueBack)
+{
+    const Visit v = newPatient();
+    WindowDriver w = openFamily(v);
+    clickCell(w, 1, 0);
+    Member father = kFather;
+    father.relation = "parent";
+    typeMember(w, father);
+    typeMember(w, kMother);
+    ASSERT_EQ(cell(w, 1, 9), "03/15/1972");
+    ASSERT_EQ(cell(w, 2, 9), "07/04/1975");
+
+    clickCell(w, 1, 9);
+    w.press(Qt::Key_Down);
+    EXPECT_EQ(current(w), QPoint(2, 9));
+    ASSERT_EQ(w.focused(), "mskBirthDate");
+    EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->selectedText(), "07/04/1975");
+    w.typeKeys("0");
+    EXPECT_EQ(cell(w, 2, 9), "0 /  /    ");
+    w.press(Qt::Key_Escape);
+    EXPECT_EQ(cell(w, 2, 9), "07/04/1975");
+    EXPECT_FALSE(w.isVisible("mskBirthDate"));
+    EXPECT_EQ(w.focused(), "FCFlexGrid");
+
+    clickCell(w, 2, 9);
+    w.press(Qt::Key_Up);
+    EXPECT_EQ(current(w), QPoint(1, 9));
+    ASSERT_EQ(w.focused(), "mskBirthDate");
+    EXPECT_EQ(w.find<QLineEdit>("mskBirthDate")->selectedText(), "03/15/1972");
+    w.press(Qt::Key_Up);
+    EXPECT_EQ(current(w), QPoint(1, 9)) << "no row above the first";
+    EXPECT_EQ(cell(w, 2, 9), "07/04/1975");
+
+    clickCell(w, 1, 1);
+    w.typeKeys("w");
+    EXPECT_EQ(cell(w, 1, 1), "W");
+    w.press(Qt::Key_Escape);
+    EXPECT_EQ(cell(w, 1, 1), "PARENT");
+    EXPECT_FALSE(w.isVisible("txtFlx"));
+    EXPECT_EQ(messages.count(), 0);
+
+    w.click("cmdSave");
+    EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
+    const QStringList stored = storedMembers(v.hospNum);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(stored[0].startsWith("JUAN O'BRIEN|PARENT|")) << stored[0].toStdString();
+    EXPECT_TRUE(stored[0].endsWith("|03/15/1972")) << stored[0].toStdString();
+    EXPECT_TRUE(stored[1].endsWith("|07/04/1975")) << stored[1].toStdString();
 }

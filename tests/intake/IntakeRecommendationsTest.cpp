@@ -124,7 +124,8 @@ TEST_F(IntakeRecommendations, EnterWalksTheRowsChoosesFundSourcesAddsRowsAndTheS
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
     EXPECT_EQ(messages.last().icon(), Msg::Information);
-    EXPECT_EQ(cell(w, 2, 2), "");
+    EXPECT_EQ(cell(w, 2, 2), "ABC") << "the refused text stays where it was typed, to be typed over";
+    EXPECT_EQ(w.find<QLineEdit>("txtRec")->selectedText(), "ABC");
     EXPECT_EQ(current(w), std::pair(2, 2));
     w.type("txtRec", "250.5");
     enter(w);
@@ -256,12 +257,16 @@ TEST_F(IntakeRecommendations, AnAmountThatIsNotANumberIsRefusedAtSaveBeforeAnyth
     w.type("txtRec", "medicines");
     clickCell(w, 1, 2);
     w.type("txtRec", "about 500");
-    clickCell(w, 1, 3);  // left by the mouse: Enter never checked it
+    clickCell(w, 1, 3);  // a click leaves the cell no more than Enter does
+    EXPECT_EQ(messages.prompts(), QStringList{"Please Enter Numeric Values"});
+    EXPECT_EQ(current(w), std::pair(1, 2));
+    messages.clear();
     showTab(w, 0);
     w.click("cmdSave");
 
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().prompt, "Please Enter Numeric Values");
+    EXPECT_EQ(messages.last().prompt, "Nothing was saved: the Amount of Assistance of recommendation 1 holds "
+                                      "\"ABOUT 500\". Please Enter Numeric Values.");
     EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 3);
     EXPECT_EQ(current(w), std::pair(1, 2));
     EXPECT_EQ(w.text("txtRec"), "ABOUT 500");
@@ -275,8 +280,8 @@ TEST_F(IntakeRecommendations, AnAmountThatIsNotANumberIsRefusedAtSaveBeforeAnyth
 // included, so the Save does before writing.
 TEST_F(IntakeRecommendations, AnAmountBeyondItsColumnIsRefusedAtSaveNamingTheLargestItTakes)
 {
-    const QString refusal = QStringLiteral("The amount in \"Amount of Assistance\" (\"%1\") is too large: the largest "
-                                           "it takes is 99,999,999.99. Nothing was saved.");
+    const QString tooLarge = QStringLiteral("The amount is too large: the largest it takes is 99,999,999.99.");
+    const QString tooSmall = QStringLiteral("The amount is too small: the smallest it takes is -99,999,999.99.");
     struct Case {
         const char* typed;
         QVariant stored;  // invalid: refused
@@ -297,7 +302,11 @@ TEST_F(IntakeRecommendations, AnAmountBeyondItsColumnIsRefusedAtSaveNamingTheLar
         w.type("txtRec", "medicines");
         clickCell(w, 1, 2);
         w.type("txtRec", c.typed);
+        messages.clear();
         clickCell(w, 1, 3);
+        const QString beyond = c.typed[0] == '-' ? tooSmall : tooLarge;
+        // Refused where it is typed, and again by the Save.
+        EXPECT_EQ(messages.prompts(), c.stored.isValid() ? QStringList{} : QStringList{beyond});
         showTab(w, 0);
         messages.clear();
         w.click("cmdSave");
@@ -306,12 +315,9 @@ TEST_F(IntakeRecommendations, AnAmountBeyondItsColumnIsRefusedAtSaveNamingTheLar
             ASSERT_EQ(stored(v).size(), 1);
             EXPECT_EQ(stored(v)[0][1].toDouble(), c.stored.toDouble());
         } else {
-            const QString said = c.typed[0] == '-'
-                                     ? QStringLiteral("The amount in \"Amount of Assistance\" (\"%1\") is too "
-                                                      "small: the smallest it takes is -99,999,999.99. Nothing was "
-                                                      "saved.")
-                                     : refusal;
-            EXPECT_EQ(messages.prompts(), QStringList{said.arg(QLatin1String(c.typed))});
+            EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Nothing was saved: the Amount of Assistance of "
+                                                                     "recommendation 1 holds \"%1\". %2")
+                                                          .arg(QLatin1String(c.typed), beyond)});
             EXPECT_EQ(w.find<QTabWidget>("SSTab1")->currentIndex(), 3);
             EXPECT_EQ(current(w), std::pair(1, 2));
             EXPECT_EQ(QApplication::focusWidget(), w.find<QLineEdit>("txtRec"));
@@ -370,5 +376,37 @@ TEST_F(IntakeRecommendations, MovingTheCurrentCellNeverLeavesTheEditorWritingEls
     for (const gridmoves::Move move : gridmoves::kMoves) {
         gridmoves::checkMove(w, grid(w), 3 + 3 * i, 1, move, i);
         ++i;
+    }
+}
+
+// Tab from the mode of assistance reaches the fund source as a click on it
+// does: what is typed goes into its cell, and Enter there opens the list of
+// fund sources.
+TEST_F(IntakeRecommendations, KeysAfterTabReachTheFundSourceAsAfterAClick)
+{
+    for (const bool byTab : {true, false}) {
+        SCOPED_TRACE(byTab ? "Tab" : "click");
+        const Visit v = newPatient();
+        WindowDriver w = openRecommendations(v);
+        clickCell(w, 1, 3);
+        w.typeKeys("cash");
+        if (byTab)
+            w.press(Qt::Key_Tab);
+        else
+            clickCell(w, 1, 4);
+        ASSERT_EQ(current(w), std::pair(1, 4));
+        w.typeKeys("phil");
+        EXPECT_EQ(cell(w, 1, 4), "PHIL");
+        EXPECT_EQ(cell(w, 1, 3), "CASH");
+        QString caption;
+        driver.onNextModal([&caption](ModalWindow& picker) {
+            caption = picker.caption();
+            picker.click("cmdButton(0)");
+        });
+        w.press(Qt::Key_Return);
+        driver.waitForModals();
+        EXPECT_EQ(caption, "List of Fund Sources");
+        EXPECT_EQ(cell(w, 1, 4), "PHIL") << "closed without a choice, the cell keeps what was typed";
+        w.click("cmdCancel");
     }
 }

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -78,6 +79,25 @@ inline bool hasFocus(const QWidget* editor)
 {
     const QWidget* f = QApplication::focusWidget();
     return f && (f == editor || editor->isAncestorOf(f));
+}
+
+// Keys as the display delivers them to a window, active or not: to the control
+// that holds the window's focus. (On a display without a window manager the
+// window stays inactive after a message box closes: no control of it has the
+// application's focus, and the keys still reach the window.)
+inline void pressOnWindow(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                          const QString& text = {})
+{
+    for (auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    }
+}
+
+inline void typeOnWindow(QWidget* window, const QString& text)
+{
+    for (const QChar c : text)
+        pressOnWindow(window, c.toUpper().unicode(), Qt::NoModifier, QString(c));  // Latin-1 key codes: the upper-case code
 }
 
 // Makes the move while an editor over (row, col) has the focus: the keys go
@@ -175,6 +195,10 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
     if (!hasFocus(open))
         return;
     const QString more = QStringLiteral("ABC%1").arg(tag);
+    // A column of ages, amounts or dates takes no such text: typed there, it
+    // would hold the editor until put right (another rule, checked on its own).
+    if (editors->refusal(current.second, more).refused())
+        return;
     w.type(open->objectName(), more);
     EXPECT_EQ(grid->textMatrix(current.first, current.second), more);
     if (current != std::pair{row, col}) {

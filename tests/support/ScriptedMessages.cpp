@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 QString ShownBox::describe() const
 {
     if (kind == Kind::Input)
@@ -98,6 +100,8 @@ int ScriptedMessages::msgBox(const QString& prompt, int style, const QString& ti
     }
     shown_.append(box);
     expected_.append(answered);
+    if (leaveNoWindowActive_)
+        QApplication::setActiveWindow(nullptr);
     return box.answer;
 }
 

@@ -62,6 +62,9 @@ public:
     int count() const { return static_cast<int>(shown_.size()); }
     // Forgets the boxes shown so far.
     void clear();
+    // As on a display without a window manager: a box, once closed, hands the
+    // activation back to no window, so the window behind it stays inactive.
+    void leaveNoWindowActive(bool on = true) { leaveNoWindowActive_ = on; }
 
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
@@ -79,6 +82,7 @@ private:
     qsizetype nextScripted(ShownBox::Kind kind) const;
 
     QList<Scripted> script_;
+    bool leaveNoWindowActive_ = false;
     QList<ShownBox> shown_;
     QList<bool> expected_;
     MessageService* previous_ = nullptr;

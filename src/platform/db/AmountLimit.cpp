@@ -63,6 +63,14 @@ QString AmountLimit::refusal(const QString& box, const QString& typed) const
         .arg(box, typed.trimmed(), largest());
 }
 
+QString AmountLimit::beyond(const QString& typed) const
+{
+    const std::optional<Workstation::Decimal> amount = Workstation::current().parseAmount(typed);
+    if (amount && amount->negative)
+        return QStringLiteral("The amount is too small: the smallest it takes is -%1.").arg(largest());
+    return QStringLiteral("The amount is too large: the largest it takes is %1.").arg(largest());
+}
+
 QString AmountLimit::notAnAmount(const QString& box, const QString& typed)
 {
     return QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"%2\"). Nothing was saved.")

@@ -24,6 +24,8 @@ public:
     // What a window says of a box that holds more (or, below the smallest,
     // less), naming the box.
     QString refusal(const QString& box, const QString& typed) const;
+    // Why an amount beyond the limit is refused, where it is typed.
+    QString beyond(const QString& typed) const;
     // What a window says of a box whose text is no amount at all, naming it.
     static QString notAnAmount(const QString& box, const QString& typed);
 

@@ -3,21 +3,85 @@
 #include "FlexGrid.h"
 #include "KeyFilters.h"
 
+#include "platform/db/AmountLimit.h"
+#include "platform/db/Workstation.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The widget that takes an editor's typed keys.
+QWidget* keyTarget(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return editor;
+}
+
+void selectAllIn(QWidget* editor)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(keyTarget(editor)))
+        line->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        plain->selectAll();
+}
+
+// A reason as the end of a longer message: a whole sentence.
+QString sentence(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t.endsWith(QLatin1Char('.')) ? t : t + QLatin1Char('.');
+}
+
+// Turns every tab and page that holds the widget to the front.
+void bringIntoView(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+}
+
+} // namespace
 
 FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
     : QObject(parent), grid_(grid)
 {
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int previousRow, int previousCol) {
+                if (restoring_)
+                    return;
+                // The walk goes on only once the cell is accepted: a move away
+                // from a refused cell while its editor has the focus (an arrow,
+                // the window's own step) comes back to it.
+                if (open_.editor && previousRow + 1 == open_.row && previousCol == open_.col
+                    && (row + 1 != open_.row || col != open_.col) && previousRow < grid_->rowCount() && holdsFocus()
+                    && openRefused()) {
+                    restoring_ = true;
+                    grid_->setCurrentCell(previousRow, previousCol);
+                    restoring_ = false;
+                    refuseOpen();
+                    return;
+                }
                 if (previousRow >= 0 && previousCol >= 0) {
                     commitLeft(previousRow + 1, previousCol);
                     emit cellLeft(previousRow + 1, previousCol);
@@ -32,6 +96,7 @@ FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
     for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { followScroll(); });
     grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
 }
 
 QString FlexGridEditors::blankDate()
@@ -106,9 +171,11 @@ QWidget* FlexGridEditors::place(QWidget* editor)
         return nullptr;
     }
     lay(*e, row, col);
-    // Open before its text is loaded: what it writes goes to this cell.
-    open_ = {editor, row, col, false};
+    // Open before its text is loaded: what it writes goes to this cell. Opened
+    // again over the same cell, Escape still goes back to what it held first.
     const QString cellText = grid_->textMatrix(row, col);
+    const bool again = open_.editor == editor && open_.row == row && open_.col == col;
+    open_ = {editor, row, col, false, again ? open_.before : cellText};
     const bool cellEmpty = cellText.trimmed().isEmpty() || cellText == blankDate();
     if (e->options.loadsCellText || !cellEmpty) {
         // Showing the cell is no edit of it: an empty cell stays empty, not
@@ -143,9 +210,19 @@ void FlexGridEditors::lay(const Editor& e, int row, int col)
     editor->setGeometry(r.x(), r.y(), qMax(0, r.width()), qMax(0, r.height()));
 }
 
+QWidget* FlexGridEditors::focusInWindow() const
+{
+    // The window's own: while the window is not active (a box has just closed
+    // on a display without a window manager) it is the control that the keys
+    // reach all the same.
+    QWidget* top = grid_->window();
+    QWidget* focus = top ? top->focusWidget() : nullptr;
+    return focus ? focus : QApplication::focusWidget();
+}
+
 bool FlexGridEditors::holdsFocus() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = focusInWindow();
     for (const Editor& e : editors_) {
         if (focus && (focus == e.widget || e.widget->isAncestorOf(focus)))
             return true;
@@ -161,7 +238,7 @@ void FlexGridEditors::hideEditors()
     // must not run for a cell the editor is not over), then to the grid.
     const bool focused = holdsFocus();
     if (focused)
-        QApplication::focusWidget()->clearFocus();
+        focusInWindow()->clearFocus();
     for (const Editor& e : editors_)
         e.widget->hide();
     open_ = {};
@@ -308,11 +385,12 @@ void FlexGridEditors::writeBack(QWidget* editor)
     const Editor* e = find(editor);
     if (loading_)
         return;
-    // An open editor writes into the cell it stands over; one shown by other
-    // means, into the current cell.
-    const bool open = open_.editor == editor;
-    const int row = open ? open_.row : grid_->row();
-    const int col = open ? open_.col : grid_->col();
+    // Only an editor open over a cell writes, and only into that cell: a
+    // hidden one, or one shown by other means, writes nowhere.
+    if (open_.editor != editor || editor->isHidden())
+        return;
+    const int row = open_.row;
+    const int col = open_.col;
     if (!e || !e->options.writesBack || row < 1 || row >= grid_->rows())
         return;
     const QString value = text(editor);
@@ -349,10 +427,15 @@ bool FlexGridEditors::typeIntoCell(const QKeyEvent* key)
     // The window opens the cell as a click on it does: that knows which
     // columns take an editor, and which one.
     emit grid_->cellClicked(grid_->currentRow(), grid_->currentColumn());
-    QWidget* focus = QApplication::focusWidget();
-    if (!holdsFocus() || !focus)
+    QWidget* editor = open_.editor;
+    if (!editor || editor->isHidden() || open_.row != grid_->row() || open_.col != grid_->col())
         return false;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(visibleEditor())) {
+    // The user types at the cell: the keys go into its editor, also where the
+    // window opens it without the focus.
+    if (!holdsFocus())
+        editor->setFocus(Qt::OtherFocusReason);
+    QWidget* focus = keyTarget(editor);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
         // A multi-line box takes Enter as a line break: Enter only opens it,
         // and what is typed adds to the text it holds.
         if (enter)
@@ -364,15 +447,87 @@ bool FlexGridEditors::typeIntoCell(const QKeyEvent* key)
     return true;
 }
 
+bool FlexGridEditors::editorKey(const Editor& e, QKeyEvent* key)
+{
+    // A hidden editor takes no keys: they go to the grid, at its current cell,
+    // as keys typed on it (the window's focus may still name the editor while
+    // the window is not active).
+    if (e.widget->isHidden() || !e.widget->isVisible()) {
+        if (grid_->isVisible()) {
+            grid_->setFocus(Qt::OtherFocusReason);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                            key->count());
+            QApplication::sendEvent(grid_, &again);
+        }
+        return true;
+    }
+    const int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
+    const bool open = open_.editor == e.widget;
+    switch (code) {
+    case Qt::Key_Escape:
+        if (open && e.options.writesBack) {
+            putBack();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+        // A multi-line box takes Enter as a line break: no step away from the cell.
+        if (open && !qobject_cast<QPlainTextEdit*>(e.widget) && refuseOpen())
+            return true;
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (open && refuseOpen())
+            return true;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == grid_->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            swallowClick_ = false;
+            // A click on another cell leaves a refused cell no more than a key does.
+            const QModelIndex at = grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            const bool elsewhere = at.isValid() && (at.row() + 1 != open_.row || at.column() != open_.col);
+            // (An editor that hides on losing the focus has just hidden for this click.)
+            if (!elsewhere || !open_.editor || (open_.editor->isHidden() && !open_.closing))
+                break;
+            // The second press of a double click was told already, by the first.
+            const bool refused = event->type() == QEvent::MouseButtonDblClick ? openRefused() : refuseOpen();
+            if (refused) {
+                swallowClick_ = true;
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (swallowClick_) {
+                swallowClick_ = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const Editor* e = find(watched);
     if (!e) {
-        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
         if (key && watched == grid_)
             return typeIntoCell(key);
         const Editor* combo = watched->parent() ? find(watched->parent()) : nullptr;
         if (key && combo) {
+            const bool own = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+            if ((own || !combo->widget->isVisible()) && editorKey(*combo, key))
+                return true;
             // A typed combo's own line edit takes Tab, and the typed keys, before the combo sees them.
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
                 bool handled = false;
@@ -386,6 +541,8 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (editorKey(*e, key))
+            return true;
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -434,4 +591,157 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
         emit focusLost(e->widget);
     }
     return QObject::eventFilter(watched, event);
+}
+
+// ---- what the cells accept ----------------------------------------------------------
+
+void FlexGridEditors::setColumnRule(int col, const QString& caption, FlexGridRule rule)
+{
+    rules_.insert(col, {caption, std::move(rule)});
+}
+
+void FlexGridEditors::setRowName(const QString& noun, int nameCol)
+{
+    rowNoun_ = noun;
+    rowNameCol_ = nameCol;
+}
+
+QString FlexGridEditors::rowName(int row) const
+{
+    QString name = QStringLiteral("%1 %2").arg(rowNoun_).arg(row);
+    const QString named = rowNameCol_ >= 0 ? grid_->textMatrix(row, rowNameCol_).trimmed() : QString();
+    if (!named.isEmpty())
+        name += QStringLiteral(" (%1)").arg(named);
+    return name;
+}
+
+FlexGridRefusal FlexGridEditors::refusal(int col, const QString& text) const
+{
+    const auto it = rules_.constFind(col);
+    return it == rules_.constEnd() || !it->rule ? FlexGridRefusal{} : it->rule(text);
+}
+
+bool FlexGridEditors::accepts(int col, const QString& text) const
+{
+    const FlexGridRefusal r = refusal(col, text);
+    if (!r.refused())
+        return true;
+    MsgBox(r.message, r.style, r.title);
+    return false;
+}
+
+QList<FlexGridRefusedCell> FlexGridEditors::refusedCells() const
+{
+    QList<int> cols = rules_.keys();
+    std::sort(cols.begin(), cols.end());
+    QList<FlexGridRefusedCell> refused;
+    for (int r = 1; r < grid_->rows(); ++r) {
+        for (int c : cols) {
+            const QString text = grid_->textMatrix(r, c);
+            if (FlexGridRefusal why = refusal(c, text); why.refused())
+                refused.append({r, c, text, why});
+        }
+    }
+    return refused;
+}
+
+bool FlexGridEditors::everyCellAccepted()
+{
+    const QList<FlexGridRefusedCell> refused = refusedCells();
+    if (refused.isEmpty())
+        return true;
+    const FlexGridRefusedCell& cell = refused.first();
+    bringIntoView(grid_);
+    MsgBox(QStringLiteral("Nothing was saved: the %1 of %2 holds \"%3\". %4")
+               .arg(rules_.value(cell.col).caption, rowName(cell.row), cell.text.trimmed(),
+                    sentence(cell.refusal.message)),
+           Msg::Information);
+    // The cell opens as a click on it opens it, its text ready to be typed over.
+    grid_->scrollTo(grid_->model()->index(cell.row - 1, cell.col));
+    grid_->setCurrentCell(cell.row - 1, cell.col);
+    emit grid_->cellClicked(cell.row - 1, cell.col);
+    if (open_.editor && open_.row == cell.row && open_.col == cell.col && !open_.editor->isHidden()) {
+        open_.editor->setFocus(Qt::OtherFocusReason);
+        selectAllIn(open_.editor);
+    }
+    return false;
+}
+
+bool FlexGridEditors::everyCellAcceptedIn(QWidget* window)
+{
+    if (!window)
+        return true;
+    // The first grid that refuses says so; the others wait for the next save.
+    for (FlexGridEditors* editors : window->findChildren<FlexGridEditors*>()) {
+        if (!editors->everyCellAccepted())
+            return false;
+    }
+    return true;
+}
+
+bool FlexGridEditors::openRefused() const
+{
+    const Editor* e = find(open_.editor);
+    return e && e->options.writesBack && open_.row >= 1 && open_.row < grid_->rows()
+           && refusal(open_.col, grid_->textMatrix(open_.row, open_.col)).refused();
+}
+
+bool FlexGridEditors::refuseOpen()
+{
+    if (!openRefused())
+        return false;
+    const OpenCell open = open_;
+    const FlexGridRefusal why = refusal(open.col, grid_->textMatrix(open.row, open.col));
+    const QPointer<QWidget> editor = open.editor;
+    MsgBox(why.message, why.style, why.title);
+    if (!editor)
+        return true;
+    // The box may have taken the focus, and with it an editor that hides
+    // when it loses it: the edit opens again as it stood.
+    open_ = open;
+    open_.closing = false;
+    reopen();
+    return true;
+}
+
+void FlexGridEditors::reopen()
+{
+    const Editor* e = find(open_.editor);
+    if (!e)
+        return;
+    lay(*e, open_.row, open_.col);
+    e->widget->show();
+    e->widget->raise();
+    e->widget->setFocus(Qt::OtherFocusReason);
+    selectAllIn(e->widget);
+}
+
+void FlexGridEditors::putBack()
+{
+    const OpenCell open = open_;
+    loading_ = true;
+    setText(open.editor, open.before);
+    loading_ = false;
+    if (open.row >= 1 && open.row < grid_->rows() && grid_->textMatrix(open.row, open.col) != open.before) {
+        grid_->setTextMatrix(open.row, open.col, open.before);
+        emit cellWritten(open.row, open.col, open.before);
+    }
+    // The window may close the edit its own way; closed it is, either way.
+    bool handled = false;
+    emit keyPressed(open.editor, Qt::Key_Escape, handled);
+    if (open_.editor == open.editor)
+        closeOpen();
+}
+
+FlexGridRule FlexGridEditors::amountRule(const AmountLimit& limit)
+{
+    return [limit](const QString& text) {
+        if (text.trimmed().isEmpty())
+            return FlexGridRefusal{};
+        if (!Workstation::current().isAmount(text))
+            return FlexGridRefusal{QStringLiteral("Please Enter Numeric Values")};
+        if (!limit.holds(text))
+            return FlexGridRefusal{limit.beyond(text)};
+        return FlexGridRefusal{};
+    };
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "MessageBox.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRect>
 
+#include <functional>
+
+class AmountLimit;
 class FlexGrid;
 class QComboBox;
 class QLineEdit;
@@ -45,6 +50,32 @@ struct FlexGridEditorOptions {
     FlexGridEditorOptions& commitOnLeave() { commitsOnLeave = true; return *this; }
 };
 
+// Why a cell's text is refused, and the box that says so where it is typed;
+// an empty message accepts the text.
+struct FlexGridRefusal {
+    FlexGridRefusal() = default;
+    FlexGridRefusal(QString why, int boxStyle = Msg::Information, QString boxTitle = {})
+        : message(std::move(why)), style(boxStyle), title(std::move(boxTitle))
+    {
+    }
+    bool refused() const { return !message.isEmpty(); }
+
+    QString message;
+    int style = Msg::Information;
+    QString title;
+};
+
+// What a column's cells accept, said once for the column.
+using FlexGridRule = std::function<FlexGridRefusal(const QString& text)>;
+
+// A cell holding what its column refuses (rows from 1).
+struct FlexGridRefusedCell {
+    int row = 0;
+    int col = 0;
+    QString text;
+    FlexGridRefusal refusal;
+};
+
 // Edits a read-only FlexGrid cell by cell with the window's own hidden
 // editors: the editor of the current column is laid over the current cell,
 // and what it holds goes into that cell. The window keeps the walk (which
@@ -62,6 +93,20 @@ struct FlexGridEditorOptions {
 //
 // A key typed on the grid itself opens the current cell as a click does (the
 // window's click handler runs) and goes into the editor that opens.
+//
+// What a column accepts is said here, once for the column, not in the
+// window's key handlers:
+//
+//   editors->setColumnRule(2, "Age", ageRule);
+//   editors->setRowName("member", 1);          // "member 2 (ANA)" in messages
+//   if (!FlexGridEditors::everyCellAcceptedIn(window())) return;   // before a save writes
+//
+// A text its column refuses stays where it was typed: Enter, Tab, Shift+Tab,
+// an arrow or a click that would leave the cell shows the column's message
+// and leaves the cell's editor open over it, holding the text, selected, so
+// the next keys replace it. Escape puts back the value the cell had when its
+// editor opened and closes the editor. A hidden editor takes no keys (they go
+// to the grid, at its current cell) and writes into no cell.
 class FlexGridEditors : public QObject {
     Q_OBJECT
 public:
@@ -109,6 +154,32 @@ public:
 
     FlexGrid* grid() const { return grid_; }
 
+    // ---- what the cells accept ----
+    void setColumnRule(int col, const QString& caption, FlexGridRule rule);
+    // How a save's message names a row: the noun and the row's number, and the
+    // text of the naming column when it has one ("member 2 (ANA)").
+    void setRowName(const QString& noun, int nameCol = -1);
+    // Why the column refuses the text (nothing refused in a column without a rule).
+    FlexGridRefusal refusal(int col, const QString& text) const;
+    // For an editor that writes only through its host's check: shows the
+    // column's message and answers false when the column refuses the text.
+    bool accepts(int col, const QString& text) const;
+    // The cells that hold what their column refuses, in reading order.
+    QList<FlexGridRefusedCell> refusedCells() const;
+    // For a save, before it writes: true when every cell holds what its column
+    // accepts; otherwise the first refused cell is named (row and cell) in a
+    // message saying nothing was saved, its grid brought into view and the
+    // cell opened as a click opens it, its text selected.
+    bool everyCellAccepted();
+    // The same over every grid of the window that has editors, in the order made.
+    static bool everyCellAcceptedIn(QWidget* window);
+    // "member 2 (ANA)", "recommendation 1", "row 3".
+    QString rowName(int row) const;
+
+    // A text that is empty or an amount within the limit; otherwise "Please
+    // Enter Numeric Values", or what the limit takes.
+    static FlexGridRule amountRule(const AmountLimit& limit);
+
 signals:
     // Enter, Return, the four arrows, Tab, Shift+Tab (Qt::Key_Backtab) and
     // Escape pressed in an editor. A handler that acts on the key sets
@@ -137,12 +208,24 @@ private:
     const Editor* find(const QObject* watched) const;
     void writeBack(QWidget* editor);
     bool typeUpper(QWidget* editor, const class QKeyEvent* key);
+    // What the layer does with a key in an editor before the window hears of
+    // it: true when it took the key.
+    bool editorKey(const Editor& e, class QKeyEvent* key);
     // A character or Enter typed on the grid itself (after Tab or an arrow
     // moved the current cell) opens the cell's editor and goes into it, rather
     // than to the grid's search by first letter.
     bool typeIntoCell(const QKeyEvent* key);
 
     void commitLeft(int row, int col);
+    // The open edit's cell is refused: says why and leaves the editor open over
+    // it, holding the text, selected. False when the cell is accepted (or no
+    // edit that writes into its cell is open).
+    bool refuseOpen();
+    bool openRefused() const;
+    void reopen();
+    // Escape: the value the cell had when the editor opened goes back.
+    void putBack();
+    QWidget* focusInWindow() const;
     // Lays an editor over a cell, with its offsets.
     void lay(const Editor& e, int row, int col);
     bool holdsFocus() const;
@@ -161,7 +244,17 @@ private:
         int row = 0;
         int col = 0;
         bool closing = false; // hidden by the click that is moving the current cell
+        QString before;       // the cell's text when the editor opened over it
     } open_;
+    struct Rule {
+        QString caption;
+        FlexGridRule rule;
+    };
+    QHash<int, Rule> rules_;
+    QString rowNoun_ = QStringLiteral("row");
+    int rowNameCol_ = -1;
+    bool restoring_ = false;   // moving the current cell back to a refused cell
+    bool swallowClick_ = false; // the press of a refused click was eaten; so is its release
     QHash<int, QWidget*> columnEditors_;
     bool loading_ = false; // placing is loading the cell's text into the editor
 };

@@ -194,12 +194,17 @@ TEST(FlexGridEditors, HandsKeysFocusAndCellMovesToTheWindow)
 
     d.type(QStringLiteral("txtFlx"), QStringLiteral("42"));
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Up), int(Qt::Key_Down),
-                    int(Qt::Key_Right), int(Qt::Key_Escape), int(Qt::Key_Left)})
+                    int(Qt::Key_Right), int(Qt::Key_Left)})
         d.key(QStringLiteral("txtFlx"), key);
-    EXPECT_EQ(keys, (QList<int>{Qt::Key_Return, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down,
-                                Qt::Key_Right, Qt::Key_Escape, Qt::Key_Left}));
     EXPECT_EQ(w.txtFlx->cursorPosition(), 1) << "an unhandled Left reaches the box";
-    EXPECT_EQ(w.grid->textMatrix(1, 1), QStringLiteral("42")) << "Escape undoes nothing";
+    EXPECT_EQ(w.grid->textMatrix(1, 1), QStringLiteral("42"));
+    // Escape puts back what the cell held when the editor opened, and closes it.
+    d.key(QStringLiteral("txtFlx"), Qt::Key_Escape);
+    EXPECT_EQ(keys, (QList<int>{Qt::Key_Return, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down,
+                                Qt::Key_Right, Qt::Key_Left, Qt::Key_Escape}));
+    EXPECT_EQ(w.grid->textMatrix(1, 1), QString());
+    EXPECT_FALSE(w.txtFlx->isVisible());
+    w.placeAt(1, 1);
 
     w.cmdOther->setFocus();
     EXPECT_EQ(lost, w.txtFlx);
