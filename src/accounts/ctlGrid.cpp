@@ -92,9 +92,10 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent)
     connect(editors_, &FlexGridEditors::leavingView, this, [this](QWidget*, int row, int col) { scrolledAway(row, col); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // Leaving the control drops what was typed and not committed; a message
-        // box or another window taking the focus for a while is no leaving.
+        // box or another window taking the focus for a while is no leaving. A
+        // text its column refuses stays open, so that a save meets it.
         if (!quiet_ && now && now->window() == window() && now != this && !isAncestorOf(now)
-            && txtEntry_->isVisible())
+            && txtEntry_->isVisible() && !editors_->refusal(Col(), txtEntry_->text()).refused())
             hideEntry();
     });
 }

@@ -154,8 +154,7 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
         {Window::Intake, "RecommendFlexGrid", 2, "about 500", "ABOUT 500", kNumbers, "500", "500",
          nothingSaved("Amount of Assistance", "recommendation 1", "ABOUT 500", kNumbers), "AmountofAssistance = 500"},
         // The statement's grids commit an entry through the column's rule
-        // only: a refused one never reaches its cell, and is dropped when the
-        // user leaves the grid for the Save.
+        // only: a refused one never reaches its cell, and stops the Save.
         {Window::Statement, "grdHospCharges", 5, "1-2", "1-2", kNumbers, "", "", {}, {}},
         {Window::Statement, "grdProfFee", 6, "1-2", "1-2", kNumbers, "", "", {}, {}},
     };
@@ -224,13 +223,27 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
             break;
         case Window::Statement: {
             const QStringList line{statementGrid->GetText(row, 0), statementGrid->GetText(row, 7)};
+            const QString stored = value("SELECT count(*) || '/' || ifnull(sum(HMO), 0) FROM BILLING..tbBillHMOShare "
+                                         "WHERE IdNum = ?",
+                                         {admission_});
             w.click(QStringLiteral("optOptions(0)"));
-            EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
-            // Its cell held the share loaded; the save stored that.
-            EXPECT_EQ(value("SELECT HMO FROM BILLING..tbBillHMOShare WHERE IdNum = ? AND RevenueID = ? AND ItemID = ?",
-                            {admission_, line[0], line[1]})
-                          .toDouble(),
-                      ToCurrency(before).toDouble());
+            // The entry still open over the cell is what the Save meets.
+            const QString name = statementGrid->GetText(row, 1).trimmed(); // the description names the line
+            ASSERT_EQ(messages.prompts().size(), 1);
+            EXPECT_TRUE(messages.prompts().first().startsWith(
+                QStringLiteral("Nothing was saved: the HMO/Comp of line %1%2 holds \"1-2\". ")
+                    .arg(row)
+                    .arg(name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name))))
+                << messages.prompts().first().toStdString();
+            EXPECT_EQ(value("SELECT count(*) || '/' || ifnull(sum(HMO), 0) FROM BILLING..tbBillHMOShare WHERE IdNum = ?",
+                            {admission_}),
+                      stored);
+            EXPECT_TRUE(top->isVisible()) << "the window stays open with the entry";
+            ASSERT_TRUE(editor->isVisible());
+            EXPECT_EQ(gridmoves::cellUnder(g, editor), std::pair(row, c.col));
+            EXPECT_EQ(static_cast<QLineEdit*>(editor)->selectedText(), QStringLiteral("1-2"));
+            EXPECT_EQ(g->textMatrix(row, c.col), before);
+            statement()->unload();
             continue;
         }
         }

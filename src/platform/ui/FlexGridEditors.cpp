@@ -635,9 +635,14 @@ QList<FlexGridRefusedCell> FlexGridEditors::refusedCells() const
     QList<int> cols = rules_.keys();
     std::sort(cols.begin(), cols.end());
     QList<FlexGridRefusedCell> refused;
+    // An editor that writes only through its host's check holds what was
+    // typed apart from its cell: that text is what a save would meet.
+    const Editor* open = find(open_.editor);
+    const bool typedApart = open && !open->options.writesBack && !open_.editor->isHidden();
     for (int r = 1; r < grid_->rows(); ++r) {
         for (int c : cols) {
-            const QString text = grid_->textMatrix(r, c);
+            const QString text = typedApart && r == open_.row && c == open_.col ? FlexGridEditors::text(open_.editor)
+                                                                                : grid_->textMatrix(r, c);
             if (FlexGridRefusal why = refusal(c, text); why.refused())
                 refused.append({r, c, text, why});
         }
@@ -656,10 +661,14 @@ bool FlexGridEditors::everyCellAccepted()
                .arg(rules_.value(cell.col).caption, rowName(cell.row), cell.text.trimmed(),
                     sentence(cell.refusal.message)),
            Msg::Information);
-    // The cell opens as a click on it opens it, its text ready to be typed over.
+    // The cell opens as a click on it opens it, its text ready to be typed
+    // over; an editor still open over it keeps what it holds.
     grid_->scrollTo(grid_->model()->index(cell.row - 1, cell.col));
-    grid_->setCurrentCell(cell.row - 1, cell.col);
-    emit grid_->cellClicked(cell.row - 1, cell.col);
+    const bool stillOpen = open_.editor && open_.row == cell.row && open_.col == cell.col && !open_.editor->isHidden();
+    if (!stillOpen) {
+        grid_->setCurrentCell(cell.row - 1, cell.col);
+        emit grid_->cellClicked(cell.row - 1, cell.col);
+    }
     if (open_.editor && open_.row == cell.row && open_.col == cell.col && !open_.editor->isHidden()) {
         open_.editor->setFocus(Qt::OtherFocusReason);
         selectAllIn(open_.editor);
