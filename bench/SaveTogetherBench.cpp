@@ -28,7 +28,7 @@ const QString& sharedFolder()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        auto c = EmbeddedConnection::open(dir.path());
+        auto c = EmbeddedConnection::create(dir.path());
         DemoData::generate(*c, DemoOptions::tiny());
         return dir.path();
     }();

@@ -56,7 +56,7 @@ EmbeddedConnection& scaleServer()
             // built afresh and removed at the end: a run that only checks that
             // every benchmark runs leaves nothing behind
             static QTemporaryDir dir;
-            auto c = EmbeddedConnection::open(dir.path());
+            auto c = EmbeddedConnection::create(dir.path());
             DemoData::generate(*c, scaleOptions());
             return c;
         }
@@ -64,7 +64,7 @@ EmbeddedConnection& scaleServer()
         const QString ready = QDir(folder).filePath(QStringLiteral("READY"));
         if (!QFile::exists(ready)) {
             QDir(folder).removeRecursively();
-            auto c = EmbeddedConnection::open(folder);
+            auto c = EmbeddedConnection::create(folder);
             QElapsedTimer timer;
             timer.start();
             const DemoSummary s = DemoData::generate(*c, scaleOptions());

@@ -2,6 +2,7 @@
 
 #include "platform/db/embedded/DataFolder.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
+#include "platform/suite/PasswordHash.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UnattendedMessages.h"
 #include "server/demo/DemoData.h"
@@ -81,6 +82,23 @@ void tellCreated(const QString& folder, const QString& password, bool generated)
     }
 }
 
+// True when the demo users log on with the password (read from the folder
+// another workstation built; false when that cannot be read).
+bool usersHavePassword(const QString& folder, const QString& password)
+{
+    int count = 0;
+    const DemoUsers::User* users = DemoUsers::list(&count);
+    try {
+        auto connection = EmbeddedConnection::open(folder);
+        Recordset user = connection->open(
+            sql(QStringLiteral("select PasswordHash from PATIENT_DATA..tbSuiteUsers where EmployeeCode = ?"),
+                {QLatin1String(users[0].code)}));
+        return !user.eof() && PasswordHash::verify(password, user.text(0));
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
@@ -107,6 +125,12 @@ bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
 
     switch (opening.outcome) {
     case DataFolder::Opening::Opened:
+        if (opening.builtElsewhere && !givenPassword.isEmpty() && !usersHavePassword(folder.path(), givenPassword))
+            MsgBox(QStringLiteral("Another workstation built the demo database in %1 while this one waited for it: "
+                                  "the demo users' password is the one given there, not the one given here "
+                                  "(--demo-password).")
+                       .arg(at),
+                   Msg::OKOnly | Msg::Exclamation, QStringLiteral("Demo database"));
         return true;
     case DataFolder::Opening::Built:
         tellCreated(at, password, givenPassword.isEmpty());
@@ -114,10 +138,11 @@ bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
     case DataFolder::Opening::Refused: {
         // one file gone or emptied beside the others would come back empty:
         // class and category lists lost beside patients who still hold case numbers
-        const QString advice = opening.look.damaged
-                                   ? QStringLiteral("\n\nRestore the file, or start with --rebuild-demo to make a new "
+        const QString advice = opening.look.lost.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("\n\nRestore the %1, or start with --rebuild-demo to make a new "
                                                     "demo set (all data in the folder is replaced).")
-                                   : QString();
+                                         .arg(QLatin1String(opening.look.lost.size() == 1 ? "file" : "files"));
         MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(opening.problem + advice), Msg::OKOnly | Msg::Critical);
         return false;
     }

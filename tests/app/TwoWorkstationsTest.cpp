@@ -10,9 +10,50 @@
 #include "reporting/ReportEngine.h"
 #include "shell/AppPath.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace intaketest;
 
 namespace {
+
+// The data folder made read-only while it lives, as a user's own folder is
+// for the program: root, who writes anywhere, keeps to the permission bits
+// on this thread meanwhile.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : folder_(folder)
+    {
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
+        if (::geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ok_ = lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (lowered_)
+            ::syscall(SYS_capset, &header_, saved_);
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString folder_;
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool ok_ = false;
+    bool lowered_ = false;
+};
 
 class TwoWorkstations : public ::testing::Test {
 protected:
@@ -211,4 +252,24 @@ TEST_F(TwoWorkstations, AListOrAReportLeftOnScreenDoesNotStopTheOthersSave)
     EXPECT_EQ(stored("SELECT QELNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "2024777004");
     EXPECT_EQ(waits.count(), 0);
     gReport.reset();
+}
+
+TEST_F(TwoWorkstations, AFolderMadeReadOnlyWhileTheProgramRunsIsToldPlainlyAtTheFirstSaveAndNothingIsWritten)
+{
+    const Visit v = newPatient();
+    WindowDriver sheet = openSheet(v);
+    sheet.type("txtReferredBy", "Dr. Reyes");
+    {
+        ReadOnlyFolder readOnly(folder.folder());
+        if (!readOnly.ok())
+            GTEST_SKIP() << "this thread cannot keep to the permission bits";
+        sheet.click("cmdSave");
+    }
+    const QString told = QStringLiteral("The data in %1 is read-only (the folder): changes could not be saved.")
+                             .arg(QDir::toNativeSeparators(folder.folder()));
+    EXPECT_EQ(messages.prompts(),
+              (QStringList{"Creating Case/QEL Number.", told + "\n\nPlease notify your IT department."}));
+    EXPECT_EQ(sheet.text("txtReferredBy"), "Dr. Reyes");
+    EXPECT_EQ(stored("SELECT count(*) FROM tbQELIntakeSheet WHERE HospNum = ?", {v.hospNum}), "0");
+    EXPECT_EQ(stored("SELECT IFNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {v.hospNum}), "");
 }

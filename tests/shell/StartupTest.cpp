@@ -143,7 +143,7 @@ TEST_F(StartupTest, ChangeOfUserShowsTheNewUserOrEndsWhenCancelled)
     // next log-on opens a new one from the profile.
     QTemporaryDir folder;
     {
-        auto server = EmbeddedConnection::open(folder.path());
+        auto server = EmbeddedConnection::create(folder.path());
         DemoData::generate(*server, DemoOptions::tiny());
         DemoUsers::create(*server, kPassword, 1000);
     }
@@ -289,7 +289,7 @@ protected:
     {
         StartupTest::SetUp();
         {
-            auto server = EmbeddedConnection::open(folder_.path());
+            auto server = EmbeddedConnection::create(folder_.path());
             DemoData::generate(*server, DemoOptions::tiny());
             DemoUsers::create(*server, kPassword, 1000);
         }
@@ -400,7 +400,7 @@ TEST_F(StartupOnDiskTest, DataFolderIsCheckedBeforeTheLogOn)
         const DataFolder::Look check = DataFolder(copy.path()).look();
         EXPECT_EQ(check.state, DataFolder::State::Refused) << c.file;
         EXPECT_TRUE(check.problem.contains(QLatin1String(c.says))) << check.problem.toStdString();
-        EXPECT_TRUE(check.damaged);
+        EXPECT_EQ(check.lost, QStringList{QLatin1String(c.file)});
     }
 
     if (getuid() != 0) {  // root writes anywhere

@@ -14,7 +14,7 @@ EmbeddedServer::EmbeddedServer(DemoOptions options)
 }
 
 EmbeddedServer::EmbeddedServer(const QString& folder, DemoOptions options)
-    : connection_(EmbeddedConnection::open(folder))
+    : connection_(EmbeddedConnection::create(folder))
 {
     summary_ = DemoData::generate(*connection_, options);
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const QString kAtLogOn = QStringLiteral("Quelcare: the log-on window is open.");
@@ -40,17 +43,44 @@ void ProgramRun::collect()
 
 bool ProgramRun::reachesLogOn()
 {
+    return says(kAtLogOn);
+}
+
+bool ProgramRun::says(const QString& text)
+{
     for (;;) {
         collect();
-        if (errors_.contains(kAtLogOn))
+        if (errors_.contains(text))
             return true;
         if (process_.state() == QProcess::NotRunning)
             return false;
         if (!process_.waitForReadyRead(kPatienceMs) && process_.state() != QProcess::NotRunning) {
-            ADD_FAILURE() << "the program neither reached its log-on nor ended";
+            ADD_FAILURE() << "the program neither said \"" << text.toStdString() << "\" nor ended";
             return false;
         }
     }
+}
+
+void ProgramRun::pause()
+{
+    ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+}
+
+void ProgramRun::goOn()
+{
+    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+}
+
+void ProgramRun::kill()
+{
+    process_.kill();
+    process_.waitForFinished();
+    collect();
+}
+
+bool ProgramRun::running() const
+{
+    return process_.state() != QProcess::NotRunning;
 }
 
 int ProgramRun::status()

@@ -15,6 +15,16 @@ public:
 
     // Waits until the program sits at its log-on (true) or has ended (false).
     bool reachesLogOn();
+    // Waits until the program has said the text on its error output (true) or
+    // has ended without saying it (false).
+    bool says(const QString& text);
+    // Stops the program where it is, holding what it holds, until it goes on
+    // or is killed.
+    void pause();
+    void goOn();
+    // Ends it at once wherever it is, as a power cut or a kill does.
+    void kill();
+    bool running() const;
     // Waits until the program has ended; its exit status (-1 when it had to be ended).
     int status();
     QString errors();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/db/embedded/DataFolder.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 // Two workstations on one data folder: the embedded server's files in a
@@ -55,4 +57,24 @@ public:
 
 private:
     std::shared_ptr<int> count_ = std::make_shared<int>(0);
+};
+
+// A workstation building a new data folder in a thread of its own: once its
+// build has begun (its constructor returns then) it waits in the middle of
+// the fill until it is let go.
+class BuildUnderWay {
+public:
+    BuildUnderWay(const QString& folder, std::function<void(EmbeddedConnection&)> fill);
+    ~BuildUnderWay();
+    BuildUnderWay(const BuildUnderWay&) = delete;
+    BuildUnderWay& operator=(const BuildUnderWay&) = delete;
+    void letGo();
+    // Lets go, and waits for the build's end.
+    DataFolder::Opening outcome();
+
+private:
+    DataFolder folder_;
+    std::promise<void> letGo_;
+    bool letGone_ = false;
+    std::future<DataFolder::Opening> opening_;
 };

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class EmbeddedConnection;
 
@@ -12,13 +13,15 @@ class EmbeddedConnection;
 // the first build of its databases, the workstations that have it open, and
 // a rebuild. Several programs may start on one folder at the same moment:
 //
-// - the folder's state is looked at only under its build lock, so nobody
-//   judges a folder another is still building;
+// - the folder's state is looked at only under its lock file (kLockFile), so
+//   nobody judges a folder another is still building;
 // - exactly one workstation builds a new folder, in a private folder of its
 //   own inside it, and moves the files in whole; the others wait and open
-//   what it built;
-// - every workstation that has the folder open holds it (shared) until it
-//   ends, and a rebuild is refused while any other does.
+//   what it built. Only a build makes database files: every other opening
+//   refuses a folder with a file missing (EmbeddedConnection::open);
+// - every workstation that has the folder open holds its database files
+//   (shared) until it ends, and a rebuild is refused while any other does:
+//   a hold on the files themselves is not lost to a lock file deleted by hand.
 class DataFolder {
 public:
     explicit DataFolder(const QString& path);
@@ -38,7 +41,7 @@ public:
     struct Look {
         State state = State::Fresh;
         QString problem;
-        bool damaged = false;  // a file is missing or empty: a new set would replace it
+        QStringList lost;  // the files missing or empty: a new set would replace them
     };
     // The folder as found now (waits while another workstation builds it).
     Look look();
@@ -59,6 +62,9 @@ public:
         Outcome outcome = Refused;
         QString problem;
         Look look;
+        // Opened: the folder was not ready when this workstation came to it,
+        // and another built it meanwhile.
+        bool builtElsewhere = false;
     };
     // Makes the folder ready for this workstation and holds it open until
     // this object ends: builds it with fill when it is new, or when rebuild
@@ -71,17 +77,25 @@ public:
     // True for the name of a file system whose files live on another machine.
     static bool isNetworkFileSystem(const QString& type);
 
-    // The name of the file every open workstation holds, and of the one that
-    // guards looking and building.
-    static const QString kInUseLock;
-    static const QString kBuildLock;
+    // Why the database files in path cannot be opened as they are (one
+    // missing or emptied, in the words of the start-up), or an empty text.
+    // Every opening but a build asks: a lost file is never made anew empty.
+    static QString lostFiles(const QString& path);
+    // What a change refused because the data in path is read-only is told.
+    static QString readOnlyProblem(const QString& path);
+
+    // The file that guards looking and building: it stays in the folder, and
+    // is to be left there.
+    static const QString kLockFile;
 
 private:
     class Lock;
     Look lookUnlocked() const;
     QString build(const Fill& fill, bool replace);
+    QString holdFiles();
+    void letGoOfFiles();
 
     QString path_;
-    std::unique_ptr<Lock> inUse_;
-    std::unique_ptr<Lock> building_;
+    std::unique_ptr<Lock> lock_;
+    std::vector<int> held_;  // the database files this workstation holds open
 };

@@ -1,6 +1,7 @@
 #include "EmbeddedConnection.h"
 
 #include "ColumnRules.h"
+#include "DataFolder.h"
 #include "DecimalFunctions.h"
 #include "EmbeddedProcedures.h"
 #include "NativeProcedures.h"
@@ -522,6 +523,10 @@ struct EmbeddedConnection::Impl {
             return busyError(code);
         if ((code & 0xff) == SQLITE_FULL)
             return DbError(code, kSource, fullDescription());
+        // the folder or its files made read-only under the program (a file
+        // moved or replaced under it is another matter, in SQLite's words)
+        if ((code & 0xff) == SQLITE_READONLY && code != SQLITE_READONLY_DBMOVED)
+            return DbError(code, kSource, DataFolder::readOnlyProblem(self->folder_));
         if (code == SQLITE_CONSTRAINT_TRIGGER && std::strcmp(sqlite3_errmsg(db()), embedded::kTruncatedMessage) == 0)
             return DbError(8152, kSource, QString::fromUtf8(embedded::kTruncatedMessage));  // the server's own words
         if (code == SQLITE_CONSTRAINT_TRIGGER
@@ -1121,6 +1126,16 @@ DbError openingError(const DbError& e)
 
 std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& folder)
 {
+    return openFiles(folder, false);
+}
+
+std::unique_ptr<EmbeddedConnection> EmbeddedConnection::create(const QString& folder)
+{
+    return openFiles(folder, true);
+}
+
+std::unique_ptr<EmbeddedConnection> EmbeddedConnection::openFiles(const QString& folder, bool makeFiles)
+{
     settleTimeZone();
     registerNativeProcedures();
     std::unique_ptr<EmbeddedConnection> c(new EmbeddedConnection());
@@ -1128,16 +1143,26 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
     const bool memory = c->folder_.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0;
     if (c->folder_.isEmpty())
         throw DbError(-1, kSource, QStringLiteral("No folder was given for the embedded server's databases."));
-    if (!memory && !QDir().mkpath(c->folder_))
+    if (!memory && makeFiles && !QDir().mkpath(c->folder_))
         throw DbError(-1, kSource, QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(c->folder_)));
+    // Only a build makes a file: a file lost meanwhile is refused by name, and
+    // SQLite opened without leave to create makes none either, nor does its ATTACH.
+    const auto refuseLost = [&] {
+        const QString lost = memory || makeFiles ? QString() : DataFolder::lostFiles(c->folder_);
+        if (!lost.isEmpty())
+            throw DbError(SQLITE_CANTOPEN, kSource, lost);
+    };
+    refuseLost();
 
     const QString mainFile = Impl::fileOf(c->folder_, QStringLiteral("QEL"));
     // A connection belongs to one thread at a time: SQLite need not lock each call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (memory || makeFiles ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
+        refuseLost();
         throw DbError(rc, kSource, QStringLiteral("The database file %1 cannot be opened: %2")
                                        .arg(QDir::toNativeSeparators(mainFile), why));
     }
@@ -1152,6 +1177,8 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::open(const QString& fold
                 d.attach(database, Impl::fileOf(c->folder_, database));
         }
     } catch (const DbError& e) {
+        if ((e.number() & 0xff) == SQLITE_CANTOPEN)
+            refuseLost();
         throw openingError(e);
     }
     // Foreign keys stay off as on the hospital's server; the default journal

@@ -18,9 +18,16 @@ struct sqlite3;
 // registered in C++ (EmbeddedProcedures). Text compares without regard to case.
 class EmbeddedConnection : public Connection {
 public:
-    // folder: where the database files live (created from the schema when
-    // missing), or ":memory:" for a fresh in-memory server.
+    // folder: where the database files live, or ":memory:" for a fresh
+    // in-memory server. Opens the files that are there and makes none: a
+    // folder with a file missing or emptied is refused in the words of the
+    // start-up (DataFolder::lostFiles), so no opening fills a lost file with
+    // nothing.
     static std::unique_ptr<EmbeddedConnection> open(const QString& folder);
+    // Makes a new set of database files from the schema in folder (and the
+    // folder when missing): the builder of a data folder, and tests and
+    // benchmarks with a folder of their own.
+    static std::unique_ptr<EmbeddedConnection> create(const QString& folder);
     ~EmbeddedConnection() override;
 
     // A statement (Sql::Kind::Statement, T-SQL; "EXEC DB..sp ?, ?" calls a
@@ -70,6 +77,7 @@ public:
 private:
     struct Impl;
     EmbeddedConnection();
+    static std::unique_ptr<EmbeddedConnection> openFiles(const QString& folder, bool makeFiles);
     // SQLite's busy handler: shows the wait cursor for the rest of the call,
     // then waits (or asks the hook).
     static int waitWhileBusy(void* connection, int attempt);

@@ -356,7 +356,7 @@ TEST(ColumnRulesOnOlderFiles, ADatabaseMadeBeforeTheRulesGetsThemAndKeepsItsData
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     {
-        auto db = EmbeddedConnection::open(dir.path());
+        auto db = EmbeddedConnection::create(dir.path());
         db->applySchema(s("BILLING"), s(kTable));
         db->execute(sql(s("INSERT INTO BILLING..tbRuleCase (Id, Code) VALUES (1, 'SHORT'), (2, 'X')")));
     }

@@ -15,8 +15,29 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Called with each file this program syncs, while a test watches.
+std::atomic<std::function<void(int)>*> gSyncWatch{nullptr};
+
+} // namespace
+
+// Every fsync of the test program passes here on its way to the system.
+extern "C" int fsync(int fd)
+{
+    if (auto* watch = gSyncWatch.load())
+        (*watch)(fd);
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -130,7 +151,7 @@ TEST(DataFolderOpening, AFailedBuildTakesAwayOnlyWhatItMade)
         write(QStringLiteral("meanwhile.txt"));  // another process writes beside the build
         throw DbError(2627, QStringLiteral("Embedded server"), QStringLiteral("the demo set cannot be made"));
     };
-    const QStringList before = sortedList({DataFolder::kBuildLock, DataFolder::kInUseLock, QStringLiteral("meanwhile.txt"),
+    const QStringList before = sortedList({DataFolder::kLockFile, QStringLiteral("meanwhile.txt"),
                                            QStringLiteral("notes.txt")});
     {
         SCOPED_TRACE("a new folder");
@@ -156,6 +177,57 @@ TEST(DataFolderOpening, AFailedBuildTakesAwayOnlyWhatItMade)
                          QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {stored}),
                   QStringLiteral("1"));
     }
+}
+
+TEST(DataFolderOpening, ABuildClearsWhatEndedBuildsLeftAndLeavesALiveBuilderAlone)
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath(QStringLiteral("demo"));
+    auto buildFolders = [&] {
+        return sortedList(QDir(path).entryList({QStringLiteral(".building-*")}, QDir::Dirs | QDir::Hidden));
+    };
+    BuildUnderWay live(path, fillSmall);  // a build under way...
+    const QStringList liveFolder = buildFolders();
+    ASSERT_EQ(liveFolder.size(), 1);
+    // ...one that was killed before its move, and the lock file deleted by hand
+    const QString ended = QDir(path).filePath(QStringLiteral(".building-Ended1"));
+    ASSERT_TRUE(QDir().mkpath(ended));
+    QFile left(QDir(ended).filePath(QStringLiteral("QEL.db")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("a set never moved in") > 0);
+    left.close();
+    ASSERT_TRUE(QFile::remove(QDir(path).filePath(DataFolder::kLockFile)));
+
+    DataFolder later(path);
+    EXPECT_EQ(later.open(fillSmall, false).outcome, DataFolder::Opening::Built);
+    EXPECT_EQ(buildFolders(), liveFolder);
+    // the live builder finds a set in place and puts nothing over it
+    EXPECT_EQ(live.outcome().outcome, DataFolder::Opening::BuildFailed);
+    EXPECT_EQ(entriesOf(path), sortedList(DataFolder::files() + QStringList{DataFolder::kLockFile}));
+}
+
+TEST(DataFolderOpening, TheFolderIsSyncedOnceTheNewSetIsMovedIn)
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath(QStringLiteral("demo"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    struct stat folderId {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &folderId), 0);
+    int syncedWhole = 0;  // the folder synced while all its files were in it
+    std::function<void(int)> watch = [&](int fd) {
+        struct stat synced {};
+        if (::fstat(fd, &synced) != 0 || synced.st_dev != folderId.st_dev || synced.st_ino != folderId.st_ino)
+            return;
+        bool whole = true;
+        for (const QString& name : DataFolder::files())
+            whole = whole && QFile::exists(QDir(path).filePath(name));
+        syncedWhole += whole ? 1 : 0;
+    };
+    gSyncWatch = &watch;
+    DataFolder folder(path);
+    const DataFolder::Opening built = folder.open(fillSmall, false);
+    gSyncWatch = nullptr;
+    EXPECT_EQ(built.outcome, DataFolder::Opening::Built);
+    EXPECT_EQ(syncedWhole, 1);
 }
 
 TEST(DataFolderOpening, AFolderOnANetworkFileSystemIsNamedAndOneOnALocalDiskIsNot)

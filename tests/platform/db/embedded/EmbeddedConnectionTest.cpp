@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -331,6 +332,7 @@ TEST_F(EmbeddedConnectionTest, NestedTransactionsJoinTheOutermost)
 // Two workstations on one data folder.
 class EmbeddedWorkstations : public ::testing::Test {
 protected:
+    EmbeddedWorkstations() { EmbeddedConnection::create(temp.path()); }
     std::unique_ptr<EmbeddedConnection> workstation() { return EmbeddedConnection::open(temp.path()); }
     void insert(Connection& c, const QString& code)
     {
@@ -597,11 +599,18 @@ TEST(EmbeddedSchema, StatementsAreRepeatableAndLandInTheirDatabase)
     EXPECT_THROW(db->open(sql(s("select * from QEL..tbTestLines"))), DbError);
 }
 
-TEST(EmbeddedConnectionFiles, CreatesTheFolderAndKeepsDataBetweenOpens)
+TEST(EmbeddedConnectionFiles, OnlyCreateMakesFilesAndAnOpeningKeepsTheirData)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const QString folder = temp.filePath(s("data/server"));
+    // a folder of no files is refused, and nothing is made there
+    EXPECT_EQ(errorOf([&] { openConnection(s("Embedded=") + folder); }),
+              s("The database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, RADIOLOGY.db are missing from %1.")
+                  .arg(QDir::toNativeSeparators(folder)));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    EmbeddedConnection::create(folder);
     {
         auto db = openConnection(s("Embedded=") + folder);
         ASSERT_EQ(db->state(), Connection::StateOpen);
@@ -624,9 +633,10 @@ TEST(EmbeddedConnectionFiles, ACorruptFileIsNamedInTheError)
     for (const char* name : {"QEL.db", "BILLING.db"}) {
         QTemporaryDir temp;
         ASSERT_TRUE(temp.isValid());
+        EmbeddedConnection::create(temp.path());
         const QString path = temp.filePath(s(name));
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'x'));
         f.close();
         const QString description = errorOf([&] { EmbeddedConnection::open(temp.path()); });
