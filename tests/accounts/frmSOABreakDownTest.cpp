@@ -261,6 +261,17 @@ TEST_F(Breakdown, AFeeShareIsReadAsTheNumberTypedAndTextThatIsNoNumberIsRefused)
     EXPECT_EQ(fees->GetText(1, 6), QStringLiteral("1,000"));
     EXPECT_EQ(fees->TextEntry(), QStringLiteral("abc"));
 
+    // The Save meets the refused entry still open over its cell: nothing is saved.
+    WindowDriver(soa()->window()).click("optOptions(0)");
+    EXPECT_EQ(messages.last().prompt,
+              "Nothing was saved: the HMO/Comp of line 1 (DR. REYES, ANA) holds \"abc\". Please Enter Numeric Values.");
+    EXPECT_TRUE(fake.callsTo(kSave).isEmpty());
+    EXPECT_TRUE(fake.callsTo(QStringLiteral("sp_BILLING_ClearPxHMO")).isEmpty());
+    EXPECT_EQ(fees->TextEntry(), QStringLiteral("abc"));
+    EXPECT_EQ(editorOf(fees)->selectedText(), QStringLiteral("abc"));
+
+    typeKeys(QStringLiteral("1,000"));
+    pressEnter();
     WindowDriver(soa()->window()).click("optOptions(0)");
     EXPECT_EQ(messages.last().prompt, "Data successfully saved!");
     const QList<FakeCall> saves = fake.callsTo(kSave);
