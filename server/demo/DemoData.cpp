@@ -698,6 +698,7 @@ private:
         // A hospital has a few hundred patients in at any time, whatever the size of its records;
         // each of these "recent" patients is in the hospital now on the last visit.
         const int recentPatients = std::min(std::max(n / 8, 6), 400);
+        const qint64 nowAt = static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
         static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 10};  // 2.5 on average
         static const char* const classes[] = {"A", "B", "B", "C1", "C1", "C1", "C2", "C2", "C2", "C3", "C3", "D", "D"};
         for (int i = 0; i < n; ++i) {
@@ -723,9 +724,6 @@ private:
             const int span = todayJulian_ - firstJulian_;
             p.firstDay = recent && visitsOf == 1 ? todayJulian_ - random_.below(10) : firstJulian_ + random_.below(span);
             p.firstDay = std::max(p.firstDay, p.birthDay);
-            // nobody is married on a record made before eighteen
-            if (yearsOld(p.birthDay, p.firstDay) < 18)
-                p.civil = 0;
             for (int v = 0; v < visitsOf; ++v) {
                 int day = v == 0 ? p.firstDay : p.firstDay + random_.below(std::max(todayJulian_ - p.firstDay, 1) + 1);
                 if (recent && v == visitsOf - 1)
@@ -735,17 +733,24 @@ private:
                 // most of those in the hospital now are admitted
                 Kind kind = roll < (ongoing ? 60 : 33) ? Kind::In : roll < 91 ? Kind::Out : Kind::Er;
                 int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
+                // at a clinic right now, unless the clinics are closed: then in the ER
+                const bool clinicsOpen = nowMinute_ >= kClinicOpens && nowMinute_ < clinicCloses(todayJulian_);
+                if (ongoing && kind == Kind::Out && !clinicsOpen)
+                    kind = Kind::Er;
                 if (ongoing && kind != Kind::In) {
-                    // in the ER or at a clinic right now: came in during the last few hours
-                    day = todayJulian_;
-                    minute = std::max(nowMinute_ - random_.below(kind == Kind::Er ? 300 : 90), 0);
-                }
-                if (day == todayJulian_ && minute > nowMinute_) {
-                    // nothing has happened after "now"
-                    if (nowMinute_ > 0)
-                        minute = random_.below(nowMinute_);
-                    else
+                    // in the ER or at a clinic right now: came in during the last few hours, the evening
+                    // before when the day has just begun (not before birth)
+                    const qint64 at = std::max(nowAt - random_.below(kind == Kind::Er ? 300 : 90),
+                                               static_cast<qint64>(p.birthDay) * 1440);
+                    day = static_cast<int>(at / 1440);
+                    minute = static_cast<int>(at % 1440);
+                } else if (day == todayJulian_ && minute > nowMinute_) {
+                    // nothing has happened after "now": what was drawn for later today came at that hour the
+                    // day before, so the hours before the moment hold a day's arrivals whatever its hour
+                    if (day > p.birthDay)
                         --day;
+                    else
+                        minute = nowMinute_;
                 }
                 if (kind == Kind::Out) {
                     // the clinics take patients until an hour before they close; when they are closed the ER does
@@ -775,6 +780,12 @@ private:
                 }
                 visits.push_back(visit);
             }
+            // registered by the first visit, which may have come the day before the one drawn; nobody is
+            // married on a record made before eighteen
+            for (auto it = visits.rbegin(); it != visits.rend() && it->patient == i; ++it)
+                p.firstDay = std::min(p.firstDay, it->day);
+            if (yearsOld(p.birthDay, p.firstDay) < 18)
+                p.civil = 0;
             p.noMiddleName = random_.chance(4);  // foundlings, foreigners
             if (random_.chance(30)) {
                 p.qelClass = classes[random_.below(13)];
@@ -931,8 +942,11 @@ private:
                         summary_.dischargeNotices += keep;
                     }
                 } else if (discharged && v.day >= todayJulian_ - 30 && random_.chance(40)) {
-                    notice.text(id).text(p.hospNum).text(atMinute(dischargedAt - 240)).text(atMinute(dischargedAt - 300))
-                        .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(dischargedAt - 120))
+                    // the unit clears the patient in its hours before billing does (two hours before the
+                    // discharge), the ward's notice two hours before that, ordered an hour before the notice
+                    const qint64 cleared = DemoClock::unitAtOrBefore(dischargedAt - 120);
+                    notice.text(id).text(p.hospNum).text(atMinute(cleared - 120)).text(atMinute(cleared - 180))
+                        .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(cleared))
                         .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").runIf(keep);
                     summary_.dischargeNotices += keep;
                 }

@@ -9,9 +9,10 @@ namespace DemoProgressNotes {
 namespace {
 
 // Each record's visit gets 1 + ARRNum % 4 notes, a day apart from the
-// assessment on, each typed a quarter of an hour to two hours after what it
-// tells of, as far as that lies before the moment the data is made; every
-// seventh note is revoked by the unit head when it is typed.
+// assessment on, each telling of what the unit did a few hours on and typed a
+// quarter of an hour to two hours later, both in the unit's hours, as far as
+// they lie before its last working moment; every seventh note is revoked by
+// the unit head when it is typed.
 const char* const kNotes = R"SQL(
 WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 3),
 L AS (
@@ -21,13 +22,14 @@ L AS (
 ),
 T AS (
     SELECT L.*, K.k,
-           strftime('%Y-%m-%d %H:%M:00.000', L.AssessDate, '+' || (K.k * 24 + 2 + (L.ARRNum + K.k) % 5) || ' hours',
-                    '+' || ((L.ARRNum * 7 + K.k * 13) % 60) || ' minutes') AS Told
+           demo_unit_time(strftime('%Y-%m-%d %H:%M:00.000', L.AssessDate,
+                                   '+' || (K.k * 24 + 2 + (L.ARRNum + K.k) % 5) || ' hours',
+                                   '+' || ((L.ARRNum * 7 + K.k * 13) % 60) || ' minutes')) AS Told
     FROM L JOIN K ON K.k <= L.ARRNum % 4
 ),
 R AS (
-    SELECT T.*, strftime('%Y-%m-%d %H:%M:00.000', T.Told, '+' || (15 + (T.ARRNum * 11 + T.k * 7) % 106) || ' minutes')
-               AS Typed
+    SELECT T.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:00.000', T.Told,
+                                        '+' || (15 + (T.ARRNum * 11 + T.k * 7) % 106) || ' minutes')) AS Typed
     FROM T
 )
 INSERT INTO main.tbQELProgressNotes (HospNum, IDNum, TransDate, Informant, Venue, Purpose, ActionTaken, Result, Plan,
@@ -60,7 +62,7 @@ SELECT R.HospNum, R.IDNum, R.Told,
        CASE WHEN (R.ARRNum + R.k) % 7 = 0 THEN 'E0101' END,
        CASE WHEN (R.ARRNum + R.k) % 7 = 0 THEN R.Typed END
 FROM R
-WHERE R.Typed <= (SELECT Now FROM temp.demo_clock)
+WHERE R.Typed <= (SELECT UnitNow FROM temp.demo_clock)
 ORDER BY R.ARRNum, R.k;
 )SQL";
 

@@ -65,23 +65,28 @@ SELECT C.IdNum, B.HospNum, C.AdmDate, B.RevenueID, B.ItemID, B.Description, B.Qu
 FROM demo_cash C JOIN BILLING.tbBillOPDailyOut B ON B.IdNum = C.Source;
 DROP TABLE temp.demo_cash;
 
--- The psychosocial assessment of the day's last emergency-room patients,
--- numbered before the unit's other records so that the latest stays the latest.
+-- The psychosocial assessment of the day's last emergency-room patients whom
+-- the unit saw in its hours while they were in the ER; none who died (a death
+-- ends a class, it does not give one again). Numbered before the unit's other
+-- records so that the latest stays the latest.
 INSERT INTO main.tbQELAssessmentReferral (ARRNum, HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
     ParentCategoryID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus, AssessDate)
 SELECT (SELECT IFNULL(MIN(ARRNum), 1) FROM main.tbQELAssessmentReferral)
-           - ROW_NUMBER() OVER (ORDER BY O.AdmDate DESC, O.IdNum),
-       O.HospNum, O.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
-       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate,
+           - ROW_NUMBER() OVER (ORDER BY E.AdmDate DESC, E.IdNum),
+       E.HospNum, E.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
+       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', E.AdmDate,
        -- a class that has lapsed is given again for half a year
-       CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(O.AdmDate)
-            THEN date(O.AdmDate, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
-       'E0102', 'E0102', 'A', 'N', O.AdmDate
-FROM PATIENT_DATA.tbOutPatient O
-JOIN PATIENT_DATA.tbMaster M ON M.HospNum = O.HospNum
-WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
-  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)
-ORDER BY O.AdmDate DESC, O.IdNum LIMIT 2;
+       CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(E.Seen)
+            THEN date(E.Seen, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
+       'E0102', 'E0102', 'A', 'N', E.Seen
+FROM (SELECT O.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes')) AS Seen
+      FROM PATIENT_DATA.tbOutPatient O
+      WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
+        AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient D WHERE D.HospNum = O.HospNum AND D.Disposition = '5')
+        AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)) E
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = E.HospNum
+WHERE E.Seen <= (SELECT UnitNow FROM temp.demo_clock) AND E.Seen < IFNULL(E.DcrDate, '9999-12-31')
+ORDER BY E.AdmDate DESC, E.IdNum LIMIT 2;
 -- the patient's class runs from the latest record, as a save leaves it
 UPDATE PATIENT_DATA.tbMaster
 SET QELDiscountExpiry = X.ExpiryDate, QELDiscountValidity = substr(X.IntakeDate, 1, 10) || ' 00:00:00.000'

@@ -639,6 +639,15 @@ void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 
 namespace {
 
+// The unit's own work and the moment it is dated: records, interviews, tool interviews, notes told and typed
+// and revoked, case histories, class changes and cleared discharge notices (an intake sheet keeps a day only).
+#define UNIT_WORK "(SELECT AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
+                  "SELECT AssessDate FROM tbQELAssessment UNION ALL SELECT InterviewDate FROM tbQELAssessmentToolRecord " \
+                  "UNION ALL SELECT TransDate FROM tbQELProgressNotes UNION ALL SELECT EntryDate FROM tbQELProgressNotes " \
+                  "UNION ALL SELECT PNDelDate FROM tbQELProgressNotes WHERE PNDelDate IS NOT NULL UNION ALL " \
+                  "SELECT UpdatedDate FROM tbQELCaseHistory UNION ALL SELECT TransDate FROM tbQELPatClassHistory " \
+                  "UNION ALL SELECT ClearDate FROM tbQELDischargeNotice WHERE ClearDate IS NOT NULL)"
+
 // An admission's or visit's patient, time and diagnosis, with its kind (I, O clinic, E emergency room).
 #define DIAGNOSED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, 'I' AS Kind, NULL AS Clinic, NULL AS Complaint " \
                   "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, OPDType, " \
@@ -704,6 +713,16 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
         {"a progress note is typed no earlier than what it tells of, and revoked no earlier than it is typed",
          "SELECT count(*) FROM tbQELProgressNotes",
          "SELECT count(*) FROM tbQELProgressNotes WHERE EntryDate < TransDate OR PNDelDate < EntryDate"},
+        // Notes, numbers and hours
+        {"the unit works by day: none of its records, interviews, notes, case histories, class changes or discharge "
+         "clearances falls between 22:00 and 06:00",
+         "SELECT count(*) FROM " UNIT_WORK,
+         "SELECT count(*) FROM " UNIT_WORK " WHERE substr(At, 12, 5) >= '22:00' OR substr(At, 12, 5) < '06:00'"},
+        {"the hours before the moment hold the day's arrivals as they came, not squeezed after midnight: the ER has "
+         "patients in, and no quarter of an hour holds more than six arrivals",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NULL",
+         "SELECT count(*) FROM " STAYS " A WHERE (SELECT count(*) FROM " STAYS " B WHERE B.AdmDate >= A.AdmDate "
+         "AND B.AdmDate < strftime('%Y-%m-%d %H:%M:%f', A.AdmDate, '+15 minutes')) > 6"},
         {"admission numbers run in the order of admission",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient A JOIN PATIENT_DATA..tbPatient B ON B.AdmDate > A.AdmDate "
