@@ -163,7 +163,22 @@ WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO';
 DROP TABLE temp.demo_arr;
 )SQL";
 
+const char* const kNumbers = R"SQL(
+CREATE TEMP TABLE demo_arr_number AS
+SELECT ARRNum AS Old, ROW_NUMBER() OVER (ORDER BY AssessDate, ARRNum) AS New FROM main.tbQELAssessmentReferral;
+CREATE UNIQUE INDEX temp.ix_demo_arr_number ON demo_arr_number (Old);
+-- through the negatives, so that no number is held twice on the way
+UPDATE main.tbQELAssessmentReferral SET ARRNum = -(SELECT New FROM temp.demo_arr_number WHERE Old = ARRNum);
+UPDATE main.tbQELAssessmentReferral SET ARRNum = -ARRNum;
+DROP TABLE temp.demo_arr_number;
+)SQL";
+
 } // namespace
+
+void number(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kNumbers);
+}
 
 void create(EmbeddedConnection& connection)
 {

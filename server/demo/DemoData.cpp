@@ -37,6 +37,7 @@
 #include <limits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -477,6 +478,46 @@ std::string digits(int value, int width, const char* prefix = "")
     return buf;
 }
 
+// Numbers kept free for stays made after the generator at known moments, each
+// kept as the stays before it are numbered: temp.<table> (At, IdNum, Kind).
+class KeptNumbers {
+public:
+    KeptNumbers(sqlite3* db, const char* table, std::function<std::string()> next)
+        : next_(std::move(next)), sql_(created(db, table)), insert_(db, sql_.c_str())
+    {
+    }
+    void add(const QDateTime& at, const char* kind)
+    {
+        later_.push_back({at.date().toJulianDay() * 1440 + at.time().msecsSinceStartOfDay() / 60000, kind});
+        std::stable_sort(later_.begin(), later_.end(), [](const Later& a, const Later& b) { return a.at < b.at; });
+    }
+    // Keeps a number for every moment up to the one given, in their order.
+    template <class F>
+    void keepUntil(qint64 at, F&& text)
+    {
+        for (; kept_ < later_.size() && later_[kept_].at <= at; ++kept_)
+            insert_.text(text(later_[kept_].at)).text(next_()).text(later_[kept_].kind).run();
+    }
+
+private:
+    struct Later {
+        qint64 at;
+        const char* kind;
+    };
+    // Creates the table; the statement that fills it.
+    static std::string created(sqlite3* db, const char* table)
+    {
+        exec(db, (std::string("CREATE TEMP TABLE ") + table
+                  + " (At varchar(23) NOT NULL, IdNum varchar(10) NOT NULL, Kind varchar(1) NOT NULL)").c_str());
+        return std::string("INSERT INTO temp.") + table + " (At, IdNum, Kind) VALUES (?, ?, ?)";
+    }
+    std::function<std::string()> next_;
+    std::string sql_;
+    Insert insert_;
+    std::vector<Later> later_;
+    size_t kept_ = 0;
+};
+
 // ---- the generator --------------------------------------------------------
 
 class Generator {
@@ -871,20 +912,16 @@ private:
         int inNumber = 240000;
         int outNumber = 0;
         int receipt = 500000;
-        // The unit's morning admissions, made later, get numbers in their places among the others.
-        std::vector<qint64> morning;
-        for (int k = 0; k < DemoReports::kAdmissions; ++k) {
-            const QDateTime at = DemoReports::admittedAt(options_, k);
-            morning.push_back(at.date().toJulianDay() * 1440 + at.time().msecsSinceStartOfDay() / 60000);
-        }
-        std::sort(morning.begin(), morning.end());
-        exec(db_, "CREATE TEMP TABLE demo_admission_number (At varchar(23) NOT NULL, IdNum varchar(10) NOT NULL)");
-        Insert kept(db_, "INSERT INTO temp.demo_admission_number (At, IdNum) VALUES (?, ?)");
-        size_t nextMorning = 0;
-        auto keepNumbersUntil = [&](qint64 at) {
-            for (; nextMorning < morning.size() && morning[nextMorning] <= at; ++nextMorning)
-                kept.text(atMinute(morning[nextMorning])).text(std::to_string(++inNumber)).run();
-        };
+        // The stays made later at known moments (the unit's morning, M; the residents' clinic visits, R) get
+        // numbers in their places among the others, in temp.demo_admission_number and temp.demo_visit_number.
+        KeptNumbers laterAdmissions(db_, "demo_admission_number", [&] { return std::to_string(++inNumber); });
+        for (int k = 0; k < DemoReports::kAdmissions; ++k)
+            laterAdmissions.add(DemoReports::admittedAt(options_, k), "M");
+        KeptNumbers laterVisits(db_, "demo_visit_number", [&] { return digits(++outNumber, 7) + "B"; });
+        for (const QDateTime& at : DemoReports::visitsAt(options_))
+            laterVisits.add(at, "M");
+        for (const QDateTime& at : DemoStatements::residentVisitsAt(options_))
+            laterVisits.add(at, "R");
         // A patient is in one place at a time: a visit drawn while the last one lasts is not written
         // (its draws are still made, and its numbers stay unused, so the others come out the same).
         std::vector<qint64> busyUntil(static_cast<size_t>(n), 0);
@@ -900,7 +937,7 @@ private:
             const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
             const char* payClass = service ? "S" : "P";
             if (v.kind == Kind::In) {
-                keepNumbersUntil(startsAt);
+                laterAdmissions.keepUntil(startsAt, atMinute);
                 const std::string id = std::to_string(++inNumber);
                 const int stay = random_.between(1, 12);
                 const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
@@ -986,6 +1023,7 @@ private:
                          ("OR" + std::to_string(++receipt)).c_str());
             } else {
                 const bool er = v.kind == Kind::Er;
+                laterVisits.keepUntil(startsAt, atMinute);
                 const std::string id = digits(++outNumber, 7) + "B";
                 // a clinic visit ends by closing time
                 const int length = v.toWard ? v.toWard
@@ -1052,7 +1090,8 @@ private:
                     line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, ("OR" + std::to_string(++receipt)).c_str());
             }
         }
-        keepNumbersUntil(kStillIn);
+        laterAdmissions.keepUntil(kStillIn, atMinute);
+        laterVisits.keepUntil(kStillIn, atMinute);
     }
 
     sqlite3* db_;
@@ -1102,6 +1141,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         summary.billLines += DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
         DemoStatements::create(connection, summary);
+        DemoAssessments::number(connection);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
@@ -1117,7 +1157,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPartition::create(connection);
         // what the generator left for the steps
         exec(db, "DROP TABLE temp.demo_diagnosis; DROP TABLE temp.demo_complaint; "
-                 "DROP TABLE temp.demo_admission_number");
+                 "DROP TABLE temp.demo_admission_number; DROP TABLE temp.demo_visit_number");
         DemoFit::finish(connection);
         DemoClock::settle(connection, options);
         DemoFamily::settleAges(connection);

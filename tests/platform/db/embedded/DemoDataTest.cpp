@@ -723,6 +723,15 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NULL",
          "SELECT count(*) FROM " STAYS " A WHERE (SELECT count(*) FROM " STAYS " B WHERE B.AdmDate >= A.AdmDate "
          "AND B.AdmDate < strftime('%Y-%m-%d %H:%M:%f', A.AdmDate, '+15 minutes')) > 6"},
+        {"assessment-and-referral records are numbered from 1 up in the order of their dates",
+         "SELECT count(*) FROM tbQELAssessmentReferral",
+         "SELECT (SELECT MIN(ARRNum) <> 1 FROM tbQELAssessmentReferral) + (SELECT count(*) FROM tbQELAssessmentReferral A "
+         "JOIN tbQELAssessmentReferral B ON B.AssessDate > A.AssessDate AND B.ARRNum < A.ARRNum)"},
+        {"visit numbers run in the order of the visits (a cash visit carries the number of the visit it is paid for)",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE IdNum NOT LIKE 'T%'",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient A JOIN PATIENT_DATA..tbOutPatient B ON B.AdmDate > A.AdmDate "
+         "AND CAST(substr(B.IdNum, 1, 7) AS INTEGER) < CAST(substr(A.IdNum, 1, 7) AS INTEGER) "
+         "WHERE A.IdNum NOT LIKE 'T%' AND B.IdNum NOT LIKE 'T%'"},
         {"admission numbers run in the order of admission",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient A JOIN PATIENT_DATA..tbPatient B ON B.AdmDate > A.AdmDate "
