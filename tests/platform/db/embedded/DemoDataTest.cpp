@@ -639,6 +639,14 @@ void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 
 namespace {
 
+// A patient's age in whole years at a moment.
+#define AGE_AT(at) "(CAST(strftime('%Y', " at ") AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER) " \
+                   "- (strftime('%m-%d', " at ") < strftime('%m-%d', M.BirthDate)))"
+// A progress note with the patient's civil status and age at what it tells of, and its stay's kind and end.
+#define NOTES "(SELECT N.*, M.CivilStatus AS Civil, " AGE_AT("N.TransDate") " AS Age, V.Kind, V.DcrDate AS Ended " \
+              "FROM tbQELProgressNotes N JOIN PATIENT_DATA..tbMaster M ON M.HospNum = N.HospNum " \
+              "JOIN (SELECT IdNum, DcrDate, 'I' AS Kind FROM PATIENT_DATA..tbPatient UNION ALL " \
+              "      SELECT IdNum, DcrDate, OPDType FROM PATIENT_DATA..tbOutPatient) V ON V.IdNum = N.IDNum)"
 // The unit's own work and the moment it is dated: records, interviews, tool interviews, notes told and typed
 // and revoked, case histories, class changes and cleared discharge notices (an intake sheet keeps a day only).
 #define UNIT_WORK "(SELECT AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
@@ -732,6 +740,20 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM PATIENT_DATA..tbOutPatient A JOIN PATIENT_DATA..tbOutPatient B ON B.AdmDate > A.AdmDate "
          "AND CAST(substr(B.IdNum, 1, 7) AS INTEGER) < CAST(substr(A.IdNum, 1, 7) AS INTEGER) "
          "WHERE A.IdNum NOT LIKE 'T%' AND B.IdNum NOT LIKE 'T%'"},
+        {"a progress note's informant fits the patient: a spouse for the married of 18 and over, an eldest son or "
+         "daughter for patients of 30 and over, the patient from seven on",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(*) FROM " NOTES " WHERE Informant = 'SPOUSE' AND (Civil <> 'M' OR Age < 18) "
+         "OR Informant IN ('ELDEST SON', 'ELDEST DAUGHTER') AND Age < 30 OR Informant = 'PATIENT' AND Age < 7"},
+        {"discharge is planned and the patient cleared for it only on an admission not yet discharged",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(*) FROM " NOTES " WHERE (Plan LIKE '%Clear the patient for discharge%' "
+         "OR Purpose LIKE 'Discharge planning%') AND (Kind <> 'I' OR Ended <= TransDate)"},
+        {"progress notes vary: each field has more than four texts",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(DISTINCT Informant) <= 4 OR count(DISTINCT Venue) <= 4 OR count(DISTINCT Purpose) <= 4 "
+         "OR count(DISTINCT ActionTaken) <= 4 OR count(DISTINCT Result) <= 4 OR count(DISTINCT Plan) <= 4 "
+         "FROM tbQELProgressNotes"},
         {"admission numbers run in the order of admission",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient A JOIN PATIENT_DATA..tbPatient B ON B.AdmDate > A.AdmDate "
