@@ -934,7 +934,8 @@ private:
             const int age = yearsOld(p.birthDay, v.day);
             const qint64 startsAt = static_cast<qint64>(v.day) * 1440 + v.minute;
             const bool keep = startsAt >= busyUntil[static_cast<size_t>(v.patient)];
-            const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
+            // the unit's card holders are served as service patients; the others now and then
+            const bool service = random_.chance(p.qelClass ? 100 : 45);
             const char* payClass = service ? "S" : "P";
             if (v.kind == Kind::In) {
                 laterAdmissions.keepUntil(startsAt, atMinute);

@@ -44,6 +44,7 @@ const struct ErArrival {
 } kErArrivals[] = {{6, nullptr, "VOMITING", "ACUTE GASTROENTERITIS"}, {7, "1", "FEVER", "URINARY TRACT INFECTION"},
                    {8, "4", "LACERATED WOUND", "LACERATED WOUND, HAND"},
                    {9, "5", "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA"}};
+constexpr int kExpires = 3;  // the arrival that ends in death
 
 // The morning's admissions that come through the ER, the others directly.
 constexpr int kThroughEr[] = {0, 2, 3, 4};
@@ -89,7 +90,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET ResidentsCity = ?"), {city}));
 
     // How the finished emergency-room visits ended: "admitted" where the patient's admission begins as the
-    // visit ends, and that admission came through the ER; only a patient's last stay ends in death.
+    // visit ends, and that admission came through the ER; only a patient's last stay ends in death, and only
+    // where the patient held no class in force and no active sponsor's fund on that day.
     db.execute(sql(QStringLiteral(
         "UPDATE PATIENT_DATA..tbOutPatient SET Disposition = CASE "
         "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient A WHERE A.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
@@ -99,7 +101,15 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
         "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) "
         " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
-        "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) THEN '5' "
+        "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) "
+        " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster M WHERE M.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
+        "                 AND TRIM(ISNULL(M.QELClassification, '')) <> '' "
+        "                 AND substr(M.QELDiscountExpiry, 1, 10) >= substr(PATIENT_DATA..tbOutPatient.DcrDate, 1, 10)) "
+        " AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A "
+        "                 WHERE A.HospNum = PATIENT_DATA..tbOutPatient.HospNum AND A.Status = 'A' "
+        "                 AND substr(ISNULL(A.Validity, '9999-12-31'), 1, 10) "
+        "                     >= substr(PATIENT_DATA..tbOutPatient.DcrDate, 1, 10)) "
+        "THEN '5' "
         "WHEN rowid % 13 = 0 THEN '3' ELSE '1' END "
         "WHERE OPDType = 'E' AND DcrDate IS NOT NULL")));
     db.execute(sql(QStringLiteral(
@@ -259,13 +269,28 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
              QStringLiteral("OR9%1").arg(k));
         dischargedToday << id;
     }
-    // The emergency room today: still in, sent home, absconded, expired.
+    // The emergency room today. The patient who dies there held no class in force and no active sponsor's fund
+    // that day, so that a death leaves none behind; when nobody such is free, that patient goes home instead.
+    QString dying;
+    for (const QString& hosp : column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
+                                                         "WHERE (TRIM(ISNULL(QELClassification, '')) = '' "
+                                                         "       OR ISNULL(QELDiscountExpiry, '') < ?) "
+                                                         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A "
+                                                         "WHERE A.HospNum = M.HospNum AND A.Status = 'A' "
+                                                         "AND ISNULL(A.Validity, '9999-12-31') >= ?) ")
+                                              + free + QStringLiteral("ORDER BY HospNum DESC LIMIT 20"),
+                                      {today.at(0), today.at(0), quiet, quiet})) {
+        if (dying.isEmpty() && !people.contains(hosp))
+            dying = hosp;
+    }
     for (int k = 0; k < 4; ++k) {
         const ErArrival& e = kErArrivals[k];
-        const QString hosp = people.at(4 + (k == 0 ? 4 : k));
+        const bool dies = k == kExpires && !dying.isEmpty();
+        const QString hosp = dies ? dying : people.at(4 + (k == 0 ? 4 : k));
         const QDateTime at = today.at(e.hour);
-        const QVariant out = e.disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
-        const QVariant ended = e.disposition ? QVariant(QString::fromLatin1(e.disposition)) : QVariant();
+        const char* disposition = k == kExpires && !dies ? "1" : e.disposition;
+        const QVariant out = disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
+        const QVariant ended = disposition ? QVariant(QString::fromLatin1(disposition)) : QVariant();
         const QString id = arrive(hosp, at, out, "E", ended, "ER", e.complaint, e.diagnosis);
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }

@@ -656,6 +656,11 @@ namespace {
                   "SELECT UpdatedDate FROM tbQELCaseHistory UNION ALL SELECT TransDate FROM tbQELPatClassHistory " \
                   "UNION ALL SELECT ClearDate FROM tbQELDischargeNotice WHERE ClearDate IS NOT NULL)"
 
+// The latest class-history entry of each admission (key IDNum) or patient (key HospNum).
+#define LATEST_CLASS(key) "(SELECT H.* FROM tbQELPatClassHistory H WHERE H.HistoryID = (SELECT G.HistoryID " \
+                          "FROM tbQELPatClassHistory G WHERE G." key " = H." key " " \
+                          "ORDER BY G.TransDate DESC, G.HistoryID DESC LIMIT 1))"
+
 // An admission's or visit's patient, time and diagnosis, with its kind (I, O clinic, E emergency room).
 #define DIAGNOSED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, 'I' AS Kind, NULL AS Clinic, NULL AS Complaint " \
                   "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, OPDType, " \
@@ -754,6 +759,19 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(DISTINCT Informant) <= 4 OR count(DISTINCT Venue) <= 4 OR count(DISTINCT Purpose) <= 4 "
          "OR count(DISTINCT ActionTaken) <= 4 OR count(DISTINCT Result) <= 4 OR count(DISTINCT Plan) <= 4 "
          "FROM tbQELProgressNotes"},
+        {"a patient who has died holds no class in force from the day of the death on, and no active sponsor fund",
+         "SELECT count(*) FROM " DEATHS,
+         "SELECT count(*) FROM " DEATHS " D JOIN PATIENT_DATA..tbMaster M ON M.HospNum = D.HospNum "
+         "WHERE TRIM(IFNULL(M.QELClassification, '')) <> '' AND date(M.QELDiscountExpiry) >= date(D.Died) "
+         "OR EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A WHERE A.HospNum = D.HospNum AND A.Status = 'A' "
+         "           AND date(IFNULL(A.Validity, '9999-12-31')) >= date(D.Died))"},
+        {"the latest class-history entry agrees with the class held: an admission's letter, a patient's class code",
+         "SELECT count(*) FROM tbQELPatClassHistory",
+         "SELECT (SELECT count(*) FROM " LATEST_CLASS("IDNum") " L JOIN (SELECT IdNum, PatientClass AS Class "
+         "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, PatientType FROM PATIENT_DATA..tbOutPatient) V "
+         "ON V.IdNum = L.IDNum WHERE L.Class <> V.Class) + (SELECT count(*) FROM " LATEST_CLASS("HospNum") " L "
+         "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = L.HospNum "
+         "WHERE TRIM(IFNULL(L.ClassCode, '')) <> TRIM(IFNULL(M.QELClassification, '')))"},
         {"admission numbers run in the order of admission",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient A JOIN PATIENT_DATA..tbPatient B ON B.AdmDate > A.AdmDate "
