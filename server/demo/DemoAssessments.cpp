@@ -33,16 +33,22 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
 
 // The visit each classified patient's record belongs to: the last one
 // before the class expired (else the first), and the patient's first visit
-// for the older record.
+// for the older record. The unit assesses a patient two hours after the
+// arrival, or in its hours after that: a visit it has not come to by its last
+// working moment has no record yet.
 const char* const kVisits = R"SQL(
 CREATE TEMP TABLE demo_arr AS
 WITH V AS (
-    SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
-    UNION ALL
-    SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient
+    SELECT HospNum, IdNum, AdmDate, Assessed FROM (
+        SELECT HospNum, IdNum, AdmDate,
+               demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours')) AS Assessed
+        FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
+              UNION ALL
+              SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient))
+    WHERE Assessed <= (SELECT UnitNow FROM temp.demo_clock)
 ),
 C AS (
-    SELECT V.HospNum, V.IdNum, V.AdmDate, M.QELDiscountExpiry,
+    SELECT V.HospNum, V.IdNum, V.AdmDate, V.Assessed, M.QELDiscountExpiry,
            ROW_NUMBER() OVER (PARTITION BY V.HospNum
                ORDER BY CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN 0 ELSE 1 END,
                         CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN V.AdmDate END DESC, V.AdmDate) AS rn,
@@ -54,7 +60,7 @@ C AS (
 SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate,
        CAST(HospNum AS INTEGER) AS h,
        substr(AdmDate, 1, 10) || ' 00:00:00.000' AS Intake,
-       min(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours'), (SELECT Now FROM temp.demo_clock)) AS Assessed,
+       Assessed,
        printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS CategoryID,
        printf('%02d', 1 + CAST(HospNum AS INTEGER) % 12) AS FirstCategoryID, 0 AS Age
 FROM C WHERE rn = 1;
@@ -80,11 +86,12 @@ SELECT D.HospNum, D.FirstIdNum, M.QELNum,
        substr(D.FirstAdmDate, 1, 10) || ' 00:00:00.000',
        date(D.Intake, '-1 day') || ' 00:00:00.000',
        'E010' || (1 + (D.h + 1) % 6), 'E010' || (1 + (D.h + 1) % 6), 0, NULL, 0, 0, 0, 'Y', 'N',
-       '1.1.1|1.1.3|', min(strftime('%Y-%m-%d %H:%M:%f', D.FirstAdmDate, '+1 hours'), (SELECT Now FROM temp.demo_clock))
-FROM demo_arr D
+       '1.1.1|1.1.3|', D.FirstAssessed
+FROM (SELECT *, demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', FirstAdmDate, '+1 hours')) AS FirstAssessed
+      FROM demo_arr) D
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
 JOIN main.tbQELCaseCategory K ON K.categoryid = D.FirstCategoryID
-WHERE D.h % 3 = 0 AND D.FirstIdNum <> D.IdNum AND datetime(D.FirstAdmDate, '+1 hours') < D.Intake;
+WHERE D.h % 3 = 0 AND D.FirstIdNum <> D.IdNum AND D.FirstAssessed < D.Intake;
 
 INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
     ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, IsPCSO, PCSOType,
@@ -147,7 +154,8 @@ FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum;
 INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
     TransDate, Validity, UserID, Status)
 SELECT P.HospNum, P.IDNum, 'CDF-PCSO', 'EN-' || printf('%06d', D.h), 10000, 0,
-       min(strftime('%Y-%m-%d %H:%M:%f', D.Assessed, '+1 days'), (SELECT Now FROM temp.demo_clock)), D.QELDiscountExpiry, 'E0101',
+       min(strftime('%Y-%m-%d %H:%M:%f', D.Assessed, '+1 days'), (SELECT UnitNow FROM temp.demo_clock)),
+       D.QELDiscountExpiry, 'E0101',
        CASE WHEN D.h % 3 = 0 THEN 'C' ELSE 'A' END
 FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum
 WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO';
@@ -155,7 +163,22 @@ WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO';
 DROP TABLE temp.demo_arr;
 )SQL";
 
+const char* const kNumbers = R"SQL(
+CREATE TEMP TABLE demo_arr_number AS
+SELECT ARRNum AS Old, ROW_NUMBER() OVER (ORDER BY AssessDate, ARRNum) AS New FROM main.tbQELAssessmentReferral;
+CREATE UNIQUE INDEX temp.ix_demo_arr_number ON demo_arr_number (Old);
+-- through the negatives, so that no number is held twice on the way
+UPDATE main.tbQELAssessmentReferral SET ARRNum = -(SELECT New FROM temp.demo_arr_number WHERE Old = ARRNum);
+UPDATE main.tbQELAssessmentReferral SET ARRNum = -ARRNum;
+DROP TABLE temp.demo_arr_number;
+)SQL";
+
 } // namespace
+
+void number(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kNumbers);
+}
 
 void create(EmbeddedConnection& connection)
 {

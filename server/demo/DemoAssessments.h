@@ -11,5 +11,9 @@ class EmbeddedConnection;
 namespace DemoAssessments {
 
 void create(EmbeddedConnection& connection);
+// The unit numbers its records from 1 in the order they were made (their
+// assessment dates), whichever step wrote them. Runs once the last record is
+// written, before anything draws on the numbers.
+void number(EmbeddedConnection& connection);
 
 } // namespace DemoAssessments

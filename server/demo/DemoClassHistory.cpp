@@ -17,20 +17,25 @@ const char* const kWorker = "CASE Src.Id % 4 WHEN 0 THEN 'E0101' WHEN 1 THEN 'E0
 
 void histories(Connection& db, const QString& table, const QString& classColumn, int every)
 {
+    // The unit sets the class of every chosen admission in its hours after the arrival: pay first, and those
+    // that are service now service with the patient's class code some hours on. An admission whose last
+    // change the unit has not come to by its last working moment has none yet.
     const QString source =
-        QStringLiteral("(SELECT rowid AS Id, IdNum, HospNum, AdmDate, %1 AS Class FROM PATIENT_DATA..%2 "
-                       "WHERE rowid % ? = 0) Src")
+        QStringLiteral("(SELECT S.* FROM "
+                       "(SELECT P.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', P.Paid, '+85 minutes', "
+                       "'+' || (P.Id % 50) || ' minutes')) AS Served FROM "
+                       "(SELECT rowid AS Id, IdNum, HospNum, AdmDate, %1 AS Class, "
+                       "demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', AdmDate, '+35 minutes')) AS Paid "
+                       "FROM PATIENT_DATA..%2 WHERE rowid % ? = 0) P) S "
+                       "WHERE (CASE WHEN S.Class = 'S' THEN S.Served ELSE S.Paid END) "
+                       "      <= (SELECT UnitNow FROM temp.demo_clock)) Src")
             .arg(classColumn, table);
-    // Every chosen admission came in as pay...
     db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
-                                  "SELECT Src.IdNum, Src.HospNum, strftime('%Y-%m-%d %H:%M:%S.000', Src.AdmDate, "
-                                  "'+35 minutes'), 'P', '', %1 FROM %2")
+                                  "SELECT Src.IdNum, Src.HospNum, Src.Paid, 'P', '', %1 FROM %2")
                        .arg(QLatin1String(kWorker), source),
                    {every}));
-    // ...and those that are service now were made so, with the patient's class code.
     db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
-                                  "SELECT Src.IdNum, Src.HospNum, strftime('%Y-%m-%d %H:%M:%S.000', Src.AdmDate, "
-                                  "'+2 hours', '+' || (Src.Id % 50) || ' minutes'), 'S', "
+                                  "SELECT Src.IdNum, Src.HospNum, Src.Served, 'S', "
                                   "ISNULL(M.QELClassification, ''), %1 FROM %2 "
                                   "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = Src.HospNum WHERE Src.Class = 'S'")
                        .arg(QLatin1String(kWorker), source),

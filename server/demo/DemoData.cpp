@@ -38,6 +38,7 @@
 #include <limits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,46 @@ std::string digits(int value, int width, const char* prefix = "")
     return buf;
 }
 
+// Numbers kept free for stays made after the generator at known moments, each
+// kept as the stays before it are numbered: temp.<table> (At, IdNum, Kind).
+class KeptNumbers {
+public:
+    KeptNumbers(sqlite3* db, const char* table, std::function<std::string()> next)
+        : next_(std::move(next)), sql_(created(db, table)), insert_(db, sql_.c_str())
+    {
+    }
+    void add(const QDateTime& at, const char* kind)
+    {
+        later_.push_back({at.date().toJulianDay() * 1440 + at.time().msecsSinceStartOfDay() / 60000, kind});
+        std::stable_sort(later_.begin(), later_.end(), [](const Later& a, const Later& b) { return a.at < b.at; });
+    }
+    // Keeps a number for every moment up to the one given, in their order.
+    template <class F>
+    void keepUntil(qint64 at, F&& text)
+    {
+        for (; kept_ < later_.size() && later_[kept_].at <= at; ++kept_)
+            insert_.text(text(later_[kept_].at)).text(next_()).text(later_[kept_].kind).run();
+    }
+
+private:
+    struct Later {
+        qint64 at;
+        const char* kind;
+    };
+    // Creates the table; the statement that fills it.
+    static std::string created(sqlite3* db, const char* table)
+    {
+        exec(db, (std::string("CREATE TEMP TABLE ") + table
+                  + " (At varchar(23) NOT NULL, IdNum varchar(10) NOT NULL, Kind varchar(1) NOT NULL)").c_str());
+        return std::string("INSERT INTO temp.") + table + " (At, IdNum, Kind) VALUES (?, ?, ?)";
+    }
+    std::function<std::string()> next_;
+    std::string sql_;
+    Insert insert_;
+    std::vector<Later> later_;
+    size_t kept_ = 0;
+};
+
 // ---- the generator --------------------------------------------------------
 
 class Generator {
@@ -726,6 +767,7 @@ private:
         // A hospital has a few hundred patients in at any time, whatever the size of its records;
         // each of these "recent" patients is in the hospital now on the last visit.
         const int recentPatients = std::min(std::max(n / 8, 6), 400);
+        const qint64 nowAt = static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
         static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 10};  // 2.5 on average
         static const char* const classes[] = {"A", "B", "B", "C1", "C1", "C1", "C2", "C2", "C2", "C3", "C3", "D", "D"};
         for (int i = 0; i < n; ++i) {
@@ -751,9 +793,6 @@ private:
             const int span = todayJulian_ - firstJulian_;
             p.firstDay = recent && visitsOf == 1 ? todayJulian_ - random_.below(10) : firstJulian_ + random_.below(span);
             p.firstDay = std::max(p.firstDay, p.birthDay);
-            // nobody is married on a record made before eighteen
-            if (yearsOld(p.birthDay, p.firstDay) < 18)
-                p.civil = 0;
             for (int v = 0; v < visitsOf; ++v) {
                 int day = v == 0 ? p.firstDay : p.firstDay + random_.below(std::max(todayJulian_ - p.firstDay, 1) + 1);
                 if (recent && v == visitsOf - 1)
@@ -763,17 +802,24 @@ private:
                 // most of those in the hospital now are admitted
                 Kind kind = roll < (ongoing ? 60 : 33) ? Kind::In : roll < 91 ? Kind::Out : Kind::Er;
                 int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
+                // at a clinic right now, unless the clinics are closed: then in the ER
+                const bool clinicsOpen = nowMinute_ >= kClinicOpens && nowMinute_ < clinicCloses(todayJulian_);
+                if (ongoing && kind == Kind::Out && !clinicsOpen)
+                    kind = Kind::Er;
                 if (ongoing && kind != Kind::In) {
-                    // in the ER or at a clinic right now: came in during the last few hours
-                    day = todayJulian_;
-                    minute = std::max(nowMinute_ - random_.below(kind == Kind::Er ? 300 : 90), 0);
-                }
-                if (day == todayJulian_ && minute > nowMinute_) {
-                    // nothing has happened after "now"
-                    if (nowMinute_ > 0)
-                        minute = random_.below(nowMinute_);
-                    else
+                    // in the ER or at a clinic right now: came in during the last few hours, the evening
+                    // before when the day has just begun (not before birth)
+                    const qint64 at = std::max(nowAt - random_.below(kind == Kind::Er ? 300 : 90),
+                                               static_cast<qint64>(p.birthDay) * 1440);
+                    day = static_cast<int>(at / 1440);
+                    minute = static_cast<int>(at % 1440);
+                } else if (day == todayJulian_ && minute > nowMinute_) {
+                    // nothing has happened after "now": what was drawn for later today came at that hour the
+                    // day before, so the hours before the moment hold a day's arrivals whatever its hour
+                    if (day > p.birthDay)
                         --day;
+                    else
+                        minute = nowMinute_;
                 }
                 if (kind == Kind::Out) {
                     // the clinics take patients until an hour before they close; when they are closed the ER does
@@ -803,6 +849,12 @@ private:
                 }
                 visits.push_back(visit);
             }
+            // registered by the first visit, which may have come the day before the one drawn; nobody is
+            // married on a record made before eighteen
+            for (auto it = visits.rbegin(); it != visits.rend() && it->patient == i; ++it)
+                p.firstDay = std::min(p.firstDay, it->day);
+            if (yearsOld(p.birthDay, p.firstDay) < 18)
+                p.civil = 0;
             p.noMiddleName = random_.chance(4);  // foundlings, foreigners
             if (random_.chance(30)) {
                 p.qelClass = classes[random_.below(13)];
@@ -888,20 +940,16 @@ private:
         int inNumber = 240000;
         int outNumber = 0;
         int receipt = 500000;
-        // The unit's morning admissions, made later, get numbers in their places among the others.
-        std::vector<qint64> morning;
-        for (int k = 0; k < DemoReports::kAdmissions; ++k) {
-            const QDateTime at = DemoReports::admittedAt(options_, k);
-            morning.push_back(at.date().toJulianDay() * 1440 + at.time().msecsSinceStartOfDay() / 60000);
-        }
-        std::sort(morning.begin(), morning.end());
-        exec(db_, "CREATE TEMP TABLE demo_admission_number (At varchar(23) NOT NULL, IdNum varchar(10) NOT NULL)");
-        Insert kept(db_, "INSERT INTO temp.demo_admission_number (At, IdNum) VALUES (?, ?)");
-        size_t nextMorning = 0;
-        auto keepNumbersUntil = [&](qint64 at) {
-            for (; nextMorning < morning.size() && morning[nextMorning] <= at; ++nextMorning)
-                kept.text(atMinute(morning[nextMorning])).text(std::to_string(++inNumber)).run();
-        };
+        // The stays made later at known moments (the unit's morning, M; the residents' clinic visits, R) get
+        // numbers in their places among the others, in temp.demo_admission_number and temp.demo_visit_number.
+        KeptNumbers laterAdmissions(db_, "demo_admission_number", [&] { return std::to_string(++inNumber); });
+        for (int k = 0; k < DemoReports::kAdmissions; ++k)
+            laterAdmissions.add(DemoReports::admittedAt(options_, k), "M");
+        KeptNumbers laterVisits(db_, "demo_visit_number", [&] { return digits(++outNumber, 7) + "B"; });
+        for (const QDateTime& at : DemoReports::visitsAt(options_))
+            laterVisits.add(at, "M");
+        for (const QDateTime& at : DemoStatements::residentVisitsAt(options_))
+            laterVisits.add(at, "R");
         // A patient is in one place at a time: a visit drawn while the last one lasts is not written
         // (its draws are still made, and its numbers stay unused, so the others come out the same).
         std::vector<qint64> busyUntil(static_cast<size_t>(n), 0);
@@ -914,10 +962,11 @@ private:
             const int age = yearsOld(p.birthDay, v.day);
             const qint64 startsAt = static_cast<qint64>(v.day) * 1440 + v.minute;
             const bool keep = startsAt >= busyUntil[static_cast<size_t>(v.patient)];
-            const bool service = p.qelClass ? random_.chance(85) : random_.chance(45);
+            // the unit's card holders are served as service patients; the others now and then
+            const bool service = random_.chance(p.qelClass ? 100 : 45);
             const char* payClass = service ? "S" : "P";
             if (v.kind == Kind::In) {
-                keepNumbersUntil(startsAt);
+                laterAdmissions.keepUntil(startsAt, atMinute);
                 const std::string id = std::to_string(++inNumber);
                 const int stay = random_.between(1, 12);
                 const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
@@ -959,8 +1008,11 @@ private:
                         summary_.dischargeNotices += keep;
                     }
                 } else if (discharged && v.day >= todayJulian_ - 30 && random_.chance(40)) {
-                    notice.text(id).text(p.hospNum).text(atMinute(dischargedAt - 240)).text(atMinute(dischargedAt - 300))
-                        .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(dischargedAt - 120))
+                    // the unit clears the patient in its hours before billing does (two hours before the
+                    // discharge), the ward's notice two hours before that, ordered an hour before the notice
+                    const qint64 cleared = DemoClock::unitAtOrBefore(dischargedAt - 120);
+                    notice.text(id).text(p.hospNum).text(atMinute(cleared - 120)).text(atMinute(cleared - 180))
+                        .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(cleared))
                         .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").runIf(keep);
                     summary_.dischargeNotices += keep;
                 }
@@ -1000,6 +1052,7 @@ private:
                          ("OR" + std::to_string(++receipt)).c_str());
             } else {
                 const bool er = v.kind == Kind::Er;
+                laterVisits.keepUntil(startsAt, atMinute);
                 const std::string id = digits(++outNumber, 7) + "B";
                 // a clinic visit ends by closing time
                 const int length = v.toWard ? v.toWard
@@ -1066,7 +1119,8 @@ private:
                     line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, ("OR" + std::to_string(++receipt)).c_str());
             }
         }
-        keepNumbersUntil(kStillIn);
+        laterAdmissions.keepUntil(kStillIn, atMinute);
+        laterVisits.keepUntil(kStillIn, atMinute);
     }
 
     sqlite3* db_;
@@ -1116,6 +1170,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         summary.billLines += DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
         DemoStatements::create(connection, summary);
+        DemoAssessments::number(connection);
         DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
@@ -1132,7 +1187,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoPartition::create(connection);
         // what the generator left for the steps
         exec(db, "DROP TABLE temp.demo_diagnosis; DROP TABLE temp.demo_complaint; "
-                 "DROP TABLE temp.demo_admission_number");
+                 "DROP TABLE temp.demo_admission_number; DROP TABLE temp.demo_visit_number");
         DemoFit::finish(connection);
         DemoClock::settle(connection, options);
         DemoFamily::settleAges(connection);

@@ -102,22 +102,27 @@ FROM PATIENT_DATA.tbOutPatient O
 LEFT JOIN BUILD_FILE.tbCoChiefComplaint C ON C.Description = O.ChiefComplaint
 WHERE O.rowid % 4 <> 0;
 
--- Each interviewed the day after the arrival (a sheet keeps the day only), so of a stay begun before today.
+-- Each interviewed the morning after the arrival (a sheet keeps the day only; the tool's record keeps the
+-- hour, before eleven), so of a stay whose next morning the unit has worked through.
 CREATE TEMP TABLE demo_sheet AS
 SELECT 1 AS n, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
-                                    WHERE DcrDate IS NULL AND date(AdmDate, '+1 day') <= (SELECT Now FROM temp.demo_clock)
+                                    WHERE DcrDate IS NULL
+                                      AND strftime('%Y-%m-%d 11:00:00.000', AdmDate, '+1 day')
+                                          <= (SELECT UnitNow FROM temp.demo_clock)
                                     ORDER BY AdmDate DESC, IdNum LIMIT 1);
 INSERT INTO temp.demo_sheet
 SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'E'
                                AND HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
-                               AND date(AdmDate, '+1 day') <= (SELECT Now FROM temp.demo_clock)
+                               AND strftime('%Y-%m-%d 11:00:00.000', AdmDate, '+1 day')
+                                   <= (SELECT UnitNow FROM temp.demo_clock)
                                ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1);
 -- The third, a senior citizen where the unit has one on its list.
 INSERT INTO temp.demo_sheet
 SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDate FROM main.tbQELAssessmentReferral A
                                JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
                                WHERE A.HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
-                                 AND date(A.AssessDate, '+1 day') <= (SELECT Now FROM temp.demo_clock)
+                                 AND strftime('%Y-%m-%d 11:00:00.000', A.AssessDate, '+1 day')
+                                     <= (SELECT UnitNow FROM temp.demo_clock)
                                ORDER BY M.BirthDate <= datetime(A.AssessDate, '-61 years') DESC, A.ARRNum DESC LIMIT 1);
 ALTER TABLE temp.demo_sheet ADD COLUMN Interview varchar(23);
 UPDATE temp.demo_sheet SET Interview = date(AdmDate, '+1 day') || ' 00:00:00.000';

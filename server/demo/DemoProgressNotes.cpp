@@ -1,17 +1,98 @@
 #include "DemoProgressNotes.h"
 
-#include "platform/db/embedded/EmbeddedConnection.h"
-
-#include <sqlite3.h>
+#include "DemoScript.h"
 
 namespace DemoProgressNotes {
 
 namespace {
 
+// What the notes say. An informant fits the patient's age and civil status
+// (Civil: the statuses it fits, any when NULL): the patient from seven on, the
+// parents of patients under 60, a spouse for the married, an eldest son or
+// daughter for parents of 40 and over. A note's texts go together and fit the
+// stay (Kinds: I admission, O clinic, E ER) and whether it had ended when the
+// note tells of it (Stage D during it, A after it, NULL either); the venue is
+// the text's own, else one of the stay's.
+const char* const kTexts = R"SQL(
+CREATE TEMP TABLE demo_informant (n int PRIMARY KEY, Informant varchar(30), MinAge int, MaxAge int, Civil varchar(4));
+INSERT INTO temp.demo_informant VALUES
+  (0, 'PATIENT', 7, 200, NULL), (1, 'MOTHER', 0, 59, NULL), (2, 'SPOUSE', 18, 200, 'M'), (3, 'FATHER', 0, 59, NULL),
+  (4, 'ELDEST DAUGHTER', 40, 200, 'MWX'), (5, 'GRANDMOTHER', 0, 17, NULL), (6, 'ELDEST SON', 40, 200, 'MWX'),
+  (7, 'SISTER', 18, 200, 'SWX');
+CREATE TEMP TABLE demo_note (n int PRIMARY KEY, Kinds varchar(3), Stage char(1), Venue varchar(30), Purpose varchar(200),
+                             Action varchar(200), Result varchar(200), Plan varchar(200));
+INSERT INTO temp.demo_note VALUES
+  (0, 'IOE', NULL, NULL, 'Follow-up of the family''s capacity to pay the hospital bill.',
+   'Interviewed the informant; verified the household income and expenses.',
+   'Family can pay part of the bill; relatives abroad will help.', 'Refer to the sponsors for the remaining balance.'),
+  (1, 'IOE', NULL, NULL, 'Referral for assistance with medicines and laboratory tests.',
+   'Prepared the referral letter; coordinated with the pharmacy.', 'Medicines released under the unit''s assistance.',
+   'Monitor the use of the assistance.'),
+  (2, 'I', 'D', NULL, 'Discharge planning with the patient and the family.',
+   'Explained the discharge procedure and the remaining balance.', 'Family agreed to a promissory note for the balance.',
+   'Clear the patient for discharge once the note is signed.'),
+  (3, 'IOE', NULL, 'BY TELEPHONE', 'Follow-up of the sponsor''s guarantee letter.',
+   'Called the sponsor''s office about the release of the letter.', 'Letter to be released within the week.',
+   'Call the sponsor''s office again in three days.'),
+  (4, 'I', 'D', NULL, 'Counselling of the family on the illness and the treatment plan.',
+   'Met the family with the attending physician.', 'Family understood the plan and will take turns watching the patient.',
+   'Continue supportive counselling during the stay.'),
+  (5, 'I', NULL, NULL, 'Assistance with the PhilHealth claim.', 'Checked the membership and the contributions paid.',
+   'Contributions are up to date; the claim can be filed.', 'Help the family complete the claim forms.'),
+  (6, 'E', 'D', NULL, 'Crisis intervention for the family of the ER patient.',
+   'Talked with the family while the patient was being attended to.', 'Family calmed down and called relatives for help.',
+   'Coordinate with the ward''s social worker if the patient is admitted.'),
+  (7, 'O', NULL, NULL, 'Follow-up of the laboratory tests the family cannot afford.',
+   'Asked the laboratory to do the tests at the unit''s rate.', 'Tests done at the unit''s rate.',
+   'Review the results with the patient at the next clinic visit.'),
+  (8, 'OE', 'A', NULL, 'Assistance with the maintenance medicines.',
+   'Referred the patient to the city health office''s medicine programme.', 'Patient enrolled in the programme.',
+   'Follow up at the next clinic visit.'),
+  (9, 'IOE', 'A', 'BY TELEPHONE', 'Follow-up after the patient went home.',
+   'Called the family to ask about the patient''s recovery.',
+   'Patient is recovering at home; the family pays the balance in parts.', 'Close the case once the balance is settled.'),
+  (10, 'IOE', NULL, NULL, 'Verification of the family''s residence for the sponsor.',
+   'Asked the family for the barangay''s certificate of residence.', 'Barangay certified the family''s residence and need.',
+   'Forward the certificate to the sponsor.'),
+  (11, 'I', 'A', 'HOME VISIT', 'Home visit after the discharge.',
+   'Visited the family with the barangay health worker.',
+   'Home is crowded but clean; the patient takes the medicines as prescribed.',
+   'Refer the family to the livelihood programme.'),
+  (12, 'OE', 'D', NULL, 'Assistance with the fare home.', 'Gave the fare from the unit''s petty cash.',
+   'Patient went home with a relative.', 'Ask the barangay health worker to visit the patient at home.');
+CREATE TEMP TABLE demo_venue (n int PRIMARY KEY, Kinds varchar(3), Stage char(1), Venue varchar(30));
+INSERT INTO temp.demo_venue VALUES
+  (0, 'I', 'D', 'WARD'), (1, 'I', 'D', 'NURSE STATION'), (2, 'I', 'D', 'BEDSIDE'), (3, 'IOE', NULL, 'MSS OFFICE'),
+  (4, 'E', 'D', 'EMERGENCY ROOM'), (5, 'O', 'D', 'OPD CLINIC');
+
+-- What fits each age and civil status, and each kind of stay and stage, numbered (r from 0) among the c that
+-- fit; a note draws its r.
+CREATE TEMP TABLE demo_informant_fit AS
+WITH RECURSIVE A(Age) AS (SELECT 0 UNION ALL SELECT Age + 1 FROM A WHERE Age < 130),
+S(Civil) AS (VALUES ('S'), ('M'), ('W'), ('X'))
+SELECT A.Age, S.Civil, I.Informant, ROW_NUMBER() OVER (PARTITION BY A.Age, S.Civil ORDER BY I.n) - 1 AS r,
+       count(*) OVER (PARTITION BY A.Age, S.Civil) AS c
+FROM A CROSS JOIN S
+JOIN temp.demo_informant I ON A.Age BETWEEN I.MinAge AND I.MaxAge AND (I.Civil IS NULL OR instr(I.Civil, S.Civil) > 0);
+CREATE INDEX temp.ix_demo_informant_fit ON demo_informant_fit (Age, Civil);
+CREATE TEMP TABLE demo_stage (Kind char(1), Stage char(1));
+INSERT INTO temp.demo_stage VALUES ('I', 'D'), ('I', 'A'), ('O', 'D'), ('O', 'A'), ('E', 'D'), ('E', 'A');
+CREATE TEMP TABLE demo_note_fit AS
+SELECT S.Kind, S.Stage, X.n, ROW_NUMBER() OVER (PARTITION BY S.Kind, S.Stage ORDER BY X.n) - 1 AS r,
+       count(*) OVER (PARTITION BY S.Kind, S.Stage) AS c
+FROM temp.demo_stage S JOIN temp.demo_note X ON instr(X.Kinds, S.Kind) > 0 AND (X.Stage IS NULL OR X.Stage = S.Stage);
+CREATE TEMP TABLE demo_venue_fit AS
+SELECT S.Kind, S.Stage, W.Venue, ROW_NUMBER() OVER (PARTITION BY S.Kind, S.Stage ORDER BY W.n) - 1 AS r,
+       count(*) OVER (PARTITION BY S.Kind, S.Stage) AS c
+FROM temp.demo_stage S JOIN temp.demo_venue W ON instr(W.Kinds, S.Kind) > 0 AND (W.Stage IS NULL OR W.Stage = S.Stage);
+)SQL";
+
 // Each record's visit gets 1 + ARRNum % 4 notes, a day apart from the
-// assessment on, each typed a quarter of an hour to two hours after what it
-// tells of, as far as that lies before the moment the data is made; every
-// seventh note is revoked by the unit head when it is typed.
+// assessment on, each telling of what the unit did a few hours on and typed a
+// quarter of an hour to two hours later, both in the unit's hours, as far as
+// they lie before its last working moment; every seventh note is revoked by
+// the unit head when it is typed. Informant, texts and venue are drawn among
+// those that fit (demo_*_fit).
 const char* const kNotes = R"SQL(
 WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 3),
 L AS (
@@ -21,60 +102,57 @@ L AS (
 ),
 T AS (
     SELECT L.*, K.k,
-           strftime('%Y-%m-%d %H:%M:00.000', L.AssessDate, '+' || (K.k * 24 + 2 + (L.ARRNum + K.k) % 5) || ' hours',
-                    '+' || ((L.ARRNum * 7 + K.k * 13) % 60) || ' minutes') AS Told
+           demo_unit_time(strftime('%Y-%m-%d %H:%M:00.000', L.AssessDate,
+                                   '+' || (K.k * 24 + 2 + (L.ARRNum + K.k) % 5) || ' hours',
+                                   '+' || ((L.ARRNum * 7 + K.k * 13) % 60) || ' minutes')) AS Told
     FROM L JOIN K ON K.k <= L.ARRNum % 4
 ),
 R AS (
-    SELECT T.*, strftime('%Y-%m-%d %H:%M:00.000', T.Told, '+' || (15 + (T.ARRNum * 11 + T.k * 7) % 106) || ' minutes')
-               AS Typed
+    SELECT T.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:00.000', T.Told,
+                                        '+' || (15 + (T.ARRNum * 11 + T.k * 7) % 106) || ' minutes')) AS Typed
     FROM T
+),
+N AS (
+    SELECT R.*, M.CivilStatus AS Civil,
+           CAST(strftime('%Y', R.Told) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
+               - (strftime('%m-%d', R.Told) < strftime('%m-%d', M.BirthDate)) AS Age,
+           CASE WHEN P.IdNum IS NOT NULL THEN 'I' ELSE O.OPDType END AS Kind,
+           CASE WHEN IFNULL(P.DcrDate, O.DcrDate) IS NULL OR R.Told < IFNULL(P.DcrDate, O.DcrDate) THEN 'D' ELSE 'A' END
+               AS Stage
+    FROM R
+    JOIN PATIENT_DATA.tbMaster M ON M.HospNum = R.HospNum
+    LEFT JOIN PATIENT_DATA.tbPatient P ON P.IdNum = R.IDNum
+    LEFT JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = R.IDNum
+    WHERE R.Typed <= (SELECT UnitNow FROM temp.demo_clock)
 )
 INSERT INTO main.tbQELProgressNotes (HospNum, IDNum, TransDate, Informant, Venue, Purpose, ActionTaken, Result, Plan,
                                      UserID, EntryDate, PNStatus, PNDelUserID, PNDelDate)
-SELECT R.HospNum, R.IDNum, R.Told,
-       CASE (R.ARRNum + R.k) % 4 WHEN 0 THEN 'PATIENT' WHEN 1 THEN 'MOTHER' WHEN 2 THEN 'SPOUSE' ELSE 'ELDEST SON' END,
-       CASE (R.ARRNum + R.k) % 3 WHEN 0 THEN 'WARD' WHEN 1 THEN 'MSS OFFICE' ELSE 'NURSE STATION' END,
-       CASE R.k
-           WHEN 0 THEN 'Follow-up of the family''s capacity to pay the hospital bill.'
-           WHEN 1 THEN 'Referral for assistance with medicines and laboratory tests.'
-           WHEN 2 THEN 'Discharge planning with the patient and the family.'
-           ELSE 'Follow-up of the sponsor''s guarantee letter.' END,
-       CASE R.k
-           WHEN 0 THEN 'Interviewed the informant; verified the household income and expenses.'
-           WHEN 1 THEN 'Prepared the referral letter; coordinated with the pharmacy.'
-           WHEN 2 THEN 'Explained the discharge procedure and the remaining balance.'
-           ELSE 'Called the sponsor''s office about the release of the letter.' END,
-       CASE R.k
-           WHEN 0 THEN 'Family can pay part of the bill; relatives abroad will help.'
-           WHEN 1 THEN 'Medicines released under the unit''s assistance.'
-           WHEN 2 THEN 'Family agreed to a promissory note for the balance.'
-           ELSE 'Letter to be released within the week.' END,
-       CASE R.k
-           WHEN 0 THEN 'Refer to the sponsors for the remaining balance.'
-           WHEN 1 THEN 'Monitor the use of the assistance.'
-           WHEN 2 THEN 'Clear the patient for discharge once the note is signed.'
-           ELSE 'Follow up on Monday.' END,
-       R.Worker, R.Typed,
-       CASE WHEN (R.ARRNum + R.k) % 7 = 0 THEN 'R' END,
-       CASE WHEN (R.ARRNum + R.k) % 7 = 0 THEN 'E0101' END,
-       CASE WHEN (R.ARRNum + R.k) % 7 = 0 THEN R.Typed END
-FROM R
-WHERE R.Typed <= (SELECT Now FROM temp.demo_clock)
-ORDER BY R.ARRNum, R.k;
+SELECT N.HospNum, N.IDNum, N.Told, I.Informant, IFNULL(X.Venue, W.Venue), X.Purpose, X.Action, X.Result, X.Plan,
+       N.Worker, N.Typed,
+       CASE WHEN (N.ARRNum + N.k) % 7 = 0 THEN 'R' END,
+       CASE WHEN (N.ARRNum + N.k) % 7 = 0 THEN 'E0101' END,
+       CASE WHEN (N.ARRNum + N.k) % 7 = 0 THEN N.Typed END
+FROM N
+JOIN temp.demo_informant_fit I ON I.Age = N.Age AND I.Civil = N.Civil AND I.r = (N.ARRNum * 37 + N.k * 11) % 97 % I.c
+JOIN temp.demo_note_fit F ON F.Kind = N.Kind AND F.Stage = N.Stage AND F.r = (N.ARRNum * 53 + N.k * 29) % 101 % F.c
+JOIN temp.demo_note X ON X.n = F.n
+JOIN temp.demo_venue_fit W ON W.Kind = N.Kind AND W.Stage = N.Stage AND W.r = (N.ARRNum * 17 + N.k * 7) % 89 % W.c
+ORDER BY N.ARRNum, N.k;
+DROP TABLE temp.demo_informant_fit;
+DROP TABLE temp.demo_note_fit;
+DROP TABLE temp.demo_venue_fit;
+DROP TABLE temp.demo_stage;
+DROP TABLE temp.demo_informant;
+DROP TABLE temp.demo_note;
+DROP TABLE temp.demo_venue;
 )SQL";
 
 } // namespace
 
 void create(EmbeddedConnection& connection)
 {
-    sqlite3* db = connection.handle();
-    char* message = nullptr;
-    if (sqlite3_exec(db, kNotes, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), why);
-    }
+    runDemoScript(connection, kTexts);
+    runDemoScript(connection, kNotes);
 }
 
 } // namespace DemoProgressNotes

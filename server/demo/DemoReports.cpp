@@ -35,6 +35,27 @@ struct Day {
     QDateTime at(int hour, int minute = 0) const { return QDateTime(date, QTime(hour, minute)); }
 };
 
+// The emergency room's arrivals of the morning, on the hour: still in, sent home, absconded, expired.
+const struct ErArrival {
+    int hour;
+    const char* disposition;
+    const char* complaint;
+    const char* diagnosis;
+} kErArrivals[] = {{6, nullptr, "VOMITING", "ACUTE GASTROENTERITIS"}, {7, "1", "FEVER", "URINARY TRACT INFECTION"},
+                   {8, "4", "LACERATED WOUND", "LACERATED WOUND, HAND"},
+                   {9, "5", "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA"}};
+constexpr int kExpires = 3;  // the arrival that ends in death
+
+// The morning's admissions that come through the ER, the others directly.
+constexpr int kThroughEr[] = {0, 2, 3, 4};
+
+// The clinics see three patients in the morning when they open that day.
+bool clinicsSeeTheMorning(const QDate& day) { return DemoFit::clinicCloses(day) >= 12 * 60; }
+QDateTime clinicVisitAt(const QDate& day, int k) { return QDateTime(day, QTime(8 + k, 30)); }
+
+// The ER visit an admission comes through begins some hours before it.
+QDateTime throughErAt(const DemoOptions& options, int k) { return admittedAt(options, k).addSecs(-(95 + 10 * k) * 60); }
+
 } // namespace
 
 QDateTime admittedAt(const DemoOptions& options, int k)
@@ -42,6 +63,19 @@ QDateTime admittedAt(const DemoOptions& options, int k)
     const QDate day = DemoClock::workday(options);
     // three still in since the morning, two going home today after four days
     return k < 3 ? QDateTime(day, QTime(8 + k, 15)) : QDateTime(day.addDays(-4), QTime(9, 0));
+}
+
+QList<QDateTime> visitsAt(const DemoOptions& options)
+{
+    const QDate day = DemoClock::workday(options);
+    QList<QDateTime> out;
+    for (const ErArrival& e : kErArrivals)
+        out << QDateTime(day, QTime(e.hour, 0));
+    for (int k = 0; k < 3 && clinicsSeeTheMorning(day); ++k)
+        out << clinicVisitAt(day, k);
+    for (int k : kThroughEr)
+        out << throughErAt(options, k);
+    return out;
 }
 
 void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
@@ -56,7 +90,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET ResidentsCity = ?"), {city}));
 
     // How the finished emergency-room visits ended: "admitted" where the patient's admission begins as the
-    // visit ends, and that admission came through the ER; only a patient's last stay ends in death.
+    // visit ends, and that admission came through the ER; only a patient's last stay ends in death, and only
+    // where the patient held no class in force and no active sponsor's fund on that day.
     db.execute(sql(QStringLiteral(
         "UPDATE PATIENT_DATA..tbOutPatient SET Disposition = CASE "
         "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient A WHERE A.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
@@ -66,7 +101,15 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
         "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) "
         " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient L WHERE L.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
-        "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) THEN '5' "
+        "                 AND ISNULL(L.DcrDate, '9999-12-31') > PATIENT_DATA..tbOutPatient.DcrDate) "
+        " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster M WHERE M.HospNum = PATIENT_DATA..tbOutPatient.HospNum "
+        "                 AND TRIM(ISNULL(M.QELClassification, '')) <> '' "
+        "                 AND substr(M.QELDiscountExpiry, 1, 10) >= substr(PATIENT_DATA..tbOutPatient.DcrDate, 1, 10)) "
+        " AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A "
+        "                 WHERE A.HospNum = PATIENT_DATA..tbOutPatient.HospNum AND A.Status = 'A' "
+        "                 AND substr(ISNULL(A.Validity, '9999-12-31'), 1, 10) "
+        "                     >= substr(PATIENT_DATA..tbOutPatient.DcrDate, 1, 10)) "
+        "THEN '5' "
         "WHEN rowid % 13 = 0 THEN '3' ELSE '1' END "
         "WHERE OPDType = 'E' AND DcrDate IS NOT NULL")));
     db.execute(sql(QStringLiteral(
@@ -147,15 +190,21 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                       "WHERE HospNum = ? AND DateRegistered > ?"),
                        {day, hosp, day}));
     };
+    // The number the generator kept free for a stay of the morning (taken), so that numbers run in the order
+    // of the stays.
+    auto keptNumber = [&](const QString& table, const QDateTime& at) {
+        const QString id = column(db, QStringLiteral("SELECT IdNum FROM temp.%1 WHERE At = ? AND Kind = 'M' "
+                                                     "ORDER BY IdNum LIMIT 1")
+                                          .arg(table),
+                                  {at}).value(0);
+        db.execute(sql(QStringLiteral("DELETE FROM temp.%1 WHERE IdNum = ?").arg(table), {id}));
+        return id;
+    };
     auto admit = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* payClass,
                      const char* through, int k) {
-        // the number the generator kept free for the moment, so that numbers run in the order of admission
-        QString id = column(db, QStringLiteral("SELECT IdNum FROM temp.demo_admission_number WHERE At = ? "
-                                               "ORDER BY IdNum LIMIT 1"),
-                            {at}).value(0);
+        QString id = keptNumber(QStringLiteral("demo_admission_number"), at);
         if (id.isEmpty())
             id = QString::number(++admission);
-        db.execute(sql(QStringLiteral("DELETE FROM temp.demo_admission_number WHERE IdNum = ?"), {id}));
         // A discharged patient was cleared in billing first.
         const QVariant billed = out.isNull() ? QVariant() : QVariant(out.toDateTime().addSecs(-90 * 60));
         db.execute(sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
@@ -171,7 +220,9 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     auto arrive = [&](const QString& hosp, const QDateTime& at, const QVariant& out, const char* type,
                       const QVariant& disposition, const char* department, const char* complaint,
                       const char* diagnosis) {
-        const QString id = QStringLiteral("%1B").arg(++visit, 7, 10, QLatin1Char('0'));
+        QString id = keptNumber(QStringLiteral("demo_visit_number"), at);
+        if (id.isEmpty())
+            id = QStringLiteral("%1B").arg(++visit, 7, 10, QLatin1Char('0'));
         // an ER bed nobody lies in from the arrival on
         QVariant bed;
         if (QString::fromLatin1(type) == QLatin1String("E")) {
@@ -218,27 +269,35 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
              QStringLiteral("OR9%1").arg(k));
         dischargedToday << id;
     }
-    // The emergency room today: still in, sent home, absconded, expired.
-    const struct {
-        int hour;
-        const char* disposition;
-        const char* complaint;
-        const char* diagnosis;
-    } er[] = {{6, nullptr, "VOMITING", "ACUTE GASTROENTERITIS"}, {7, "1", "FEVER", "URINARY TRACT INFECTION"},
-              {8, "4", "LACERATED WOUND", "LACERATED WOUND, HAND"},
-              {9, "5", "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA"}};
+    // The emergency room today. The patient who dies there held no class in force and no active sponsor's fund
+    // that day, so that a death leaves none behind; when nobody such is free, that patient goes home instead.
+    QString dying;
+    for (const QString& hosp : column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
+                                                         "WHERE (TRIM(ISNULL(QELClassification, '')) = '' "
+                                                         "       OR ISNULL(QELDiscountExpiry, '') < ?) "
+                                                         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A "
+                                                         "WHERE A.HospNum = M.HospNum AND A.Status = 'A' "
+                                                         "AND ISNULL(A.Validity, '9999-12-31') >= ?) ")
+                                              + free + QStringLiteral("ORDER BY HospNum DESC LIMIT 20"),
+                                      {today.at(0), today.at(0), quiet, quiet})) {
+        if (dying.isEmpty() && !people.contains(hosp))
+            dying = hosp;
+    }
     for (int k = 0; k < 4; ++k) {
-        const QString hosp = people.at(4 + (k == 0 ? 4 : k));
-        const QDateTime at = today.at(er[k].hour);
-        const QVariant out = er[k].disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
-        const QVariant disposition = er[k].disposition ? QVariant(QString::fromLatin1(er[k].disposition)) : QVariant();
-        const QString id = arrive(hosp, at, out, "E", disposition, "ER", er[k].complaint, er[k].diagnosis);
+        const ErArrival& e = kErArrivals[k];
+        const bool dies = k == kExpires && !dying.isEmpty();
+        const QString hosp = dies ? dying : people.at(4 + (k == 0 ? 4 : k));
+        const QDateTime at = today.at(e.hour);
+        const char* disposition = k == kExpires && !dies ? "1" : e.disposition;
+        const QVariant out = disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
+        const QVariant ended = disposition ? QVariant(QString::fromLatin1(disposition)) : QVariant();
+        const QString id = arrive(hosp, at, out, "E", ended, "ER", e.complaint, e.diagnosis);
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
     }
     // Clinic visits today, when the clinics are open.
-    for (int k = 0; k < 3 && DemoFit::clinicCloses(today.date) >= 12 * 60; ++k) {
+    for (int k = 0; k < 3 && clinicsSeeTheMorning(today.date); ++k) {
         const QString hosp = people.at(9 + k);
-        const QDateTime at = today.at(8 + k, 30);
+        const QDateTime at = clinicVisitAt(today.date, k);
         // children to the paediatric clinic, adults to internal medicine
         const bool child = isChild(hosp, at);
         const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
@@ -247,10 +306,10 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         bill(false, id, hosp, at.addSecs(1200), "OP", "CONSULTATION FEE", 300);
     }
     // Those admitted through the ER came from a visit that ends as the admission begins.
-    for (int k : {0, 2, 3, 4}) {
+    for (int k : kThroughEr) {
         const QString hosp = people.at(k);
         const QDateTime in = admittedAt(options, k);
-        const QDateTime at = in.addSecs(-(95 + 10 * k) * 60);
+        const QDateTime at = throughErAt(options, k);
         const QString id = arrive(hosp, at, in, "E", QStringLiteral("2"), "ER",
                                   k % 2 ? "COUGH" : "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA");
         bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 
 class Connection;
 struct DemoOptions;
@@ -23,6 +24,11 @@ namespace DemoReports {
 // its place among the others.
 constexpr int kAdmissions = 5;
 QDateTime admittedAt(const DemoOptions& options, int k);
+// When the morning's visits begin: the ER's arrivals, the clinics' when they
+// see the morning, and the ER visits of those admitted through it. The
+// generator keeps a number free for each in temp.demo_visit_number (At,
+// IdNum), in its place among the others.
+QList<QDateTime> visitsAt(const DemoOptions& options);
 
 void create(Connection& db, const DemoOptions& options, DemoSummary& summary);
 

@@ -1,6 +1,8 @@
 #include "DemoStatements.h"
 
+#include "DemoClock.h"
 #include "DemoData.h"
+#include "DemoFit.h"
 #include "DemoScript.h"
 
 #include "platform/db/Sql.h"
@@ -86,23 +88,25 @@ UPDATE temp.demo_receipt SET Last = Last + (SELECT count(*) FROM temp.demo_cash_
 DROP TABLE temp.demo_cash_line;
 DROP TABLE temp.demo_cash;
 
--- The psychosocial assessment of the day's last emergency-room patients,
--- numbered before the unit's other records so that the latest stays the latest.
-INSERT INTO main.tbQELAssessmentReferral (ARRNum, HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
+-- The psychosocial assessment of the day's last emergency-room patients whom
+-- the unit saw in its hours while they were in the ER; none who died (a death
+-- ends a class, it does not give one again).
+INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
     ParentCategoryID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus, AssessDate)
-SELECT (SELECT IFNULL(MIN(ARRNum), 1) FROM main.tbQELAssessmentReferral)
-           - ROW_NUMBER() OVER (ORDER BY O.AdmDate DESC, O.IdNum),
-       O.HospNum, O.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
-       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', O.AdmDate,
+SELECT E.HospNum, E.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
+       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', E.AdmDate,
        -- a class that has lapsed is given again for half a year
-       CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(O.AdmDate)
-            THEN date(O.AdmDate, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
-       'E0102', 'E0102', 'A', 'N', O.AdmDate
-FROM PATIENT_DATA.tbOutPatient O
-JOIN PATIENT_DATA.tbMaster M ON M.HospNum = O.HospNum
-WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
-  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)
-ORDER BY O.AdmDate DESC, O.IdNum LIMIT 2;
+       CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(E.Seen)
+            THEN date(E.Seen, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
+       'E0102', 'E0102', 'A', 'N', E.Seen
+FROM (SELECT O.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes')) AS Seen
+      FROM PATIENT_DATA.tbOutPatient O
+      WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
+        AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient D WHERE D.HospNum = O.HospNum AND D.Disposition = '5')
+        AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)) E
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = E.HospNum
+WHERE E.Seen <= (SELECT UnitNow FROM temp.demo_clock) AND E.Seen < IFNULL(E.DcrDate, '9999-12-31')
+ORDER BY E.AdmDate DESC, E.IdNum LIMIT 2;
 -- the patient's class runs from the latest record, as a save leaves it
 UPDATE PATIENT_DATA.tbMaster
 SET QELDiscountExpiry = X.ExpiryDate, QELDiscountValidity = substr(X.IntakeDate, 1, 10) || ' 00:00:00.000'
@@ -113,15 +117,14 @@ WHERE X.HospNum = PATIENT_DATA.tbMaster.HospNum
   AND X.ARRNum = (SELECT Y.ARRNum FROM main.tbQELAssessmentReferral Y WHERE Y.HospNum = X.HospNum
                   ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);
 
--- A clinic visit for two of the residents' city's card holders on the day of
--- the last clinic visit, at its opening: alive, elsewhere at no time of it and
--- of the age of a clinic seen that day, whose doctor sees them.
+-- A clinic visit for two of the residents' city's card holders at the clinics'
+-- opening on the day the generator kept their numbers for: alive, elsewhere at
+-- no time of it and of the age of a clinic seen that day, whose doctor sees them.
 CREATE TEMP TABLE demo_resident AS
-WITH S AS (SELECT substr(AdmDate, 1, 10) AS Day FROM PATIENT_DATA.tbOutPatient
-           WHERE OPDType = 'O' AND IdNum NOT LIKE 'T%' AND DcrDate IS NOT NULL ORDER BY AdmDate DESC, IdNum LIMIT 1),
-T AS (SELECT Day, Day || ' 07:00:00.000' AS AdmDate,
-             min(Day || ' 07:45:00.000', (SELECT Now FROM temp.demo_clock)) AS DcrDate FROM S)
-SELECT '880000' || (ROW_NUMBER() OVER (ORDER BY M.HospNum)) || 'B' AS IdNum, M.HospNum, T.AdmDate, T.DcrDate,
+WITH T AS (SELECT substr(At, 1, 10) AS Day, At AS AdmDate,
+                  min(strftime('%Y-%m-%d %H:%M:%f', At, '+45 minutes'), (SELECT Now FROM temp.demo_clock)) AS DcrDate
+           FROM temp.demo_visit_number WHERE Kind = 'R' LIMIT 1)
+SELECT ROW_NUMBER() OVER (ORDER BY M.HospNum) AS n, CAST(NULL AS varchar(10)) AS IdNum, M.HospNum, T.AdmDate, T.DcrDate,
        (SELECT O.IdNum FROM PATIENT_DATA.tbOutPatient O
         WHERE O.OPDType = 'O' AND O.IdNum NOT LIKE 'T%' AND O.AdmDate >= T.Day AND O.AdmDate < date(T.Day, '+1 day')
           AND NOT EXISTS (SELECT 1 FROM BILLING.tbParsCDFAllocation A WHERE A.IDNum = O.IdNum AND A.UtilizedFund > 0)
@@ -139,6 +142,11 @@ WHERE M.CityMunicipality = (SELECT ResidentsCity FROM PATIENT_DATA.tbHospitalInf
                   AND (V.AdmDate < T.DcrDate AND IFNULL(V.DcrDate, '9999-12-31') > T.AdmDate OR V.Disposition = '5'))
 ORDER BY M.HospNum LIMIT 2;
 DELETE FROM temp.demo_resident WHERE Source IS NULL;
+-- each takes a number kept for the moment, in turn
+UPDATE temp.demo_resident
+SET IdNum = (SELECT K.IdNum FROM temp.demo_visit_number K
+             WHERE K.Kind = 'R' AND (SELECT count(*) FROM temp.demo_visit_number J
+                                     WHERE J.Kind = 'R' AND J.IdNum < K.IdNum) = temp.demo_resident.n - 1);
 INSERT INTO PATIENT_DATA.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, OPDType, DepartmentID, RoomID,
     DoctorID, PatientType, ChiefComplaint, AdmDiagnosis)
 SELECT R.IdNum, R.HospNum, R.AdmDate, R.DcrDate, R.DcrDate, 'O', O.DepartmentID, O.RoomID, O.DoctorID, 'S',
@@ -164,6 +172,15 @@ int count(EmbeddedConnection& db, const char* statement)
 }
 
 } // namespace
+
+QList<QDateTime> residentVisitsAt(const DemoOptions& options)
+{
+    QDate day = DemoClock::workday(options);
+    for (int back = 0; back < 7 && DemoFit::clinicCloses(day) <= DemoFit::kClinicOpens; ++back)
+        day = day.addDays(-1);
+    const QDateTime opening(day, QTime(DemoFit::kClinicOpens / 60, DemoFit::kClinicOpens % 60));
+    return {opening, opening};
+}
 
 void create(EmbeddedConnection& connection, DemoSummary& summary)
 {

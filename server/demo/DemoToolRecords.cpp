@@ -18,7 +18,9 @@ SELECT S.HospNum, S.IDNum, S.QELNumber,
        -- the tool's class says what the patient's says: indigent, a subsidised sub-class, able to pay
        CASE TRIM(S.Code) WHEN 'D' THEN '08' WHEN 'C1' THEN '01' WHEN 'C2' THEN '02' WHEN 'C3' THEN '03'
                          WHEN 'A' THEN '09' WHEN 'B' THEN '09' ELSE '' END,
-       S.InterviewDate, S.UserID,
+       -- the sheet's interview, at an hour of that morning (before eleven: DemoIntake)
+       strftime('%Y-%m-%d %H:%M:00.000', S.InterviewDate, '+8 hours', '+' || (S.rowid * 37 % 180) || ' minutes'),
+       S.UserID,
        'Supportive family', 'Lives far from the hospital',
        S.LastName, S.FirstName, S.MiddleName, S.Occupation, S.BirthPlace, S.Education, S.Ward, S.Salary,
        CASE WHEN S.rowid % 2 = 0 THEN 'c/o sister, Purok 3, San Roque' ELSE '' END,
@@ -52,11 +54,12 @@ SELECT S.IDNum,
        'Poblacion', '0917-555-' || printf('%04d', S.rowid * 37 % 10000)
 FROM main.tbQELIntakeSheet S;
 
+-- The admission's assessment row takes the tool's interview, as the tool's save does.
 INSERT INTO main.tbQELAssessment (HospNum, IdNum, AssessDate)
-SELECT S.HospNum, S.IDNum, S.InterviewDate
-FROM main.tbQELIntakeSheet S
-WHERE S.InterviewDate IS NOT NULL
-  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessment A WHERE A.HospNum = S.HospNum AND A.IdNum = S.IDNum);
+SELECT T.HospNum, T.IDNum, T.InterviewDate
+FROM main.tbQELAssessmentToolRecord T
+WHERE T.InterviewDate IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessment A WHERE A.HospNum = T.HospNum AND A.IdNum = T.IDNum);
 )SQL";
 
 } // namespace

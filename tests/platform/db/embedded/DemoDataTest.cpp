@@ -639,6 +639,28 @@ void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 
 namespace {
 
+// A patient's age in whole years at a moment.
+#define AGE_AT(at) "(CAST(strftime('%Y', " at ") AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER) " \
+                   "- (strftime('%m-%d', " at ") < strftime('%m-%d', M.BirthDate)))"
+// A progress note with the patient's civil status and age at what it tells of, and its stay's kind and end.
+#define NOTES "(SELECT N.*, M.CivilStatus AS Civil, " AGE_AT("N.TransDate") " AS Age, V.Kind, V.DcrDate AS Ended " \
+              "FROM tbQELProgressNotes N JOIN PATIENT_DATA..tbMaster M ON M.HospNum = N.HospNum " \
+              "JOIN (SELECT IdNum, DcrDate, 'I' AS Kind FROM PATIENT_DATA..tbPatient UNION ALL " \
+              "      SELECT IdNum, DcrDate, OPDType FROM PATIENT_DATA..tbOutPatient) V ON V.IdNum = N.IDNum)"
+// The unit's own work and the moment it is dated: records, interviews, tool interviews, notes told and typed
+// and revoked, case histories, class changes and cleared discharge notices (an intake sheet keeps a day only).
+#define UNIT_WORK "(SELECT AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
+                  "SELECT AssessDate FROM tbQELAssessment UNION ALL SELECT InterviewDate FROM tbQELAssessmentToolRecord " \
+                  "UNION ALL SELECT TransDate FROM tbQELProgressNotes UNION ALL SELECT EntryDate FROM tbQELProgressNotes " \
+                  "UNION ALL SELECT PNDelDate FROM tbQELProgressNotes WHERE PNDelDate IS NOT NULL UNION ALL " \
+                  "SELECT UpdatedDate FROM tbQELCaseHistory UNION ALL SELECT TransDate FROM tbQELPatClassHistory " \
+                  "UNION ALL SELECT ClearDate FROM tbQELDischargeNotice WHERE ClearDate IS NOT NULL)"
+
+// The latest class-history entry of each admission (key IDNum) or patient (key HospNum).
+#define LATEST_CLASS(key) "(SELECT H.* FROM tbQELPatClassHistory H WHERE H.HistoryID = (SELECT G.HistoryID " \
+                          "FROM tbQELPatClassHistory G WHERE G." key " = H." key " " \
+                          "ORDER BY G.TransDate DESC, G.HistoryID DESC LIMIT 1))"
+
 // An admission's or visit's patient, time and diagnosis, with its kind (I, O clinic, E emergency room).
 #define DIAGNOSED "(SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, 'I' AS Kind, NULL AS Clinic, NULL AS Complaint " \
                   "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, HospNum, AdmDate, AdmDiagnosis, OPDType, " \
@@ -729,6 +751,52 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
         {"a progress note is typed no earlier than what it tells of, and revoked no earlier than it is typed",
          "SELECT count(*) FROM tbQELProgressNotes",
          "SELECT count(*) FROM tbQELProgressNotes WHERE EntryDate < TransDate OR PNDelDate < EntryDate"},
+        // Notes, numbers and hours
+        {"the unit works by day: none of its records, interviews, notes, case histories, class changes or discharge "
+         "clearances falls between 22:00 and 06:00",
+         "SELECT count(*) FROM " UNIT_WORK,
+         "SELECT count(*) FROM " UNIT_WORK " WHERE substr(At, 12, 5) >= '22:00' OR substr(At, 12, 5) < '06:00'"},
+        {"the hours before the moment hold the day's arrivals as they came, not squeezed after midnight: the ER has "
+         "patients in, and no quarter of an hour holds more than six arrivals",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NULL",
+         "SELECT count(*) FROM " STAYS " A WHERE (SELECT count(*) FROM " STAYS " B WHERE B.AdmDate >= A.AdmDate "
+         "AND B.AdmDate < strftime('%Y-%m-%d %H:%M:%f', A.AdmDate, '+15 minutes')) > 6"},
+        {"assessment-and-referral records are numbered from 1 up in the order of their dates",
+         "SELECT count(*) FROM tbQELAssessmentReferral",
+         "SELECT (SELECT MIN(ARRNum) <> 1 FROM tbQELAssessmentReferral) + (SELECT count(*) FROM tbQELAssessmentReferral A "
+         "JOIN tbQELAssessmentReferral B ON B.AssessDate > A.AssessDate AND B.ARRNum < A.ARRNum)"},
+        {"visit numbers run in the order of the visits (a cash visit carries the number of the visit it is paid for)",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE IdNum NOT LIKE 'T%'",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient A JOIN PATIENT_DATA..tbOutPatient B ON B.AdmDate > A.AdmDate "
+         "AND CAST(substr(B.IdNum, 1, 7) AS INTEGER) < CAST(substr(A.IdNum, 1, 7) AS INTEGER) "
+         "WHERE A.IdNum NOT LIKE 'T%' AND B.IdNum NOT LIKE 'T%'"},
+        {"a progress note's informant fits the patient: a spouse for the married of 18 and over, an eldest son or "
+         "daughter for patients of 30 and over, the patient from seven on",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(*) FROM " NOTES " WHERE Informant = 'SPOUSE' AND (Civil <> 'M' OR Age < 18) "
+         "OR Informant IN ('ELDEST SON', 'ELDEST DAUGHTER') AND Age < 30 OR Informant = 'PATIENT' AND Age < 7"},
+        {"discharge is planned and the patient cleared for it only on an admission not yet discharged",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(*) FROM " NOTES " WHERE (Plan LIKE '%Clear the patient for discharge%' "
+         "OR Purpose LIKE 'Discharge planning%') AND (Kind <> 'I' OR Ended <= TransDate)"},
+        {"progress notes vary: each field has more than four texts",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT count(DISTINCT Informant) <= 4 OR count(DISTINCT Venue) <= 4 OR count(DISTINCT Purpose) <= 4 "
+         "OR count(DISTINCT ActionTaken) <= 4 OR count(DISTINCT Result) <= 4 OR count(DISTINCT Plan) <= 4 "
+         "FROM tbQELProgressNotes"},
+        {"a patient who has died holds no class in force from the day of the death on, and no active sponsor fund",
+         "SELECT count(*) FROM " DEATHS,
+         "SELECT count(*) FROM " DEATHS " D JOIN PATIENT_DATA..tbMaster M ON M.HospNum = D.HospNum "
+         "WHERE TRIM(IFNULL(M.QELClassification, '')) <> '' AND date(M.QELDiscountExpiry) >= date(D.Died) "
+         "OR EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A WHERE A.HospNum = D.HospNum AND A.Status = 'A' "
+         "           AND date(IFNULL(A.Validity, '9999-12-31')) >= date(D.Died))"},
+        {"the latest class-history entry agrees with the class held: an admission's letter, a patient's class code",
+         "SELECT count(*) FROM tbQELPatClassHistory",
+         "SELECT (SELECT count(*) FROM " LATEST_CLASS("IDNum") " L JOIN (SELECT IdNum, PatientClass AS Class "
+         "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, PatientType FROM PATIENT_DATA..tbOutPatient) V "
+         "ON V.IdNum = L.IDNum WHERE L.Class <> V.Class) + (SELECT count(*) FROM " LATEST_CLASS("HospNum") " L "
+         "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = L.HospNum "
+         "WHERE TRIM(IFNULL(L.ClassCode, '')) <> TRIM(IFNULL(M.QELClassification, '')))"},
         {"admission numbers run in the order of admission",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient",
          "SELECT count(*) FROM PATIENT_DATA..tbPatient A JOIN PATIENT_DATA..tbPatient B ON B.AdmDate > A.AdmDate "
