@@ -47,12 +47,16 @@ SELECT N.IDNum, N.HospNum, min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+1 hour
 FROM demo_nc N JOIN temp.demo_diagnosis D ON D.Diagnosis = N.AdmDiagnosis
 WHERE N.InPatient = 0 AND (D.Workup & 32) <> 0;
 
--- Billing has already entered the counterpart of the latest admission.
+-- The counterpart of the latest admission is entered already, in the unit's
+-- hours after the bill's last charge.
 INSERT INTO main.tbQELPatientMonitoring (IdNum, HospNum, Amount, Discount, TransDate, UserID)
-SELECT N.IDNum, N.HospNum, SUM(B.Amount), round(SUM(B.Amount) * 0.3, 2), MAX(B.TransDate), 'E0101'
-FROM demo_nc N JOIN BILLING.tbBillDailyBill B ON B.IdNum = N.IDNum AND B.DrCr = 'D'
-WHERE N.IDNum = (SELECT IDNum FROM demo_nc WHERE InPatient = 1 ORDER BY AdmDate DESC LIMIT 1)
-GROUP BY N.IDNum, N.HospNum;
+SELECT IDNum, HospNum, Amount, round(Amount * 0.3, 2), At, 'E0101'
+FROM (SELECT N.IDNum, N.HospNum, N.AdmDate, SUM(B.Amount) AS Amount, demo_unit_time(MAX(B.TransDate)) AS At
+      FROM demo_nc N JOIN BILLING.tbBillDailyBill B ON B.IdNum = N.IDNum AND B.DrCr = 'D'
+      WHERE N.InPatient = 1
+      GROUP BY N.IDNum, N.HospNum, N.AdmDate)
+WHERE At <= (SELECT UnitNow FROM temp.demo_clock)
+ORDER BY AdmDate DESC LIMIT 1;
 
 DROP TABLE demo_nc;
 )SQL";

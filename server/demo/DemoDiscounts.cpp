@@ -75,11 +75,15 @@ int create(EmbeddedConnection& connection)
     run(connection.handle(), kDiscounts);
     // The class discount computed and saved on a few current admissions of
     // classified patients, as the discount window does it: those the unit's
-    // latest records are on first.
+    // latest records are on first, and only where the unit has been at work
+    // since their last charge, its lines dated then.
     Recordset admissions = connection.open(sql(QStringLiteral(
         "SELECT P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+        "JOIN (SELECT IdNum, demo_unit_time(MAX(TransDate)) AS At FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' "
+        "      GROUP BY IdNum) C ON C.IdNum = P.IdNum "
         "LEFT JOIN temp.demo_latest L ON L.IDNum = P.IdNum "
         "WHERE P.DcrDate IS NULL AND TRIM(ISNULL(M.QELClassification, '')) <> '' AND ISNULL(L.IsSpecial, 0) = 0 "
+        "AND C.At <= (SELECT UnitNow FROM temp.demo_clock) "
         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF') "
         "ORDER BY L.ARRNum IS NULL, L.ARRNum, P.IdNum LIMIT 3")));
     int added = 0;
@@ -90,6 +94,11 @@ int create(EmbeddedConnection& connection)
         added += connection.open(call(QStringLiteral("BILLING..sp_Billing_Load_DummyDiscountTable"),
                                       {QStringLiteral("QF"), QStringLiteral("1"), 1}))
                      .recordCount();
+        connection.execute(sql(QStringLiteral("UPDATE BILLING..tbBillDailyBill SET TransDate = "
+                                              "(SELECT demo_unit_time(MAX(B.TransDate)) FROM BILLING..tbBillDailyBill B "
+                                              " WHERE B.IdNum = ? AND B.DrCr = 'D') "
+                                              "WHERE IdNum = ? AND RevenueID = 'QF'"),
+                               {idNum, idNum}));
     }
     run(connection.handle(), "DROP TABLE temp.demo_latest");
     return added;

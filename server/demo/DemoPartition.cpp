@@ -17,8 +17,9 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
 
 -- Half the admissions still in the hospital (all of the first six) are charged to a company.
 CREATE TEMP TABLE demo_acct AS
-SELECT P.IdNum, P.HospNum, ROW_NUMBER() OVER (ORDER BY P.IdNum) AS k,
-       max(P.AdmDate, strftime('%Y-%m-%d %H:%M:%f', (SELECT Now FROM temp.demo_clock), '-1 hours')) AS At
+SELECT P.IdNum, P.HospNum, P.AdmDate, ROW_NUMBER() OVER (ORDER BY P.IdNum) AS k,
+       min(demo_unit_time(max(P.AdmDate, strftime('%Y-%m-%d %H:%M:%f', (SELECT Now FROM temp.demo_clock), '-1 hours'))),
+           (SELECT UnitNow FROM temp.demo_clock)) AS At
 FROM PATIENT_DATA.tbPatient P
 WHERE P.DcrDate IS NULL
   AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'MD')
@@ -30,14 +31,16 @@ SELECT IdNum, HospNum, CASE k % 3 WHEN 0 THEN 'EMP-MWSS' ELSE 'HMO-MAXI' END, 0
 FROM temp.demo_acct;
 
 -- The first two are partitioned, an hour before the moment the data is made
--- (not before the admission): half the bill and a doctor's whole line to an
--- HMO; the second also has its HMO ledger line invoiced already.
+-- (not before the admission), in the unit's hours and no later than its last
+-- working moment: half the bill and a doctor's whole line to an HMO; the
+-- second also has its HMO ledger line invoiced already.
 CREATE TEMP TABLE demo_part AS
 SELECT A.IdNum, A.HospNum, M.AccountNum AS PrimaryAccount, A.k, A.At,
        (SELECT SUM(Amount) FROM BILLING.tbBillDailyBill B WHERE B.IdNum = A.IdNum AND B.RevenueID NOT IN ('MD', 'PP')) AS Bill,
        (SELECT SUM(Amount) FROM BILLING.tbBillDailyBill B WHERE B.IdNum = A.IdNum AND B.RevenueID = 'MD') AS Fees,
        (SELECT ItemID FROM BILLING.tbBillDailyBill B WHERE B.IdNum = A.IdNum AND B.RevenueID = 'MD' ORDER BY TransNum LIMIT 1) AS Doctor
 FROM temp.demo_acct A JOIN BILLING.tbparsmaster M ON M.IDNum = A.IdNum
+WHERE A.At >= A.AdmDate
 ORDER BY A.k LIMIT 2;
 
 INSERT INTO BILLING.tbParsPartition (IDNum, Slot, IsPrimary, AccountNum, Amount, HospBill, ProfFee, UserID, TransDate)

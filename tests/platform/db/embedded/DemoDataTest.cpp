@@ -648,13 +648,17 @@ namespace {
               "JOIN (SELECT IdNum, DcrDate, 'I' AS Kind FROM PATIENT_DATA..tbPatient UNION ALL " \
               "      SELECT IdNum, DcrDate, OPDType FROM PATIENT_DATA..tbOutPatient) V ON V.IdNum = N.IDNum)"
 // The unit's own work and the moment it is dated: records, interviews, tool interviews, notes told and typed
-// and revoked, case histories, class changes and cleared discharge notices (an intake sheet keeps a day only).
+// and revoked, case histories, class changes, cleared discharge notices, the discount log, the counterpart
+// billing entered and the accounts' partitions (an intake sheet keeps a day only).
 #define UNIT_WORK "(SELECT AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
                   "SELECT AssessDate FROM tbQELAssessment UNION ALL SELECT InterviewDate FROM tbQELAssessmentToolRecord " \
                   "UNION ALL SELECT TransDate FROM tbQELProgressNotes UNION ALL SELECT EntryDate FROM tbQELProgressNotes " \
                   "UNION ALL SELECT PNDelDate FROM tbQELProgressNotes WHERE PNDelDate IS NOT NULL UNION ALL " \
                   "SELECT UpdatedDate FROM tbQELCaseHistory UNION ALL SELECT TransDate FROM tbQELPatClassHistory " \
-                  "UNION ALL SELECT ClearDate FROM tbQELDischargeNotice WHERE ClearDate IS NOT NULL)"
+                  "UNION ALL SELECT ClearDate FROM tbQELDischargeNotice WHERE ClearDate IS NOT NULL " \
+                  "UNION ALL SELECT TransDate FROM tbQELQFS UNION ALL SELECT TransDate FROM tbQELPatientMonitoring " \
+                  "UNION ALL SELECT TransDate FROM BILLING..tbParsPartition UNION ALL " \
+                  "SELECT TransDate FROM BILLING..tbParsProfFee UNION ALL SELECT TransDate FROM BILLING..tbparsledger)"
 
 // The latest class-history entry of each admission (key IDNum) or patient (key HospNum).
 #define LATEST_CLASS(key) "(SELECT H.* FROM tbQELPatClassHistory H WHERE H.HistoryID = (SELECT G.HistoryID " \
@@ -752,8 +756,8 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM tbQELProgressNotes",
          "SELECT count(*) FROM tbQELProgressNotes WHERE EntryDate < TransDate OR PNDelDate < EntryDate"},
         // Notes, numbers and hours
-        {"the unit works by day: none of its records, interviews, notes, case histories, class changes or discharge "
-         "clearances falls between 22:00 and 06:00",
+        {"the unit works by day: none of its records, interviews, notes, case histories, class changes, discharge "
+         "clearances, logged discounts, counterparts or account partitions falls between 22:00 and 06:00",
          "SELECT count(*) FROM " UNIT_WORK,
          "SELECT count(*) FROM " UNIT_WORK " WHERE substr(At, 12, 5) >= '22:00' OR substr(At, 12, 5) < '06:00'"},
         {"the hours before the moment hold the day's arrivals as they came, not squeezed after midnight: the ER has "
