@@ -357,7 +357,8 @@ protected:
                 "union all select IdNum, RevenueID, Amount from BILLING..tbBillOPDailyOut where DrCr = 'D' "
                 "and TransDate >= '2024-06-01' and TransDate < '2024-06-16'"));
         for (; !rs.eof(); rs.moveNext())
-            out.push_back({rs.text("RevenueID"), {rs.text("IdNum"), {qRound64(rs.value("Amount").toDouble() * 100)}, {}}});
+            out.push_back(
+                {rs.text("RevenueID"), {rs.text("IdNum"), {qRound64(rs.value("Amount").toDouble() * 100)}, {}}});
         return out;
     }
     // The stays with a line posted in the period.
@@ -365,7 +366,8 @@ protected:
     {
         QStringList out;
         Recordset rs = server->open(
-            sql("select IdNum from BILLING..tbBillDailyBill where TransDate >= '2024-06-01' and TransDate < '2024-06-16' "
+            sql("select IdNum from BILLING..tbBillDailyBill "
+                "where TransDate >= '2024-06-01' and TransDate < '2024-06-16' "
                 "union select IdNum from BILLING..tbBillOPDailyOut "
                 "where TransDate >= '2024-06-01' and TransDate < '2024-06-16'"));
         for (; !rs.eof(); rs.moveNext())
@@ -500,7 +502,8 @@ TEST_F(ReportMoney, EveryTotalIsTheMoneyOfWhatTheReportLists)
                 continue;
             const QString id = QLatin1String(s.idNum);
             const QStringList rowsOfIt = page.filter(QRegularExpression(QStringLiteral("(^| )%1 ").arg(id)));
-            const auto listed = std::find_if(records.begin(), records.end(), [&](const Listed& r) { return r.idNum == id; });
+            const auto listed =
+                std::find_if(records.begin(), records.end(), [&](const Listed& r) { return r.idNum == id; });
             if (listed == records.end()) {
                 EXPECT_EQ(rowsOfIt, QStringList()) << id.toStdString();
                 continue;
