@@ -289,8 +289,9 @@ struct MoneyRow {
     int patientType;   // 1 admissions, 2 ER, 3 clinics, 4 clinics (residents)
     Lists lists;
     bool residentsOnly;
-    // The footer labels of a record's groups, outermost first.
-    std::function<QStringList(const Stay&, const QString& service)> groups;
+    // The footer labels of a record's groups, outermost first, from its stay and
+    // its service (a charge) or its printed balance (a bill).
+    std::function<QStringList(const Stay&, const QString& serviceOrBalance)> groups;
     QString grandLabel;
 };
 
