@@ -29,26 +29,7 @@ protected:
         return report;
     }
 
-    // The printed lines, each the texts of one row from left to right.
-    static QStringList lines(const Report& r)
-    {
-        QStringList out;
-        for (int page = 0; page < r.pageCount(); ++page) {
-            QList<DrawnText> texts = drawnPage(r, page);
-            std::stable_sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
-                return qAbs(a.rect.center().y() - b.rect.center().y()) > 2 ? a.rect.center().y() < b.rect.center().y()
-                                                                             : a.rect.left() < b.rect.left();
-            });
-            double y = -100;
-            for (const DrawnText& t : texts) {
-                if (qAbs(t.rect.center().y() - y) > 2)
-                    out.append(QString());
-                y = t.rect.center().y();
-                out.last() = (out.last() + QLatin1Char(' ') + t.text).simplified();
-            }
-        }
-        return out;
-    }
+    static QStringList lines(const Report& r) { return printedLines(r); }
 
     // One account's bill: 5,400.00 of charges and fees (a returned item is a
     // credit against its department), less 700.00 discount, 800.00 PHIC,

@@ -6,9 +6,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
+#include <QStringList>
 #include <QString>
 #include <QTextItem>
 #include <QTransform>
+
+#include <algorithm>
 
 // A run of text as painted on a report page.
 struct DrawnText {
@@ -81,4 +84,26 @@ inline QList<DrawnText> drawnPage(const Report& r, int page, double dpi = 1200)
     r.paintPage(painter, page);
     painter.end();
     return device.texts;
+}
+
+// The printed lines of every page, each the texts of one row from left to
+// right, as a reader takes them in.
+inline QStringList printedLines(const Report& r)
+{
+    QStringList out;
+    for (int page = 0; page < r.pageCount(); ++page) {
+        QList<DrawnText> texts = drawnPage(r, page);
+        std::stable_sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
+            return qAbs(a.rect.center().y() - b.rect.center().y()) > 2 ? a.rect.center().y() < b.rect.center().y()
+                                                                         : a.rect.left() < b.rect.left();
+        });
+        double y = -100;
+        for (const DrawnText& t : texts) {
+            if (qAbs(t.rect.center().y() - y) > 2)
+                out.append(QString());
+            y = t.rect.center().y();
+            out.last() = (out.last() + QLatin1Char(' ') + t.text).simplified();
+        }
+    }
+    return out;
 }
