@@ -69,6 +69,19 @@ protected:
         EXPECT_EQ(driver.pending(), 0) << item;
         return texts;
     }
+    // Re-Print ARR of the patient picked in the list, as its page shows it.
+    QString reprinted()
+    {
+        QStringList texts;
+        ModalDriver driver;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            texts = pageTexts();
+            viewer.close();
+        });
+        RePrintARR();
+        expectNoEmptyName(texts);
+        return texts.join(QLatin1Char(' '));
+    }
     static QStringList pageTexts()
     {
         QStringList texts;
@@ -129,21 +142,10 @@ TEST_F(RecordWithoutWorker, EveryReportSaysNoWorkerWasNamedAndWhoSavedIt)
         expectNoEmptyName(texts);
     }
 
-    // Re-Print ARR of the patient picked in the list: signed in words, with
-    // no licence line hanging from an empty name.
-    QStringList form;
-    {
-        ModalDriver driver;
-        driver.onNextModal([&](ModalWindow& viewer) {
-            form = pageTexts();
-            viewer.close();
-        });
-        RePrintARR();
-    }
-    const QString page = form.join(QLatin1Char(' '));
+    // Re-Print ARR: signed in words, with no licence line hanging from an empty name.
+    const QString page = reprinted();
     EXPECT_TRUE(page.contains("None named (saved by MARIA LOURDES R. SANTOS)")) << page.toStdString();
     EXPECT_FALSE(page.contains("License No.")) << page.toStdString();
-    expectNoEmptyName(form);
 }
 
 TEST_F(RecordWithoutWorker, ANamedWorkerSignsWithPositionAndLicence)
@@ -152,18 +154,10 @@ TEST_F(RecordWithoutWorker, ANamedWorkerSignsWithPositionAndLicence)
     exec(QStringLiteral("UPDATE QEL..tbQELAssessmentReferral SET WorkerCode = 'E0103' WHERE HospNum = ?"), {hospNum});
     forms().get<frmListPatient>()->setHospNum(hospNum);
     forms().get<frmListPatient>()->setIDNUM(idNum);
-    QStringList form;
-    ModalDriver driver;
-    driver.onNextModal([&](ModalWindow& viewer) {
-        form = pageTexts();
-        viewer.close();
-    });
-    RePrintARR();
-    const QString page = form.join(QLatin1Char(' '));
+    const QString page = reprinted();
     EXPECT_TRUE(page.contains("JOCELYN M. VILLANUEVA")) << page.toStdString();
     EXPECT_TRUE(page.contains(", License No. 0011234")) << page.toStdString();
     EXPECT_FALSE(page.contains("None named")) << page.toStdString();
-    expectNoEmptyName(form);
 
     const QStringList listed = printed("mnuAssessment", true);
     EXPECT_TRUE(listed.join(QLatin1Char(' ')).contains("Social worker: VILLANUEVA, JOCELYN"))

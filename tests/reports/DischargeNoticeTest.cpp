@@ -59,6 +59,16 @@ protected:
         }
         return QStringLiteral("<no row>");
     }
+    // The clearing window holds a notice that can no longer be cleared.
+    static void expectShownReadOnly(ModalWindow& w, const QString& clearedBy, const QString& remarks)
+    {
+        EXPECT_TRUE(w.window()->isVisible());
+        EXPECT_EQ(w.text("txtClearedBy"), clearedBy);
+        EXPECT_EQ(w.text("txtClearRemarks"), remarks);
+        EXPECT_TRUE(w.find<QPlainTextEdit>("txtClearRemarks")->isReadOnly());
+        EXPECT_FALSE(w.isEnabled("cmdSave"));
+        EXPECT_EQ(w.text("cmdIgnore"), "&Close");
+    }
     static void choose(ModalWindow& inbox, const QString& idNum)
     {
         inbox.clickItem("lvwRequest", idNum);
@@ -308,11 +318,7 @@ TEST_F(DischargeNotices, AClearanceMadeMeanwhileElsewhereIsKeptAndShown)
         w.type("txtClearRemarks", "mine");
         w.click("cmdSave");
         // Still here, now showing the other clearance read-only.
-        EXPECT_TRUE(w.window()->isVisible());
-        EXPECT_EQ(w.text("txtClearedBy"), "E0102");
-        EXPECT_EQ(w.text("txtClearRemarks"), "BY THE OTHER DESK");
-        EXPECT_FALSE(w.isEnabled("cmdSave"));
-        EXPECT_EQ(w.text("cmdIgnore"), "&Close");
+        expectShownReadOnly(w, "E0102", "BY THE OTHER DESK");
         w.click("cmdIgnore");
     });
     driver.onNextModal([&](ModalWindow& inbox) { inbox.click("cmdClose"); });
@@ -444,12 +450,8 @@ TEST_F(DischargeNotices, ARevokedNoticeIsListedByItsReportAndNeverCleared)
         w.type("txtClearRemarks", "family informed");
         w.click("cmdSave");
         // Still here, showing the notice as revoked.
-        EXPECT_TRUE(w.window()->isVisible());
         EXPECT_TRUE(w.text("txtClearDate").startsWith("Revoked ")) << w.text("txtClearDate").toStdString();
-        EXPECT_EQ(w.text("txtClearRemarks"), "Revoked by the ward (RN M. ESPIRITU): FOR SURGERY TOMORROW");
-        EXPECT_TRUE(w.find<QPlainTextEdit>("txtClearRemarks")->isReadOnly());
-        EXPECT_FALSE(w.isEnabled("cmdSave"));
-        EXPECT_EQ(w.text("cmdIgnore"), "&Close");
+        expectShownReadOnly(w, "", "Revoked by the ward (RN M. ESPIRITU): FOR SURGERY TOMORROW");
         w.click("cmdIgnore");
     });
     driver.onNextModal([&](ModalWindow& inbox) {
@@ -492,10 +494,7 @@ TEST_F(DischargeNotices, ARevokedNoticeOpensRevokedAndCannotBeSaved)
     driver.onNextModal([&](ModalWindow& w) {
         EXPECT_EQ(w.text("txtAdmNo"), open);
         EXPECT_TRUE(w.text("txtClearDate").startsWith("Revoked ")) << w.text("txtClearDate").toStdString();
-        EXPECT_EQ(w.text("txtClearedBy"), "");
-        EXPECT_EQ(w.text("txtClearRemarks"), "Revoked by the ward");
-        EXPECT_FALSE(w.isEnabled("cmdSave"));
-        EXPECT_EQ(w.text("cmdIgnore"), "&Close");
+        expectShownReadOnly(w, "", "Revoked by the ward");
         w.click("cmdIgnore");
     });
     driver.onNextModal([&](ModalWindow& inbox) { inbox.click("cmdClose"); });
