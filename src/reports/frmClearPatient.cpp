@@ -44,6 +44,17 @@ void limitTyping(QWidget* box)
     });
 }
 
+// What the window says of a notice the ward revoked.
+QString RevokedText(const QString& revokedBy, const QString& reason)
+{
+    QString text = QStringLiteral("Revoked by the ward");
+    if (!revokedBy.isEmpty())
+        text += QStringLiteral(" (") + revokedBy + QStringLiteral(")");
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return text;
+}
+
 } // namespace
 
 QString OtherInfoText(bool cdf, bool pcso, bool special, const QString& ncText)
@@ -224,6 +235,7 @@ void frmClearPatient::LoadNotice()
     clearRemarks->setReadOnly(false);
     cmdIgnore()->setText(QStringLiteral("&Ignore"));
 
+    revoked_ = false;
     Recordset rs = gCurrentUser->SQLCONNECTION().open(
         call(QStringLiteral("QEL..sp_QEL_LoadDischargeNoticePatient"), {IDNUM()}));
     // Without the notice's patient there is nothing to clear.
@@ -238,12 +250,22 @@ void frmClearPatient::LoadNotice()
             box(name)->setText(rs.text(QString::fromLatin1(column)));
         textBox("txtRemarks")->setPlainText(rs.text(QStringLiteral("Remarks")));
 
+        // A server whose procedure does not tell revoked notices apart shows none.
+        revoked_ = rs.hasField(QStringLiteral("RevokedDate")) && !rs.isNull(QStringLiteral("RevokedDate"));
         const QString clearedBy = rs.text(QStringLiteral("UserId"));
-        box("txtClearedBy")->setText(clearedBy.isEmpty()
+        box("txtClearedBy")->setText(clearedBy.isEmpty() && !revoked_
                                          ? QStringLiteral("(") + gCurrentUser->employeecode() + QStringLiteral(") ")
                                                + gCurrentUser->EmployeeName()
                                          : clearedBy);
-        if (rs.isNull(QStringLiteral("ClearDate"))) {
+        if (revoked_) {
+            // The ward called the discharge off: nothing is left to clear.
+            box("txtClearDate")->setText(QStringLiteral("Revoked ") + rs.text(QStringLiteral("RevokedDate")));
+            clearRemarks->setPlainText(RevokedText(rs.text(QStringLiteral("RevokedBy")),
+                                                   rs.text(QStringLiteral("RevokeReason"))));
+            clearRemarks->setReadOnly(true);
+            cmdSave()->setEnabled(false);
+            cmdIgnore()->setText(QStringLiteral("&Close"));
+        } else if (rs.isNull(QStringLiteral("ClearDate"))) {
             box("txtClearDate")->setText(QStringLiteral("For clearing"));
         } else {
             box("txtClearDate")->setText(rs.text(QStringLiteral("ClearDate")));
@@ -293,13 +315,16 @@ void frmClearPatient::cmdSave_Click()
             call(QStringLiteral("QEL..sp_QEL_ClearPatientForDischarge"),
                  {box("txtAdmNo")->text(), gCurrentUser->employeecode(), remarks}));
     }
-    // Another workstation may have cleared the notice since this window read it:
-    // the call then lists no notice. (A server procedure that lists nothing at
-    // all gives no such answer.)
+    // Another workstation may have cleared the notice since this window read it,
+    // or the ward revoked it: the call then lists no notice. (A server procedure
+    // that lists nothing at all gives no such answer.)
     if (cleared.isOpen() && cleared.eof()) {
-        MsgBox(QStringLiteral("This notice was cleared by another user in the meantime; its clearance is shown now."),
-               Msg::Information);
         LoadNotice();
+        MsgBox(revoked_ ? QStringLiteral("The ward has revoked this discharge notice; the patient was not cleared "
+                                         "for discharge.")
+                        : QStringLiteral("This notice was cleared by another user in the meantime; its clearance is "
+                                         "shown now."),
+               Msg::Information);
         return;
     }
     MsgBox(QStringLiteral("Patient has been cleared for discharge."), Msg::Information);

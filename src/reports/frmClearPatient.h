@@ -9,8 +9,8 @@ class QPushButton;
 
 // Clears the patient of one discharge notice: the notice, the patient, the
 // social-work summary and, for an open notice, the user's remarks. A cleared
-// notice is shown read-only. Save and Ignore go back to the inbox; the close
-// box ends the round.
+// notice, or one the ward revoked, is shown read-only. Save and Ignore go back
+// to the inbox; the close box ends the round.
 class frmClearPatient : public Form {
     Q_OBJECT
 public:
@@ -45,6 +45,7 @@ private:
     void cmdIgnore_Click();
 
     bool backToInbox_ = false;
+    bool revoked_ = false;  // the notice shown was revoked by the ward
 };
 
 // The flags of a social-work summary as the clearing window shows them:

@@ -1,5 +1,9 @@
 #include "reports/frmClearPatient.h"
 #include "reports/frmDischargeNotice.h"
+#include "reports/ReportCommands.h"
+
+#include "../platform/report/PageTexts.h"
+#include "reporting/ReportEngine.h"
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/ReportListView.h"
@@ -33,13 +37,13 @@ protected:
     QString openNotice()
     {
         return value(QStringLiteral("SELECT IDNUM FROM tbQELDischargeNotice WHERE ClearDate IS NULL "
-                                    "ORDER BY NoticeID LIMIT 1"));
+                                    "AND RevokedDate IS NULL ORDER BY NoticeID LIMIT 1"));
     }
     // The last open notice, cleared by another worker yesterday.
     QString clearedNotice()
     {
         const QString idNum = value(QStringLiteral("SELECT IDNUM FROM tbQELDischargeNotice WHERE ClearDate IS NULL "
-                                                   "ORDER BY NoticeID DESC LIMIT 1"));
+                                                   "AND RevokedDate IS NULL ORDER BY NoticeID DESC LIMIT 1"));
         exec(QStringLiteral("UPDATE tbQELDischargeNotice SET ClearDate = '2024-06-14 10:30:00', UserId = 'E0103', "
                             "ClearRemarks = 'CLEARED FOR DISCHARGE' WHERE IDNUM = ?"),
              {idNum});
@@ -54,6 +58,16 @@ protected:
                 return list->rowIcon(r);
         }
         return QStringLiteral("<no row>");
+    }
+    // The clearing window holds a notice that can no longer be cleared.
+    static void expectShownReadOnly(ModalWindow& w, const QString& clearedBy, const QString& remarks)
+    {
+        EXPECT_TRUE(w.window()->isVisible());
+        EXPECT_EQ(w.text("txtClearedBy"), clearedBy);
+        EXPECT_EQ(w.text("txtClearRemarks"), remarks);
+        EXPECT_TRUE(w.find<QPlainTextEdit>("txtClearRemarks")->isReadOnly());
+        EXPECT_FALSE(w.isEnabled("cmdSave"));
+        EXPECT_EQ(w.text("cmdIgnore"), "&Close");
     }
     static void choose(ModalWindow& inbox, const QString& idNum)
     {
@@ -74,7 +88,8 @@ TEST_F(DischargeNotices, TheInboxListsEveryNoticeWithItsState)
     const QString open = openNotice();
     const QString cleared = clearedNotice();
     ASSERT_NE(open, cleared);
-    const int notices = value(QStringLiteral("SELECT count(*) FROM tbQELDischargeNotice")).toInt();
+    const int notices =
+        value(QStringLiteral("SELECT count(*) FROM tbQELDischargeNotice WHERE RevokedDate IS NULL")).toInt();
     driver.onNextModal([&](ModalWindow& w) {
         EXPECT_EQ(w.caption(), "Discharge Notice");
         auto* list = w.find<ReportListView>("lvwRequest");
@@ -249,6 +264,8 @@ TEST_F(DischargeNotices, EnterOpensTheHighlightedNoticeWhoseNameShowsWhole)
         list->setFocus();
         inbox.press(Qt::Key_Return);
         EXPECT_TRUE(forms().get<frmDischargeNotice>()->isLoaded());
+        // Home alone does not highlight the first row when it already holds the focus frame.
+        inbox.press(Qt::Key_End);
         inbox.press(Qt::Key_Home);
         for (int r = 0; r < row; ++r)
             inbox.press(Qt::Key_Down);
@@ -301,11 +318,7 @@ TEST_F(DischargeNotices, AClearanceMadeMeanwhileElsewhereIsKeptAndShown)
         w.type("txtClearRemarks", "mine");
         w.click("cmdSave");
         // Still here, now showing the other clearance read-only.
-        EXPECT_TRUE(w.window()->isVisible());
-        EXPECT_EQ(w.text("txtClearedBy"), "E0102");
-        EXPECT_EQ(w.text("txtClearRemarks"), "BY THE OTHER DESK");
-        EXPECT_FALSE(w.isEnabled("cmdSave"));
-        EXPECT_EQ(w.text("cmdIgnore"), "&Close");
+        expectShownReadOnly(w, "E0102", "BY THE OTHER DESK");
         w.click("cmdIgnore");
     });
     driver.onNextModal([&](ModalWindow& inbox) { inbox.click("cmdClose"); });
@@ -390,4 +403,102 @@ TEST_F(DischargeNotices, AnAdmissionWithAnOldAndANewNoticeShowsAndClearsTheOpenO
     EXPECT_TRUE(cleared.isOpen());
     EXPECT_EQ(cleared.recordCount(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbQELDischargeNotice WHERE ClearRemarks = 'AGAIN'")), "0");
+}
+
+// The wards' revoked notices: the day's report lists them, the inbox offers
+// none of them for clearing, and one revoked while its clearing window is open
+// is refused on Save with nothing written.
+TEST_F(DischargeNotices, ARevokedNoticeIsListedByItsReportAndNeverCleared)
+{
+    const QString revoked = value(QStringLiteral("SELECT IDNUM FROM tbQELDischargeNotice WHERE RevokedDate IS NOT NULL"));
+    ASSERT_NE(revoked, "<no row>");
+    const QString open = openNotice();
+    ASSERT_NE(open, revoked);
+
+    // "Revoked Discharge Notice" for the day of the notices.
+    const QDate day = db().open(sql(QStringLiteral("SELECT RevokedDate FROM tbQELDischargeNotice WHERE IDNUM = ?"),
+                                    {revoked})).dateTime("RevokedDate").date();
+    driver.onNextModal([&](ModalWindow& w) {
+        w.setDate("dtStart", day);
+        w.setDate("dtEnd", day);
+        w.click("cmdEnter");
+    });
+    QStringList printed;
+    driver.onNextModal([&](ModalWindow& viewer) {
+        ASSERT_NE(gReport, nullptr);
+        for (int page = 0; page < gReport->pageCount(); ++page)
+            for (const DrawnText& t : drawnPage(*gReport, page))
+                printed << t.text;
+        viewer.close();
+    });
+    RunReportCommand(QStringLiteral("mnuDischargeNoticeRevoked"));
+    EXPECT_TRUE(printed.contains(revoked)) << printed.join(" | ").toStdString();
+    EXPECT_TRUE(printed.contains("PATIENT'S CONDITION WORSENED")) << printed.join(" | ").toStdString();
+
+    // The inbox: the open notice, but not the revoked one.
+    driver.onNextModal([&](ModalWindow& inbox) {
+        EXPECT_EQ(iconOf(inbox, revoked), "<no row>");
+        EXPECT_EQ(iconOf(inbox, open), "open");
+        choose(inbox, open);
+    });
+    // The ward revokes the open notice while it is on the screen.
+    driver.onNextModal([&](ModalWindow& w) {
+        EXPECT_EQ(w.text("txtClearDate"), "For clearing");
+        exec(QStringLiteral("UPDATE tbQELDischargeNotice SET RevokedDate = GETDATE(), RevokedBy = 'RN M. ESPIRITU', "
+                            "RevokeReason = 'FOR SURGERY TOMORROW' WHERE IDNUM = ?"),
+             {open});
+        w.type("txtClearRemarks", "family informed");
+        w.click("cmdSave");
+        // Still here, showing the notice as revoked.
+        EXPECT_TRUE(w.text("txtClearDate").startsWith("Revoked ")) << w.text("txtClearDate").toStdString();
+        expectShownReadOnly(w, "", "Revoked by the ward (RN M. ESPIRITU): FOR SURGERY TOMORROW");
+        w.click("cmdIgnore");
+    });
+    driver.onNextModal([&](ModalWindow& inbox) {
+        EXPECT_EQ(iconOf(inbox, open), "<no row>");
+        inbox.click("cmdClose");
+    });
+    ShowDischargeNotice();
+    EXPECT_EQ(driver.pending(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt,
+              "The ward has revoked this discharge notice; the patient was not cleared for discharge.");
+    for (const QString& idNum : {revoked, open})
+        EXPECT_EQ(value(QStringLiteral("SELECT ifnull(ClearDate, '<null>') || '|' || ifnull(UserId, '<null>') "
+                                       "FROM tbQELDischargeNotice WHERE IDNUM = ?"),
+                        {idNum}),
+                  "<null>|<null>");
+    // The clearing call itself leaves a revoked notice alone.
+    Recordset cleared = db().open(call(QStringLiteral("QEL..sp_QEL_ClearPatientForDischarge"),
+                                       {revoked, QStringLiteral("E0101"), QStringLiteral("DONE")}));
+    EXPECT_EQ(cleared.recordCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbQELDischargeNotice WHERE ClearRemarks = 'DONE'")), "0");
+}
+
+// A notice revoked after the inbox was loaded opens revoked, read-only.
+TEST_F(DischargeNotices, ARevokedNoticeOpensRevokedAndCannotBeSaved)
+{
+    const QString open = openNotice();
+    driver.onNextModal([&](ModalWindow& inbox) { choose(inbox, open); });
+    driver.onNextModal([&](ModalWindow& w) {
+        // The ward revoked it between the inbox's loading and the choice.
+        EXPECT_TRUE(w.isEnabled("cmdSave"));
+        w.click("cmdIgnore");
+    });
+    driver.onNextModal([&](ModalWindow& inbox) {
+        exec(QStringLiteral("UPDATE tbQELDischargeNotice SET RevokedDate = GETDATE(), RevokedBy = NULL, "
+                            "RevokeReason = NULL WHERE IDNUM = ?"),
+             {open});
+        choose(inbox, open);
+    });
+    driver.onNextModal([&](ModalWindow& w) {
+        EXPECT_EQ(w.text("txtAdmNo"), open);
+        EXPECT_TRUE(w.text("txtClearDate").startsWith("Revoked ")) << w.text("txtClearDate").toStdString();
+        expectShownReadOnly(w, "", "Revoked by the ward");
+        w.click("cmdIgnore");
+    });
+    driver.onNextModal([&](ModalWindow& inbox) { inbox.click("cmdClose"); });
+    ShowDischargeNotice();
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_EQ(messages.count(), 0);
 }

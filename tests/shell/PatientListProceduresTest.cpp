@@ -159,7 +159,9 @@ TEST_F(PatientListProcedures, DischargeNoticeCountIsTheOpenNotices)
     const auto count = [&] {
         return db().open(call("QEL..sp_QEL_LoadDischargeNoticeCount")).value("recCount").toInt();
     };
-    const int open = db().open(sql("select count(*) from tbQELDischargeNotice where ClearDate is null")).value(0).toInt();
+    // A notice the ward revoked waits for no one.
+    const int open = db().open(sql("select count(*) from tbQELDischargeNotice where ClearDate is null "
+                                   "and RevokedDate is null")).value(0).toInt();
     EXPECT_GT(open, 0);
     EXPECT_EQ(count(), open);
     db().execute(sql("update tbQELDischargeNotice set ClearDate = getdate(), UserId = 'E0101'"));

@@ -1,3 +1,4 @@
--- The number of discharge notices the unit has not cleared yet.
+-- The number of discharge notices the unit has not cleared yet, leaving out
+-- those the ward revoked.
 -- PARAMETERS: (none)
-SELECT count(*) AS recCount FROM tbQELDischargeNotice WHERE ClearDate IS NULL;
+SELECT count(*) AS recCount FROM tbQELDischargeNotice WHERE ClearDate IS NULL AND RevokedDate IS NULL;

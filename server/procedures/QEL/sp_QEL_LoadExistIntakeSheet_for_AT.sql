@@ -2,7 +2,9 @@
 -- admission or visit, as the tool reads it back; no row when neither was
 -- saved. A value of the tool's own record wins over the sheet's unless it is
 -- empty. The ward is the tool's own: the sheet's is the admission's room as
--- it was. Blanks around either number do not matter.
+-- it was. The sheet's other income comes as the tool's box takes an amount:
+-- two decimals, more only where the amount has them. Blanks around either
+-- number do not matter.
 -- PARAMETERS: @HospNum varchar(20), @IDNum varchar(20)
 SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
        ISNULL(NULLIF(T.Education, ''), S.Education) AS Education,
@@ -12,7 +14,12 @@ SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
        ISNULL(NULLIF(T.Salary, ''), S.Salary) AS Salary,
        T.Gender,
        ISNULL(NULLIF(T.Occupation, ''), S.Occupation) AS Occupation,
-       T.OccupationType, T.HouseIncome, T.IncomePerCapita, T.OtherIncomeSource,
+       T.OccupationType, T.HouseIncome, T.IncomePerCapita,
+       ISNULL(NULLIF(T.OtherIncomeSource, ''),
+              CASE WHEN S.OtherIncomeSourceAmount IS NULL THEN NULL
+                   WHEN round(S.OtherIncomeSourceAmount, 2) = S.OtherIncomeSourceAmount
+                        THEN printf('%.2f', S.OtherIncomeSourceAmount)
+                   ELSE rtrim(printf('%.4f', S.OtherIncomeSourceAmount), '0') END) AS OtherIncomeSource,
        S.Philhealth, T.PHICPIN, T.LivingType, T.SecMemClassOthers, T.Beneficial, T.Adverse,
        ISNULL(NULLIF(T.OtherSourceofIncomeDetails, ''), S.OtherSourceofIncomeDetails) AS OtherSourceofIncomeDetails,
        T.WardType, T.ClassCode, T.OtherSectorialMembership, T.PHICMembership,

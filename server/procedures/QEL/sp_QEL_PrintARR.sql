@@ -1,6 +1,8 @@
 -- One row for the printed assessment-and-referral record of an admission:
 -- the patient, the admission, and the admission's latest record (else the
 -- patient's latest), with names for every code. No row for an unknown patient.
+-- A record without a worker names none and who saved it; the worker's position
+-- and licence come as one line, empty without a worker.
 -- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12)
 WITH R1 AS (
     SELECT * FROM tbQELAssessmentReferral
@@ -43,10 +45,19 @@ SELECT M.HospNum, LTRIM(RTRIM(@IDNum)) AS IDNum,
        CASE WHEN R.IsCDF = 1 THEN 'YES' ELSE 'NO' END AS Sponsor,
        CASE WHEN R.IsSpecial = 1 THEN 'YES' ELSE 'NO' END AS Special,
        ISNULL(R.Remarks, '') AS Remarks,
-       CASE WHEN W.EmployeeCode IS NULL THEN ''
-            ELSE W.FirstName || ' ' || CASE WHEN ISNULL(W.MiddleName, '') = '' THEN ''
-                                            ELSE substr(W.MiddleName, 1, 1) || '. ' END || W.LastName END AS WorkerName,
+       CASE WHEN W.EmployeeCode IS NOT NULL
+                 THEN W.FirstName || ' ' || CASE WHEN ISNULL(W.MiddleName, '') = '' THEN ''
+                                                 ELSE substr(W.MiddleName, 1, 1) || '. ' END || W.LastName
+            WHEN LTRIM(RTRIM(ISNULL(R.WorkerCode, ''))) <> '' THEN LTRIM(RTRIM(R.WorkerCode))
+            WHEN R.HospNum IS NULL THEN ''
+            ELSE 'None named' || ISNULL(' (saved by ' || NULLIF(ISNULL(U.EmployeeName,
+                 ISNULL(E.FirstName || ' ' || E.LastName, LTRIM(RTRIM(ISNULL(R.UserID, ''))))), '') || ')', '')
+       END AS WorkerName,
        ISNULL(W.Position, '') AS WorkerPosition, ISNULL(W.LicenseNumber, '') AS WorkerLicence,
+       ISNULL(NULLIF(W.Position, ''), '')
+           || CASE WHEN ISNULL(W.Position, '') <> '' AND ISNULL(W.LicenseNumber, '') <> '' THEN ', ' ELSE '' END
+           || CASE WHEN ISNULL(W.LicenseNumber, '') <> '' THEN 'License No. ' || W.LicenseNumber ELSE '' END
+           AS WorkerCredentials,
        R.AssessDate
 FROM PATIENT_DATA..tbMaster M
 LEFT JOIN R1 R ON R.HospNum = M.HospNum
@@ -57,4 +68,6 @@ LEFT JOIN tbQELParentCategory P ON P.parentcategoryid = R.ParentCategoryID
 LEFT JOIN tbQELReferringParty F ON F.Code = R.ReferringPartyID
 LEFT JOIN tbQELActive C ON C.Code = R.CaseStatus
 LEFT JOIN tbQELEmployee W ON W.EmployeeCode = R.WorkerCode
+LEFT JOIN tbQELEmployee E ON E.EmployeeCode = R.UserID
+LEFT JOIN PATIENT_DATA..tbSuiteUsers U ON U.EmployeeCode = R.UserID
 WHERE M.HospNum = LTRIM(RTRIM(@HospNum));

@@ -550,13 +550,14 @@ TEST(ReportRendering, AGroupFooterLongerThanItsRoomGoesOnBelowItsTotals)
                            QStringLiteral("MSWD Psychosocial Tool Report")});
     QList<QVariantList> rows;
     for (int i = 0; i < 12; ++i)
-        rows.append({QStringLiteral("DIMAANO, ROSARIO"), QDateTime(QDate(2024, 6, 1 + i), QTime(9, 30)),
+        rows.append({QStringLiteral("Social worker: DIMAANO, ROSARIO"), QStringLiteral("Total for DIMAANO, ROSARIO"),
+                     QDateTime(QDate(2024, 6, 1 + i), QTime(9, 30)),
                      QStringLiteral("24%1").arg(1000 + i), QStringLiteral("0900%1").arg(1000 + i),
                      QStringLiteral("DELA CRUZ-MACARAEG, MARIA CONCEPCION"), QStringLiteral("F"), 45,
                      QStringLiteral("C3"), QStringLiteral("FINANCIALLY INCAPABLE, CHRONIC ILLNESS"),
                      QStringLiteral("Family interviewed; referred to the charity ward for continued care.")});
     db.answer("tbQELAssessmentReferral",
-              Recordset({"Worker", "AssessDate", "IDNum", "HospNum", "PatientName", "Sex", "Age", "ClassCode",
+              Recordset({"WorkerGroup", "WorkerTotal", "AssessDate", "IDNum", "HospNum", "PatientName", "Sex", "Age", "ClassCode",
                          "CaseCategory", "Remarks"},
                         {}, rows));
     r->run(db);
