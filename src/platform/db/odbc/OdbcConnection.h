@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/odbc/OdbcRead.h"
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -52,4 +53,5 @@ private:
     QString defaultDatabase_;
     TransactionNesting nesting_;
     bool sqlServer_ = false;
+    odbc::DriverTraits driver_;
 };
