@@ -55,6 +55,29 @@ DbErrorItem fromQtError(const QSqlError& error)
     return DbErrorItem{numeric && native != 0 ? native : kUnspecifiedError, kSource, description, QString()};
 }
 
+// How the connection's driver is read: SQLite's narrow text is the UTF-8 it
+// stores, other drivers convert theirs to a code page, so their text comes
+// as wide characters.
+odbc::DriverTraits traitsOf(const QSqlDatabase& db, bool sqlServer)
+{
+    odbc::DriverTraits traits;
+    traits.sizesKept = sqlServer;
+    const QVariant handle = db.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return traits;
+    const SQLHDBC dbc = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLUINTEGER extensions = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof(extensions), nullptr)))
+        traits.getDataExtensions = extensions;
+    SQLWCHAR name[64] = {};
+    SQLSMALLINT bytes = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &bytes)))
+        traits.wideText = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                             qBound(0, int(bytes) / int(sizeof(SQLWCHAR)), 63))
+                              .compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0;
+    return traits;
+}
+
 QString nextConnectionName()
 {
     static std::atomic<quint64> counter{0};
@@ -80,17 +103,7 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const QString& connectionSt
         if (db.open()) {
             const QSqlDriver::DbmsType dbms = db.driver()->dbmsType();
             c->sqlServer_ = dbms == QSqlDriver::MSSqlServer || dbms == QSqlDriver::Sybase;
-            c->driver_.sizesKept = c->sqlServer_;
-            // SQLite's narrow text is the UTF-8 it stores; other drivers convert
-            // theirs to a code page, so their text comes as wide characters
-            c->driver_.wideText = dbms != QSqlDriver::SQLite;
-            const QVariant handle = db.driver()->handle();
-            if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
-                SQLUINTEGER extensions = 0;
-                if (SQL_SUCCEEDED(SQLGetInfo(*static_cast<const SQLHANDLE*>(handle.constData()), SQL_GETDATA_EXTENSIONS,
-                                             &extensions, sizeof(extensions), nullptr)))
-                    c->driver_.getDataExtensions = extensions;
-            }
+            c->driver_ = traitsOf(db, c->sqlServer_);
             if (c->sqlServer_) {
                 QSqlQuery q(db);
                 q.setForwardOnly(true);

@@ -36,6 +36,8 @@ public:
     // Whether the driver reports SQL Server (or Sybase), whose T-SQL the
     // connection then speaks.
     bool isSqlServer() const { return sqlServer_; }
+    // How its reads bind text and which columns they bind.
+    const odbc::DriverTraits& driverTraits() const { return driver_; }
 
 private:
     OdbcConnection() = default;

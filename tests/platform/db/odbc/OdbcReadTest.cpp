@@ -101,6 +101,10 @@ protected:
 
 TEST_F(OdbcReadTest, EveryKindOfColumnComesBackAsQtsDriverGaveIt)
 {
+    // SQLite's own UTF-8, and no size it keeps
+    EXPECT_FALSE(db_->driverTraits().wideText);
+    EXPECT_FALSE(db_->driverTraits().sizesKept);
+    EXPECT_TRUE(db_->driverTraits().getDataExtensions & SQL_GD_BOUND);
     db_->execute(sql("CREATE TABLE t (i INTEGER, s VARCHAR(20), tx TEXT, r REAL, d DATE, ts TIMESTAMP, "
                      "b BIGINT, bl BLOB, m DECIMAL(19,4), n NUMERIC(10,0), bit BIT, si SMALLINT, ti TINYINT, "
                      "c CHAR(3), f FLOAT)"));
