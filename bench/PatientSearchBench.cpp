@@ -115,6 +115,20 @@ private:
     std::string error_;
 };
 
+// Opens the search and reads every value once as text, as a list shows it;
+// the rows.
+int openAsText(Connection& db, const Sql& search)
+{
+    const Recordset rs = db.open(search);
+    qsizetype chars = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            chars += rs.textAt(r, c).size();
+    }
+    benchmark::DoNotOptimize(chars);
+    return rs.recordCount();
+}
+
 // The search through Connection::open beside the bare engine stepping the rows.
 void Pair_PrefixSearch(benchmark::State& state)
 {
@@ -143,17 +157,7 @@ void Pair_PrefixSearchText(benchmark::State& state)
     }
     const Sql search = sql(QString::fromUtf8(kSearch), {QString::fromUtf8(kPrefix)});
     int rows = 0;
-    runPair(state, [&] { benchmark::DoNotOptimize(bare.texts()); },
-            [&] {
-                const Recordset rs = db.open(search);
-                qsizetype chars = 0;
-                for (int r = 0; r < rs.recordCount(); ++r) {
-                    for (int c = 0; c < rs.fieldCount(); ++c)
-                        chars += rs.textAt(r, c).size();
-                }
-                rows = rs.recordCount();
-                benchmark::DoNotOptimize(chars);
-            });
+    runPair(state, [&] { benchmark::DoNotOptimize(bare.texts()); }, [&] { rows = openAsText(db, search); });
     state.counters["rows"] = rows;
 }
 BENCHMARK(Pair_PrefixSearchText)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
@@ -300,17 +304,7 @@ void Pair_OdbcRaw(benchmark::State& state)
     }
     const Sql search = sql(directSearch(), {QString::fromUtf8(kPrefix)});
     int rawRows = 0, rows = 0;
-    runPair(state, [&] { rawRows = raw.rows(); },
-            [&] {
-                const Recordset rs = odbc->open(search);
-                qsizetype chars = 0;
-                for (int r = 0; r < rs.recordCount(); ++r) {
-                    for (int c = 0; c < rs.fieldCount(); ++c)
-                        chars += rs.textAt(r, c).size();
-                }
-                rows = rs.recordCount();
-                benchmark::DoNotOptimize(chars);
-            });
+    runPair(state, [&] { rawRows = raw.rows(); }, [&] { rows = openAsText(*odbc, search); });
     if (rawRows != rows)
         state.SkipWithError("the raw read and the connection found different rows");
     state.counters["rows"] = rows;
