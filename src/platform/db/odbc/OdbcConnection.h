@@ -7,7 +7,8 @@ class QSqlDatabase;
 class QSqlQuery;
 
 // SQL Server (or any ODBC source) through Qt's QODBC driver. Reads are
-// forward-only and fetch the first result set whole; a procedure call runs as
+// forward-only and fetch the first result set whole, its rows read on the
+// statement's handle a block at a time (OdbcRead.h); a procedure call runs as
 // "EXEC DB..proc ?, ?" with its values bound. Against SQL Server (as the
 // driver reports the server) calls run under SET NOCOUNT ON and
 // setDefaultDatabase switches with USE; other sources only remember the name.
