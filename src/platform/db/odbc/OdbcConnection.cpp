@@ -1,5 +1,6 @@
 #include "OdbcConnection.h"
 
+#include "OdbcRead.h"
 #include "OdbcSupport.h"
 
 #include <QSqlDatabase>
@@ -9,7 +10,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QVarLengthArray>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -26,43 +26,14 @@ constexpr long kUnspecifiedError = -2147467259;
 // The number callers know for a call on a closed connection.
 constexpr long kClosedError = 3704;
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
-
-QString fromWide(const SQLWCHAR* text, qsizetype length)
-{
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
-}
-
 // The driver's diagnostic records on a statement or connection handle, read
 // from the handle Qt keeps: QSqlError joins them into one text and drops the
 // SQLSTATE.
 QList<DbErrorItem> diagnostics(SQLSMALLINT handleType, const QVariant& handle)
 {
-    QList<DbErrorItem> items;
     if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
-        return items;
-    const SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
-    if (!h)
-        return items;
-    for (SQLSMALLINT record = 1; record < 100; ++record) {
-        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-        SQLINTEGER native = 0;
-        QVarLengthArray<SQLWCHAR, 512> message(512);
-        SQLSMALLINT length = 0;
-        SQLRETURN r = SQLGetDiagRecW(handleType, h, record, state, &native, message.data(),
-                                     SQLSMALLINT(message.size()), &length);
-        if (r == SQL_SUCCESS_WITH_INFO && length >= message.size()) {
-            message.resize(length + 1);
-            r = SQLGetDiagRecW(handleType, h, record, state, &native, message.data(),
-                               SQLSMALLINT(message.size()), &length);
-        }
-        if (!SQL_SUCCEEDED(r))
-            break;
-        const QString text = fromWide(message.data(), qBound(qsizetype(0), qsizetype(length), message.size() - 1)).trimmed();
-        items.append(DbErrorItem{native != 0 ? long(native) : kUnspecifiedError, kSource, text,
-                                 fromWide(state, SQL_SQLSTATE_SIZE)});
-    }
-    return items;
+        return {};
+    return odbc::diagnostics(handleType, *static_cast<const SQLHANDLE*>(handle.constData()));
 }
 
 // What Qt's error holds, when the driver left no records to read (a failed
@@ -82,6 +53,29 @@ DbErrorItem fromQtError(const QSqlError& error)
     if (description.isEmpty())
         description = QStringLiteral("Unknown ODBC error.");
     return DbErrorItem{numeric && native != 0 ? native : kUnspecifiedError, kSource, description, QString()};
+}
+
+// How the connection's driver is read: SQLite's narrow text is the UTF-8 it
+// stores, other drivers convert theirs to a code page, so their text comes
+// as wide characters.
+odbc::DriverTraits traitsOf(const QSqlDatabase& db, bool sqlServer)
+{
+    odbc::DriverTraits traits;
+    traits.sizesKept = sqlServer;
+    const QVariant handle = db.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return traits;
+    const SQLHDBC dbc = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLUINTEGER extensions = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof(extensions), nullptr)))
+        traits.getDataExtensions = extensions;
+    SQLWCHAR name[64] = {};
+    SQLSMALLINT bytes = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &bytes)))
+        traits.wideText = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                             qBound(0, int(bytes) / int(sizeof(SQLWCHAR)), 63))
+                              .compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0;
+    return traits;
 }
 
 QString nextConnectionName()
@@ -109,6 +103,7 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const QString& connectionSt
         if (db.open()) {
             const QSqlDriver::DbmsType dbms = db.driver()->dbmsType();
             c->sqlServer_ = dbms == QSqlDriver::MSSqlServer || dbms == QSqlDriver::Sybase;
+            c->driver_ = traitsOf(db, c->sqlServer_);
             if (c->sqlServer_) {
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
@@ -252,28 +247,45 @@ Recordset OdbcConnection::open(const Sql& statement)
         }
     }
 
+    // Qt's driver ran the statement and described its columns; the rows
+    // are read here, bound a block at a time, not a driver call a value
     const QSqlRecord record = query.record();
+    const QVariant handle = query.result()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        failPlain(QStringLiteral("The ODBC driver gave no statement to read."));
+    const SQLHSTMT st = *static_cast<const SQLHANDLE*>(handle.constData());
     QStringList columns;
     QList<QMetaType> types;
-    QList<odbc::ColumnReader> readers;
+    QList<odbc::ResultColumn> described;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
-        readers.append(odbc::ColumnReader::forColumn(field.typeID(), field.metaType(), field.precision()));
+        odbc::ResultColumn c{field.metaType(), field.typeID(), 0, 0};
+        SQLSMALLINT sqlType = 0, scale = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(st, SQLUSMALLINT(i + 1), nullptr, 0, nullptr, &sqlType, &size, &scale, &nullable)))
+            failQuery(query);
+        c.size = size;
+        c.scale = scale;
         columns.append(field.name());
-        types.append(readers.last().type());
+        types.append(odbc::ColumnReader::forColumn(c.sqlType, c.driverType, c.scale).type());
+        described.append(c);
     }
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(readers.size());
-        for (int i = 0; i < readers.size(); ++i)
-            row.append(readers[i].read(query.value(i)));
-        rows.append(std::move(row));
+    Recordset result;
+    {
+        odbc::ResultReader reader(st, described, driver_);
+        switch (reader.read(std::move(columns), std::move(types))) {
+        case odbc::ResultReader::Outcome::Read:
+            result = reader.takeResult();
+            break;
+        case odbc::ResultReader::Outcome::DriverFailed:
+            failQuery(query);
+        case odbc::ResultReader::Outcome::ValueCut:
+            failPlain(QStringLiteral("The value of column '%1' is longer than the ODBC driver said it could be.")
+                          .arg(record.fieldName(reader.cutColumn())));
+        }
     }
-    if (query.lastError().isValid())
-        failQuery(query);
     finish(query);
-    return Recordset(std::move(columns), std::move(types), std::move(rows));
+    return result;
 }
 
 long OdbcConnection::execute(const Sql& statement)

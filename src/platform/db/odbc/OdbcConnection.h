@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/odbc/OdbcRead.h"
 
 class QSqlDatabase;
 class QSqlQuery;
 
 // SQL Server (or any ODBC source) through Qt's QODBC driver. Reads are
-// forward-only and fetch the first result set whole; a procedure call runs as
+// forward-only and fetch the first result set whole, its rows read on the
+// statement's handle a block at a time (OdbcRead.h); a procedure call runs as
 // "EXEC DB..proc ?, ?" with its values bound. Against SQL Server (as the
 // driver reports the server) calls run under SET NOCOUNT ON and
 // setDefaultDatabase switches with USE; other sources only remember the name.
@@ -35,6 +37,8 @@ public:
     // Whether the driver reports SQL Server (or Sybase), whose T-SQL the
     // connection then speaks.
     bool isSqlServer() const { return sqlServer_; }
+    // How its reads bind text and which columns they bind.
+    const odbc::DriverTraits& driverTraits() const { return driver_; }
 
 private:
     OdbcConnection() = default;
@@ -52,4 +56,5 @@ private:
     QString defaultDatabase_;
     TransactionNesting nesting_;
     bool sqlServer_ = false;
+    odbc::DriverTraits driver_;
 };
