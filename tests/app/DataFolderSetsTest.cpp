@@ -405,21 +405,26 @@ TEST(DataFolderSets, WhatStandsWhereTheFolderOrTheSettingsBelongIsNamed)
 
 TEST(DataFolderSets, ABuildOnAFullDiskSaysSoInTheWordsOfASaveAndLeavesNothing)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString folder = home.filePath(QStringLiteral("demo"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ProgramRun::As full;
-    full.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
-                        QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder, QStringLiteral("QUELCARE_DISK_LEFT=400000")};
-    ProgramRun start(home.path(), startArguments(folder), full);
-    EXPECT_EQ(start.status(), 1);
-    EXPECT_TRUE(start.errors().contains(QStringLiteral("The demo database cannot be created in %1.\n\n").arg(native(folder))
-                                        + fullDescription()))
-        << start.errors().toStdString();
-    EXPECT_FALSE(start.errors().contains(QStringLiteral("database or disk is full")));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{DataFolder::kLockFile});
+    // the disk fills while the schema is made, or while the demo data is
+    for (const char* left : {"1000000", "1500000"}) {
+        SCOPED_TRACE(left);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString folder = home.filePath(QStringLiteral("demo"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ProgramRun::As full;
+        full.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                            QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder,
+                            QStringLiteral("QUELCARE_DISK_LEFT=") + QLatin1String(left)};
+        ProgramRun start(home.path(), startArguments(folder), full);
+        EXPECT_EQ(start.status(), 1);
+        EXPECT_TRUE(start.errors().contains(QStringLiteral("The demo database cannot be created in %1.\n\n").arg(native(folder))
+                                            + fullDescription()))
+            << start.errors().toStdString();
+        EXPECT_FALSE(start.errors().contains(QStringLiteral("database or disk is full")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{DataFolder::kLockFile});
+    }
 }
 
 TEST(DataFolderSets, AChangeOfUserRefusedOnTheFolderSaysWhatTheStartSaysAndEndsWithStatusOne)
