@@ -418,17 +418,24 @@ struct Refusal {
     QStringList lost;
 };
 
+// A sentence for each file and what is wrong with it, and the files' names.
+QPair<QString, QStringList> eachFile(const QList<QPair<QString, QString>>& files, const char* sentence, const QString& at)
+{
+    QStringList said;
+    QStringList names;
+    for (const auto& [name, what] : files) {
+        said.append(QString::fromLatin1(sentence).arg(name, at, what));
+        names.append(name);
+    }
+    return {said.join(QLatin1Char(' ')), names};
+}
+
 Refusal lostProblem(const QString& path, const Found& found)
 {
     const QString at = where(path);
     if (!found.inTheWay.isEmpty()) {
-        QStringList said;
-        QStringList names;
-        for (const auto& [name, what] : found.inTheWay) {
-            said.append(QStringLiteral("The database file %1 in %2 %3.").arg(name, at, what));
-            names.append(name);
-        }
-        return {said.join(QLatin1Char(' ')),
+        const auto [said, names] = eachFile(found.inTheWay, "The database file %1 in %2 %3.", at);
+        return {said,
                 QStringLiteral("Move %1 away, then restore the %2 or start with --rebuild-demo to make a new demo set "
                                "(all data in the folder is replaced).")
                     .arg(plural(names.size(), "it", "them"), plural(names.size(), "file", "files")),
@@ -445,13 +452,8 @@ Refusal lostProblem(const QString& path, const Found& found)
                     + leftInBuildFolder(path, found),
                 restoreAdvice(found.missing.size()), found.missing};
     if (!found.damaged.isEmpty()) {
-        QStringList said;
-        QStringList names;
-        for (const auto& [name, how] : found.damaged) {
-            said.append(QStringLiteral("The database file %1 in %2 is damaged: %3.").arg(name, at, how));
-            names.append(name);
-        }
-        return {said.join(QLatin1Char(' ')), restoreAdvice(names.size()), names};
+        const auto [said, names] = eachFile(found.damaged, "The database file %1 in %2 is damaged: %3.", at);
+        return {said, restoreAdvice(names.size()), names};
     }
     if (!found.unreadable.isEmpty())
         return {rightsProblem(path, "read", found.unreadable), kRightsAdvice, {}};
