@@ -136,13 +136,9 @@ bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
         tellCreated(at, password, givenPassword.isEmpty());
         return true;
     case DataFolder::Opening::Refused: {
-        // one file gone or emptied beside the others would come back empty:
-        // class and category lists lost beside patients who still hold case numbers
-        const QString advice = opening.look.lost.isEmpty()
+        const QString advice = opening.look.advice.isEmpty() || opening.problem != opening.look.problem
                                    ? QString()
-                                   : QStringLiteral("\n\nRestore the %1, or start with --rebuild-demo to make a new "
-                                                    "demo set (all data in the folder is replaced).")
-                                         .arg(QLatin1String(opening.look.lost.size() == 1 ? "file" : "files"));
+                                   : QStringLiteral("\n\n") + opening.look.advice;
         MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(opening.problem + advice), Msg::OKOnly | Msg::Critical);
         return false;
     }

@@ -151,8 +151,17 @@ int main(int argc, char* argv[])
     std::unique_ptr<DataFolder> dataFolder;  // held open until the program ends
     if (connectionString.isEmpty())
         connectionString = settings.value(QStringLiteral("Connection/ConnectionString")).toString();
+    // However the folder is named, the program holds it while it runs.
+    QString folder = parser.value(folderOption);
+    static const QString embedded = QStringLiteral("Embedded=");
+    if (connectionString.trimmed().startsWith(embedded, Qt::CaseInsensitive)) {
+        const QString named = connectionString.trimmed().mid(embedded.size()).trimmed();
+        if (named.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0) {
+            folder = named;
+            connectionString.clear();
+        }
+    }
     if (connectionString.isEmpty()) {
-        QString folder = parser.value(folderOption);
         if (folder.isEmpty())
             folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                      + QStringLiteral("/demo");
@@ -174,5 +183,7 @@ int main(int argc, char* argv[])
     Forms registry;
     if (!Main())
         return StartFailed() ? 1 : 0;
-    return runUntilLastWindowCloses();
+    const int status = runUntilLastWindowCloses();
+    // a change of user that could not reach the data ends as a start that cannot
+    return StartFailed() ? 1 : status;
 }

@@ -35,23 +35,6 @@ QStringList startArguments(const QString& folder, const QStringList& more = {})
     return QStringList{QStringLiteral("--data-folder"), folder, QStringLiteral("--demo-password"), kPassword} + more;
 }
 
-// PRAGMA integrity_check of one file, read by SQLite itself.
-QString integrityOf(const QString& file)
-{
-    sqlite3* db = nullptr;
-    QString answer = QStringLiteral("<cannot be opened>");
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else
-            answer = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return answer;
-}
-
 QString scalar(Connection& c, const QString& statement, const QVariantList& values = {})
 {
     Recordset rs = c.open(sql(statement, values));

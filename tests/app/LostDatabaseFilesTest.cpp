@@ -52,11 +52,12 @@ TEST(LostDatabaseFiles, AFileMovedAwayWhileAProgramRunsIsNeverMadeAnewAndEveryOp
         ASSERT_TRUE(running.reachesLogOn()) << running.errors().toStdString();
         ASSERT_TRUE(QFile::rename(billing, home.filePath(QStringLiteral("BILLING.db"))));
 
-        // the log-on (and a change of user, which logs on anew)
+        // the log-on (and a change of user, which logs on anew), in the start's words and advice
         Profile profile(QStringLiteral("Embedded=") + folder);
         CurrentUser user;
         EXPECT_FALSE(user.logOn(QStringLiteral("E0101"), kPassword));
-        EXPECT_EQ(user.lastError(), QStringLiteral("The local database cannot be opened.\n\n") + missing);
+        EXPECT_EQ(user.lastError(), missing + QStringLiteral("\n\nRestore the file, or start with --rebuild-demo to make a "
+                                                             "new demo set (all data in the folder is replaced)."));
         // a window's connection of its own
         EXPECT_EQ(errorOf([&] { openConnection(QStringLiteral("Embedded=") + folder); }), missing);
         EXPECT_FALSE(QFileInfo::exists(billing));

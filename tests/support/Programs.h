@@ -8,7 +8,15 @@
 // (every message on the error output), with a profile of its own under home.
 class ProgramRun {
 public:
-    ProgramRun(const QString& home, const QStringList& arguments);
+    // Who runs it and what it meets beyond a plain start.
+    struct As {
+        QStringList environment;  // "NAME=value", added to the test's own
+        int uid = -1;             // another user of the computer (the test runs as root)
+        int gid = -1;
+        QList<unsigned> groups;   // that user's groups beside gid
+    };
+    ProgramRun(const QString& home, const QStringList& arguments, const As& as);
+    ProgramRun(const QString& home, const QStringList& arguments) : ProgramRun(home, arguments, As{}) {}
     ~ProgramRun();  // one still running (at its log-on) is ended
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -27,6 +35,8 @@ public:
     bool running() const;
     // Waits until the program has ended; its exit status (-1 when it had to be ended).
     int status();
+    // Waits until the program has ended; true when a signal ended it.
+    bool killedBySignal();
     QString errors();
     QString output();
 
@@ -36,3 +46,9 @@ private:
     QString errors_;
     QString output_;
 };
+
+// PRAGMA integrity_check of one database file, read by SQLite itself.
+QString integrityOf(const QString& file);
+// The first value the statement reads from one database file, opened by
+// SQLite itself for reading only (a folder the program refuses included).
+QString readFrom(const QString& file, const QString& statement);

@@ -4,6 +4,8 @@
 #include "PasswordHash.h"
 #include "SuiteConnections.h"
 
+#include "platform/db/embedded/DataFolder.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -80,10 +82,17 @@ bool CurrentUser::ensureConnection()
         connection_.reset();
         connectionFailed_ = true;
         // a local file that cannot be read is no server out of reach
-        const bool local = defaultConnectionString().trimmed().startsWith(QLatin1String("Embedded="), Qt::CaseInsensitive);
-        lastError_ = (local ? QStringLiteral("The local database cannot be opened.\n\n%1")
-                            : QStringLiteral("The database server cannot be reached.\n\n%1"))
-                         .arg(e.description());
+        const QString cs = defaultConnectionString().trimmed();
+        static const QString embedded = QStringLiteral("Embedded=");
+        const bool local = cs.startsWith(embedded, Qt::CaseInsensitive);
+        // a folder refused as the start-up refuses it is told in the start-up's words and advice
+        const QString refused = local ? DataFolder::refusal(cs.mid(embedded.size()).trimmed()) : QString();
+        if (!refused.isEmpty())
+            lastError_ = refused;
+        else
+            lastError_ = (local ? QStringLiteral("The local database cannot be opened.\n\n%1")
+                                : QStringLiteral("The database server cannot be reached.\n\n%1"))
+                             .arg(e.description());
         return false;
     }
 }

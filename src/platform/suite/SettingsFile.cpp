@@ -48,6 +48,11 @@ QString prepare(const QString& path)
         writePrivate(path, QByteArray(kExample));
         return QString();
     }
+    if (info.isDir())
+        return QStringLiteral("The settings file %1 is a folder, not a file: no settings are read from it, and the "
+                              "program goes on without them. Move the folder away; the next start makes a new "
+                              "settings file there.")
+            .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
     if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
         return QStringLiteral("The settings file %1 can be read by other users of this computer. It may hold the "
                               "password of the hospital's server: make it readable by you alone (chmod 600 %1).")

@@ -8,6 +8,7 @@
 #include <vector>
 
 class EmbeddedConnection;
+class QTemporaryDir;
 
 // The embedded server's data folder through its life: what is found there,
 // the first build of its databases, the workstations that have it open, and
@@ -41,7 +42,8 @@ public:
     struct Look {
         State state = State::Fresh;
         QString problem;
-        QStringList lost;  // the files missing or empty: a new set would replace them
+        QStringList lost;  // the files missing, empty or damaged: a new set would replace them
+        QString advice;    // what the user may do about it, or empty
     };
     // The folder as found now (waits while another workstation builds it).
     Look look();
@@ -78,9 +80,16 @@ public:
     static bool isNetworkFileSystem(const QString& type);
 
     // Why the database files in path cannot be opened as they are (one
-    // missing or emptied, in the words of the start-up), or an empty text.
-    // Every opening but a build asks: a lost file is never made anew empty.
+    // missing, emptied, damaged, in the way or from another build, in the
+    // words of the start-up), or an empty text. Every opening but a build
+    // asks: a lost file is never made anew empty.
     static QString lostFiles(const QString& path);
+    // What the start-up tells of a folder it refuses: the problem and what to
+    // do about it; empty when the folder can be opened.
+    static QString refusal(const QString& path);
+    // The mark of the build that made a database file (0 for a file made
+    // before builds were marked, or one that cannot be read).
+    static quint32 markOf(const QString& file);
     // What a change refused because the data in path is read-only is told.
     static QString readOnlyProblem(const QString& path);
 
@@ -92,6 +101,9 @@ private:
     class Lock;
     Look lookUnlocked() const;
     QString build(const Fill& fill, bool replace);
+    QString placeBuilt(QTemporaryDir& work, bool replace);
+    void finishPlacing();
+    void recordSet(quint32 mark);
     QString holdFiles();
     void letGoOfFiles();
 

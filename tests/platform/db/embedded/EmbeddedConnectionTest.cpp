@@ -640,7 +640,8 @@ TEST(EmbeddedConnectionFiles, ACorruptFileIsNamedInTheError)
         f.write(QByteArray(4096, 'x'));
         f.close();
         const QString description = errorOf([&] { EmbeddedConnection::open(temp.path()); });
-        EXPECT_EQ(description, s("The database file %1 is damaged: file is not a database")
-                                   .arg(QDir::toNativeSeparators(path)));
+        // in the words of the start-up, which finds it before SQLite does
+        EXPECT_EQ(description, s("The database file %1 in %2 is damaged: it is not a database.")
+                                   .arg(s(name), QDir::toNativeSeparators(temp.path())));
     }
 }

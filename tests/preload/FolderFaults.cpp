@@ -1,0 +1,156 @@
+// Loaded into the program by the tests (LD_PRELOAD) to meet, in a real
+// process, what no test can arrange on this machine:
+//
+// QUELCARE_FAULT_FOLDER  the data folder watched (an absolute path);
+// QUELCARE_KILL_AT=N     the program is killed, as a power cut ends it, just
+//                        before its Nth removal or rename of an entry of that
+//                        folder;
+// QUELCARE_DISK_LEFT=B   once B bytes have been written to files in the folder
+//                        (or below it), every further write finds the disk full.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+const char* folder()
+{
+    static const char* f = std::getenv("QUELCARE_FAULT_FOLDER");
+    return f && *f ? f : nullptr;
+}
+
+std::string parentOf(const char* path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    const auto slash = p.rfind('/');
+    return slash == std::string::npos ? std::string(".") : p.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool inFolder(const char* path)
+{
+    const char* f = folder();
+    return f && path && parentOf(path) == f;
+}
+
+// Counts a step on the folder's entries; the one asked for never happens.
+void step(const char* a, const char* b = nullptr)
+{
+    static std::atomic<long> steps{0};
+    static const long killAt = std::getenv("QUELCARE_KILL_AT") ? std::atol(std::getenv("QUELCARE_KILL_AT")) : 0;
+    if (killAt <= 0 || !(inFolder(a) || inFolder(b)))
+        return;
+    if (++steps == killAt)
+        ::kill(::getpid(), SIGKILL);
+}
+
+// False when a write of n bytes to fd finds the disk full.
+bool roomFor(int fd, size_t n)
+{
+    static const char* left = std::getenv("QUELCARE_DISK_LEFT");
+    static std::atomic<long long> written{0};
+    const char* f = folder();
+    if (!left || !f)
+        return true;
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t len = ::readlink(link, path, sizeof path - 1);
+    if (len <= 0)
+        return true;
+    path[len] = 0;
+    const size_t fl = std::strlen(f);
+    if (std::strncmp(path, f, fl) != 0 || path[fl] != '/')
+        return true;
+    if (written + static_cast<long long>(n) > std::atoll(left))
+        return false;
+    written += static_cast<long long>(n);
+    return true;
+}
+
+template <typename F>
+F next(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+int unlink(const char* path)
+{
+    step(path);
+    return next<int (*)(const char*)>("unlink")(path);
+}
+
+int unlinkat(int dirfd, const char* path, int flags)
+{
+    if (dirfd == AT_FDCWD)
+        step(path);
+    return next<int (*)(int, const char*, int)>("unlinkat")(dirfd, path, flags);
+}
+
+int rmdir(const char* path)
+{
+    step(path);
+    return next<int (*)(const char*)>("rmdir")(path);
+}
+
+int rename(const char* from, const char* to)
+{
+    step(from, to);
+    return next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    if (fromDir == AT_FDCWD && toDir == AT_FDCWD)
+        step(from, to);
+    return next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
+{
+    if (fromDir == AT_FDCWD && toDir == AT_FDCWD)
+        step(from, to);
+    return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to, flags);
+}
+
+ssize_t write(int fd, const void* data, size_t n)
+{
+    if (!roomFor(fd, n)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, n);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t n, off_t at)
+{
+    if (!roomFor(fd, n)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, data, n, at);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t n, off64_t at)
+{
+    if (!roomFor(fd, n)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64")(fd, data, n, at);
+}
+
+} // extern "C"
