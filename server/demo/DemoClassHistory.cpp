@@ -51,7 +51,7 @@ void create(Connection& db, const DemoOptions& options)
 
     // The unit's log-ons of its last working morning: the one before was closed.
     const QDate today = DemoClock::workday(options);
-    const char* const users[] = {"E0101", "E0102", "E0103", "E0104", "E0108"};
+    const char* const users[] = {"E0101", "E0102", "E0103", "E0104", "E0105", "E0106", "E0108"};
     int k = 0;
     for (const char* user : users) {
         const QDateTime yesterday(today.addDays(-1), QTime(7, 30 + k));

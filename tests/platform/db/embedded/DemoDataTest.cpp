@@ -616,12 +616,13 @@ namespace {
 #define PARENTS "('MOTHER', 'FATHER', 'PARENT')"
 
 // What one screen shows does not contradict another: the demo a fresh data
-// folder gets (made now), the same made just after midnight and just before
-// it (the unit's morning yesterday's, then today's), and the tests' small hospital.
+// folder gets (made now), the same made just after midnight, before the unit
+// opens and just before midnight (the unit's morning yesterday's, then
+// today's), and the tests' small hospital.
 void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 {
     QList<DemoOptions> servers = {DemoOptions::demo()};
-    for (const QTime& time : {QTime(0, 3), QTime(23, 58)}) {
+    for (const QTime& time : {QTime(0, 3), QTime(6, 30), QTime(23, 58)}) {
         DemoOptions o = DemoOptions::demo();
         o.today = EmbeddedServer::today();
         o.time = time;
@@ -726,6 +727,24 @@ namespace {
                  "        WHERE A.IdNum = C.IdNum AND A.RevenueID = C.RevenueID), 0) AS Adjusted " \
                  "FROM (SELECT IdNum, RevenueID, SUM(Amount) AS Charged FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' " \
                  "      GROUP BY IdNum, RevenueID) C)"
+// Who saved the unit's records, its discharge clearances, sponsors' funds and partitions.
+#define SAVERS "(SELECT UserID AS U FROM tbQELAssessmentReferral UNION ALL SELECT WorkerCode FROM tbQELAssessmentReferral " \
+               "UNION ALL SELECT UpdatedBy FROM tbQELCaseHistory UNION ALL SELECT UserID FROM tbQELPatClassHistory " \
+               "UNION ALL SELECT UserID FROM tbQELProgressNotes UNION ALL SELECT UserID FROM tbQELIntakeSheet " \
+               "UNION ALL SELECT UserID FROM tbQELAssessmentToolRecord UNION ALL SELECT UserId FROM tbQELDischargeNotice " \
+               "UNION ALL SELECT UserID FROM tbQELQFS UNION ALL SELECT UserID FROM tbQELPatientMonitoring " \
+               "UNION ALL SELECT UserID FROM BILLING..tbParsCDFAllocation UNION ALL SELECT UserID FROM BILLING..tbParsPartition " \
+               "UNION ALL SELECT UserID FROM BILLING..tbParsProfFee)"
+// Every official receipt and the moment of its first line.
+#define RECEIPTS "(SELECT RefNum, MIN(TransDate) AS At FROM " BILLED " WHERE RevenueID = 'PP' AND RefNum IS NOT NULL " \
+                 "GROUP BY RefNum)"
+// Two of a kind, B dated after A and numbered before it.
+#define OUT_OF_ORDER(rows, at, num) "(SELECT count(*) FROM " rows " A JOIN " rows " B ON B." at " > A." at \
+                                    " AND " num("B") " < " num("A") ")"
+#define RECEIPT_NUMBER(x) "CAST(substr(" x ".RefNum, 3) AS INTEGER)"
+#define HISTORY_NUMBER(x) x ".HistoryID"
+#define NOTE_NUMBER(x) x ".TransNum"
+
 // What a bill comes to before it is paid: its charges less the unit's discount.
 #define BILL_DUE(idNum) "(SELECT ISNULL(SUM(B.Amount), 0) FROM " CHARGES " B WHERE B.IdNum = " idNum \
                         " AND B.RevenueID NOT IN ('PP', 'CP', 'SS'))"
@@ -1039,6 +1058,52 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
         {"students and small children of a household earn nothing",
          "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation = 'STUDENT'",
          "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation IN ('STUDENT', 'NONE') AND Income > 0"},
+        // one timeline per patient: every date, number and bill follows from it
+        {"whoever saved the unit's records, clearances, funds and partitions has a log-on",
+         "SELECT count(*) FROM " SAVERS,
+         "SELECT count(*) FROM " SAVERS " W WHERE W.U IN (SELECT EmployeeCode FROM tbQELEmployee) "
+         "AND W.U NOT IN (SELECT EmployeeID FROM BILLING..tbBilling_UserLogin)"},
+        {"the hospital's charges are posted by billing, never by the unit's staff",
+         "SELECT count(*) FROM " BILLED " WHERE DrCr = 'D'",
+         "SELECT count(*) FROM (SELECT UserID, DrCr FROM BILLING..tbBillDailyBill UNION ALL "
+         "SELECT UserID, DrCr FROM BILLING..tbBillOPDailyOut) B "
+         "WHERE B.DrCr = 'D' AND B.UserID IN (SELECT EmployeeCode FROM tbQELEmployee)"},
+        {"an admission is billed its room at the room's rate for each day billed, and its doctor's fee",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+         "WHERE NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'MD') "
+         "OR NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'RA') "
+         "OR EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'RA' "
+         "           AND (B.ItemID <> P.RoomID OR B.Amount <> R.RoomRate * B.Quantity))"},
+        {"nothing is charged twice at the same minute on one bill",
+         "SELECT count(*) FROM " BILLED " WHERE DrCr = 'D' AND ItemID IS NOT NULL",
+         "SELECT count(*) FROM (SELECT IdNum FROM " BILLED " WHERE DrCr = 'D' AND ItemID IS NOT NULL "
+         "GROUP BY IdNum, RevenueID, ItemID, substr(TransDate, 1, 16) HAVING count(*) > 1)"},
+        {"a finished ER or clinic visit owes nothing",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NOT NULL",
+         "SELECT count(*) FROM " OWED " L WHERE L.Kind IN ('E', 'O') AND L.DcrDate IS NOT NULL AND L.Due <> 0"},
+        {"official receipts (OR and six digits), class-history entries and progress notes are numbered in the order "
+         "they were written",
+         "SELECT count(*) FROM " RECEIPTS,
+         "SELECT (SELECT count(*) FROM " RECEIPTS " WHERE RefNum NOT GLOB 'OR[0-9][0-9][0-9][0-9][0-9][0-9]') + "
+         OUT_OF_ORDER(RECEIPTS, "At", RECEIPT_NUMBER) " + " OUT_OF_ORDER("tbQELPatClassHistory", "TransDate", HISTORY_NUMBER)
+         " + " OUT_OF_ORDER("tbQELProgressNotes", "EntryDate", NOTE_NUMBER)},
+        {"patients go home by day: no admission ends between 22:00 and 06:00",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE substr(DcrDate, 12, 5) >= '22:00' "
+         "OR substr(DcrDate, 12, 5) < '06:00'"},
+        {"a discharged patient's discharge notice was cleared, or revoked",
+         "SELECT count(*) FROM tbQELDischargeNotice",
+         "SELECT count(*) FROM tbQELDischargeNotice N JOIN PATIENT_DATA..tbPatient P ON P.IdNum = N.IDNUM "
+         "WHERE P.DcrDate IS NOT NULL AND N.ClearDate IS NULL AND N.RevokedDate IS NULL"},
+        {"nobody is seen on the day of birth",
+         "SELECT count(*) FROM " STAYS,
+         "SELECT count(*) FROM " STAYS " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+         "WHERE date(V.AdmDate) = date(M.BirthDate)"},
+        {"a patient is registered on the day of the first visit",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE date(M.DateRegistered) <> "
+         "(SELECT date(MIN(V.AdmDate)) FROM " STAYS " V WHERE V.HospNum = M.HospNum)"},
     });
 }
 
