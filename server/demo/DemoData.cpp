@@ -1207,6 +1207,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         summary.billLines += DemoLedger::create(connection);
+        DemoNumbers::caseNumbers(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
         // what the generator left for the steps

@@ -39,7 +39,46 @@ UPDATE main.tbQELProgressNotes SET TransNum = -TransNum;
 DROP TABLE temp.demo_number_order;
 )SQL";
 
+// A case number carries the year of the unit's first contact with the patient (a record, an interview, an
+// intake sheet or a tool record), its count the order of those contacts in the year.
+const char* const kCaseNumbers = R"SQL(
+CREATE TEMP TABLE demo_case_number AS
+SELECT M.QELNum AS Old, M.At,
+       strftime('%Y', M.At) || printf('%06d', ROW_NUMBER() OVER (PARTITION BY strftime('%Y', M.At)
+                                                                 ORDER BY M.At, M.HospNum)) AS New
+FROM (SELECT M.HospNum, M.QELNum,
+             IFNULL((SELECT MIN(U.At) FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessmentReferral
+                                            UNION ALL SELECT HospNum, AssessDate FROM main.tbQELAssessment
+                                            UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELIntakeSheet
+                                            UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELAssessmentToolRecord) U
+                     WHERE U.HospNum = M.HospNum),
+                    substr(M.QELNum, 1, 4) || substr(M.DateRegistered, 5)) AS At
+      FROM PATIENT_DATA.tbMaster M
+      WHERE M.QELNum GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]') M;
+CREATE UNIQUE INDEX temp.ix_demo_case_number ON demo_case_number (Old);
+UPDATE PATIENT_DATA.tbMaster SET QELNum = (SELECT New FROM temp.demo_case_number WHERE Old = QELNum)
+WHERE QELNum IN (SELECT Old FROM temp.demo_case_number);
+UPDATE main.tbQELAssessmentReferral SET QELNum = (SELECT New FROM temp.demo_case_number WHERE Old = QELNum)
+WHERE QELNum IN (SELECT Old FROM temp.demo_case_number);
+UPDATE main.tbQELQFS SET QELNum = (SELECT New FROM temp.demo_case_number WHERE Old = QELNum)
+WHERE QELNum IN (SELECT Old FROM temp.demo_case_number);
+UPDATE main.tbQELIntakeSheet SET QELNumber = (SELECT New FROM temp.demo_case_number WHERE Old = QELNumber)
+WHERE QELNumber IN (SELECT Old FROM temp.demo_case_number);
+UPDATE main.tbQELAssessmentToolRecord SET QELNumber = (SELECT New FROM temp.demo_case_number WHERE Old = QELNumber)
+WHERE QELNumber IN (SELECT Old FROM temp.demo_case_number);
+UPDATE BILLING.tbBillDailyBill SET RefNum = (SELECT New FROM temp.demo_case_number WHERE Old = RefNum)
+WHERE RevenueID = 'QF' AND RefNum IN (SELECT Old FROM temp.demo_case_number);
+UPDATE BILLING.tbBillOPDailyOut SET RefNum = (SELECT New FROM temp.demo_case_number WHERE Old = RefNum)
+WHERE RevenueID = 'QF' AND RefNum IN (SELECT Old FROM temp.demo_case_number);
+DROP TABLE temp.demo_case_number;
+)SQL";
+
 } // namespace
+
+void caseNumbers(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kCaseNumbers);
+}
 
 void create(EmbeddedConnection& connection)
 {

@@ -10,5 +10,8 @@ class EmbeddedConnection;
 namespace DemoNumbers {
 
 void create(EmbeddedConnection& connection);
+// Case numbers carry the year of the unit's first contact with the patient and
+// run in the order of those contacts; before the year's counters are set.
+void caseNumbers(EmbeddedConnection& connection);
 
 } // namespace DemoNumbers

@@ -735,6 +735,17 @@ namespace {
                "UNION ALL SELECT UserID FROM tbQELQFS UNION ALL SELECT UserID FROM tbQELPatientMonitoring " \
                "UNION ALL SELECT UserID FROM BILLING..tbParsCDFAllocation UNION ALL SELECT UserID FROM BILLING..tbParsPartition " \
                "UNION ALL SELECT UserID FROM BILLING..tbParsProfFee)"
+// The unit's records of clinic visits and their moments (an intake sheet keeps a day only).
+#define CLINIC_RECORDS "(SELECT R.* FROM (SELECT IDNum, InterviewDate AS At, 1 AS DayOnly FROM tbQELIntakeSheet " \
+                       "UNION ALL SELECT IdNum, AssessDate, 0 FROM tbQELAssessment UNION ALL " \
+                       "SELECT IDNum, AssessDate, 0 FROM tbQELAssessmentReferral UNION ALL " \
+                       "SELECT IDNum, InterviewDate, 0 FROM tbQELAssessmentToolRecord UNION ALL " \
+                       "SELECT IDNum, UpdatedDate, 0 FROM tbQELCaseHistory) R " \
+                       "JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum WHERE O.OPDType = 'O')"
+// The unit's contacts with a patient: records, interviews, intake sheets and tool records.
+#define CONTACTS "(SELECT HospNum, AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
+                 "SELECT HospNum, AssessDate FROM tbQELAssessment UNION ALL SELECT HospNum, InterviewDate " \
+                 "FROM tbQELIntakeSheet UNION ALL SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord)"
 // Every official receipt and the moment of its first line.
 #define RECEIPTS "(SELECT RefNum, MIN(TransDate) AS At FROM " BILLED " WHERE RevenueID = 'PP' AND RefNum IS NOT NULL " \
                  "GROUP BY RefNum)"
@@ -1100,6 +1111,43 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM " STAYS,
          "SELECT count(*) FROM " STAYS " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
          "WHERE date(V.AdmDate) = date(M.BirthDate)"},
+        {"a stay's latest class-history entry carries the class its own record gave by then",
+         "SELECT count(*) FROM tbQELPatClassHistory WHERE Class = 'S'",
+         "SELECT count(*) FROM " LATEST_CLASS("IDNum") " L JOIN tbQELAssessmentReferral R ON R.ARRNum = "
+         "(SELECT Y.ARRNum FROM tbQELAssessmentReferral Y WHERE Y.IDNum = L.IDNum AND Y.AssessDate <= L.TransDate "
+         " ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1) "
+         "WHERE L.Class = 'S' AND TRIM(IFNULL(R.ClassCode, '')) <> '' AND TRIM(IFNULL(L.ClassCode, '')) <> TRIM(R.ClassCode)"},
+        {"class-history entries lie within their stay",
+         "SELECT count(*) FROM tbQELPatClassHistory",
+         "SELECT count(*) FROM tbQELPatClassHistory H JOIN " STAYS " V ON V.IdNum = H.IDNum "
+         "WHERE H.TransDate > V.DcrDate OR H.TransDate < V.AdmDate"},
+        {"a stay with a class history that a record classifies is a service stay in the history by the record",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE TRIM(IFNULL(ClassCode, '')) <> ''",
+         "SELECT count(*) FROM tbQELAssessmentReferral R WHERE TRIM(IFNULL(R.ClassCode, '')) <> '' "
+         "AND EXISTS (SELECT 1 FROM tbQELPatClassHistory H WHERE H.IDNum = R.IDNum) "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELPatClassHistory H WHERE H.IDNum = R.IDNum AND H.Class = 'S' "
+         "                AND H.TransDate <= R.AssessDate)"},
+        {"a class-history entry carries a class code only once a record has given the patient one",
+         "SELECT count(*) FROM tbQELPatClassHistory WHERE TRIM(IFNULL(ClassCode, '')) <> ''",
+         "SELECT count(*) FROM tbQELPatClassHistory H WHERE TRIM(IFNULL(H.ClassCode, '')) <> '' "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral R WHERE R.HospNum = H.HospNum "
+         "                AND R.AssessDate <= H.TransDate AND TRIM(IFNULL(R.ClassCode, '')) <> '')"},
+        {"the household's expenses are listed in the unit's hours, 07:00 to 17:00",
+         "SELECT count(*) FROM tbQELExpensesList",
+         "SELECT count(*) FROM tbQELExpensesList WHERE substr(EntryDate, 12, 5) < '07:00' "
+         "OR substr(EntryDate, 12, 5) >= '17:00'"},
+        {"the unit's records of a clinic visit are made while it lasts",
+         "SELECT count(*) FROM " CLINIC_RECORDS,
+         "SELECT count(*) FROM " CLINIC_RECORDS " R JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum "
+         "WHERE R.DayOnly = 0 AND R.At > O.DcrDate OR R.DayOnly = 1 AND date(R.At) > date(O.DcrDate)"},
+        {"a sponsor's fund is allocated while its stay is open",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation A JOIN " STAYS " V ON V.IdNum = A.IDNum "
+         "WHERE A.TransDate > V.DcrDate OR A.TransDate < V.AdmDate"},
+        {"a case number carries the year of the unit's first contact with the patient",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum GLOB '[0-9][0-9][0-9][0-9]*'",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE M.QELNum GLOB '[0-9][0-9][0-9][0-9]*' "
+         "AND substr(M.QELNum, 1, 4) <> (SELECT strftime('%Y', MIN(U.At)) FROM " CONTACTS " U WHERE U.HospNum = M.HospNum)"},
         {"a patient is registered on the day of the first visit",
          "SELECT count(*) FROM PATIENT_DATA..tbMaster",
          "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE date(M.DateRegistered) <> "
