@@ -315,8 +315,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
                                   "FOLLOW-UP CHECK-UP",
                                   child ? "PULMONARY TUBERCULOSIS" : "TYPE 2 DIABETES MELLITUS, UNCONTROLLED");
+        // the clinic's patients leave without paying, for the unpaid bills
         line(false, id, hosp, at.addSecs(1200), "OP", QVariant(), "CONSULTATION FEE", 1, 300);
-        pay(false, id, hosp, at.addSecs(3600));
     }
     // Those admitted through the ER came from a visit that ends as the admission begins.
     for (int k : kThroughEr) {

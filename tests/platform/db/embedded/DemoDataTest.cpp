@@ -1090,9 +1090,9 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
          "SELECT count(*) FROM " BILLED " WHERE DrCr = 'D' AND ItemID IS NOT NULL",
          "SELECT count(*) FROM (SELECT IdNum FROM " BILLED " WHERE DrCr = 'D' AND ItemID IS NOT NULL "
          "GROUP BY IdNum, RevenueID, ItemID, substr(TransDate, 1, 16) HAVING count(*) > 1)"},
-        {"a finished ER or clinic visit owes nothing",
-         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NOT NULL",
-         "SELECT count(*) FROM " OWED " L WHERE L.Kind IN ('E', 'O') AND L.DcrDate IS NOT NULL AND L.Due <> 0"},
+        {"a finished ER visit owes nothing",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NOT NULL",
+         "SELECT count(*) FROM " OWED " L WHERE L.Kind = 'E' AND L.DcrDate IS NOT NULL AND L.Due <> 0"},
         {"official receipts (OR and six digits), class-history entries and progress notes are numbered in the order "
          "they were written",
          "SELECT count(*) FROM " RECEIPTS,
