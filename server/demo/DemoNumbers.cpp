@@ -8,11 +8,14 @@ namespace {
 
 const char* const kNumbers = R"SQL(
 -- A patient is registered on the day of the first visit.
-UPDATE PATIENT_DATA.tbMaster SET DateRegistered = (SELECT date(MIN(V.AdmDate)) || ' 00:00:00.000'
-    FROM (SELECT HospNum, AdmDate FROM PATIENT_DATA.tbPatient UNION ALL
-          SELECT HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient) V WHERE V.HospNum = PATIENT_DATA.tbMaster.HospNum)
-WHERE EXISTS (SELECT 1 FROM PATIENT_DATA.tbPatient V WHERE V.HospNum = PATIENT_DATA.tbMaster.HospNum)
-   OR EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient V WHERE V.HospNum = PATIENT_DATA.tbMaster.HospNum);
+CREATE TEMP TABLE demo_first_visit AS
+SELECT HospNum, date(MIN(AdmDate)) || ' 00:00:00.000' AS Day
+FROM (SELECT HospNum, AdmDate FROM PATIENT_DATA.tbPatient UNION ALL SELECT HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient)
+GROUP BY HospNum;
+CREATE UNIQUE INDEX temp.ix_demo_first_visit ON demo_first_visit (HospNum);
+UPDATE PATIENT_DATA.tbMaster SET DateRegistered = V.Day
+FROM temp.demo_first_visit V WHERE V.HospNum = PATIENT_DATA.tbMaster.HospNum;
+DROP TABLE temp.demo_first_visit;
 
 CREATE TEMP TABLE demo_receipt_order AS
 SELECT RefNum AS Old, 'OR' || (500000 + ROW_NUMBER() OVER (ORDER BY MIN(TransDate), RefNum)) AS New
@@ -42,19 +45,22 @@ DROP TABLE temp.demo_number_order;
 // A case number carries the year of the unit's first contact with the patient (a record, an interview, an
 // intake sheet or a tool record), its count the order of those contacts in the year.
 const char* const kCaseNumbers = R"SQL(
+CREATE TEMP TABLE demo_first_contact AS
+SELECT HospNum, MIN(At) AS At
+FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessmentReferral
+      UNION ALL SELECT HospNum, AssessDate FROM main.tbQELAssessment
+      UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELIntakeSheet
+      UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELAssessmentToolRecord)
+GROUP BY HospNum;
+CREATE UNIQUE INDEX temp.ix_demo_first_contact ON demo_first_contact (HospNum);
 CREATE TEMP TABLE demo_case_number AS
 SELECT M.QELNum AS Old, M.At,
        strftime('%Y', M.At) || printf('%06d', ROW_NUMBER() OVER (PARTITION BY strftime('%Y', M.At)
                                                                  ORDER BY M.At, M.HospNum)) AS New
-FROM (SELECT M.HospNum, M.QELNum,
-             IFNULL((SELECT MIN(U.At) FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessmentReferral
-                                            UNION ALL SELECT HospNum, AssessDate FROM main.tbQELAssessment
-                                            UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELIntakeSheet
-                                            UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELAssessmentToolRecord) U
-                     WHERE U.HospNum = M.HospNum),
-                    substr(M.QELNum, 1, 4) || substr(M.DateRegistered, 5)) AS At
-      FROM PATIENT_DATA.tbMaster M
+FROM (SELECT M.HospNum, M.QELNum, IFNULL(C.At, substr(M.QELNum, 1, 4) || substr(M.DateRegistered, 5)) AS At
+      FROM PATIENT_DATA.tbMaster M LEFT JOIN temp.demo_first_contact C ON C.HospNum = M.HospNum
       WHERE M.QELNum GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]') M;
+DROP TABLE temp.demo_first_contact;
 CREATE UNIQUE INDEX temp.ix_demo_case_number ON demo_case_number (Old);
 UPDATE PATIENT_DATA.tbMaster SET QELNum = (SELECT New FROM temp.demo_case_number WHERE Old = QELNum)
 WHERE QELNum IN (SELECT Old FROM temp.demo_case_number);
