@@ -34,17 +34,20 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
 // The visit each classified patient's record belongs to: the last one
 // before the class expired (else the first), and the patient's first visit
 // for the older record. The unit assesses a patient two hours after the
-// arrival, or in its hours after that: a visit it has not come to by its last
-// working moment has no record yet.
+// arrival, or in its hours after that, and a clinic's patient while the visit
+// lasts: a visit it has not come to by its last working moment has no record
+// yet.
 const char* const kVisits = R"SQL(
 CREATE TEMP TABLE demo_arr AS
 WITH V AS (
     SELECT HospNum, IdNum, AdmDate, Assessed FROM (
         SELECT HospNum, IdNum, AdmDate,
-               demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours')) AS Assessed
-        FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
+               CASE WHEN Kind = 'O' AND DcrDate IS NOT NULL
+                    THEN strftime('%Y-%m-%d %H:%M:00.000', (julianday(AdmDate) + julianday(DcrDate)) / 2)
+                    ELSE demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours')) END AS Assessed
+        FROM (SELECT HospNum, IdNum, AdmDate, DcrDate, 'I' AS Kind FROM PATIENT_DATA.tbPatient
               UNION ALL
-              SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient))
+              SELECT HospNum, IdNum, AdmDate, DcrDate, OPDType FROM PATIENT_DATA.tbOutPatient))
     WHERE Assessed <= (SELECT UnitNow FROM temp.demo_clock)
 ),
 C AS (
@@ -53,11 +56,12 @@ C AS (
                ORDER BY CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN 0 ELSE 1 END,
                         CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN V.AdmDate END DESC, V.AdmDate) AS rn,
            FIRST_VALUE(V.IdNum) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstIdNum,
-           FIRST_VALUE(V.AdmDate) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAdmDate
+           FIRST_VALUE(V.AdmDate) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAdmDate,
+           FIRST_VALUE(V.Assessed) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAssessed
     FROM V JOIN PATIENT_DATA.tbMaster M ON M.HospNum = V.HospNum
     WHERE M.QELNum IS NOT NULL
 )
-SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate,
+SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate, FirstAssessed,
        CAST(HospNum AS INTEGER) AS h,
        substr(AdmDate, 1, 10) || ' 00:00:00.000' AS Intake,
        Assessed,
@@ -87,8 +91,7 @@ SELECT D.HospNum, D.FirstIdNum, M.QELNum,
        date(D.Intake, '-1 day') || ' 00:00:00.000',
        'E010' || (1 + (D.h + 1) % 6), 'E010' || (1 + (D.h + 1) % 6), 0, NULL, 0, 0, 0, 'Y', 'N',
        '1.1.1|1.1.3|', D.FirstAssessed
-FROM (SELECT *, demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', FirstAdmDate, '+1 hours')) AS FirstAssessed
-      FROM demo_arr) D
+FROM demo_arr D
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = D.HospNum
 JOIN main.tbQELCaseCategory K ON K.categoryid = D.FirstCategoryID
 WHERE D.h % 3 = 0 AND D.FirstIdNum <> D.IdNum AND D.FirstAssessed < D.Intake;
@@ -137,13 +140,20 @@ FROM demo_arr D;
 )SQL";
 
 // A quarter of the classified patients have a sponsor on the visit of their
-// record, with one allocation, partly used (two for some).
+// record, with one allocation, partly used (two for some); a fund is
+// allocated while its visit is open.
 const char* const kSponsors = R"SQL(
+CREATE TEMP TABLE demo_open AS
+SELECT IdNum, IFNULL(DcrDate, '9999-12-31') AS Until FROM PATIENT_DATA.tbPatient
+UNION ALL SELECT IdNum, IFNULL(DcrDate, '9999-12-31') FROM PATIENT_DATA.tbOutPatient;
+CREATE UNIQUE INDEX temp.ix_demo_open ON demo_open (IdNum);
+
 INSERT OR IGNORE INTO BILLING.tbparsmaster (IDNum, HospNum, AccountNum, ismultiple)
 SELECT D.IdNum, D.HospNum,
        CASE D.h % 5 WHEN 0 THEN 'CDF-PCSO' WHEN 1 THEN 'CDF-DSWD' WHEN 2 THEN 'CDF-QCMO'
                     WHEN 3 THEN 'CDF-CONG' ELSE 'CDF-PAGC' END, 0
-FROM demo_arr D WHERE D.h % 4 = 0;
+FROM demo_arr D JOIN temp.demo_open O ON O.IdNum = D.IdNum
+WHERE D.h % 4 = 0 AND D.Assessed <= O.Until;
 
 INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
     TransDate, Validity, UserID, Status)
@@ -153,13 +163,16 @@ FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum;
 
 INSERT INTO BILLING.tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, UtilizedFund,
     TransDate, Validity, UserID, Status)
-SELECT P.HospNum, P.IDNum, 'CDF-PCSO', 'EN-' || printf('%06d', D.h), 10000, 0,
-       min(strftime('%Y-%m-%d %H:%M:%f', D.Assessed, '+1 days'), (SELECT UnitNow FROM temp.demo_clock)),
+SELECT P.HospNum, P.IDNum, 'CDF-PCSO', 'EN-' || printf('%06d', D.h), 10000, 0, E.At,
        D.QELDiscountExpiry, 'E0101',
        CASE WHEN D.h % 3 = 0 THEN 'C' ELSE 'A' END
 FROM BILLING.tbparsmaster P JOIN demo_arr D ON D.IdNum = P.IDNum
-WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO';
+JOIN temp.demo_open O ON O.IdNum = D.IdNum
+JOIN (SELECT IdNum, min(strftime('%Y-%m-%d %H:%M:%f', Assessed, '+1 days'), (SELECT UnitNow FROM temp.demo_clock)) AS At
+      FROM demo_arr) E ON E.IdNum = D.IdNum
+WHERE D.h % 8 = 0 AND P.AccountNum <> 'CDF-PCSO' AND E.At <= O.Until;
 
+DROP TABLE temp.demo_open;
 DROP TABLE temp.demo_arr;
 )SQL";
 

@@ -18,28 +18,36 @@ const char* const kWorker = "CASE Src.Id % 4 WHEN 0 THEN 'E0101' WHEN 1 THEN 'E0
 void histories(Connection& db, const QString& table, const QString& classColumn, int every)
 {
     // The unit sets the class of every chosen admission in its hours after the arrival: pay first, and those
-    // that are service now service with the patient's class code some hours on. An admission whose last
-    // change the unit has not come to by its last working moment has none yet.
-    const QString source =
-        QStringLiteral("(SELECT S.* FROM "
-                       "(SELECT P.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', P.Paid, '+85 minutes', "
-                       "'+' || (P.Id % 50) || ' minutes')) AS Served FROM "
-                       "(SELECT rowid AS Id, IdNum, HospNum, AdmDate, %1 AS Class, "
-                       "demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', AdmDate, '+35 minutes')) AS Paid "
-                       "FROM PATIENT_DATA..%2 WHERE rowid % ? = 0) P) S "
-                       "WHERE (CASE WHEN S.Class = 'S' THEN S.Served ELSE S.Paid END) "
-                       "      <= (SELECT UnitNow FROM temp.demo_clock)) Src")
-            .arg(classColumn, table);
-    db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
-                                  "SELECT Src.IdNum, Src.HospNum, Src.Paid, 'P', '', %1 FROM %2")
-                       .arg(QLatin1String(kWorker), source),
+    // that are service now service some hours on, or when their record gives them a class. A service entry
+    // carries the class the patient's records give by then. Every stay a record classifies has its entries;
+    // entries lie within the stay, and a stay whose last change the unit has not come to by its last working
+    // moment has none yet.
+    db.execute(sql(QStringLiteral(
+        "CREATE TEMP TABLE demo_class_change AS "
+        "SELECT S.*, CASE WHEN S.Class = 'S' THEN min(S.Paid0, S.Served) ELSE S.Paid0 END AS Paid, "
+        "IFNULL((SELECT R.ClassCode FROM tbQELAssessmentReferral R WHERE R.HospNum = S.HospNum "
+        "        AND R.AssessDate <= S.Served ORDER BY R.AssessDate DESC, R.ARRNum DESC LIMIT 1), '') AS Code "
+        "FROM (SELECT P.*, IFNULL(P.Recorded, demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', P.Paid0, '+85 minutes', "
+        "       '+' || (P.Id % 50) || ' minutes'))) AS Served FROM "
+        "      (SELECT V.rowid AS Id, V.IdNum, V.HospNum, V.AdmDate, V.DcrDate, V.%1 AS Class, "
+        "       demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', V.AdmDate, '+35 minutes')) AS Paid0, "
+        "       (SELECT MIN(R.AssessDate) FROM tbQELAssessmentReferral R WHERE R.IDNum = V.IdNum "
+        "        AND TRIM(IFNULL(R.ClassCode, '')) <> '') AS Recorded "
+        "       FROM PATIENT_DATA..%2 V) P "
+        "      WHERE P.Id % ? = 0 OR P.Recorded IS NOT NULL) S "
+        "WHERE (CASE WHEN S.Class = 'S' THEN S.Served ELSE S.Paid0 END) "
+        "      <= min((SELECT UnitNow FROM temp.demo_clock), IFNULL(S.DcrDate, '9999-12-31'))")
+                       .arg(classColumn, table),
                    {every}));
     db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
-                                  "SELECT Src.IdNum, Src.HospNum, Src.Served, 'S', "
-                                  "ISNULL(M.QELClassification, ''), %1 FROM %2 "
-                                  "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = Src.HospNum WHERE Src.Class = 'S'")
-                       .arg(QLatin1String(kWorker), source),
-                   {every}));
+                                  "SELECT Src.IdNum, Src.HospNum, Src.Paid, 'P', '', %1 FROM temp.demo_class_change Src "
+                                  "ORDER BY Src.Id")
+                       .arg(QLatin1String(kWorker))));
+    db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
+                                  "SELECT Src.IdNum, Src.HospNum, Src.Served, 'S', Src.Code, %1 "
+                                  "FROM temp.demo_class_change Src WHERE Src.Class = 'S' ORDER BY Src.Id")
+                       .arg(QLatin1String(kWorker))));
+    db.execute(sql(QStringLiteral("DROP TABLE temp.demo_class_change")));
 }
 
 } // namespace
@@ -51,7 +59,7 @@ void create(Connection& db, const DemoOptions& options)
 
     // The unit's log-ons of its last working morning: the one before was closed.
     const QDate today = DemoClock::workday(options);
-    const char* const users[] = {"E0101", "E0102", "E0103", "E0104", "E0108"};
+    const char* const users[] = {"E0101", "E0102", "E0103", "E0104", "E0105", "E0106", "E0108"};
     int k = 0;
     for (const char* user : users) {
         const QDateTime yesterday(today.addDays(-1), QTime(7, 30 + k));

@@ -29,7 +29,7 @@ INSERT INTO BILLING.tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemI
                                      DrCr, RefNum, UserID)
 SELECT N.IDNum, N.HospNum,
        min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+' || L.Hours || ' hours'), (SELECT Now FROM temp.demo_clock)), L.RevenueID,
-       L.ItemID, L.Description, 1, L.Amount, 'D', 'CS' || substr(N.IDNum, -4) || L.Seq, 'E0101'
+       L.ItemID, L.Description, 1, L.Amount, 'D', 'CS' || substr(N.IDNum, -4) || L.Seq, 'BIL01'
 FROM demo_nc N
 JOIN temp.demo_diagnosis D ON D.Diagnosis = N.AdmDiagnosis
 JOIN (SELECT 2 AS Seq, 'CT' AS RevenueID, 'CT0001' AS ItemID, 'CT SCAN, CRANIAL' AS Description, 4850 AS Amount,
@@ -43,7 +43,7 @@ INSERT INTO BILLING.tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, Item
                                       DrCr, RefNum, UserID)
 SELECT N.IDNum, N.HospNum, min(strftime('%Y-%m-%d %H:%M:%f', N.AdmDate, '+1 hours'), (SELECT Now FROM temp.demo_clock)),
        'LT', 'LT0001',
-       'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 1, 15000, 'D', 'OS' || substr(N.IDNum, -4), 'E0101'
+       'EXTRACORPOREAL SHOCK WAVE LITHOTRIPSY', 1, 15000, 'D', 'OS' || substr(N.IDNum, -4), 'BIL02'
 FROM demo_nc N JOIN temp.demo_diagnosis D ON D.Diagnosis = N.AdmDiagnosis
 WHERE N.InPatient = 0 AND (D.Workup & 32) <> 0;
 

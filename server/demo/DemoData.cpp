@@ -21,6 +21,7 @@
 #include "DemoRecommendations.h"
 #include "DemoStatements.h"
 #include "DemoCaseNumbers.h"
+#include "DemoNumbers.h"
 #include "DemoClock.h"
 #include "DemoFit.h"
 #include "DemoPartition.h"
@@ -313,6 +314,18 @@ constexpr int kSchoolAge = 5;  // a student from here
 constexpr int kErBeds = 20;       // ER-01 to ER-20
 constexpr int kErBedsDrawn = 12;  // a bed is drawn among the first twelve; the next free one is taken
 constexpr int kThroughEr = 60;  // out of a hundred admissions that may (not deliveries), those that come through the ER
+
+// A moment (minutes) moved out of the night: from 22:00 back into the two hours before, before 06:00 on
+// into the two hours after.
+int byDay(int minute)
+{
+    const int of = minute % 1440;
+    if (of >= 22 * 60)
+        return minute - 120;
+    if (of < 6 * 60)
+        return minute - of + 6 * 60 + of / 3;
+    return minute;
+}
 
 // Whole years from a birth day to a day (Julian day numbers).
 int yearsOld(int birthDay, int day)
@@ -777,7 +790,8 @@ private:
             p.middle = surname();
             p.first = random_.below(40);
             const int age = random_.chance(20) ? random_.between(0, 12) : random_.between(13, 90);
-            p.birthDay = todayJulian_ - age * 365 - random_.below(365);
+            // the youngest were born some days before today: nobody is seen on the day of birth
+            p.birthDay = std::min(todayJulian_ - age * 365 - random_.below(365), todayJulian_ - 2);
             p.place = random_.below(static_cast<int>(std::size(places)));
             p.barangay = random_.below(static_cast<int>(std::size(barangays)));
             p.street = random_.below(static_cast<int>(std::size(streets)));
@@ -792,7 +806,7 @@ private:
             const int visitsOf = visitCounts[random_.below(20)];
             const int span = todayJulian_ - firstJulian_;
             p.firstDay = recent && visitsOf == 1 ? todayJulian_ - random_.below(10) : firstJulian_ + random_.below(span);
-            p.firstDay = std::max(p.firstDay, p.birthDay);
+            p.firstDay = std::max(p.firstDay, p.birthDay + 1);
             for (int v = 0; v < visitsOf; ++v) {
                 int day = v == 0 ? p.firstDay : p.firstDay + random_.below(std::max(todayJulian_ - p.firstDay, 1) + 1);
                 if (recent && v == visitsOf - 1)
@@ -810,13 +824,13 @@ private:
                     // in the ER or at a clinic right now: came in during the last few hours, the evening
                     // before when the day has just begun (not before birth)
                     const qint64 at = std::max(nowAt - random_.below(kind == Kind::Er ? 300 : 90),
-                                               static_cast<qint64>(p.birthDay) * 1440);
+                                               static_cast<qint64>(p.birthDay + 1) * 1440);
                     day = static_cast<int>(at / 1440);
                     minute = static_cast<int>(at % 1440);
                 } else if (day == todayJulian_ && minute > nowMinute_) {
                     // nothing has happened after "now": what was drawn for later today came at that hour the
                     // day before, so the hours before the moment hold a day's arrivals whatever its hour
-                    if (day > p.birthDay)
+                    if (day - 1 > p.birthDay)
                         --day;
                     else
                         minute = nowMinute_;
@@ -969,7 +983,9 @@ private:
                 laterAdmissions.keepUntil(startsAt, atMinute);
                 const std::string id = std::to_string(++inNumber);
                 const int stay = random_.between(1, 12);
-                const int dischargeMinute = v.minute + stay * 1440 + random_.between(-120, 240);
+                // patients go home by day: a discharge drawn at night moves into the evening before or the
+                // morning after
+                const int dischargeMinute = byDay(v.minute + stay * 1440 + random_.between(-120, 240));
                 const bool discharged = !v.ongoing && isPast(v.day, dischargeMinute);
                 // a delivery goes to the OB ward, a child to the paediatric ward, the others to the rest
                 const bool delivery = v.delivery;
@@ -1037,12 +1053,17 @@ private:
                         line(it.revenue, it.id, it.name, 1, it.price, admittedAt + 30, nullptr);
                 }
                 const int extras = random_.between(3, 7);
+                std::vector<std::pair<const Item*, int>> charged;  // an item is charged once a day
                 for (int k = 0; k < extras; ++k) {
                     const Item& it = items[static_cast<size_t>(
                         random_.pickWhere(items, [&](const Item& i) { return drawnFor(i, workup); }))];
                     const int qty = it.price < 50 ? random_.between(4, 30) : random_.between(1, 3);
+                    const int onDay = random_.below(std::max(days, 1));
+                    if (std::find(charged.begin(), charged.end(), std::make_pair(&it, onDay)) != charged.end())
+                        continue;
+                    charged.emplace_back(&it, onDay);
                     line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty),
-                         admittedAt + random_.below(std::max(days, 1)) * 1440 + 30, nullptr);
+                         admittedAt + onDay * 1440 + 30, nullptr);
                 }
                 if (p.qelClass && discharged && random_.chance(60))
                     line("QF", nullptr, "MEDICAL SOCIAL SERVICE DISCOUNT", 1, -std::floor(total * 0.3), settledAt,
@@ -1108,12 +1129,15 @@ private:
                 else
                     line("OP", doctor.c_str(), "CONSULTATION FEE", 1, 300, nullptr);
                 const int extras = random_.below(3);
+                const Item* drawn = nullptr;  // an item is charged once on a visit
                 for (int k = 0; k < extras; ++k) {
                     const Item& it = items[static_cast<size_t>(random_.pickWhere(items, [&](const Item& i) {
                         return drawnFor(i, prenatal ? 0 : found->workup);
                     }))];
                     const int qty = it.price < 50 ? random_.between(2, 10) : 1;
-                    line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty), nullptr);
+                    if (&it != drawn)
+                        line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty), nullptr);
+                    drawn = &it;
                 }
                 if (done)
                     line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, ("OR" + std::to_string(++receipt)).c_str());
@@ -1183,6 +1207,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAdultElderly::create(connection);
         DemoStatementShares::create(connection);
         summary.billLines += DemoLedger::create(connection);
+        DemoNumbers::caseNumbers(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
         // what the generator left for the steps
@@ -1191,6 +1216,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoFit::finish(connection);
         DemoClock::settle(connection, options);
         DemoFamily::settleAges(connection);
+        DemoNumbers::create(connection);
         exec(db, "RELEASE demo_data");
         exec(db, "PRAGMA PATIENT_DATA.cache_size = -8000; PRAGMA BILLING.cache_size = -8000");
         return summary;

@@ -62,7 +62,8 @@ INSERT OR IGNORE INTO main.tbQELExpensesList (IdNum, HospNum, ExpHouseAndLot, Ex
 SELECT S.IDNum, S.HospNum,
        CASE WHEN CAST(S.HospNum AS INTEGER) % 2 = 0 THEN '2,500' ELSE '' END, '850', '300',
        CASE WHEN CAST(S.HospNum AS INTEGER) % 2 = 0 THEN 'Rented' ELSE 'Owned' END, 'Electricity', 'Water District',
-       '6000', '1500', '500', '1200', '', '800', '', 'Church offering', S.InterviewDate
+       '6000', '1500', '500', '1200', '', '800', '', 'Church offering',
+       min(demo_unit_time(S.InterviewDate), (SELECT UnitNow FROM temp.demo_clock))
 FROM main.tbQELIntakeSheet S;
 
 -- The stay before the current one of every patient in the hospital now.
@@ -75,11 +76,11 @@ INSERT OR IGNORE INTO main.tbQELExpensesList (IdNum, HospNum, ExpHouseAndLot, Ex
     TypeLightSource, TypeWaterSource, ExpFood, ExpEducation, ExpClothing, ExpTranspo, ExpHouseHelp, ExpMedical,
     ExpInsurance, ExpOthers, EntryDate)
 SELECT S.IdNum, S.HospNum, '1800', '600', '250', 'Rented', 'Kerosene', 'Public', '4500', '700', '300', '900',
-       '', '500', '', '', S.AdmDate
+       '', '500', '', '', demo_unit_time(S.AdmDate)
 FROM PATIENT_DATA.tbPatient C
 JOIN temp.demo_stay S ON S.HospNum = C.HospNum
  AND S.AdmDate = (SELECT MAX(W.AdmDate) FROM temp.demo_stay W WHERE W.HospNum = C.HospNum AND W.AdmDate < C.AdmDate)
-WHERE C.DcrDate IS NULL
+WHERE C.DcrDate IS NULL AND demo_unit_time(S.AdmDate) <= (SELECT UnitNow FROM temp.demo_clock)
   AND NOT EXISTS (SELECT 1 FROM main.tbQELExpensesList X WHERE X.HospNum = C.HospNum);
 
 DROP TABLE temp.demo_stay;

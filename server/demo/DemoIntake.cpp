@@ -116,11 +116,12 @@ SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATI
                                AND strftime('%Y-%m-%d 11:00:00.000', AdmDate, '+1 day')
                                    <= (SELECT UnitNow FROM temp.demo_clock)
                                ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1);
--- The third, a senior citizen where the unit has one on its list.
+-- The third, a senior citizen where the unit has one on its list (not of a clinic visit, over by the next day).
 INSERT INTO temp.demo_sheet
 SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDate FROM main.tbQELAssessmentReferral A
                                JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
                                WHERE A.HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
+                                 AND A.IDNum NOT IN (SELECT IdNum FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'O')
                                  AND strftime('%Y-%m-%d 11:00:00.000', A.AssessDate, '+1 day')
                                      <= (SELECT UnitNow FROM temp.demo_clock)
                                ORDER BY M.BirthDate <= datetime(A.AssessDate, '-61 years') DESC, A.ARRNum DESC LIMIT 1);

@@ -172,23 +172,36 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     int admission = number(db, QStringLiteral("SELECT MAX(CAST(IdNum AS INTEGER)) FROM PATIENT_DATA..tbPatient"));
     int visit = number(db, QStringLiteral("SELECT MAX(CAST(substr(IdNum, 1, 7) AS INTEGER)) FROM PATIENT_DATA..tbOutPatient"));
 
-    auto bill = [&](bool inPatient, const QString& id, const QString& hosp, const QDateTime& at, const char* revenue,
-                    const char* description, double amount, const QVariant& ref = QVariant()) {
-        db.execute(sql(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, HospNum, TransDate, RevenueID, Description, "
+    auto line = [&](bool inPatient, const QString& id, const QString& hosp, const QDateTime& at, const char* revenue,
+                    const QVariant& item, const char* description, double quantity, double amount,
+                    const QVariant& ref = QVariant()) {
+        db.execute(sql(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, "
                                       "Quantity, Amount, DrCr, RefNum, LocationID, UserID) "
-                                      "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 'BIL01')")
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                            .arg(inPatient ? QStringLiteral("tbBillDailyBill") : QStringLiteral("tbBillOPDailyOut")),
-                       {id, hosp, at, QString::fromLatin1(revenue), QString::fromLatin1(description), amount,
-                        amount < 0 ? QStringLiteral("C") : QStringLiteral("D"), ref,
-                        inPatient ? QStringLiteral("NS") : QStringLiteral("ER")}));
+                       {id, hosp, at, QString::fromLatin1(revenue), item, QString::fromLatin1(description), quantity,
+                        amount, amount < 0 ? QStringLiteral("C") : QStringLiteral("D"), ref,
+                        inPatient ? QStringLiteral("NS") : QStringLiteral("ER"),
+                        inPatient ? QStringLiteral("BIL01") : QStringLiteral("BIL02")}));
         ++summary.billLines;
     };
-    // a patient is registered by the first visit
-    auto registeredBy = [&](const QString& hosp, const QDateTime& at) {
-        const QDateTime day(at.date(), QTime(0, 0));
-        db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET DateRegistered = ? "
-                                      "WHERE HospNum = ? AND DateRegistered > ?"),
-                       {day, hosp, day}));
+    // The cashier's receipt when the patient leaves; the ledger makes it pay what is left, and the
+    // receipts are numbered in their order at the end.
+    int receipt = 0;
+    auto pay = [&](bool inPatient, const QString& id, const QString& hosp, const QDateTime& at) {
+        line(inPatient, id, hosp, at, "PP", QVariant(), "PAYMENT - OFFICIAL RECEIPT", 1, -1,
+             QStringLiteral("OR9%1").arg(++receipt, 5, 10, QLatin1Char('0')));
+    };
+    // A stay's room for each of its days at the room's rate, and its doctor's fee.
+    auto roomAndDoctor = [&](const QString& id, const QString& hosp, const QDateTime& in, int days) {
+        const QString roomId = column(db, QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                                      {id}).value(0);
+        const double rate = column(db, QStringLiteral("SELECT RoomRate FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+                                   {roomId}).value(0).toDouble();
+        const QString doctor = column(db, QStringLiteral("SELECT DoctorID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                                      {id}).value(0);
+        line(true, id, hosp, in.addSecs(1800), "RA", roomId, "ROOM AND BOARD", days, rate * days);
+        line(true, id, hosp, in.addSecs(1800), "MD", doctor, "PROFESSIONAL FEE", 1, 2500);
     };
     // The number the generator kept free for a stay of the morning (taken), so that numbers run in the order
     // of the stays.
@@ -213,7 +226,6 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                        {id, hosp, at, out, billed, rooms.value(k, room), doctorFor(hosp, at, false),
                         QString::fromLatin1(payClass), QString::fromLatin1(through),
                         QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA")}));
-        registeredBy(hosp, at);
         ++summary.admissions;
         return id;
     };
@@ -243,7 +255,6 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                         bed,
                         doctorFor(hosp, at, QByteArray(diagnosis).contains("WOUND")),
                         QString::fromLatin1(complaint), QString::fromLatin1(diagnosis), disposition}));
-        registeredBy(hosp, at);
         ++(QString::fromLatin1(type) == QLatin1String("E") ? summary.erVisits : summary.outPatientVisits);
         return id;
     };
@@ -253,8 +264,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
     for (int k = 0; k < 3; ++k) {
         const QString hosp = people.at(k);
         const QString id = admit(hosp, admittedAt(options, k), QVariant(), k == 2 ? "P" : "S", k == 1 ? "D" : "E", k);
-        bill(true, id, hosp, today.at(9 + k), "RA", "ROOM AND BOARD", 1500);
-        bill(true, id, hosp, today.at(10 + k), "LB", "COMPLETE BLOOD COUNT", 350);
+        roomAndDoctor(id, hosp, admittedAt(options, k), 1);
+        line(true, id, hosp, today.at(10 + k), "LB", QStringLiteral("LB0001"), "COMPLETE BLOOD COUNT", 1, 250);
         admittedToday << id;
     }
     // Discharged today after four days.
@@ -263,10 +274,9 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString hosp = people.at(k);
         const QDateTime in = admittedAt(options, k);
         const QString id = admit(hosp, in, today.at(k + 7, 30), k == 3 ? "S" : "P", "E", k);
-        bill(true, id, hosp, in.addSecs(3600), "RA", "ROOM AND BOARD", 6000);
-        bill(true, id, hosp, today.at(7), "PH", "MEDICINES", 1240.5);
-        bill(true, id, hosp, today.at(9), "PP", "PAYMENT - OFFICIAL RECEIPT", -7240.5,
-             QStringLiteral("OR9%1").arg(k));
+        roomAndDoctor(id, hosp, in, 4);
+        line(true, id, hosp, today.at(7), "PH", QStringLiteral("PH0003"), "CEFUROXIME 750MG VIAL", 3, 1140);
+        pay(true, id, hosp, today.at(9));
         dischargedToday << id;
     }
     // The emergency room today. The patient who dies there held no class in force and no active sponsor's fund
@@ -292,7 +302,9 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QVariant out = disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
         const QVariant ended = disposition ? QVariant(QString::fromLatin1(disposition)) : QVariant();
         const QString id = arrive(hosp, at, out, "E", ended, "ER", e.complaint, e.diagnosis);
-        bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
+        line(false, id, hosp, at.addSecs(1200), "ER", QStringLiteral("ER0001"), "EMERGENCY ROOM FEE", 1, 500);
+        if (!out.isNull())
+            pay(false, id, hosp, out.toDateTime());
     }
     // Clinic visits today, when the clinics are open.
     for (int k = 0; k < 3 && clinicsSeeTheMorning(today.date); ++k) {
@@ -303,7 +315,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString id = arrive(hosp, at, at.addSecs(3600), "O", QVariant(), child ? "OPD-PED" : "OPD-IM",
                                   "FOLLOW-UP CHECK-UP",
                                   child ? "PULMONARY TUBERCULOSIS" : "TYPE 2 DIABETES MELLITUS, UNCONTROLLED");
-        bill(false, id, hosp, at.addSecs(1200), "OP", "CONSULTATION FEE", 300);
+        // the clinic's patients leave without paying, for the unpaid bills
+        line(false, id, hosp, at.addSecs(1200), "OP", QVariant(), "CONSULTATION FEE", 1, 300);
     }
     // Those admitted through the ER came from a visit that ends as the admission begins.
     for (int k : kThroughEr) {
@@ -312,7 +325,8 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QDateTime at = throughErAt(options, k);
         const QString id = arrive(hosp, at, in, "E", QStringLiteral("2"), "ER",
                                   k % 2 ? "COUGH" : "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA");
-        bill(false, id, hosp, at.addSecs(1200), "ER", "EMERGENCY ROOM FEE", 500);
+        line(false, id, hosp, at.addSecs(1200), "ER", QStringLiteral("ER0001"), "EMERGENCY ROOM FEE", 1, 500);
+        pay(false, id, hosp, in);
     }
 
     // The wards' notices today: one cleared, one waiting, one revoked.
@@ -327,7 +341,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                         revoked.isNull() ? QVariant() : QVariant(QStringLiteral("PATIENT'S CONDITION WORSENED"))}));
     };
     notice(dischargedToday.at(0), 3, 8, today.at(9, 45), QVariant());
-    notice(dischargedToday.at(1), 4, 9, QVariant(), QVariant());
+    notice(admittedToday.at(2), 2, 11, QVariant(), QVariant());
     notice(admittedToday.at(0), 0, 10, QVariant(), today.at(11, 45));
     summary.dischargeNotices += 3;
 

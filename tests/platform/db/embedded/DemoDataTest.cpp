@@ -616,12 +616,13 @@ namespace {
 #define PARENTS "('MOTHER', 'FATHER', 'PARENT')"
 
 // What one screen shows does not contradict another: the demo a fresh data
-// folder gets (made now), the same made just after midnight and just before
-// it (the unit's morning yesterday's, then today's), and the tests' small hospital.
+// folder gets (made now), the same made just after midnight, before the unit
+// opens and just before midnight (the unit's morning yesterday's, then
+// today's), and the tests' small hospital.
 void expectNothingContradicts(std::initializer_list<DemoRule> rules)
 {
     QList<DemoOptions> servers = {DemoOptions::demo()};
-    for (const QTime& time : {QTime(0, 3), QTime(23, 58)}) {
+    for (const QTime& time : {QTime(0, 3), QTime(6, 30), QTime(23, 58)}) {
         DemoOptions o = DemoOptions::demo();
         o.today = EmbeddedServer::today();
         o.time = time;
@@ -726,6 +727,35 @@ namespace {
                  "        WHERE A.IdNum = C.IdNum AND A.RevenueID = C.RevenueID), 0) AS Adjusted " \
                  "FROM (SELECT IdNum, RevenueID, SUM(Amount) AS Charged FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' " \
                  "      GROUP BY IdNum, RevenueID) C)"
+// Who saved the unit's records, its discharge clearances, sponsors' funds and partitions.
+#define SAVERS "(SELECT UserID AS U FROM tbQELAssessmentReferral UNION ALL SELECT WorkerCode FROM tbQELAssessmentReferral " \
+               "UNION ALL SELECT UpdatedBy FROM tbQELCaseHistory UNION ALL SELECT UserID FROM tbQELPatClassHistory " \
+               "UNION ALL SELECT UserID FROM tbQELProgressNotes UNION ALL SELECT UserID FROM tbQELIntakeSheet " \
+               "UNION ALL SELECT UserID FROM tbQELAssessmentToolRecord UNION ALL SELECT UserId FROM tbQELDischargeNotice " \
+               "UNION ALL SELECT UserID FROM tbQELQFS UNION ALL SELECT UserID FROM tbQELPatientMonitoring " \
+               "UNION ALL SELECT UserID FROM BILLING..tbParsCDFAllocation UNION ALL SELECT UserID FROM BILLING..tbParsPartition " \
+               "UNION ALL SELECT UserID FROM BILLING..tbParsProfFee)"
+// The unit's records of clinic visits and their moments (an intake sheet keeps a day only).
+#define CLINIC_RECORDS "(SELECT R.* FROM (SELECT IDNum, InterviewDate AS At, 1 AS DayOnly FROM tbQELIntakeSheet " \
+                       "UNION ALL SELECT IdNum, AssessDate, 0 FROM tbQELAssessment UNION ALL " \
+                       "SELECT IDNum, AssessDate, 0 FROM tbQELAssessmentReferral UNION ALL " \
+                       "SELECT IDNum, InterviewDate, 0 FROM tbQELAssessmentToolRecord UNION ALL " \
+                       "SELECT IDNum, UpdatedDate, 0 FROM tbQELCaseHistory) R " \
+                       "JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum WHERE O.OPDType = 'O')"
+// The unit's contacts with a patient: records, interviews, intake sheets and tool records.
+#define CONTACTS "(SELECT HospNum, AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
+                 "SELECT HospNum, AssessDate FROM tbQELAssessment UNION ALL SELECT HospNum, InterviewDate " \
+                 "FROM tbQELIntakeSheet UNION ALL SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord)"
+// Every official receipt and the moment of its first line.
+#define RECEIPTS "(SELECT RefNum, MIN(TransDate) AS At FROM " BILLED " WHERE RevenueID = 'PP' AND RefNum IS NOT NULL " \
+                 "GROUP BY RefNum)"
+// Two of a kind, B dated after A and numbered before it.
+#define OUT_OF_ORDER(rows, at, num) "(SELECT count(*) FROM " rows " A JOIN " rows " B ON B." at " > A." at \
+                                    " AND " num("B") " < " num("A") ")"
+#define RECEIPT_NUMBER(x) "CAST(substr(" x ".RefNum, 3) AS INTEGER)"
+#define HISTORY_NUMBER(x) x ".HistoryID"
+#define NOTE_NUMBER(x) x ".TransNum"
+
 // What a bill comes to before it is paid: its charges less the unit's discount.
 #define BILL_DUE(idNum) "(SELECT ISNULL(SUM(B.Amount), 0) FROM " CHARGES " B WHERE B.IdNum = " idNum \
                         " AND B.RevenueID NOT IN ('PP', 'CP', 'SS'))"
@@ -1039,6 +1069,89 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
         {"students and small children of a household earn nothing",
          "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation = 'STUDENT'",
          "SELECT count(*) FROM tbQELFamilyComposition WHERE Occupation IN ('STUDENT', 'NONE') AND Income > 0"},
+        // one timeline per patient: every date, number and bill follows from it
+        {"whoever saved the unit's records, clearances, funds and partitions has a log-on",
+         "SELECT count(*) FROM " SAVERS,
+         "SELECT count(*) FROM " SAVERS " W WHERE W.U IN (SELECT EmployeeCode FROM tbQELEmployee) "
+         "AND W.U NOT IN (SELECT EmployeeID FROM BILLING..tbBilling_UserLogin)"},
+        {"the hospital's charges are posted by billing, never by the unit's staff",
+         "SELECT count(*) FROM " BILLED " WHERE DrCr = 'D'",
+         "SELECT count(*) FROM (SELECT UserID, DrCr FROM BILLING..tbBillDailyBill UNION ALL "
+         "SELECT UserID, DrCr FROM BILLING..tbBillOPDailyOut) B "
+         "WHERE B.DrCr = 'D' AND B.UserID IN (SELECT EmployeeCode FROM tbQELEmployee)"},
+        {"an admission is billed its room at the room's rate for each day billed, and its doctor's fee",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+         "WHERE NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'MD') "
+         "OR NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'RA') "
+         "OR EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'RA' "
+         "           AND (B.ItemID <> P.RoomID OR B.Amount <> R.RoomRate * B.Quantity))"},
+        {"nothing is charged twice at the same minute on one bill",
+         "SELECT count(*) FROM " BILLED " WHERE DrCr = 'D' AND ItemID IS NOT NULL",
+         "SELECT count(*) FROM (SELECT IdNum FROM " BILLED " WHERE DrCr = 'D' AND ItemID IS NOT NULL "
+         "GROUP BY IdNum, RevenueID, ItemID, substr(TransDate, 1, 16) HAVING count(*) > 1)"},
+        {"a finished ER visit owes nothing",
+         "SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NOT NULL",
+         "SELECT count(*) FROM " OWED " L WHERE L.Kind = 'E' AND L.DcrDate IS NOT NULL AND L.Due <> 0"},
+        {"official receipts (OR and six digits), class-history entries and progress notes are numbered in the order "
+         "they were written",
+         "SELECT count(*) FROM " RECEIPTS,
+         "SELECT (SELECT count(*) FROM " RECEIPTS " WHERE RefNum NOT GLOB 'OR[0-9][0-9][0-9][0-9][0-9][0-9]') + "
+         OUT_OF_ORDER(RECEIPTS, "At", RECEIPT_NUMBER) " + " OUT_OF_ORDER("tbQELPatClassHistory", "TransDate", HISTORY_NUMBER)
+         " + " OUT_OF_ORDER("tbQELProgressNotes", "EntryDate", NOTE_NUMBER)},
+        {"patients go home by day: no admission ends between 22:00 and 06:00",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE substr(DcrDate, 12, 5) >= '22:00' "
+         "OR substr(DcrDate, 12, 5) < '06:00'"},
+        {"a discharged patient's discharge notice was cleared, or revoked",
+         "SELECT count(*) FROM tbQELDischargeNotice",
+         "SELECT count(*) FROM tbQELDischargeNotice N JOIN PATIENT_DATA..tbPatient P ON P.IdNum = N.IDNUM "
+         "WHERE P.DcrDate IS NOT NULL AND N.ClearDate IS NULL AND N.RevokedDate IS NULL"},
+        {"nobody is seen on the day of birth",
+         "SELECT count(*) FROM " STAYS,
+         "SELECT count(*) FROM " STAYS " V JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum "
+         "WHERE date(V.AdmDate) = date(M.BirthDate)"},
+        {"a stay's latest class-history entry carries the class its own record gave by then",
+         "SELECT count(*) FROM tbQELPatClassHistory WHERE Class = 'S'",
+         "SELECT count(*) FROM " LATEST_CLASS("IDNum") " L JOIN tbQELAssessmentReferral R ON R.ARRNum = "
+         "(SELECT Y.ARRNum FROM tbQELAssessmentReferral Y WHERE Y.IDNum = L.IDNum AND Y.AssessDate <= L.TransDate "
+         " ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1) "
+         "WHERE L.Class = 'S' AND TRIM(IFNULL(R.ClassCode, '')) <> '' AND TRIM(IFNULL(L.ClassCode, '')) <> TRIM(R.ClassCode)"},
+        {"class-history entries lie within their stay",
+         "SELECT count(*) FROM tbQELPatClassHistory",
+         "SELECT count(*) FROM tbQELPatClassHistory H JOIN " STAYS " V ON V.IdNum = H.IDNum "
+         "WHERE H.TransDate > V.DcrDate OR H.TransDate < V.AdmDate"},
+        {"a stay with a class history that a record classifies is a service stay in the history by the record",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE TRIM(IFNULL(ClassCode, '')) <> ''",
+         "SELECT count(*) FROM tbQELAssessmentReferral R WHERE TRIM(IFNULL(R.ClassCode, '')) <> '' "
+         "AND EXISTS (SELECT 1 FROM tbQELPatClassHistory H WHERE H.IDNum = R.IDNum) "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELPatClassHistory H WHERE H.IDNum = R.IDNum AND H.Class = 'S' "
+         "                AND H.TransDate <= R.AssessDate)"},
+        {"a class-history entry carries a class code only once a record has given the patient one",
+         "SELECT count(*) FROM tbQELPatClassHistory WHERE TRIM(IFNULL(ClassCode, '')) <> ''",
+         "SELECT count(*) FROM tbQELPatClassHistory H WHERE TRIM(IFNULL(H.ClassCode, '')) <> '' "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral R WHERE R.HospNum = H.HospNum "
+         "                AND R.AssessDate <= H.TransDate AND TRIM(IFNULL(R.ClassCode, '')) <> '')"},
+        {"the household's expenses are listed in the unit's hours, 07:00 to 17:00",
+         "SELECT count(*) FROM tbQELExpensesList",
+         "SELECT count(*) FROM tbQELExpensesList WHERE substr(EntryDate, 12, 5) < '07:00' "
+         "OR substr(EntryDate, 12, 5) >= '17:00'"},
+        {"the unit's records of a clinic visit are made while it lasts",
+         "SELECT count(*) FROM " CLINIC_RECORDS,
+         "SELECT count(*) FROM " CLINIC_RECORDS " R JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum "
+         "WHERE R.DayOnly = 0 AND R.At > O.DcrDate OR R.DayOnly = 1 AND date(R.At) > date(O.DcrDate)"},
+        {"a sponsor's fund is allocated while its stay is open",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation A JOIN " STAYS " V ON V.IdNum = A.IDNum "
+         "WHERE A.TransDate > V.DcrDate OR A.TransDate < V.AdmDate"},
+        {"a case number carries the year of the unit's first contact with the patient",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE QELNum GLOB '[0-9][0-9][0-9][0-9]*'",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE M.QELNum GLOB '[0-9][0-9][0-9][0-9]*' "
+         "AND substr(M.QELNum, 1, 4) <> (SELECT strftime('%Y', MIN(U.At)) FROM " CONTACTS " U WHERE U.HospNum = M.HospNum)"},
+        {"a patient is registered on the day of the first visit",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE date(M.DateRegistered) <> "
+         "(SELECT date(MIN(V.AdmDate)) FROM " STAYS " V WHERE V.HospNum = M.HospNum)"},
     });
 }
 
