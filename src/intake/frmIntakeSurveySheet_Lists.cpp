@@ -181,7 +181,7 @@ void frmIntakeSurveySheet::setupListsAndKeys()
     // AmountofAssistance is a numeric(10,2) column; the amount is read as the
     // save reads it, without its commas and blanks.
     editors->setColumnRule(AmountCol, QStringLiteral("Amount of Assistance"),
-                           [amount = FlexGridEditors::amountRule(AmountLimit::numeric(10, 2))](const QString& text) {
+                           [amount = FlexGridEditors::amountRule(AmountLimit::numeric(10, 2).notNegative())](const QString& text) {
                                return amount(amountText(text));
                            });
     editors->setRowName(QStringLiteral("recommendation"));

@@ -41,6 +41,7 @@ struct Case {
 const QString kNumbers = QStringLiteral("Please Enter Numeric Values");
 const QString kNoAge = QStringLiteral("An age is a whole number of years, 0 or more.");
 const QString kNoDate = QStringLiteral("You have entered an invalid birthdate.");
+const QString kBelowZero = QStringLiteral("The amount is too small: the smallest it takes is 0.");
 
 QString nothingSaved(const char* cell, const char* row, const char* shown, const QString& why)
 {
@@ -153,6 +154,18 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
          nothingSaved("Birthdate", "member 1 (LITO)", "02/31/2020", kNoDate), "BirthDate = '01/15/1990'"},
         {Window::Intake, "RecommendFlexGrid", 2, "about 500", "ABOUT 500", kNumbers, "500", "500",
          nothingSaved("Amount of Assistance", "recommendation 1", "ABOUT 500", kNumbers), "AmountofAssistance = 500"},
+        // One member's age is one stored value: the sheet takes the tool's rule.
+        {Window::Intake, "FCFlexGrid", 2, "6 mos", "6 MOS", kNumbers, "0", "0",
+         nothingSaved("Age", "member 1 (LITO)", "6 MOS", kNumbers), "Age = '0'"},
+        {Window::Intake, "FCFlexGrid", 2, "1.5", "1.5", kNoAge, "2", "2",
+         nothingSaved("Age", "member 1 (LITO)", "1.5", kNoAge), "Age = '2'"},
+        // Money a person earns or is given is 0 or more.
+        {Window::Tool, "FCFlexGrid", 8, "-5", "-5", kBelowZero, "5", "5",
+         nothingSaved("Monthly Income", "member 1 (ANA)", "-5", kBelowZero), "Income = 5"},
+        {Window::Intake, "FCFlexGrid", 7, "-5", "-5", kBelowZero, "5", "5",
+         nothingSaved("Income", "member 1 (LITO)", "-5", kBelowZero), "Income = 5"},
+        {Window::Intake, "RecommendFlexGrid", 2, "-5", "-5", kBelowZero, "5", "5",
+         nothingSaved("Amount of Assistance", "recommendation 1", "-5", kBelowZero), "AmountofAssistance = 5"},
         // The statement's grids commit an entry through the column's rule
         // only: a refused one never reaches its cell, and stops the Save.
         {Window::Statement, "grdHospCharges", 5, "1-2", "1-2", kNumbers, "", "", {}, {}},

@@ -475,7 +475,7 @@ TEST_F(Household, RemoveAsksFirstAndKeepsTheLastRow)
     messages.reply(Msg::Yes);
     w.click("cmdATFCRemove");
     ASSERT_EQ(g->rows(), 2);
-    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", "", "", "", ""}));
 
     enterMember(w, 1, "ANA", "100");
     enterMember(w, 2, "BEN", "200");
@@ -525,10 +525,11 @@ TEST_F(Household, SaveSendsThirteenValuesForEachNamedRow)
     EXPECT_EQ(fake.callsTo("sp_QEL_ClearFamilyComposition").at(0).values(), QVariantList{kHosp});
     const QList<FakeCall> saves = fake.callsTo("sp_QEL_SaveFamilyComposition");
     ASSERT_EQ(saves.size(), 2);
-    EXPECT_EQ(saves[0].values(), (QVariantList{kHosp, "ANA", "SON", "30", "MARRIED", "HIGH SCHOOL", "1", "DRIVER",
+    // New members: what the intake sheet would hold of them (address, total, sex) is empty.
+    EXPECT_EQ(saves[0].values(), (QVariantList{kHosp, "ANA", "SON", "30", "MARRIED", "HIGH SCHOOL", "", "DRIVER",
                                                "2500.5", "0", "", "01/15/1990", "YES"}));
     EXPECT_EQ(saves[1].values().at(1), "BEN");
-    EXPECT_EQ(saves[1].values().at(6), "2");
+    EXPECT_EQ(saves[1].values().at(6), "") << "a row number is no address";
     EXPECT_EQ(saves[1].values().at(8), "0");  // the empty income
     // Cleared and written in one transaction.
     EXPECT_EQ(trail.first(), "begin");
@@ -653,8 +654,8 @@ TEST_F(Household, AChildsHouseholdAndExpensesComeBackAfterSave)
     WindowDriver again = open("A", kHosp, "880001");
     FlexGrid* g = grid(again);
     ASSERT_EQ(g->rows(), 4);
-    EXPECT_EQ(row(again, 1), (QStringList{"1", "ROSA", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER",
-                                          "6000", "YES"}));
+    EXPECT_EQ(row(again, 1), (QStringList{"", "ROSA", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER",
+                                          "6000", "YES", "", "", "0"}));
     EXPECT_EQ(g->textMatrix(3, 1), "NENA");
     EXPECT_FALSE(g->isColumnHidden(9));
     EXPECT_EQ(again.text("txtATWater(2)"), "250");
