@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -405,6 +406,9 @@ void frmAssesmentTool::To_FamilyComposition_FinancialDetails()
 
 void frmAssesmentTool::cmdATFCCompute_Click()
 {
+    // A refused income would count as 0: the figures wait until it is put right.
+    if (!familyEditors()->everyCellAccepted(QStringLiteral("Nothing was computed")))
+        return;
     householdSizeAddend_ = 1;
     To_FamilyComposition_FinancialDetails();
 }
@@ -435,8 +439,17 @@ void frmAssesmentTool::HookIncomeBoxes()
 void frmAssesmentTool::IncomeBox_LostFocus(const QString& name)
 {
     auto* box = control<QLineEdit>(name);
-    if (Workstation::current().isAmount(box->text()))
+    if (Workstation::current().isAmount(box->text())) {
+        // An income is 0 or more: one below stays where it was typed, selected, as a refused cell does.
+        const std::optional<Currency> amount = Currency::parse(box->text());
+        if (!amount || amount->raw() >= 0)
+            return;
+        MsgBox(AmountLimit::money().notNegative().beyond(box->text()), Msg::Information);
+        box->setFocus();
+        // Once the box has done losing the focus, which clears a selection.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
         return;
+    }
     box->setText(QStringLiteral("0"));
     MsgBox(kNumericOnly, Msg::Information);
     box->setFocus();
@@ -486,7 +499,7 @@ bool frmAssesmentTool::AmountsFit()
 
 bool frmAssesmentTool::IncomeBoxesFit()
 {
-    const AmountLimit money = AmountLimit::money();
+    const AmountLimit money = AmountLimit::money().notNegative();
     for (const auto& [name, caption] : {std::pair{"txtATMonthlyIncome", "Monthly Income"},
                                         std::pair{"txtATOtherSourceOfIncome", "Other Source of Income"}}) {
         auto* box = window()->findChild<QLineEdit*>(QLatin1String(name));

@@ -293,3 +293,48 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
             w.click(QStringLiteral("cmdCancel"));
     }
 }
+
+// The arrows are a step away from the cell like Enter and Tab: on a refused
+// value each one says why and the editor stays over it, taking the next keys.
+TEST_F(GridRules, ArrowsKeepTheEditorOnARefusedCell)
+{
+    const Case cases[] = {
+        {Window::Intake, "RecommendFlexGrid", 2, "abc", "ABC", kNumbers, "5", "5", {}, {}},
+        {Window::Intake, "FCFlexGrid", 7, "abc", "ABC", kNumbers, "5", "5", {}, {}},
+        {Window::Tool, "FCFlexGrid", 8, "abc", "ABC", kNumbers, "5", "5", {}, {}},
+    };
+    for (const Case& c : cases) {
+        currentGrid_ = QLatin1String(c.grid);
+        const Visit v = newPatient();
+        messages.leaveNoWindowActive(false);
+        WindowDriver w = openWindow(c, v);
+        QWidget* top = w.window();
+        FlexGrid* g = grid(w, currentGrid_);
+        gridmoves::clickCell(g, 1, c.col);
+        messages.leaveNoWindowActive();
+        gridmoves::typeOnWindow(top, QLatin1String(c.typed));
+        // Keys toward a neighbour cell (the family grids have one row; the tool's income is its last column).
+        const bool rows = currentGrid_ == QLatin1String("RecommendFlexGrid");
+        for (const int key : rows ? QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left}
+                                  : QList<int>{Qt::Key_Left, Qt::Key_Left}) {
+            SCOPED_TRACE(QStringLiteral("%1 column %2, key %3").arg(QLatin1String(c.grid)).arg(c.col).arg(key).toStdString());
+            messages.clear();
+            gridmoves::pressOnWindow(top, key);
+            EXPECT_EQ(messages.prompts(), QStringList{c.message});
+            EXPECT_EQ(std::pair(g->row(), g->col()), std::pair(1, c.col));
+            QWidget* editor = openEditor(g);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(gridmoves::cellUnder(g, editor), std::pair(1, c.col));
+            EXPECT_EQ(top->focusWidget(), editor);
+            EXPECT_EQ(g->textMatrix(1, c.col), QLatin1String(c.shown));
+        }
+        messages.clear();
+        gridmoves::typeOnWindow(top, QLatin1String(c.fix));
+        EXPECT_EQ(g->textMatrix(1, c.col), QLatin1String(c.fixShown)) << "the next keys replace the refused value";
+        EXPECT_EQ(messages.count(), 0);
+        if (c.window == Window::Tool)
+            tool()->unload();
+        else
+            w.click(QStringLiteral("cmdCancel"));
+    }
+}

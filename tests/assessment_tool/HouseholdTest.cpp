@@ -420,12 +420,15 @@ TEST_F(Household, LoadedRowsCountTheLastOnlyWithAnIncome)
     }
 }
 
-TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
+TEST_F(Household, ARefusedIncomeStopsReComputeAndBothSaves)
 {
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"abc", "ABC"}, {"1500,50", "1500,50"}};
+        const char* why;
+    } cases[] = {{"abc", "ABC", "Please Enter Numeric Values."},
+                 {"1500,50", "1500,50", "Please Enter Numeric Values."},
+                 {"-5", "-5", "The amount is too small: the smallest it takes is 0."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         run("DELETE FROM PATIENT_DATA..tbMaster");
@@ -434,10 +437,18 @@ TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
         clickCell(w, 1, 8);
         w.type("txtFamEntry", QLatin1String(c.typed));
         messages.clear();
-        w.click("cmdATFCCompute");  // the editor stays over its cell
-        EXPECT_EQ(w.text("txtATFCTotalIncome"), "0");
-        EXPECT_EQ(w.text("txtATFCPerCapita"), "0.00");
-        EXPECT_EQ(messages.count(), 0);
+        // The figures of the walk stay: nothing is computed over the refused income, and the message names its cell.
+        const QString total = w.text("txtATFCTotalIncome");
+        const QString perCapita = w.text("txtATFCPerCapita");
+        ASSERT_EQ(total, "2000");
+        w.click("cmdATFCCompute");
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("Nothing was computed: the Monthly Income of member 1 (ANA) holds \"%1\". %2")
+                                  .arg(QLatin1String(c.kept), QLatin1String(c.why))});
+        EXPECT_EQ(w.text("txtATFCTotalIncome"), total);
+        EXPECT_EQ(w.text("txtATFCPerCapita"), perCapita);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
+        EXPECT_EQ(focused(), "txtFamEntry");
 
         // Saved, it would be another number: refused before anything is written, the editor on the cell.
         for (const QString& save : {QStringLiteral("cmdATFCSave"), button(0)}) {
@@ -447,8 +458,8 @@ TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
             messages.clear();
             w.click(save);
             EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Nothing was saved: the Monthly Income of member 1 "
-                                                                     "(ANA) holds \"%1\". Please Enter Numeric Values.")
-                                                          .arg(QLatin1String(c.kept))});
+                                                                     "(ANA) holds \"%1\". %2")
+                                                          .arg(QLatin1String(c.kept), QLatin1String(c.why))});
             EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabHousehold);
             EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
             EXPECT_EQ(focused(), "txtFamEntry");
@@ -628,6 +639,16 @@ TEST_F(Household, TheIncomeBoxesTakeNumbersOnly)
             EXPECT_EQ(w.text(QLatin1String(name)), "0");
             EXPECT_EQ(focused(), QLatin1String(name));
         }
+        // An income below 0 is refused and stays, selected, for the next keys.
+        messages.clear();
+        w.type(QLatin1String(name), "-5");
+        w.key(QLatin1String(name), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.prompts(), QStringList{"The amount is too small: the smallest it takes is 0."});
+        EXPECT_EQ(w.text(QLatin1String(name)), "-5");
+        EXPECT_EQ(focused(), QLatin1String(name));
+        EXPECT_EQ(w.find<QLineEdit>(QLatin1String(name))->selectedText(), "-5");
+        w.type(QLatin1String(name), "0");
     }
 }
 
