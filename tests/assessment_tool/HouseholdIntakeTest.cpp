@@ -12,40 +12,6 @@ using namespace intaketest;
 
 namespace {
 
-class HouseholdOnIntake : public IntakeSheetTest {};
-
-} // namespace
-
-TEST_F(HouseholdOnIntake, MembersSavedFromTheToolShowOnTheIntakeSheet)
-{
-    const Visit v = newPatient();
-    auto* tool = forms().get<frmAssesmentTool>();
-    tool->varMode = QStringLiteral("B");
-    tool->varHospnum = v.hospNum;
-    tool->varIDNum = v.idNum;
-    tool->show();
-    WindowDriver t(tool->window());
-    t.click(Form::indexedName(QStringLiteral("cmdATButton"), 1));
-    t.find<QTabWidget>("tabATMainTab")->setCurrentIndex(frmAssesmentTool::TabHousehold);
-    t.clickCell("FCFlexGrid", 0, 1);
-    for (const char* text : {"lorna", "44"}) {
-        t.type("txtFamEntry", QLatin1String(text));
-        t.key("txtFamEntry", Qt::Key_Return);
-    }
-    t.click("cmdATFCSave");
-    tool->unload();
-
-    pick(v, 1);
-    WindowDriver w = open();
-    FlexGrid* grid = w.find<FlexGrid>("FCFlexGrid");
-    ASSERT_EQ(grid->rows(), 2);
-    EXPECT_EQ(grid->textMatrix(1, 0), "LORNA");
-    EXPECT_EQ(grid->textMatrix(1, 2), "44");
-    EXPECT_EQ(messages.count(), 0);
-}
-
-namespace {
-
 // A patient's members as stored, every column both windows write.
 class SharedHousehold : public IntakeSheetTest {
 protected:
@@ -65,11 +31,11 @@ protected:
         return members;
     }
 
-    // The child's tool for the visit, in Edit, on its household tab.
-    WindowDriver openTool(const Visit& v)
+    // The tool for the visit (a child's unless said), in Edit, on its household tab.
+    WindowDriver openTool(const Visit& v, const QString& mode = QStringLiteral("A"))
     {
         auto* tool = forms().get<frmAssesmentTool>();
-        tool->varMode = QStringLiteral("A");
+        tool->varMode = mode;
         tool->varHospnum = v.hospNum;
         tool->varIDNum = v.idNum;
         tool->show();
@@ -117,6 +83,27 @@ const familytest::Member kAunt{"rosa", "aunt", "60", "WIDOW", "college", "9 mabi
                                "f"};
 
 } // namespace
+
+TEST_F(SharedHousehold, MembersSavedFromTheToolShowOnTheIntakeSheet)
+{
+    const Visit v = newPatient();
+    WindowDriver t = openTool(v, QStringLiteral("B"));
+    t.clickCell("FCFlexGrid", 0, 1);
+    for (const char* text : {"lorna", "44"}) {
+        t.type("txtFamEntry", QLatin1String(text));
+        t.key("txtFamEntry", Qt::Key_Return);
+    }
+    t.click("cmdATFCSave");
+    forms().get<frmAssesmentTool>()->unload();
+
+    pick(v, 1);
+    WindowDriver w = open();
+    FlexGrid* grid = w.find<FlexGrid>("FCFlexGrid");
+    ASSERT_EQ(grid->rows(), 2);
+    EXPECT_EQ(grid->textMatrix(1, 0), "LORNA");
+    EXPECT_EQ(grid->textMatrix(1, 2), "44");
+    EXPECT_EQ(messages.count(), 0);
+}
 
 // The unit's day: the sheet first, then the tool, then the sheet again. Each
 // save keeps what the other window stored of a member, and a member one
