@@ -3,6 +3,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workstation.h"
 
+#include <QHash>
+
 FlexGridRefusal AgeRefusal(const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -20,14 +22,17 @@ QList<QStringList> OtherWindowValues(const QStringList& names, const Recordset& 
 {
     const int rows = other.recordCount();
     QList<bool> taken(rows, false);
-    auto named = [&](int r, const QString& name) {
-        return r >= 0 && r < rows && !taken[r] && other.textAt(r, nameCol) == name;
-    };
+    // The rows of each name, in order, for the members not at their own place.
+    QHash<QString, QList<int>> rowsOf;
+    for (int r = rows - 1; r >= 0; --r)
+        rowsOf[other.textAt(r, nameCol)].append(r);
     QList<QStringList> values;
     for (int i = 0; i < names.size(); ++i) {
-        int at = named(i, names[i]) ? i : -1;
-        for (int r = 0; at < 0 && r < rows; ++r) {
-            if (named(r, names[i]))
+        int at = i < rows && !taken[i] && other.textAt(i, nameCol) == names[i] ? i : -1;
+        QList<int>& candidates = rowsOf[names[i]];
+        while (at < 0 && !candidates.isEmpty()) {
+            const int r = candidates.takeLast();
+            if (!taken[r])
                 at = r;
         }
         QStringList row;
