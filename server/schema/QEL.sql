@@ -956,7 +956,7 @@ CREATE TABLE IF NOT EXISTS tbQELFamilyComposition (
     CivilStatus      varchar(30),
     Education        varchar(100),
     Address          varchar(200),     -- from the intake sheet
-    MemberNo         varchar(10),      -- from the assessment tool
+    MemberNo         varchar(10),      -- demo data only: the windows store none
     Occupation       varchar(100),
     Income           money,
     TotalIncome      money,

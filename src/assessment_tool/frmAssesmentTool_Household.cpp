@@ -5,6 +5,7 @@
 #include "ctlATExpenses.h"
 
 #include "intake/BirthDate.h"
+#include "intake/HouseholdMembers.h"
 #include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Workstation.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,25 +45,16 @@ constexpr int kEducationCol = 6;
 constexpr int kOccupationCol = 7;
 constexpr int kIncomeCol = 8;
 constexpr int kLivingWithChildCol = 9;
+// Hidden: what the intake sheet holds of a loaded member, sent back by the save.
+constexpr int kAddressCol = 10;
+constexpr int kSexCol = 11;
+constexpr int kSavedTotalCol = 12;
 
 const char* const kCivilStatuses[] = {"SINGLE",           "MARRIED", "WIDOWED", "SEPARATED-LEGAL",
                                       "SEPARATED-INFACT", "ANNULLED", "CHILD",   "DIVORCED",
                                       "LIVE-IN",          "COMMON LAW"};
 
 const QString kNumericOnly = QStringLiteral("Please Enter Numeric Values");
-const QString kNoAge = QStringLiteral("An age is a whole number of years, 0 or more.");
-
-// A member's age: whole years, 0 or more, or none given.
-FlexGridRefusal ageRefusal(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    const auto age = Workstation::current().parseDecimal(text);
-    if (!age)
-        return {kNumericOnly};
-    const bool wholeYears = !age->negative && QString(age->fractionDigits).remove(QLatin1Char('0')).isEmpty();
-    return wholeYears ? FlexGridRefusal{} : FlexGridRefusal{kNoAge};
-}
 
 } // namespace
 
@@ -106,10 +99,11 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     editors->setColumnEditor(kBirthDateCol, birthDate);
     editors->setColumnEditor(kCivilStatusCol, civilStatus);
     // What the member's cells take; the other columns keep their free text.
-    editors->setColumnRule(kAgeCol, QStringLiteral("Age"), ageRefusal);
+    editors->setColumnRule(kAgeCol, QStringLiteral("Age"), AgeRefusal);
     editors->setColumnRule(kBirthDateCol, QStringLiteral("Date of Birth"), BirthDateRefusal);
     // An income that is no amount, or beyond money, would be stored as another number.
-    editors->setColumnRule(kIncomeCol, QStringLiteral("Monthly Income"), FlexGridEditors::amountRule(AmountLimit::money()));
+    editors->setColumnRule(kIncomeCol, QStringLiteral("Monthly Income"),
+                           FlexGridEditors::amountRule(AmountLimit::money().notNegative()));
     editors->setRowName(QStringLiteral("member"), kNameCol);
 
     on(grid, &QTableWidget::cellClicked, [this] { PlaceFamilyEditor(); });
@@ -199,7 +193,8 @@ FlexGridEditors* frmAssesmentTool::familyEditors()
 void frmAssesmentTool::SetFamilyColumnWidths(const QString& mode)
 {
     FlexGrid* grid = FCFlexGrid();
-    grid->setColWidths({0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, 0});
+    grid->setColumnCount(qMax(grid->cols(), kSavedTotalCol + 1));
+    grid->setColWidths({0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, 0, 0, 0, 0});
     if (mode == QLatin1String("A"))
         grid->setColWidth(kLivingWithChildCol, 1500);
 }
@@ -411,6 +406,9 @@ void frmAssesmentTool::To_FamilyComposition_FinancialDetails()
 
 void frmAssesmentTool::cmdATFCCompute_Click()
 {
+    // A refused income would count as 0: the figures wait until it is put right.
+    if (!familyEditors()->everyCellAccepted(QStringLiteral("Nothing was computed")))
+        return;
     householdSizeAddend_ = 1;
     To_FamilyComposition_FinancialDetails();
 }
@@ -441,8 +439,17 @@ void frmAssesmentTool::HookIncomeBoxes()
 void frmAssesmentTool::IncomeBox_LostFocus(const QString& name)
 {
     auto* box = control<QLineEdit>(name);
-    if (Workstation::current().isAmount(box->text()))
+    if (Workstation::current().isAmount(box->text())) {
+        // An income is 0 or more: one below stays where it was typed, selected, as a refused cell does.
+        const std::optional<Currency> amount = Currency::parse(box->text());
+        if (!amount || amount->raw() >= 0)
+            return;
+        MsgBox(AmountLimit::money().notNegative().beyond(box->text()), Msg::Information);
+        box->setFocus();
+        // Once the box has done losing the focus, which clears a selection.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
         return;
+    }
     box->setText(QStringLiteral("0"));
     MsgBox(kNumericOnly, Msg::Information);
     box->setFocus();
@@ -469,7 +476,8 @@ void frmAssesmentTool::cmdATFCRemove_Click()
         entry->setText(grid->textMatrix(grid->row(), grid->col()));
     } else {
         entry->clear();
-        for (int c = kNameCol; c <= kLivingWithChildCol; ++c)
+        // The next member typed there is a new one: nothing of this one stays.
+        for (int c = kNameCol; c < grid->cols(); ++c)
             grid->setTextMatrix(1, c, QString());
     }
     entry->hide();
@@ -491,7 +499,7 @@ bool frmAssesmentTool::AmountsFit()
 
 bool frmAssesmentTool::IncomeBoxesFit()
 {
-    const AmountLimit money = AmountLimit::money();
+    const AmountLimit money = AmountLimit::money().notNegative();
     for (const auto& [name, caption] : {std::pair{"txtATMonthlyIncome", "Monthly Income"},
                                         std::pair{"txtATOtherSourceOfIncome", "Other Source of Income"}}) {
         auto* box = window()->findChild<QLineEdit*>(QLatin1String(name));
@@ -524,9 +532,9 @@ void frmAssesmentTool::SaveFamilyComposition()
         const QString born = BirthDateToStore(cell(kBirthDateCol));
         db().execute(call(QStringLiteral("QEL..sp_QEL_SaveFamilyComposition"),
                           {varHospnum, cell(kNameCol), cell(kRelationshipCol), cell(kAgeCol), cell(kCivilStatusCol),
-                           cell(kEducationCol), cell(kNumberCol), cell(kOccupationCol),
-                           ToCurrency(cell(kIncomeCol)).toString(), QStringLiteral("0"), QString(), born,
-                           cell(kLivingWithChildCol)}));
+                           cell(kEducationCol), cell(kAddressCol), cell(kOccupationCol),
+                           ToCurrency(cell(kIncomeCol)).toString(), ToCurrency(cell(kSavedTotalCol)).toString(),
+                           cell(kSexCol), born, cell(kLivingWithChildCol)}));
     }
     transaction.commit();
 }
@@ -545,7 +553,18 @@ void frmAssesmentTool::LoadFamilyComposition(const QString& hospNum, const QStri
         grid->setVisible(false);
         return;
     }
+    // What only the intake sheet holds of each member goes back with the tool's save.
+    QStringList names;
+    for (int r = 1; r < grid->rows(); ++r)
+        names << grid->textMatrix(r, kNameCol);
+    Recordset sheet = db().open(call(QStringLiteral("QEL..sp_QEL_LoadExistFamilyComposition"),
+                                     {hospNum.trimmed(), varIDNum}));
+    const QList<QStringList> sheetValues = OtherWindowValues(names, sheet, 0, {5, 10, 11});
     SetFamilyColumnWidths(mode);
+    for (int i = 0; i < sheetValues.size(); ++i) {
+        for (int c : {kAddressCol, kSexCol, kSavedTotalCol})
+            grid->setTextMatrix(i + 1, c, sheetValues[i].value(c - kAddressCol));
+    }
 }
 
 // ---- the expenses panel ---------------------------------------------------------

@@ -582,9 +582,10 @@ void frmARR::LoadAssessmentRecord()
     strConfirmedWorkerCode = rs.text(QStringLiteral("QELW"));
     strServiceCodes = rs.text(QStringLiteral("serviceid"));
 
-    if (!txtQELNum()->text().isEmpty() && rs.text(QStringLiteral("Code")).isEmpty())
-        lblStatus()->setText(QStringLiteral("Classification has expired last ")
-                             + rs.text(QStringLiteral("QELDiscountExpiry")));
+    // Only a class that had an expiry can have expired, and the line says when.
+    const QString expiry = rs.text(QStringLiteral("QELDiscountExpiry"));
+    if (!txtQELNum()->text().isEmpty() && rs.text(QStringLiteral("Code")).isEmpty() && !expiry.trimmed().isEmpty())
+        lblStatus()->setText(QStringLiteral("Classification has expired last ") + expiry);
 
     arr::tickPcsoType(rs.text(QStringLiteral("pcsotype")), optPCSO(0), optPCSO(1), optPCSO(2));
 

@@ -838,13 +838,15 @@ bool frmIntakeSurveySheet::OtherIncomeAmountValid()
 {
     const QString name = QStringLiteral("txtIUSOtherSourceIncomeAmount");
     const QString typed = boxText(name);
-    if (typed.trimmed().isEmpty() || Currency::parse(typed))
+    // An income is 0 or more.
+    const AmountLimit earned = AmountLimit::money().notNegative();
+    if (typed.trimmed().isEmpty() || (Currency::parse(typed) && earned.holds(typed)))
         return true;
     auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(0);
     // a number no Currency holds is beyond the money column
     MsgBox(Workstation::current().isAmount(typed)
-               ? AmountLimit::money().refusal(QStringLiteral("Other Income Amount"), typed)
+               ? earned.refusal(QStringLiteral("Other Income Amount"), typed)
                : AmountLimit::notAnAmount(QStringLiteral("Other Income Amount"), typed),
            Msg::Information);
     auto* box = control<QLineEdit>(name);

@@ -146,6 +146,7 @@ private:
     // `focusBefore`: the control that had the focus before the current cell moved.
     void placeRecommendEditor(QWidget* focusBefore);
     void txtRec_Return();
+    bool txtRec_Arrow(int key);
     void AddRecommendationRow();
     QList<int> recommendationRowsToSave();
 };

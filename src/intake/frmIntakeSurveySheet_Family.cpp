@@ -5,6 +5,7 @@
 #include "frmIntakeSurveySheet.h"
 
 #include "BirthDate.h"
+#include "HouseholdMembers.h"
 
 #include "platform/db/AmountLimit.h"
 #include "platform/db/Connection.h"
@@ -42,6 +43,7 @@ enum FamilyCol {
     colBirthDate = 9,
     colSex = 10,
     colSavedTotal = 11, // hidden; loaded grids only
+    colLivingWithChild = 12, // hidden; the tool's answer for a loaded member
 };
 
 const QString kNotNumeric = QStringLiteral("Please Enter Numeric Values");
@@ -99,8 +101,10 @@ void frmIntakeSurveySheet::setupFamilySection()
     editors->addDateMask(mskBirthDate);
     editors->setColumnEditor(colCivilStatus, cmbFlx);
     editors->setColumnEditor(colBirthDate, mskBirthDate);
-    // What the member's cells take; the other columns keep their free text.
-    editors->setColumnRule(colIncome, QStringLiteral("Income"), FlexGridEditors::amountRule(AmountLimit::money()));
+    // What the member's cells take, as in the tool's grid; the other columns keep their free text.
+    editors->setColumnRule(colAge, QStringLiteral("Age"), AgeRefusal);
+    editors->setColumnRule(colIncome, QStringLiteral("Income"),
+                           FlexGridEditors::amountRule(AmountLimit::money().notNegative()));
     editors->setColumnRule(colBirthDate, QStringLiteral("Birthdate"), BirthDateRefusal);
     editors->setRowName(QStringLiteral("member"), colName);
 
@@ -346,6 +350,18 @@ void frmIntakeSurveySheet::LoadIntakeFamilyComposition()
                               QStringLiteral("Sex")};
     for (int c = 0; c < headers.size(); ++c)
         grid->setTextMatrix(0, c, headers[c]);
+
+    // What only the tool holds of each member goes back with the sheet's save.
+    QStringList names;
+    for (int row = 1; row < grid->rows(); ++row)
+        names << grid->textMatrix(row, colName);
+    Recordset tool = db().open(call(QStringLiteral("QEL..sp_QEL_LoadExistFamilyComposition_AssessmentTool"),
+                                    {strSheetHospNum.trimmed()}));
+    const QList<QStringList> toolValues = OtherWindowValues(names, tool, 1, {9});
+    grid->setColumnCount(colLivingWithChild + 1);
+    grid->setColWidth(colLivingWithChild, 0);
+    for (int i = 0; i < toolValues.size(); ++i)
+        grid->setTextMatrix(i + 1, colLivingWithChild, toolValues[i].value(0));
 }
 
 void frmIntakeSurveySheet::SaveFamilyCompositionRows()
@@ -365,7 +381,7 @@ void frmIntakeSurveySheet::SaveFamilyCompositionRows()
                        {hospNum, cell(colName), cell(colRelation), cell(colAge), cell(colCivilStatus),
                         cell(colEducation), cell(colAddress), cell(colOccupation),
                         QVariant::fromValue(amountOf(cell(colIncome))), QVariant::fromValue(total), cell(colSex),
-                        birthDate}));
+                        birthDate, cell(colLivingWithChild)}));
     }
 }
 

@@ -181,16 +181,18 @@ void frmIntakeSurveySheet::setupListsAndKeys()
     // AmountofAssistance is a numeric(10,2) column; the amount is read as the
     // save reads it, without its commas and blanks.
     editors->setColumnRule(AmountCol, QStringLiteral("Amount of Assistance"),
-                           [amount = FlexGridEditors::amountRule(AmountLimit::numeric(10, 2))](const QString& text) {
+                           [amount = FlexGridEditors::amountRule(AmountLimit::numeric(10, 2).notNegative())](const QString& text) {
                                return amount(amountText(text));
                            });
     editors->setRowName(QStringLiteral("recommendation"));
     on(grid, &QTableWidget::cellClicked, this, &frmIntakeSurveySheet::RecommendFlexGrid_Click);
     connect(editors, &FlexGridEditors::keyPressed, this, [this](QWidget*, int key, bool& handled) {
-        if (key != Qt::Key_Return)
-            return;
-        handled = true;
-        guarded([this] { txtRec_Return(); });
+        if (key == Qt::Key_Return) {
+            handled = true;
+            guarded([this] { txtRec_Return(); });
+        } else if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+            handled = txtRec_Arrow(key);
+        }
     });
 }
 
@@ -436,6 +438,28 @@ void frmIntakeSurveySheet::txtRec_Return()
     // goes where the user sees it.
     grid->setCurrentCell(nextRow - 1, TypeCol);
     RecommendFlexGrid_Click();
+}
+
+bool frmIntakeSurveySheet::txtRec_Arrow(int key)
+{
+    // As in the family grid: the editor opens over the neighbour cell; the
+    // grid's editors keep it where it is while its value is refused.
+    auto* grid = control<FlexGrid>(QStringLiteral("RecommendFlexGrid"));
+    int row = grid->row();
+    int col = grid->col();
+    switch (key) {
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_Left: --col; break;
+    default: return false;
+    }
+    if (row < 1 || row >= grid->rows() || col < TypeCol || col > FundSourceCol)
+        return false;
+    grid->setCurrentCell(row - 1, col);
+    if (grid->row() == row && grid->col() == col)
+        placeRecommendEditor(control<QLineEdit>(QStringLiteral("txtRec")));
+    return true;
 }
 
 void frmIntakeSurveySheet::AddRecommendationRow()

@@ -41,6 +41,7 @@ struct Case {
 const QString kNumbers = QStringLiteral("Please Enter Numeric Values");
 const QString kNoAge = QStringLiteral("An age is a whole number of years, 0 or more.");
 const QString kNoDate = QStringLiteral("You have entered an invalid birthdate.");
+const QString kBelowZero = QStringLiteral("The amount is too small: the smallest it takes is 0.");
 
 QString nothingSaved(const char* cell, const char* row, const char* shown, const QString& why)
 {
@@ -153,6 +154,18 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
          nothingSaved("Birthdate", "member 1 (LITO)", "02/31/2020", kNoDate), "BirthDate = '01/15/1990'"},
         {Window::Intake, "RecommendFlexGrid", 2, "about 500", "ABOUT 500", kNumbers, "500", "500",
          nothingSaved("Amount of Assistance", "recommendation 1", "ABOUT 500", kNumbers), "AmountofAssistance = 500"},
+        // One member's age is one stored value: the sheet takes the tool's rule.
+        {Window::Intake, "FCFlexGrid", 2, "6 mos", "6 MOS", kNumbers, "0", "0",
+         nothingSaved("Age", "member 1 (LITO)", "6 MOS", kNumbers), "Age = '0'"},
+        {Window::Intake, "FCFlexGrid", 2, "1.5", "1.5", kNoAge, "2", "2",
+         nothingSaved("Age", "member 1 (LITO)", "1.5", kNoAge), "Age = '2'"},
+        // Money a person earns or is given is 0 or more.
+        {Window::Tool, "FCFlexGrid", 8, "-5", "-5", kBelowZero, "5", "5",
+         nothingSaved("Monthly Income", "member 1 (ANA)", "-5", kBelowZero), "Income = 5"},
+        {Window::Intake, "FCFlexGrid", 7, "-5", "-5", kBelowZero, "5", "5",
+         nothingSaved("Income", "member 1 (LITO)", "-5", kBelowZero), "Income = 5"},
+        {Window::Intake, "RecommendFlexGrid", 2, "-5", "-5", kBelowZero, "5", "5",
+         nothingSaved("Amount of Assistance", "recommendation 1", "-5", kBelowZero), "AmountofAssistance = 5"},
         // The statement's grids commit an entry through the column's rule
         // only: a refused one never reaches its cell, and stops the Save.
         {Window::Statement, "grdHospCharges", 5, "1-2", "1-2", kNumbers, "", "", {}, {}},
@@ -274,6 +287,51 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
         EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM %1 WHERE HospNum = ? AND %2").arg(QLatin1String(table), c.stored),
                         {v.hospNum}),
                   "1");
+        if (c.window == Window::Tool)
+            tool()->unload();
+        else
+            w.click(QStringLiteral("cmdCancel"));
+    }
+}
+
+// The arrows are a step away from the cell like Enter and Tab: on a refused
+// value each one says why and the editor stays over it, taking the next keys.
+TEST_F(GridRules, ArrowsKeepTheEditorOnARefusedCell)
+{
+    const Case cases[] = {
+        {Window::Intake, "RecommendFlexGrid", 2, "abc", "ABC", kNumbers, "5", "5", {}, {}},
+        {Window::Intake, "FCFlexGrid", 7, "abc", "ABC", kNumbers, "5", "5", {}, {}},
+        {Window::Tool, "FCFlexGrid", 8, "abc", "ABC", kNumbers, "5", "5", {}, {}},
+    };
+    for (const Case& c : cases) {
+        currentGrid_ = QLatin1String(c.grid);
+        const Visit v = newPatient();
+        messages.leaveNoWindowActive(false);
+        WindowDriver w = openWindow(c, v);
+        QWidget* top = w.window();
+        FlexGrid* g = grid(w, currentGrid_);
+        gridmoves::clickCell(g, 1, c.col);
+        messages.leaveNoWindowActive();
+        gridmoves::typeOnWindow(top, QLatin1String(c.typed));
+        // Keys toward a neighbour cell (the family grids have one row; the tool's income is its last column).
+        const bool rows = currentGrid_ == QLatin1String("RecommendFlexGrid");
+        for (const int key : rows ? QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left}
+                                  : QList<int>{Qt::Key_Left, Qt::Key_Left}) {
+            SCOPED_TRACE(QStringLiteral("%1 column %2, key %3").arg(QLatin1String(c.grid)).arg(c.col).arg(key).toStdString());
+            messages.clear();
+            gridmoves::pressOnWindow(top, key);
+            EXPECT_EQ(messages.prompts(), QStringList{c.message});
+            EXPECT_EQ(std::pair(g->row(), g->col()), std::pair(1, c.col));
+            QWidget* editor = openEditor(g);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(gridmoves::cellUnder(g, editor), std::pair(1, c.col));
+            EXPECT_EQ(top->focusWidget(), editor);
+            EXPECT_EQ(g->textMatrix(1, c.col), QLatin1String(c.shown));
+        }
+        messages.clear();
+        gridmoves::typeOnWindow(top, QLatin1String(c.fix));
+        EXPECT_EQ(g->textMatrix(1, c.col), QLatin1String(c.fixShown)) << "the next keys replace the refused value";
+        EXPECT_EQ(messages.count(), 0);
         if (c.window == Window::Tool)
             tool()->unload();
         else

@@ -420,12 +420,15 @@ TEST_F(Household, LoadedRowsCountTheLastOnlyWithAnIncome)
     }
 }
 
-TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
+TEST_F(Household, ARefusedIncomeStopsReComputeAndBothSaves)
 {
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"abc", "ABC"}, {"1500,50", "1500,50"}};
+        const char* why;
+    } cases[] = {{"abc", "ABC", "Please Enter Numeric Values."},
+                 {"1500,50", "1500,50", "Please Enter Numeric Values."},
+                 {"-5", "-5", "The amount is too small: the smallest it takes is 0."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         run("DELETE FROM PATIENT_DATA..tbMaster");
@@ -434,10 +437,18 @@ TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
         clickCell(w, 1, 8);
         w.type("txtFamEntry", QLatin1String(c.typed));
         messages.clear();
-        w.click("cmdATFCCompute");  // the editor stays over its cell
-        EXPECT_EQ(w.text("txtATFCTotalIncome"), "0");
-        EXPECT_EQ(w.text("txtATFCPerCapita"), "0.00");
-        EXPECT_EQ(messages.count(), 0);
+        // The figures of the walk stay: nothing is computed over the refused income, and the message names its cell.
+        const QString total = w.text("txtATFCTotalIncome");
+        const QString perCapita = w.text("txtATFCPerCapita");
+        ASSERT_EQ(total, "2000");
+        w.click("cmdATFCCompute");
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("Nothing was computed: the Monthly Income of member 1 (ANA) holds \"%1\". %2")
+                                  .arg(QLatin1String(c.kept), QLatin1String(c.why))});
+        EXPECT_EQ(w.text("txtATFCTotalIncome"), total);
+        EXPECT_EQ(w.text("txtATFCPerCapita"), perCapita);
+        EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
+        EXPECT_EQ(focused(), "txtFamEntry");
 
         // Saved, it would be another number: refused before anything is written, the editor on the cell.
         for (const QString& save : {QStringLiteral("cmdATFCSave"), button(0)}) {
@@ -447,8 +458,8 @@ TEST_F(Household, AnIncomeThatIsNoAmountCountsNothingAndStopsBothSaves)
             messages.clear();
             w.click(save);
             EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Nothing was saved: the Monthly Income of member 1 "
-                                                                     "(ANA) holds \"%1\". Please Enter Numeric Values.")
-                                                          .arg(QLatin1String(c.kept))});
+                                                                     "(ANA) holds \"%1\". %2")
+                                                          .arg(QLatin1String(c.kept), QLatin1String(c.why))});
             EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabHousehold);
             EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 8));
             EXPECT_EQ(focused(), "txtFamEntry");
@@ -475,7 +486,7 @@ TEST_F(Household, RemoveAsksFirstAndKeepsTheLastRow)
     messages.reply(Msg::Yes);
     w.click("cmdATFCRemove");
     ASSERT_EQ(g->rows(), 2);
-    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(row(w, 1), (QStringList{"1", "", "", "", "", "", "", "", "", "", "", "", ""}));
 
     enterMember(w, 1, "ANA", "100");
     enterMember(w, 2, "BEN", "200");
@@ -525,10 +536,11 @@ TEST_F(Household, SaveSendsThirteenValuesForEachNamedRow)
     EXPECT_EQ(fake.callsTo("sp_QEL_ClearFamilyComposition").at(0).values(), QVariantList{kHosp});
     const QList<FakeCall> saves = fake.callsTo("sp_QEL_SaveFamilyComposition");
     ASSERT_EQ(saves.size(), 2);
-    EXPECT_EQ(saves[0].values(), (QVariantList{kHosp, "ANA", "SON", "30", "MARRIED", "HIGH SCHOOL", "1", "DRIVER",
+    // New members: what the intake sheet would hold of them (address, total, sex) is empty.
+    EXPECT_EQ(saves[0].values(), (QVariantList{kHosp, "ANA", "SON", "30", "MARRIED", "HIGH SCHOOL", "", "DRIVER",
                                                "2500.5", "0", "", "01/15/1990", "YES"}));
     EXPECT_EQ(saves[1].values().at(1), "BEN");
-    EXPECT_EQ(saves[1].values().at(6), "2");
+    EXPECT_EQ(saves[1].values().at(6), "") << "a row number is no address";
     EXPECT_EQ(saves[1].values().at(8), "0");  // the empty income
     // Cleared and written in one transaction.
     EXPECT_EQ(trail.first(), "begin");
@@ -627,6 +639,16 @@ TEST_F(Household, TheIncomeBoxesTakeNumbersOnly)
             EXPECT_EQ(w.text(QLatin1String(name)), "0");
             EXPECT_EQ(focused(), QLatin1String(name));
         }
+        // An income below 0 is refused and stays, selected, for the next keys.
+        messages.clear();
+        w.type(QLatin1String(name), "-5");
+        w.key(QLatin1String(name), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.prompts(), QStringList{"The amount is too small: the smallest it takes is 0."});
+        EXPECT_EQ(w.text(QLatin1String(name)), "-5");
+        EXPECT_EQ(focused(), QLatin1String(name));
+        EXPECT_EQ(w.find<QLineEdit>(QLatin1String(name))->selectedText(), "-5");
+        w.type(QLatin1String(name), "0");
     }
 }
 
@@ -653,8 +675,8 @@ TEST_F(Household, AChildsHouseholdAndExpensesComeBackAfterSave)
     WindowDriver again = open("A", kHosp, "880001");
     FlexGrid* g = grid(again);
     ASSERT_EQ(g->rows(), 4);
-    EXPECT_EQ(row(again, 1), (QStringList{"1", "ROSA", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER",
-                                          "6000", "YES"}));
+    EXPECT_EQ(row(again, 1), (QStringList{"", "ROSA", "30", "01/15/1990", "MARRIED", "SON", "HIGH SCHOOL", "DRIVER",
+                                          "6000", "YES", "", "", "0"}));
     EXPECT_EQ(g->textMatrix(3, 1), "NENA");
     EXPECT_FALSE(g->isColumnHidden(9));
     EXPECT_EQ(again.text("txtATWater(2)"), "250");

@@ -144,15 +144,21 @@ TEST_F(ToolRefusals, AnIncomeThatIsNoAmountStopsTheSaveNamingTheBox)
             SCOPED_TRACE(std::string(c.box) + " " + save.toStdString());
             WindowDriver w = openEditable("B");
             showTab(w, frmAssesmentTool::TabDemographic);
-            w.paste(QLatin1String(c.box), "1500 pesos");
+            // No amount, and an income below 0.
+            const QString typed = save == button(3) ? QStringLiteral("-5") : QStringLiteral("1500 pesos");
+            w.paste(QLatin1String(c.box), typed);
             messages.clear();
             ModalDriver viewers;  // none expected
             w.click(save);
             EXPECT_EQ(messages.prompts(),
-                      QStringList{QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"1500 pesos\"). "
-                                                 "Nothing was saved.")
-                                      .arg(QLatin1String(c.named))});
-            EXPECT_EQ(w.text(QLatin1String(c.box)), "1500 pesos");
+                      QStringList{typed == QLatin1String("-5")
+                                      ? QStringLiteral("The amount in \"%1\" (\"-5\") is too small: the smallest it "
+                                                       "takes is 0. Nothing was saved.")
+                                            .arg(QLatin1String(c.named))
+                                      : QStringLiteral("Please Enter Numeric Values in \"%1\" (it holds \"1500 pesos\"). "
+                                                       "Nothing was saved.")
+                                            .arg(QLatin1String(c.named))});
+            EXPECT_EQ(w.text(QLatin1String(c.box)), typed);
             EXPECT_EQ(w.find<QTabWidget>("tabATMainTab")->currentIndex(), frmAssesmentTool::TabDemographic);
             EXPECT_EQ(w.focused(), QLatin1String(c.box));
             EXPECT_EQ(records(), 0) << "nothing was written";

@@ -79,8 +79,10 @@ TEST_F(ToolWindow, EachModeShowsItsCaptionTabsAndFrames)
         auto* family = w.find<FlexGrid>("FCFlexGrid");
         EXPECT_EQ(headerOf(family),
                   (QStringList{"#", " Name ", " Age ", " Date of Birth ", " Civil Status ", " Relationship to Patient ",
-                               " Education Attainment ", " Occupation ", " Monthly Income ", " Living with Child "}));
-        expectWidths(family, {0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, c.livingWithChild});
+                               " Education Attainment ", " Occupation ", " Monthly Income ", " Living with Child ",
+                               "", "", ""}));
+        // Hidden after them: what the intake sheet holds of a loaded member (address, sex, total).
+        expectWidths(family, {0, 2800, 600, 1500, 1500, 2000, 2000, 1500, 1500, c.livingWithChild, 0, 0, 0});
         EXPECT_EQ(family->rows(), 2);
         // The entry box waits over the first name cell.
         auto* entry = w.find<QLineEdit>("txtFamEntry");

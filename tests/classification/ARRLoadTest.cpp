@@ -1,4 +1,5 @@
 #include "ARRTestSupport.h"
+#include "support/DropDowns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,4 +220,20 @@ TEST_F(ARRLoadTest, TheFundButtonBlinksWhileTheAdmissionHasASponsor)
                 EXPECT_EQ(now, face) << "step " << step;
         }
     }
+}
+
+// The case status list opens on the status shown, and Enter keeps it: the
+// status the save sends is still the loaded one.
+TEST_F(ARRLoadTest, TheCaseStatusListOpensOnTheShownStatusAndEnterKeepsIt)
+{
+    ScriptedMessages messages;
+    WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
+    auto* status = w.find<QComboBox>("cboactive");
+    ASSERT_EQ(status->currentText(), QStringLiteral("OLD CASE"));
+    ASSERT_NE(status->itemText(0), QStringLiteral("OLD CASE"));
+    EXPECT_EQ(dropdowns::open(status), QStringLiteral("OLD CASE"));
+    EXPECT_EQ(dropdowns::enter(status), QStringLiteral("OLD CASE"));
+    QTest::keyClick(status, Qt::Key_Tab);  // leaving the box looks its code up
+    EXPECT_EQ(status->property("Tag").toString(), QStringLiteral("O"));
+    EXPECT_EQ(messages.count(), 0);
 }

@@ -89,11 +89,11 @@ protected:
     }
 
     // The admission picked in the main window's list of in-patients.
-    void pick(const QString& idNum)
+    void pick(const QString& idNum, const QString& hospNum = kHosp)
     {
         frmListPatient* list = forms().get<frmListPatient>();
         WindowDriver l(list->window());
-        l.type("txtHospNum", kHosp);
+        l.type("txtHospNum", hospNum);
         l.click(Form::indexedName(QStringLiteral("optPatientType"), 0));
         l.clickItem("lvwSearchPatient", idNum);
         ASSERT_EQ(list->IDNUM(), idNum);
@@ -121,9 +121,9 @@ protected:
     }
 
     // File > Edit Patient Classification: Service, the class named, SAVE.
-    void giveClass(const QString& idNum, const QString& className)
+    void giveClass(const QString& idNum, const QString& className, const QString& hospNum = kHosp)
     {
-        pick(idNum);
+        pick(idNum, hospNum);
         driver.onNextModal([className](ModalWindow& w) {
             w.check("optClass(1)");
             w.select("cmbClassification", className);
@@ -238,4 +238,45 @@ TEST_F(ClassEverywhereTest, ASaveWithoutAClassKeepsTheAdmissionsClass)
     EXPECT_EQ(recordClassOf(kCurrent), QStringLiteral("C2"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {kHosp}),
               QStringLiteral("C2"));
+}
+
+// A patient with a case number and no record yet: the class the editor gives
+// is the one the record window opens with, and a class without an expiry is
+// not called expired. A "has expired last" line names its date.
+TEST_F(ClassEverywhereTest, TheRecordWindowShowsTheClassGivenBeforeAnyRecordAndNamesAnExpiry)
+{
+    const QString hosp = QStringLiteral("09000002");
+    const QString adm = QStringLiteral("250002");
+    Patient p;
+    p.hospNum = hosp;
+    p.last = QStringLiteral("DIMAGIBA");
+    p.qelNum = QStringLiteral("2024-900002");
+    addPatient(p);
+    addAdmission(adm, hosp, QStringLiteral("P"));
+    auto record = [&] {
+        QStringList shown;
+        pick(adm, hosp);
+        readModal("mnuARR", [&shown](ModalWindow& w) {
+            shown << w.text("cboClassification") << w.text("lblCode") << w.text("lblStatus");
+        });
+        return shown;
+    };
+    EXPECT_EQ(record(), (QStringList{"", "", "Status"})) << "no class is no expired class";
+
+    giveClass(adm, QStringLiteral("SUBSIDIZED 2"), hosp);
+    ASSERT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {hosp}),
+              QStringLiteral("C2"));
+    EXPECT_EQ(record(), (QStringList{"C2 -SUBSIDIZED 2", "C2", "Status"}));
+
+    // Past its expiry the class has expired, on the day named.
+    const QDate expired = today().addDays(-3);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum = ?"),
+         {QDateTime(expired, QTime()), hosp});
+    const QStringList shown = record();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], "");
+    const QString stored = db().open(sql(QStringLiteral("SELECT QELDiscountExpiry FROM PATIENT_DATA..tbMaster "
+                                                        "WHERE HospNum = ?"), {hosp})).text(0);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(shown[2], QStringLiteral("Classification has expired last ") + stored);
 }

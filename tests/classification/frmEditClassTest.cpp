@@ -8,6 +8,7 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
+#include "support/DropDowns.h"
 #include "support/EmbeddedServer.h"
 #include "support/FakeConnection.h"
 #include "support/ModalDriver.h"
@@ -481,6 +482,18 @@ protected:
         editor()->show();
         return WindowDriver(editor()->window());
     }
+    // The first service in-patient of the demo, given the class: its hospital and admission numbers.
+    std::pair<QString, QString> serviceInPatientOfClass(const QString& code)
+    {
+        Recordset rs = db().open(sql(QStringLiteral(
+            "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M "
+            "ON M.HospNum = P.HospNum WHERE P.PatientClass = 'S' ORDER BY P.IdNum")));
+        if (rs.eof())
+            return {};
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = ? WHERE HospNum = ?"),
+             {code, rs.text(0)});
+        return {rs.text(0), rs.text(1)};
+    }
     // The class history of an admission as "class code user" lines, oldest first.
     QStringList historyOf(const QString& idNum)
     {
@@ -545,12 +558,8 @@ TEST_F(EditClassRoad, AChangedClassShowsInTheHistory)
 TEST_F(EditClassRoad, AChangedClassIsThePatientsEverywhere)
 {
     // A service patient of SUBSIDIZED 3 moved to SUBSIDIZED 2.
-    Recordset rs = db().open(sql(QStringLiteral(
-        "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M "
-        "ON M.HospNum = P.HospNum WHERE P.PatientClass = 'S' ORDER BY P.IdNum")));
-    ASSERT_FALSE(rs.eof());
-    const QString hosp = rs.text(0), id = rs.text(1);
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = 'C3' WHERE HospNum = ?"), {hosp});
+    const auto [hosp, id] = serviceInPatientOfClass(QStringLiteral("C3"));
+    ASSERT_FALSE(hosp.isEmpty());
 
     WindowDriver w = open(hosp, id);
     EXPECT_EQ(w.text("cmbClassification"), "SUBSIDIZED 3");
@@ -563,6 +572,25 @@ TEST_F(EditClassRoad, AChangedClassIsThePatientsEverywhere)
     w = open(hosp, id);
     EXPECT_EQ(w.text("cmbClassification"), "SUBSIDIZED 2");
     editor()->unload();
+}
+
+// The class list opens on the class the box shows, and Enter keeps it: the
+// class saved is that one, not the list's first.
+TEST_F(EditClassRoad, TheClassListOpensOnTheShownClassAndEnterKeepsIt)
+{
+    const auto [hosp, id] = serviceInPatientOfClass(QStringLiteral("C2"));
+    ASSERT_FALSE(hosp.isEmpty());
+
+    WindowDriver w = open(hosp, id);
+    auto* combo = w.find<QComboBox>("cmbClassification");
+    ASSERT_EQ(combo->currentText(), "SUBSIDIZED 2");
+    ASSERT_NE(combo->itemText(0), "SUBSIDIZED 2");
+    EXPECT_EQ(dropdowns::open(combo), "SUBSIDIZED 2");
+    EXPECT_EQ(dropdowns::enter(combo), "SUBSIDIZED 2");
+    w.click("cmdSave");
+    EXPECT_EQ(messages.last().prompt, "Record Updated");
+    EXPECT_EQ(value(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {hosp}), "C2");
+    EXPECT_EQ(historyOf(id).last(), "S C2 E0101");
 }
 
 TEST_F(EditClassRoad, NoPatientChosenIsRefusedInBothEditors)

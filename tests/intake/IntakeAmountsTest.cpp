@@ -29,12 +29,12 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
     const QString tooLarge = QStringLiteral("The amount in \"Other Income Amount\" (\"%1\") is too large: the "
                                             "largest it takes is 922,337,203,685,477.5807. Nothing was saved.");
     const QString tooSmall = QStringLiteral("The amount in \"Other Income Amount\" (\"%1\") is too small: the "
-                                            "smallest it takes is -922,337,203,685,477.5807. Nothing was saved.");
+                                            "smallest it takes is 0. Nothing was saved.");
     struct Case {
         const char* box;
         QString typed;
         const char* column;  // where a kept text is stored; null: refused
-        bool beyond = false;  // a number money cannot hold
+        bool beyond = false;  // a number the column cannot hold
     };
     const Case cases[] = {
         {"txtIUSOtherSourceIncomeAmount", "1500 pesos", nullptr},
@@ -42,6 +42,7 @@ TEST_F(IntakeAmounts, TextInAMoneyBoxIsRefusedBeforeAnythingIsWrittenTextColumns
         {"txtIUSOtherSourceIncomeAmount", "1500,50", nullptr},  // a decimal comma, not 150050
         {"txtIUSOtherSourceIncomeAmount", "922337203685477.59", nullptr, true},
         {"txtIUSOtherSourceIncomeAmount", "-99999999999999999999", nullptr, true},
+        {"txtIUSOtherSourceIncomeAmount", "-5", nullptr, true},  // an income is 0 or more
         {"txtSalary", "1500 pesos", "SELECT Salary FROM tbQELIntakeSheet WHERE IDNum = ?"},
         {"txtExpFood", "1500 pesos", "SELECT ExpFood FROM tbQELExpensesList WHERE IdNum = ?"},
         {"txtExpOthers", "about 500", "SELECT ExpOthers FROM tbQELExpensesList WHERE IdNum = ?"},
@@ -89,7 +90,6 @@ TEST_F(IntakeAmounts, TheOtherIncomeAmountComesBackAsAUserTypesIt)
         {"0", 0.0, "0.00"},
         {"1500.125", 1500.125, "1500.125"},
         {"  ", QVariant(), ""},
-        {" -250 ", -250.0, "-250.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -107,9 +107,9 @@ TEST_F(IntakeFamilyContract, OneClearThenTheNamedRowsInGridOrderUnderTheListsNum
     const QVariant total = money("6600");
     const QList<QVariantList> expected{
         {kHosp, "DELA CRUZ, 'JUN'", "SON", "20", "SINGLE", "COLLEGE", "BGY. 1", "CREW", money("6500"), total, "M",
-         "02/28/2004"},
-        {kHosp, "LOLA", "", "", "WIDOWER", "", "", "", money("0"), total, "F", ""},
-        {kHosp, "ANA", "", "", "WIDOWER", "", "", "", money("0"), total, "", ""},
+         "02/28/2004", ""},
+        {kHosp, "LOLA", "", "", "WIDOWER", "", "", "", money("0"), total, "F", "", ""},
+        {kHosp, "ANA", "", "", "WIDOWER", "", "", "", money("0"), total, "", "", ""},
     };
     const QList<FakeCall> rows = fake.callsTo(kRow);
     ASSERT_EQ(rows.size(), expected.size());

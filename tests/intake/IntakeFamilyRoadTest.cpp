@@ -392,13 +392,14 @@ TEST_F(IntakeFamily, AStoredHouseholdLoadsUnderItsOwnHeadersAndTakesNewRows)
     WindowDriver w = open();
     FlexGrid* g = grid(w);
     EXPECT_EQ(g->rows(), stored + 1);
-    EXPECT_EQ(g->cols(), 12);
+    EXPECT_EQ(g->cols(), 13) << "the loaded columns and the tool's Living with Child";
     const QStringList headers{"Family Members", "Rel. to Patient", "Age", "Civil Status", "Educ'l Attainment",
                               "Address", "Occupation", "Income", "Member No.", "BirthDate", "Sex"};
     for (int c = 0; c < headers.size(); ++c)
         EXPECT_EQ(g->textMatrix(0, c), headers[c]) << c;
     EXPECT_TRUE(g->isColumnHidden(8));
     EXPECT_TRUE(g->isColumnHidden(11));
+    EXPECT_TRUE(g->isColumnHidden(12));
     EXPECT_FALSE(g->isColumnHidden(9));
     EXPECT_EQ(w.text("txtTotFamIncome"),
               value("SELECT SUM(Income) FROM tbQELFamilyComposition WHERE HospNum = ?", {v.hospNum}));
@@ -518,14 +519,15 @@ TEST_F(IntakeFamily, AnInformantTheToolSavedShowsHereAndKeepsItsAge)
 
 namespace {
 
-// The assessment tool shares the store: thirteen values where the sheet sends
-// twelve, and each reads back what it saved in its own columns.
+// The assessment tool shares the store: the seventh value is the address
+// whoever sends it, the thirteenth may be left out, and each window reads back
+// what it saved in its own columns.
 TEST_F(IntakeFamily, TheToolAndTheSheetEachReadBackWhatTheySaved)
 {
     const QString hosp = newPatient().hospNum;
     db().execute(call("QEL..sp_QEL_ClearFamilyComposition", {hosp + "  "}));
     db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
-                      {hosp, "ROSA", "DAUGHTER", "9", "CHILD", "GRADE 3", "1", "", QVariant::fromValue(Currency()),
+                      {hosp, "ROSA", "DAUGHTER", "9", "CHILD", "GRADE 3", "1 MABINI ST.", "", QVariant::fromValue(Currency()),
                        QVariant::fromValue(Currency()), "", "04/01/2015", "YES"}));
     db().execute(call("QEL..sp_QEL_SaveFamilyComposition",
                       {hosp, "LITO", "FATHER", "40", "MARRIED", "COLLEGE", "3 ROXAS ST.", "DRIVER",
@@ -546,10 +548,10 @@ TEST_F(IntakeFamily, TheToolAndTheSheetEachReadBackWhatTheySaved)
     EXPECT_EQ(tool.fieldNames(), (QStringList{"#", "Name", "Age", "Date of Birth", "Civil Status",
                                               "Relationship to Patient", "Education Attainment", "Occupation",
                                               "Monthly Income", "Living with Child"}));
-    EXPECT_EQ(texts(tool), (QStringList{"1|ROSA|9|04/01/2015|CHILD|DAUGHTER|GRADE 3||0|YES",
+    EXPECT_EQ(texts(tool), (QStringList{"|ROSA|9|04/01/2015|CHILD|DAUGHTER|GRADE 3||0|YES",
                                         "|LITO|40|02/02/1984|MARRIED|FATHER|COLLEGE|DRIVER|7500|"}));
     const Recordset sheet = db().open(call("QEL..sp_QEL_LoadExistFamilyComposition", {hosp, "X"}));
-    EXPECT_EQ(texts(sheet), (QStringList{"ROSA|DAUGHTER|9|CHILD|GRADE 3|||0|1|04/01/2015||0",
+    EXPECT_EQ(texts(sheet), (QStringList{"ROSA|DAUGHTER|9|CHILD|GRADE 3|1 MABINI ST.||0|1|04/01/2015||0",
                                          "LITO|FATHER|40|MARRIED|COLLEGE|3 ROXAS ST.|DRIVER|7500|2|02/02/1984|M|7500"}));
 }
 

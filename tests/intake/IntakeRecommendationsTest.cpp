@@ -281,7 +281,8 @@ TEST_F(IntakeRecommendations, AnAmountThatIsNotANumberIsRefusedAtSaveBeforeAnyth
 TEST_F(IntakeRecommendations, AnAmountBeyondItsColumnIsRefusedAtSaveNamingTheLargestItTakes)
 {
     const QString tooLarge = QStringLiteral("The amount is too large: the largest it takes is 99,999,999.99.");
-    const QString tooSmall = QStringLiteral("The amount is too small: the smallest it takes is -99,999,999.99.");
+    // An amount given is 0 or more.
+    const QString tooSmall = QStringLiteral("The amount is too small: the smallest it takes is 0.");
     struct Case {
         const char* typed;
         QVariant stored;  // invalid: refused

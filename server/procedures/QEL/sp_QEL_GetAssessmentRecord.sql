@@ -1,8 +1,9 @@
 -- An admission's assessment-and-referral record: the patient, the admission,
 -- the latest record of the admission (else the patient's latest record) and
 -- the admission's class: its own record's, else the patient's current class;
--- empty once the patient's class has expired. No row when the admission is
--- unknown.
+-- empty once the patient's class has expired (a class given without an
+-- expiry, as the class editor gives it, has not). No row when the admission
+-- is unknown.
 -- PARAMETERS: @IDNum varchar(12)
 WITH A AS (
     SELECT IdNum, HospNum, RoomID, DoctorID FROM PATIENT_DATA..tbPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
@@ -21,7 +22,8 @@ SELECT M.LastName, M.FirstName, ISNULL(M.MiddleName, '') AS MiddleName, M.HospNu
        ISNULL(A1.RoomID, '') AS RoomID,
        M.QELDiscountValidity, M.QELDiscountExpiry,
        CASE WHEN ISNULL(M.QELClassification, '') <> ''
-                 AND substr(M.QELDiscountExpiry, 1, 10) >= substr(GETDATE(), 1, 10)
+                 AND (ISNULL(M.QELDiscountExpiry, '') = ''
+                      OR substr(M.QELDiscountExpiry, 1, 10) >= substr(GETDATE(), 1, 10))
             THEN CASE WHEN R.IDNum = A1.IdNum THEN ISNULL(R.ClassCode, '') ELSE M.QELClassification END
             ELSE '' END AS Code,
        ISNULL(R.WorkerCode, '') AS QELW,

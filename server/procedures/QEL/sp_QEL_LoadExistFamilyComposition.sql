@@ -1,7 +1,7 @@
 -- A patient's household members in the intake sheet's grid order, with the
 -- saved total family income; rows are kept per hospital number, so the
--- admission number does not narrow them. A member the tool saved shows its
--- member number, one the sheet saved its place in the list.
+-- admission number does not narrow them. A member without a member number
+-- on record shows its place in the list.
 -- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12) = ''
 SELECT ISNULL(MemberName, '') AS MemberName, ISNULL(Relationship, '') AS Relationship,
        ISNULL(Age, '') AS Age, ISNULL(CivilStatus, '') AS CivilStatus, ISNULL(Education, '') AS Education,

@@ -1,6 +1,6 @@
 -- A patient's household members in the assessment tool's grid order; the
--- column names become the grid's header. Members the intake sheet saved have
--- no member number or living-with-child answer.
+-- column names become the grid's header. Only members of the demo data have
+-- a member number on record.
 -- PARAMETERS: @HospNum varchar(8)
 SELECT ISNULL(MemberNo, '') AS [#], ISNULL(MemberName, '') AS [Name], ISNULL(Age, '') AS [Age],
        ISNULL(BirthDate, '') AS [Date of Birth], ISNULL(CivilStatus, '') AS [Civil Status],

@@ -40,6 +40,8 @@ bool AmountLimit::holds(const QString& text) const
     const std::optional<Currency> amount = Currency::parse(text);
     if (!amount)
         return false;  // beyond money
+    if (notNegative_ && amount->raw() < 0)
+        return false;
     const qint64 raw = amount->raw() < 0 ? -amount->raw() : amount->raw();
     return beyond_ == 0 || raw < beyond_;
 }
@@ -52,13 +54,18 @@ QString AmountLimit::largest() const
     return Workstation::current().formatNumber(Currency::fromRaw(largest_), picture);
 }
 
+QString AmountLimit::smallest() const
+{
+    return notNegative_ ? QStringLiteral("0") : QLatin1Char('-') + largest();
+}
+
 QString AmountLimit::refusal(const QString& box, const QString& typed) const
 {
     const std::optional<Workstation::Decimal> amount = Workstation::current().parseAmount(typed);
     if (amount && amount->negative)
-        return QStringLiteral("The amount in \"%1\" (\"%2\") is too small: the smallest it takes is -%3. "
+        return QStringLiteral("The amount in \"%1\" (\"%2\") is too small: the smallest it takes is %3. "
                               "Nothing was saved.")
-            .arg(box, typed.trimmed(), largest());
+            .arg(box, typed.trimmed(), smallest());
     return QStringLiteral("The amount in \"%1\" (\"%2\") is too large: the largest it takes is %3. Nothing was saved.")
         .arg(box, typed.trimmed(), largest());
 }
@@ -67,7 +74,7 @@ QString AmountLimit::beyond(const QString& typed) const
 {
     const std::optional<Workstation::Decimal> amount = Workstation::current().parseAmount(typed);
     if (amount && amount->negative)
-        return QStringLiteral("The amount is too small: the smallest it takes is -%1.").arg(largest());
+        return QStringLiteral("The amount is too small: the smallest it takes is %1.").arg(smallest());
     return QStringLiteral("The amount is too large: the largest it takes is %1.").arg(largest());
 }
 

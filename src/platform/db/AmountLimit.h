@@ -13,14 +13,22 @@ class AmountLimit {
 public:
     static AmountLimit money();
     static AmountLimit numeric(int precision, int scale);
+    // The same limit with nothing below 0: an amount earned or given.
+    AmountLimit notNegative() const
+    {
+        AmountLimit limit = *this;
+        limit.notNegative_ = true;
+        return limit;
+    }
 
     // Whether the text's amount fits once rounded as the column rounds it.
     // Empty text, and text that is no amount, pass: the windows' numeric
     // checks answer for those.
     bool holds(const QString& text) const;
     // The largest amount taken, in the workstation's number format
-    // ("99,999,999.99"); the smallest is its negative.
+    // ("99,999,999.99"); the smallest is its negative, or 0.
     QString largest() const;
+    QString smallest() const;
     // What a window says of a box that holds more (or, below the smallest,
     // less), naming the box.
     QString refusal(const QString& box, const QString& typed) const;
@@ -35,4 +43,5 @@ private:
     qint64 beyond_;   // ten-thousandths at or beyond which (either sign) an amount does not fit; 0: money's end
     qint64 largest_;  // ten-thousandths
     int scale_;
+    bool notNegative_ = false;
 };

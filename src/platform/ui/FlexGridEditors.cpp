@@ -650,15 +650,15 @@ QList<FlexGridRefusedCell> FlexGridEditors::refusedCells() const
     return refused;
 }
 
-bool FlexGridEditors::everyCellAccepted()
+bool FlexGridEditors::everyCellAccepted(const QString& nothingDone)
 {
     const QList<FlexGridRefusedCell> refused = refusedCells();
     if (refused.isEmpty())
         return true;
     const FlexGridRefusedCell& cell = refused.first();
     bringIntoView(grid_);
-    MsgBox(QStringLiteral("Nothing was saved: the %1 of %2 holds \"%3\". %4")
-               .arg(rules_.value(cell.col).caption, rowName(cell.row), cell.text.trimmed(),
+    MsgBox(QStringLiteral("%1: the %2 of %3 holds \"%4\". %5")
+               .arg(nothingDone, rules_.value(cell.col).caption, rowName(cell.row), cell.text.trimmed(),
                     sentence(cell.refusal.message)),
            Msg::Information);
     // The cell opens as a click on it opens it, its text ready to be typed

@@ -169,8 +169,9 @@ public:
     // For a save, before it writes: true when every cell holds what its column
     // accepts; otherwise the first refused cell is named (row and cell) in a
     // message saying nothing was saved, its grid brought into view and the
-    // cell opened as a click opens it, its text selected.
-    bool everyCellAccepted();
+    // cell opened as a click opens it, its text selected. A step other than a
+    // save says what it did not do ("Nothing was computed").
+    bool everyCellAccepted(const QString& nothingDone = QStringLiteral("Nothing was saved"));
     // The same over every grid of the window that has editors, in the order made.
     static bool everyCellAcceptedIn(QWidget* window);
     // "member 2 (ANA)", "recommendation 1", "row 3".

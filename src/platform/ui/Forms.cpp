@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "DropDownLists.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -54,6 +56,7 @@ private:
 Forms::Forms() : previous_(currentRegistry)
 {
     currentRegistry = this;
+    DropDownLists::highlightShownEntry();
 }
 
 Forms::~Forms()
