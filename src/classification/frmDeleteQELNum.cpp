@@ -1,5 +1,7 @@
 #include "frmDeleteQELNum.h"
 
+#include "classification/ExpiryText.h"
+
 #include "platform/ui/TextLimit.h"
 
 #include "platform/ui/FlexGrid.h"
@@ -76,7 +78,7 @@ void frmDeleteQELNum::cmdDelete_Click()
                                   ? QStringLiteral("with a blank class code")
                                   : QStringLiteral("of ") + classification;
         MsgBox(QStringLiteral("Unable to delete the QELNumber. \n The patient has an existing classification ") + named
-                   + QStringLiteral("\n which will expire on ") + rs.text(QStringLiteral("QELDiscountExpiry")),
+                   + WhichWillExpireOn(rs.text(QStringLiteral("QELDiscountExpiry"))),
                Msg::Exclamation, kMessage);
         return;
     }

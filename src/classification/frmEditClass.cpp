@@ -1,5 +1,7 @@
 #include "frmEditClass.h"
 
+#include "classification/ExpiryText.h"
+
 #include "platform/db/Workstation.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -293,7 +295,7 @@ void frmEditClass::cmdSave_Click()
             MsgBox(QStringLiteral("You cannot Change the classification to Service \n"
                                   " because the patient has an existing classification of ")
                        + rs.text(QStringLiteral("QELClassification"))
-                       + QStringLiteral("\n which will expire on ") + rs.text(QStringLiteral("QELDiscountExpiry")),
+                       + WhichWillExpireOn(rs.text(QStringLiteral("QELDiscountExpiry"))),
                    Msg::Exclamation, QStringLiteral("Message"));
             return;
         }

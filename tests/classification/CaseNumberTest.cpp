@@ -77,6 +77,17 @@ TEST_F(CaseNumbers, AClassifiedPatientKeepsTheNumber)
     EXPECT_EQ(messages.last().prompt, "Unable to delete the QELNumber. \n The patient has an existing classification "
                                       "with a blank class code\n which will expire on " + expiry);
     EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
+
+    // A class given without an expiry (as the class editor gives one) says it has none.
+    messages.clear();
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = 'C2', QELDiscountExpiry = NULL "
+                        "WHERE HospNum = ?"),
+         {p.hospNum});
+    deleteNumber(p.qelNum);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().prompt, "Unable to delete the QELNumber. \n The patient has an existing classification "
+                                      "of C2\n which has no expiry date");
+    EXPECT_EQ(qelNumOf(p.hospNum), p.qelNum);
 }
 
 TEST_F(CaseNumbers, OfSeveralHoldersTheFirstRowDecides)
