@@ -116,6 +116,7 @@ void openAndClose(frmAssesmentTool* tool)
 // The widgets one opening builds, the list popups among them.
 double widgetsBuiltBy(frmAssesmentTool* tool)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const qsizetype before = QApplication::allWidgets().size();
     tool->load();
     const qsizetype built = QApplication::allWidgets().size() - before;
