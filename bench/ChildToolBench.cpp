@@ -104,12 +104,14 @@ frmAssesmentTool* openTool()
     return tool;
 }
 
-// One opening and closing of the tool, its widgets deleted within it: without
-// an event loop nothing acts on the deleteLater of the unload.
+// One opening and closing of the tool, its widgets deleted within it: the
+// events the opening posted are handled, and then the deleteLater of the
+// unload, on which no event loop acts here.
 void openAndClose(frmAssesmentTool* tool)
 {
     tool->load();
     tool->unload();
+    QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
