@@ -104,6 +104,29 @@ frmAssesmentTool* openTool()
     return tool;
 }
 
+// One opening and closing of the tool, its widgets deleted within it: the
+// events the opening posted are handled, and then the deleteLater of the
+// unload, on which no event loop acts here.
+void openAndClose(frmAssesmentTool* tool)
+{
+    tool->load();
+    tool->unload();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The widgets one opening builds, the list popups among them.
+double widgetsBuiltBy(frmAssesmentTool* tool)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qsizetype before = QApplication::allWidgets().size();
+    tool->load();
+    const qsizetype built = QApplication::allWidgets().size() - before;
+    tool->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return static_cast<double>(built);
+}
+
 // Every answer of the five pages and every cell of the five grids filled.
 void answerEverything(frmAssesmentTool* tool)
 {
@@ -269,13 +292,8 @@ void Pair_ChildToolLoad(benchmark::State& state)
     answerEverything(tool);
     tool->control<QPushButton>(QStringLiteral("cmdATButton"), 0)->click();
     tool->unload();
-    runPair(
-        state, [&] { benchmark::DoNotOptimize(bare.load()); },
-        [&] {
-            tool->load();
-            tool->unload();
-            QApplication::processEvents();
-        });
+    state.counters["widgets"] = widgetsBuiltBy(tool);
+    runPair(state, [&] { benchmark::DoNotOptimize(bare.load()); }, [&] { openAndClose(tool); });
 }
 BENCHMARK(Pair_ChildToolLoad)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -295,9 +313,7 @@ void Pair_ChildToolLoadOverAdult(benchmark::State& state)
     tool->unload();
     auto openIn = [&](const char* mode) {
         tool->varMode = QLatin1String(mode);
-        tool->load();
-        tool->unload();
-        QApplication::processEvents();
+        openAndClose(tool);
     };
     runPair(state, [&] { openIn("B"); }, [&] { openIn("A"); });
 }

@@ -6,7 +6,7 @@
 // (OtherText1..12); the findings and interventions go to the interview row
 // of tbQELAssessment. The rating and check boxes are packed by the panel and
 // never grow past their columns.
-void limitAdultFindingsBoxes(QWidget* panel)
+void limitAdultOthersBoxes(QWidget* panel)
 {
     limitTexts(panel, {
                           {"txtATOtherAdultSpec(1)", 500},
@@ -21,6 +21,12 @@ void limitAdultFindingsBoxes(QWidget* panel)
                           {"txtATOtherAdultSpec(10)", 500},
                           {"txtATOtherAdultSpec(11)", 500},
                           {"txtATOtherAdultSpec(12)", 500},
+                      });
+}
+
+void limitAdultFindingsBoxes(QWidget* panel)
+{
+    limitTexts(panel, {
                           {"txtATAdultAssesment", 4000},  // txtSWAssesment
                           {"txtATADultRec", 4000},        // txtSWRecommendations
                       });

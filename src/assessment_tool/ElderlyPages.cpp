@@ -6,9 +6,11 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -399,9 +402,8 @@ QWidget* scrollingPage(QWidget* content, const Scrolling& s)
     return page;
 }
 
-QWidget* buildPage(int n)
+void buildPage(QWidget* tabPage, int n)
 {
-    auto* tabPage = new QWidget;
     auto* tabLayout = new QVBoxLayout(tabPage);
     auto* save = named<QPushButton>(indexed(QStringLiteral("cmSaveText"), n), QStringLiteral("Save"));
     save->setFixedSize(Twips::toPixels(1935), Twips::toPixels(375));
@@ -412,7 +414,7 @@ QWidget* buildPage(int n)
         statement->setMinimumHeight(Twips::toPixels(4455));
         tabLayout->addWidget(statement, 1);
         tabLayout->addWidget(save, 0, Qt::AlignRight);
-        return tabPage;
+        return;
     }
 
     auto* frame = new QGroupBox;
@@ -442,7 +444,6 @@ QWidget* buildPage(int n)
     }
     tabLayout->addWidget(frame, 1);
     tabLayout->addWidget(save, 0, Qt::AlignRight);
-    return tabPage;
 }
 
 QString textOf(QWidget* box)
@@ -460,6 +461,44 @@ void setTextOf(QWidget* box, const QString& text)
         static_cast<QPlainTextEdit*>(box)->setPlainText(text);
 }
 
+// What a page's questions take: the window is laid out with it.
+struct Room {
+    QSize minimum;
+    QSize hint;
+};
+
+// A page whose questions are not built yet keeps their room; once they are
+// built into it, their layout answers.
+class RoomPage : public QWidget {
+public:
+    explicit RoomPage(const Room& room) : room_(room) {}
+    QSize sizeHint() const override { return layout() ? QWidget::sizeHint() : room_.hint; }
+    QSize minimumSizeHint() const override { return layout() ? QWidget::minimumSizeHint() : room_.minimum; }
+
+private:
+    Room room_;
+};
+
+// The pages' rooms, measured once for the application's font and style on
+// pages built aside.
+const std::vector<Room>& pageRooms()
+{
+    static QHash<QString, std::vector<Room>> measured;
+    const QString key = QApplication::font().key() + QLatin1Char('/') + QApplication::style()->name();
+    auto found = measured.constFind(key);
+    if (found != measured.constEnd())
+        return *found;
+    std::vector<Room> rooms;
+    for (int n = 1; n <= PageCount; ++n) {
+        // A page inside another, as in the tab: a window's layout has wider margins.
+        QWidget holder;
+        auto* page = new QWidget(&holder);
+        buildPage(page, n);
+        rooms.push_back({page->minimumSizeHint(), page->sizeHint()});
+    }
+    return *measured.insert(key, rooms);
+}
+
 template<class T>
 T* find(QWidget* root, const QString& name)
 {
@@ -471,7 +510,7 @@ T* find(QWidget* root, const QString& name)
 
 } // namespace
 
-QWidget* build()
+QWidget* build(Questions questions)
 {
     auto* tab = new QWidget;
     auto* menu = new QGroupBox(QStringLiteral("MENU"));
@@ -496,14 +535,29 @@ QWidget* build()
 
     auto* tabs = named<QTabWidget>(QStringLiteral("tabATElder"));
     tabs->setUsesScrollButtons(false);
-    for (int n = 1; n <= PageCount; ++n)
-        tabs->addTab(buildPage(n), QString(QChar(u'A' + n - 1)));
+    for (int n = 1; n <= PageCount; ++n) {
+        QWidget* page = nullptr;
+        if (questions == WithQuestions) {
+            page = new QWidget;
+            buildPage(page, n);
+        } else {
+            page = new RoomPage(pageRooms()[n - 1]);
+        }
+        tabs->addTab(page, QString(QChar(u'A' + n - 1)));
+    }
     tabs->setCurrentIndex(0);
 
     auto* layout = new QHBoxLayout(tab);
     layout->addWidget(menu);
     layout->addWidget(tabs, 1);
     return tab;
+}
+
+void buildQuestions(QWidget* tab)
+{
+    auto* tabs = tab->findChild<QTabWidget*>(QStringLiteral("tabATElder"));
+    for (int n = 1; n <= PageCount; ++n)
+        buildPage(tabs->widget(n - 1), n);
 }
 
 QString menuCaption(int n)

@@ -13,11 +13,16 @@ namespace ElderlyPages {
 constexpr int PageCount = 16;
 constexpr int StatementPage = 16;
 
-// Builds the tab's contents: the menu frame with lblATElderMenu(0..15), the
-// tab control tabATElder with each page's questions, its Save button
-// cmSaveText(n), the scrolling frames fraCont(0..4) and their scroll bars.
-// No handler is connected.
-QWidget* build();
+// Builds the tab: the menu frame with lblATElderMenu(0..15) and the tab
+// control tabATElder with its sixteen pages. The pages hold their questions
+// (each page's boxes, its Save button cmSaveText(n), the scrolling frames
+// fraCont(0..4) and their scroll bars), or RoomOnly: they are empty but take
+// the room the questions take, so the window is laid out as with them. No
+// handler is connected.
+enum Questions { WithQuestions, RoomOnly };
+QWidget* build(Questions questions);
+// Builds the questions into the pages of a tab built RoomOnly.
+void buildQuestions(QWidget* tab);
 
 // The menu caption of page n (1 to 16).
 QString menuCaption(int n);

@@ -195,13 +195,15 @@ const QString kSaved = QStringLiteral("Data successfully saved!");
 
 } // namespace
 
-ctlATOtherAdult::ctlATOtherAdult(QWidget* parent) : QWidget(parent)
+ctlATOtherAdult::ctlATOtherAdult(Ratings ratings, QWidget* parent) : QWidget(parent)
 {
-    buildUi();
+    buildUi(ratings);
     limitAdultFindingsBoxes(this);
+    if (ratingsBuilt_)
+        limitAdultOthersBoxes(this);
 }
 
-void ctlATOtherAdult::buildUi()
+void ctlATOtherAdult::buildUi(Ratings ratings)
 {
     auto* menu = new QGroupBox(QStringLiteral("MENU"));
     menu->setObjectName(QStringLiteral("fraATAdultMenu"));
@@ -225,8 +227,9 @@ void ctlATOtherAdult::buildUi()
     menuLayout->addWidget(save);
     on(save, &QPushButton::clicked, this, &ctlATOtherAdult::cmdSave_Click);
 
+    ratingsBuilt_ = ratings == WithRatings;
     for (int p = 0; p < int(pages().size()); ++p)
-        tabs->addTab(buildPage(p), QLatin1String(pages()[p].tab));
+        tabs->addTab(ratingsBuilt_ ? buildPage(p) : new QWidget, QLatin1String(pages()[p].tab));
 
     auto* findings = new QWidget;
     auto* findingsFrame = new QGroupBox(QStringLiteral("Assesment Findings / Recommended Interventions"));
@@ -333,6 +336,24 @@ QWidget* ctlATOtherAdult::buildPage(int p)
     return scroll;
 }
 
+void ctlATOtherAdult::ratingsReached() const
+{
+    if (!ratingsBuilt_)
+        const_cast<ctlATOtherAdult*>(this)->buildRatings();
+}
+
+void ctlATOtherAdult::buildRatings()
+{
+    ratingsBuilt_ = true;
+    auto* tabs = child<QTabWidget>(QStringLiteral("tabATAdult"));
+    for (int p = 0; p < int(pages().size()); ++p) {
+        auto* layout = new QVBoxLayout(tabs->widget(p));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(buildPage(p));
+    }
+    limitAdultOthersBoxes(this);
+}
+
 template<class T>
 T* ctlATOtherAdult::child(const QString& name) const
 {
@@ -342,10 +363,21 @@ T* ctlATOtherAdult::child(const QString& name) const
     return found;
 }
 
-QComboBox* ctlATOtherAdult::cmbATA(int index) const { return child<QComboBox>(indexed("cmbATA", index)); }
-QCheckBox* ctlATOtherAdult::chkATA(int index) const { return child<QCheckBox>(indexed("chkATA", index)); }
+QComboBox* ctlATOtherAdult::cmbATA(int index) const
+{
+    ratingsReached();
+    return child<QComboBox>(indexed("cmbATA", index));
+}
+
+QCheckBox* ctlATOtherAdult::chkATA(int index) const
+{
+    ratingsReached();
+    return child<QCheckBox>(indexed("chkATA", index));
+}
+
 QLineEdit* ctlATOtherAdult::txtATOtherAdultSpec(int index) const
 {
+    ratingsReached();
     return child<QLineEdit>(indexed("txtATOtherAdultSpec", index));
 }
 QPlainTextEdit* ctlATOtherAdult::txtATAdultAssesment() const

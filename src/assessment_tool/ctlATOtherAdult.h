@@ -22,7 +22,12 @@ public:
     static constexpr int CheckCount = 37;
     static constexpr int SpecCount = 12;
 
-    explicit ctlATOtherAdult(QWidget* parent = nullptr);
+    // The rating pages (A to D: ratings, roles, "others") are built with the
+    // panel, or only when something first reaches them, as they would have
+    // stood untouched: a window that does not show the panel builds its menu
+    // and findings alone.
+    enum Ratings { WithRatings, RatingsWhenReached };
+    explicit ctlATOtherAdult(Ratings ratings = WithRatings, QWidget* parent = nullptr);
 
     // The findings and the interventions as they stand.
     QString AT_Set_strAssesment() const;
@@ -40,8 +45,11 @@ public:
     QString packedChecks() const;
 
 private:
-    void buildUi();
+    void buildUi(Ratings ratings);
     QWidget* buildPage(int page);
+    // Builds the rating pages into their empty tabs, once.
+    void ratingsReached() const;
+    void buildRatings();
 
     void cmdSave_Click();
     void lblATAdultLegends_Click(int index);
@@ -61,4 +69,6 @@ private:
     QPlainTextEdit* txtATADultRec() const;
     template<class T>
     T* child(const QString& name) const;
+
+    bool ratingsBuilt_ = false;
 };

@@ -82,8 +82,10 @@ void frmAssesmentTool::setupUi(QWidget* window)
     tabs->addTab(expenses, QStringLiteral("Expenditures"));
     tabs->addTab(buildClassificationTab(), QStringLiteral("Classification System"));
     tabs->addTab(buildMedicalTab(), QStringLiteral("Medical Data of the Patient"));
-    auto* adult = named<ctlATOtherAdult>(QStringLiteral("ctlATOtherInfoPartAdult2"));
-    tabs->addTab(adult, QStringLiteral("Other Info (Adults)"));
+    tabs->addTab(named<ctlATOtherAdult>(QStringLiteral("ctlATOtherInfoPartAdult2"),
+                                        ModeShows(TabAdults) ? ctlATOtherAdult::WithRatings
+                                                             : ctlATOtherAdult::RatingsWhenReached),
+                 QStringLiteral("Other Info (Adults)"));
     tabs->addTab(buildChildTab(), QStringLiteral("Other Info (Child/Adolescent)"));
     tabs->addTab(buildElderlyTab(), QStringLiteral("Other Info (Elderly)"));
 
@@ -194,6 +196,18 @@ QWidget* frmAssesmentTool::buildButtonColumn()
     }
     layout->addStretch(1);
     return column;
+}
+
+bool frmAssesmentTool::ModeShows(Tab tab) const
+{
+    if (varMode == QLatin1String("A"))
+        return tab == TabChild;
+    if (varMode == QLatin1String("B"))
+        return tab == TabAdults;
+    if (varMode == QLatin1String("C"))
+        return tab == TabElderly;
+    // Another mode hides no tab.
+    return true;
 }
 
 FlexGrid* frmAssesmentTool::FCFlexGrid()
@@ -374,7 +388,7 @@ bool frmAssesmentTool::SaveAll()
     if (!StayToSaveUnder())
         return false;
     // A page too long for its column stops the whole save before anything is written.
-    if (varMode == QLatin1String("C") && !ElderlyTextColumns::allPagesFit(window()))
+    if (varMode == QLatin1String("C") && !ElderlyTextColumns::allPagesFit(ElderlyRoot()))
         return false;
     // So does an income or expense that is no amount or beyond its column,
     // rather than being saved as another number.

@@ -86,7 +86,18 @@ private:
     QWidget* buildMedicalTab();
     QWidget* buildChildTab();
     QWidget* buildElderlyTab();
+    // Limits the elderly questions' boxes and connects their Save buttons
+    // and scroll bars.
+    void connectElderlyQuestions(QWidget* tab);
     QWidget* buildButtonColumn();
+
+    // The elderly questions and the adult panel's ratings are built with the
+    // window only in the mode that shows them (their tabs' frames stand in
+    // every mode); a road that reaches them in another mode builds them first,
+    // as they would have stood unanswered.
+    bool ModeShows(Tab tab) const;
+    // The window, its elderly questions built.
+    QWidget* ElderlyRoot();
 
     void cmdATButton_Click(int index);
     // False when refused before anything was written; a failure throws.
@@ -183,6 +194,8 @@ private:
     int elderTabShown_ = 0;
 
     int householdSizeAddend_ = 1;
+    // Whether this loading has built the elderly questions.
+    bool elderlyPagesBuilt_ = false;
     // Opened on a row of the unit's own list that names no admission or visit.
     bool blnNoStayToSave = false;
 

@@ -261,7 +261,7 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
             // The bar separates the stored values: it cannot be part of one.
             box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^|]*")), box));
             box->setMinimumWidth(Twips::toPixels(1500));
-            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->setWidthFollowsEntries();
             if (*item.tip)
                 box->setToolTip(QString::fromUtf8(item.tip));
             line->addWidget(box);

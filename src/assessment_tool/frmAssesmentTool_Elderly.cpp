@@ -36,8 +36,8 @@ void paintLabel(QLabel* label, const QColor& colour)
 
 QWidget* frmAssesmentTool::buildElderlyTab()
 {
-    QWidget* tab = ElderlyPages::build();
-    ElderlyTextColumns::limitBoxes(tab);
+    const bool questions = ModeShows(TabElderly);
+    QWidget* tab = ElderlyPages::build(questions ? ElderlyPages::WithQuestions : ElderlyPages::RoomOnly);
     // A fresh page P holds no statement: none of an earlier opening may reach
     // this opening's save.
     strElderAssesmentText.clear();
@@ -47,16 +47,26 @@ QWidget* frmAssesmentTool::buildElderlyTab()
         auto* label = tab->findChild<QLabel*>(indexedName(QStringLiteral("lblATElderMenu"), k));
         onEvent<QMouseEvent>(label, QEvent::MouseButtonDblClick, [this, k] { lblATElderMenu_DblClick(k); });
     }
-    for (int n = 1; n <= ElderlyPages::PageCount; ++n) {
-        auto* save = tab->findChild<QPushButton*>(indexedName(QStringLiteral("cmSaveText"), n));
-        on(save, &QPushButton::clicked, [this, n] { cmSaveText_Click(n); });
-    }
     auto* pages = tab->findChild<QTabWidget*>(QStringLiteral("tabATElder"));
     on(pages, &QTabWidget::currentChanged, [this](int shown) {
         const int left = elderTabShown_;
         elderTabShown_ = shown;
         tabATElder_Click(left);
     });
+    elderlyPagesBuilt_ = false;
+    if (questions)
+        connectElderlyQuestions(tab);
+    return tab;
+}
+
+void frmAssesmentTool::connectElderlyQuestions(QWidget* tab)
+{
+    elderlyPagesBuilt_ = true;
+    ElderlyTextColumns::limitBoxes(tab);
+    for (int n = 1; n <= ElderlyPages::PageCount; ++n) {
+        auto* save = tab->findChild<QPushButton*>(indexedName(QStringLiteral("cmSaveText"), n));
+        on(save, &QPushButton::clicked, [this, n] { cmSaveText_Click(n); });
+    }
     for (int frame = 0; frame <= 4; ++frame) {
         const QString bar = ElderlyPages::scrollBarOf(frame);
         if (bar.isEmpty())
@@ -64,7 +74,16 @@ QWidget* frmAssesmentTool::buildElderlyTab()
         on(tab->findChild<QScrollBar*>(bar), &QScrollBar::valueChanged,
            [this, frame](int value) { vscrATElder_Change(frame, value); });
     }
-    return tab;
+}
+
+QWidget* frmAssesmentTool::ElderlyRoot()
+{
+    if (!elderlyPagesBuilt_) {
+        QWidget* tab = control<QTabWidget>(QStringLiteral("tabATMainTab"))->widget(TabElderly);
+        ElderlyPages::buildQuestions(tab);
+        connectElderlyQuestions(tab);
+    }
+    return window();
 }
 
 void frmAssesmentTool::lblATElderMenu_DblClick(int index)
@@ -92,7 +111,7 @@ void frmAssesmentTool::cmSaveText_Click(int n)
     } reset{blnNoSaveMessage};
     if (!StayToSaveUnder(blnNoSaveMessage))
         return;
-    if (!ElderlyTextColumns::pageFits(window(), n))
+    if (!ElderlyTextColumns::pageFits(ElderlyRoot(), n))
         return;
     {
         // Within the save-all this joins its transaction.
@@ -106,7 +125,7 @@ void frmAssesmentTool::cmSaveText_Click(int n)
 
 void frmAssesmentTool::SaveElderSection(int n)
 {
-    elderText_ = ElderlyPages::pack(window(), n);
+    elderText_ = ElderlyPages::pack(ElderlyRoot(), n);
     UpsertElderText(n);
 }
 
@@ -142,7 +161,7 @@ void frmAssesmentTool::LoadElderSections(const QString& hospNum, const QString& 
 
 void frmAssesmentTool::ShowElderSection(int n)
 {
-    ElderlyPages::show(window(), n, elderText_);
+    ElderlyPages::show(ElderlyRoot(), n, elderText_);
 }
 
 void frmAssesmentTool::vscrATElder_Change(int frame, int value)

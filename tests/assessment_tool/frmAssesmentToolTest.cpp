@@ -3,6 +3,7 @@
 // the print's templates in order.
 #include "AssessmentToolTestSupport.h"
 
+#include "assessment_tool/ctlATOtherAdult.h"
 #include "platform/ui/ColumnWidths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
@@ -90,6 +91,71 @@ TEST_F(ToolWindow, EachModeShowsItsCaptionTabsAndFrames)
         EXPECT_EQ(entry->height(), family->rowHeight(0));
         tool()->unload();
     }
+}
+
+// The adult ratings and the elderly questions are built only where their
+// tab shows; their tabs' frames stand, and the window keeps its size.
+TEST_F(ToolWindow, EachModeBuildsOnlyItsAgeGroupsPages)
+{
+    const struct {
+        const char* mode;
+        bool adult, elderly;
+    } cases[] = {
+        {"X", true, true},
+        {"A", false, false},
+        {"B", true, false},
+        {"C", false, true},
+    };
+    int everyPageBuilt = 0;  // the height of the window with every page built
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        WindowDriver w = open(QLatin1String(c.mode));
+        EXPECT_EQ(w.has(Form::indexedName("cmbATA", 0)), c.adult);
+        EXPECT_EQ(w.has(Form::indexedName("txtATElderA", 0)), c.elderly);
+        EXPECT_EQ(w.has("rtfElderlyForm"), c.elderly);
+        EXPECT_TRUE(w.has("txtATAdultAssesment"));
+        EXPECT_EQ(w.find<QTabWidget>("tabATElder")->count(), 16);
+        EXPECT_TRUE(w.has(Form::indexedName("cmbATChild", 0)));
+        if (everyPageBuilt == 0)
+            everyPageBuilt = w.window()->height();
+        EXPECT_EQ(w.window()->height(), everyPageBuilt);
+        tool()->unload();
+    }
+}
+
+// A road that reaches another age group's pages builds them first, as they
+// stood unanswered: the mode changed under an open window saves what a
+// window opened in that mode saves untouched.
+TEST_F(ToolWindow, PagesOfAnotherModeAreBuiltWhenARoadReachesThem)
+{
+    auto storedPages = [this] {
+        QStringList texts;
+        Recordset rs = db().open(sql("SELECT * FROM QEL..tbQELElder_AT_Data WHERE HospNum = ?", {"09100001"}));
+        for (int n = 1; n <= 16; ++n)
+            texts << (rs.eof() ? QStringLiteral("<no row>") : rs.text(QStringLiteral("Text%1").arg(n)));
+        return texts;
+    };
+    WindowDriver elderly = open("C");
+    elderly.click(button(1));
+    elderly.click(button(0));
+    const QStringList untouched = storedPages();
+    ASSERT_NE(untouched.first(), "<no row>");
+    tool()->unload();
+    run("DELETE FROM QEL..tbQELElder_AT_Data");
+
+    WindowDriver w = open("B");
+    w.click(button(1));
+    tool()->varMode = QStringLiteral("C");
+    w.click(button(0));
+    EXPECT_EQ(messages.prompts(), (QStringList{"Data successfully saved!", "Data successfully saved!"}));
+    EXPECT_EQ(storedPages(), untouched);
+    tool()->unload();
+
+    WindowDriver child = open("A");
+    auto* panel = tool()->ctlATOtherInfoPartAdult2();
+    EXPECT_EQ(panel->packedCombos(), QStringLiteral("| ").repeated(78));
+    EXPECT_EQ(panel->packedChecks(), QStringLiteral("|0").repeated(37));
+    EXPECT_TRUE(child.has(Form::indexedName("cmbATA", 77)));
 }
 
 TEST_F(ToolWindow, ChildGridsAndDatesAreLaidOut)

@@ -85,9 +85,10 @@ void fitEntries(QComboBox* box)
 
 void fit(QWidget* window, std::initializer_list<Letters> boxes)
 {
+    const ControlIndex named(window, ControlIndex::Widgets);
     for (const Letters& b : boxes) {
         const QString name = QLatin1String(b.box);
-        QWidget* found = window->findChild<QWidget*>(name);
+        auto* found = static_cast<QWidget*>(named.find(name));
         if (!qobject_cast<QLineEdit*>(found) && !qobject_cast<QComboBox*>(found)
             && !qobject_cast<QAbstractSpinBox*>(found))
             throw FormError("no box to widen: " + name.toStdString());

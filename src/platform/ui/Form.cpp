@@ -373,10 +373,10 @@ QObject* Form::findControl(const QString& objectName)
     load();
     if (!isLoaded())
         return nullptr;
-    QPointer<QObject>& cached = controls_[objectName];
-    if (!cached)
-        cached = window_->findChild<QObject*>(objectName);
-    return cached;
+    if (QObject* found = controls_.find(objectName))
+        return found;
+    controls_.rebuild(window_);
+    return controls_.find(objectName);
 }
 
 void Form::wrongControl(const QString& objectName, const char* typeName, bool exists) const

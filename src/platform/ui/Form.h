@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlIndex.h"
 #include "Guard.h"
 #include "MessageBox.h"
 
@@ -162,7 +163,9 @@ private:
     QPointer<QWidget> frame_;
     QPointer<QAbstractButton> cancelButton_;
     QPointer<QPushButton> defaultButton_;
-    QHash<QString, QPointer<QObject>> controls_;
+    // The window's controls by name, walked once and again only when a name
+    // is not found in it (a control built since, or none of that name).
+    ControlIndex controls_;
     QString caption_;
     mutable QString name_;
     QEventLoop* modalLoop_ = nullptr;

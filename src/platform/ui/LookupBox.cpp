@@ -6,7 +6,9 @@
 
 LookupBox::LookupBox(QWidget* parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // Editable through its own line edit alone: setEditable would build the
+    // list's popup at once, while a window of many boxes opens few lists. The
+    // combo box builds the popup, as it builds any, when the list first opens.
     setInsertPolicy(QComboBox::NoInsert);
     // The box ends an edit by looking the text up in its list (Enter, the
     // focus leaving, the list opening), ignoring case as its completer does.
@@ -30,6 +32,29 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent)
         typed_ = false;
     });
     connect(this, &QComboBox::activated, this, &LookupBox::entryChosen);
+    // What setEditable ends with.
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+}
+
+void LookupBox::setWidthFollowsEntries()
+{
+    // Until its entries change, the box's first showing measures them as
+    // following them would (the default policy), without the popup that
+    // setting the policy builds.
+    if (widthFollowsEntries_)
+        return;
+    widthFollowsEntries_ = true;
+    auto follow = [this] {
+        if (sizeAdjustPolicy() != QComboBox::AdjustToContents)
+            setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    };
+    QAbstractItemModel* entries = model();
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(entries, changed, this, follow);
+    connect(entries, &QAbstractItemModel::dataChanged, this, follow);
+    connect(entries, &QAbstractItemModel::modelReset, this, follow);
+    connect(entries, &QAbstractItemModel::layoutChanged, this, follow);
 }
 
 void LookupBox::matchTypedTextOnly()

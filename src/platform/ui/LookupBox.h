@@ -7,7 +7,8 @@
 // itself: a loaded "High school graduate" stays so when the list opens and
 // closes, or the focus passes, though the list holds "HIGH SCHOOL GRADUATE".
 // The open list highlights the entry that matches the text, ignoring case, so
-// Enter there keeps the text as it stands.
+// Enter there keeps the text as it stands. Its list's popup is built when the
+// list first opens.
 //
 //   auto* box = named<LookupBox>("txtATEducAtt");
 //   box->addItems({"ELEMENTARY GRADUATE", "HIGH SCHOOL GRADUATE"});
@@ -19,6 +20,11 @@ public:
 
     void showPopup() override;
 
+    // The box is as wide as its longest entry, as the AdjustToContents policy
+    // makes it, also after its entries change. Its list's popup is still built
+    // only when the list first opens.
+    void setWidthFollowsEntries();
+
 private:
     // A text the user typed is matched to an entry ignoring case when the
     // editing ends (it takes the entry's spelling); any other text is matched
@@ -27,6 +33,7 @@ private:
     void entryChosen(int row);
 
     bool typed_ = false;
+    bool widthFollowsEntries_ = false;
     // The text when the list opened, and the entry it matched (-1: none).
     QString textAtOpen_;
     int rowAtOpen_ = -1;

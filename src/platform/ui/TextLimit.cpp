@@ -1,5 +1,6 @@
 #include "TextLimit.h"
 
+#include "ControlIndex.h"
 #include "Form.h"
 #include "MessageBox.h"
 
@@ -115,9 +116,10 @@ void limitTyping(QLineEdit* box, int maxChars)
 
 void limitTexts(QWidget* window, std::initializer_list<TextColumn> columns)
 {
+    const ControlIndex boxes(window, ControlIndex::Widgets);
     for (const TextColumn& column : columns) {
         const QString name = QLatin1String(column.box);
-        QWidget* found = window->findChild<QWidget*>(name);
+        auto* found = static_cast<QWidget*>(boxes.find(name));
         if (auto* combo = qobject_cast<QComboBox*>(found); combo && combo->lineEdit())
             found = combo->lineEdit();
         if (auto* line = qobject_cast<QLineEdit*>(found))

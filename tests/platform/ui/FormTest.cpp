@@ -410,6 +410,29 @@ TEST_F(FormTest, AMissingControlIsReportedAsAnError)
                            "frmProbe: the control txtCode is not a QLabel\n\nPlease notify your IT department."}));
 }
 
+TEST_F(FormTest, ControlsBuiltOrRebuiltAfterTheFirstLookUpAreFound)
+{
+    auto* f = forms().get<frmProbe>();
+    QWidget* window = f->window();
+    EXPECT_EQ(f->control<QLineEdit>(QStringLiteral("txtCode"))->text(), "fresh");
+
+    // A page built later, holding a box of a name the window has twice.
+    auto* page = new QWidget(window);
+    auto* later = named<QLineEdit>(QStringLiteral("txtLater"), page);
+    named<QLineEdit>(QStringLiteral("txtCode"), page)->setText(QStringLiteral("deeper"));
+    EXPECT_EQ(f->control<QLineEdit>(QStringLiteral("txtLater")), later);
+    EXPECT_EQ(f->control<QLineEdit>(QStringLiteral("txtCode"))->text(), "fresh") << "the one findChild finds";
+    EXPECT_EQ(f->control<QLineEdit>(QStringLiteral("txtCode")), window->findChild<QObject*>(QStringLiteral("txtCode")));
+
+    // One deleted and built again under its name is the new one.
+    delete later;
+    auto* again = named<QLineEdit>(QStringLiteral("txtLater"), page);
+    EXPECT_EQ(f->control<QLineEdit>(QStringLiteral("txtLater")), again);
+    delete again;
+    EXPECT_FALSE(guarded([f] { f->control<QLineEdit>(QStringLiteral("txtLater")); }));
+    EXPECT_EQ(messages.prompts(), QStringList{"frmProbe has no control named txtLater\n\nPlease notify your IT department."});
+}
+
 TEST(FormsRegistry, EachRegistryHasItsOwnWindowsAndDestroysThem)
 {
     Forms outer;
