@@ -140,7 +140,7 @@ TEST_F(ToolRefusals, AnIncomeThatIsNoAmountStopsTheSaveNamingTheBox)
         {"txtATOtherSourceOfIncome", "Other Source of Income", "OtherIncomeSource"},
     };
     for (const Case& c : cases) {
-        for (const QString save : {button(0), button(3), name("cmdATDemographics", 0)}) {
+        for (const QString& save : {button(0), button(3), name("cmdATDemographics", 0)}) {
             SCOPED_TRACE(std::string(c.box) + " " + save.toStdString());
             WindowDriver w = openEditable("B");
             showTab(w, frmAssesmentTool::TabDemographic);
