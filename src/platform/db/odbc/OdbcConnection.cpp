@@ -197,15 +197,19 @@ void OdbcConnection::failPlain(const QString& description)
     fail(DbErrorItem{kUnspecifiedError, kSource, description, {}});
 }
 
+QString OdbcConnection::statementText(const Sql& statement)
+{
+    if (!statement.isCall())
+        return statement.text;
+    const auto call = odbc::procedureCallText(statement.text, statement.values.size(), sqlServer_);
+    if (!call)
+        failPlain(QStringLiteral("'%1' is not a valid procedure name.").arg(statement.text));
+    return *call;
+}
+
 void OdbcConnection::run(QSqlQuery& query, const Sql& statement)
 {
-    QString text = statement.text;
-    if (statement.isCall()) {
-        const auto call = odbc::procedureCallText(statement.text, statement.values.size(), sqlServer_);
-        if (!call)
-            failPlain(QStringLiteral("'%1' is not a valid procedure name.").arg(statement.text));
-        text = *call;
-    }
+    const QString text = statementText(statement);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (statement.values.isEmpty()) {
@@ -216,8 +220,13 @@ void OdbcConnection::run(QSqlQuery& query, const Sql& statement)
     }
     if (!query.prepare(text))
         failQuery(query);
-    for (const QVariant& v : statement.values)
-        query.addBindValue(odbc::toBindValue(v));
+    runPrepared(query, statement.values);
+}
+
+void OdbcConnection::runPrepared(QSqlQuery& query, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), odbc::toBindValue(values[i]));
     if (!query.exec())
         failQuery(query);
 }
@@ -236,8 +245,21 @@ Recordset OdbcConnection::open(const Sql& statement)
 {
     clearErrors();
     QSqlDatabase db = database();
-    QSqlQuery query(db);
-    run(query, statement);
+    // A read with values keeps its prepared statement for the next read of
+    // the same text (a list searching again); anything else runs first drops it.
+    std::unique_ptr<QSqlQuery> kept = std::move(lastRead_);
+    const bool prepared = !statement.values.isEmpty();
+    const QString text = prepared ? statementText(statement) : QString();
+    std::unique_ptr<QSqlQuery> owned;
+    if (kept && prepared && lastReadText_ == text && lastReadValues_ == statement.values.size()) {
+        owned = std::move(kept);
+        runPrepared(*owned, statement.values);
+    } else {
+        kept.reset();
+        owned = std::make_unique<QSqlQuery>(db);
+        run(*owned, statement);
+    }
+    QSqlQuery& query = *owned;
     // row counts and statements without columns come before the result
     while (!query.isSelect()) {
         if (!query.nextResult()) {
@@ -285,12 +307,20 @@ Recordset OdbcConnection::open(const Sql& statement)
         }
     }
     finish(query);
+    if (prepared) {
+        // closed, so the kept statement holds no lock and no rows
+        SQLFreeStmt(st, SQL_CLOSE);
+        lastRead_ = std::move(owned);
+        lastReadText_ = text;
+        lastReadValues_ = statement.values.size();
+    }
     return result;
 }
 
 long OdbcConnection::execute(const Sql& statement)
 {
     clearErrors();
+    lastRead_.reset();
     QSqlDatabase db = database();
     QSqlQuery query(db);
     run(query, statement);
@@ -302,6 +332,7 @@ long OdbcConnection::execute(const Sql& statement)
 QVariantList OdbcConnection::executeOutputs(const Sql& procedureCall, const QList<OutputParameter>& outputs)
 {
     clearErrors();
+    lastRead_.reset();
     QSqlDatabase db = database();
     const auto text = procedureCall.isCall()
         ? odbc::procedureCallText(procedureCall.text, procedureCall.values.size(), sqlServer_, outputs.size())
@@ -328,6 +359,7 @@ QVariantList OdbcConnection::executeOutputs(const Sql& procedureCall, const QLis
 void OdbcConnection::beginTrans()
 {
     clearErrors();
+    lastRead_.reset();
     QSqlDatabase db = database();
     if (nesting_.begin() == TransactionNesting::Step::Begin && !db.transaction()) {
         nesting_.reset();
@@ -338,6 +370,7 @@ void OdbcConnection::beginTrans()
 void OdbcConnection::commitTrans()
 {
     clearErrors();
+    lastRead_.reset();
     QSqlDatabase db = database();
     if (nesting_.depth() == 0)
         failPlain(QStringLiteral("No transaction is active."));
@@ -363,6 +396,7 @@ void OdbcConnection::commitTrans()
 void OdbcConnection::rollbackTrans()
 {
     clearErrors();
+    lastRead_.reset();
     QSqlDatabase db = database();
     if (nesting_.depth() == 0)
         failPlain(QStringLiteral("No transaction is active."));
@@ -383,6 +417,7 @@ QString OdbcConnection::defaultDatabase() const
 void OdbcConnection::setDefaultDatabase(const QString& database)
 {
     clearErrors();
+    lastRead_.reset();
     QSqlDatabase db = this->database();
     const QString name = database.trimmed();
     // a database name cannot be bound, so only a plain name reaches the text
@@ -403,6 +438,7 @@ int OdbcConnection::state() const
 
 void OdbcConnection::close()
 {
+    lastRead_.reset();
     if (name_.isEmpty())
         return;
     {

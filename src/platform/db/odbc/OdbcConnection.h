@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/odbc/OdbcRead.h"
 
+#include <memory>
+
 class QSqlDatabase;
 class QSqlQuery;
 
@@ -43,7 +45,9 @@ public:
 private:
     OdbcConnection() = default;
     QSqlDatabase database();
+    QString statementText(const Sql& statement);
     void run(QSqlQuery& query, const Sql& statement);
+    void runPrepared(QSqlQuery& query, const QVariantList& values);
     void finish(QSqlQuery& query);
     [[noreturn]] void failQuery(const QSqlQuery& query);
     [[noreturn]] void failDatabase(const QSqlDatabase& db);
@@ -57,4 +61,8 @@ private:
     TransactionNesting nesting_;
     bool sqlServer_ = false;
     odbc::DriverTraits driver_;
+    // the last read's prepared statement, its cursor closed
+    std::unique_ptr<QSqlQuery> lastRead_;
+    QString lastReadText_;
+    qsizetype lastReadValues_ = 0;
 };

@@ -132,6 +132,36 @@ TEST_F(OdbcConnectionTest, HostileTextTravelsAsData)
     }
 }
 
+TEST_F(OdbcConnectionTest, ASearchRunAgainReadsItsOwnValuesAndHoldsNoLock)
+{
+    for (int i = 1; i <= 4; ++i)
+        db_->execute(sql("INSERT INTO people (id, name) VALUES (?, ?)", {i, i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}));
+    const QString search = QStringLiteral("SELECT id FROM people WHERE name = ? ORDER BY id");
+    auto ids = [&](const QVariantList& values) {
+        const Recordset rs = db_->open(sql(search, values));
+        QList<int> found;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            found.append(rs.valueAt(r, 0).toInt());
+        return found;
+    };
+    EXPECT_EQ(ids({QStringLiteral("odd")}), (QList<int>{1, 3}));
+    EXPECT_EQ(ids({QStringLiteral("even")}), (QList<int>{2, 4}));
+    EXPECT_EQ(ids({QVariant()}), QList<int>());
+    EXPECT_EQ(ids({QStringLiteral("odd")}), (QList<int>{1, 3}));
+    // a failed run of it leaves the next one whole
+    EXPECT_THROW(db_->open(sql("SELECT id FROM people WHERE nope = ?", {1})), DbError);
+    EXPECT_EQ(ids({QStringLiteral("even")}), (QList<int>{2, 4}));
+
+    // after a read, another workstation saves at once, and the next search sees it
+    auto other = OdbcConnection::open(connectString() + QStringLiteral(";Timeout=1"));
+    EXPECT_EQ(other->execute(sql("INSERT INTO people (id, name) VALUES (?, ?)", {5, QStringLiteral("odd")})), 1);
+    EXPECT_EQ(ids({QStringLiteral("odd")}), (QList<int>{1, 3, 5}));
+    db_->execute(sql("DELETE FROM people WHERE id = ?", {1}));
+    EXPECT_EQ(ids({QStringLiteral("odd")}), (QList<int>{3, 5}));
+    db_->execute(sql("ALTER TABLE people ADD COLUMN note VARCHAR(10)"));
+    EXPECT_EQ(ids({QStringLiteral("odd")}), (QList<int>{3, 5}));
+}
+
 TEST_F(OdbcConnectionTest, BindsNullsMoneyDatesAndTypedNulls)
 {
     db_->execute(sql("CREATE TABLE t (k INTEGER, s VARCHAR(20), amount REAL, d DATE, ts TIMESTAMP, big BIGINT)"));
