@@ -260,7 +260,9 @@ QString maskSecrets(QString text, const QString& connectionString)
 
 bool isBusy(const DbErrorItem& item, bool sqlServer)
 {
-    static const QStringList states{QStringLiteral("HYT00"), QStringLiteral("HYT01"), QStringLiteral("40001")};
+    // Qt's driver asks for ODBC 2 behaviour, where a timeout is S1T00.
+    static const QStringList states{QStringLiteral("HYT00"), QStringLiteral("HYT01"), QStringLiteral("S1T00"),
+                                    QStringLiteral("40001")};
     if (states.contains(item.sqlState))
         return true;
     if (sqlServer)

@@ -64,7 +64,7 @@ private:
 };
 
 // Whether a driver's record says the call gave up waiting for data another
-// connection holds: a timeout (HYT00, HYT01), a deadlock (40001; SQL
+// connection holds: a timeout (HYT00, HYT01; S1T00 in ODBC 2), a deadlock (40001; SQL
 // Server's 1205) or SQL Server's lock timeout (1222); through SQLite's
 // driver (not SQL Server) its busy database (5).
 bool isBusy(const DbErrorItem& item, bool sqlServer);

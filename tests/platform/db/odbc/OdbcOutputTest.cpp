@@ -57,3 +57,28 @@ TEST(OdbcOutputs, ACallTheSourceRefusesFillsTheListAndKeepsTheConnection)
 }
 
 } // namespace
+
+namespace {
+
+// A driver's record read as "another workstation holds the data" or not.
+TEST(OdbcErrors, TimeoutsDeadlocksAndLockWaitsAreBusyInEitherOdbcVersion)
+{
+    struct Case {
+        long number;
+        const char* state;
+        bool sqlServer;
+        bool busy;
+    };
+    const Case cases[] = {
+        {0, "HYT00", true, true},   {0, "S1T00", true, true},  {0, "HYT01", false, true},
+        {0, "40001", true, true},   {1205, "", true, true},    {1222, "", true, true},
+        {5, "", false, true},       {5, "", true, false},      {0, "S1000", true, false},
+        {1105, "42000", true, false},
+    };
+    for (const Case& c : cases) {
+        const DbErrorItem item{c.number, QStringLiteral("driver"), QStringLiteral("text"), QString::fromLatin1(c.state)};
+        EXPECT_EQ(odbc::isBusy(item, c.sqlServer), c.busy) << c.number << " " << c.state;
+    }
+}
+
+} // namespace
