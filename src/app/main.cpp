@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UnattendedMessages.h"
+#include "platform/db/Connection.h"
 #include "platform/db/embedded/DataFolder.h"
 #include "shell/Startup.h"
 
@@ -153,13 +154,10 @@ int main(int argc, char* argv[])
         connectionString = settings.value(QStringLiteral("Connection/ConnectionString")).toString();
     // However the folder is named, the program holds it while it runs.
     QString folder = parser.value(folderOption);
-    static const QString embedded = QStringLiteral("Embedded=");
-    if (connectionString.trimmed().startsWith(embedded, Qt::CaseInsensitive)) {
-        const QString named = connectionString.trimmed().mid(embedded.size()).trimmed();
-        if (named.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0) {
-            folder = named;
-            connectionString.clear();
-        }
+    if (const std::optional<QString> named = embeddedFolder(connectionString);
+        named && named->compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0) {
+        folder = *named;
+        connectionString.clear();
     }
     if (connectionString.isEmpty()) {
         if (folder.isEmpty())

@@ -23,13 +23,20 @@ void raiseFirstError(const Connection& connection)
         throw DbError(connection.errors().first());
 }
 
-std::unique_ptr<Connection> openConnection(const QString& connectionString)
+std::optional<QString> embeddedFolder(const QString& connectionString)
 {
     const QString cs = connectionString.trimmed();
     static const QString embedded = QStringLiteral("Embedded=");
-    if (cs.startsWith(embedded, Qt::CaseInsensitive))
-        return EmbeddedConnection::open(cs.mid(embedded.size()).trimmed());
-    return OdbcConnection::open(cs);
+    if (!cs.startsWith(embedded, Qt::CaseInsensitive))
+        return std::nullopt;
+    return cs.mid(embedded.size()).trimmed();
+}
+
+std::unique_ptr<Connection> openConnection(const QString& connectionString)
+{
+    if (const std::optional<QString> folder = embeddedFolder(connectionString))
+        return EmbeddedConnection::open(*folder);
+    return OdbcConnection::open(connectionString.trimmed());
 }
 
 TransactionNesting::Step TransactionNesting::begin()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // One connection to the database server. Backends: the embedded stand-in
 // (SQLite) and ODBC (SQL Server in production); tests add a scripted fake.
@@ -83,9 +84,13 @@ private:
 // its failure: throws the first one.
 void raiseFirstError(const Connection& connection);
 
+// The embedded server's folder a connection string names ("Embedded=<folder>",
+// trimmed; ":memory:" as it stands), or nothing for an ODBC string.
+std::optional<QString> embeddedFolder(const QString& connectionString);
+
 // Opens a connection from a connection string:
 //   "Embedded=<folder>"  the embedded server's database files in that folder
-//                        (created from the schema when missing);
+//                        (never made here: only a build makes them);
 //   "Embedded=:memory:"  a fresh in-memory embedded server (tests);
 //   anything else        an ODBC connection string (DRIVER=...;SERVER=...;...).
 // Throws DbError when the connection cannot be opened.

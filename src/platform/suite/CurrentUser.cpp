@@ -82,11 +82,10 @@ bool CurrentUser::ensureConnection()
         connection_.reset();
         connectionFailed_ = true;
         // a local file that cannot be read is no server out of reach
-        const QString cs = defaultConnectionString().trimmed();
-        static const QString embedded = QStringLiteral("Embedded=");
-        const bool local = cs.startsWith(embedded, Qt::CaseInsensitive);
+        const std::optional<QString> folder = embeddedFolder(defaultConnectionString());
+        const bool local = folder.has_value();
         // a folder refused as the start-up refuses it is told in the start-up's words and advice
-        const QString refused = local ? DataFolder::refusal(cs.mid(embedded.size()).trimmed()) : QString();
+        const QString refused = local ? DataFolder::refusal(*folder) : QString();
         if (!refused.isEmpty())
             lastError_ = refused;
         else
@@ -174,7 +173,7 @@ bool CurrentUser::CheckPassword(const QString& typedText) const
 QString CurrentUser::ServerName() const
 {
     const QString cs = connection_ ? connection_->connectionString() : defaultConnectionString();
-    if (cs.startsWith(QLatin1String("Embedded="), Qt::CaseInsensitive))
+    if (embeddedFolder(cs))
         return QStringLiteral("(embedded)");
     QString server = connectionKey(cs, QStringLiteral("SERVER"));
     return server.isEmpty() ? connectionKey(cs, QStringLiteral("DSN")) : server;
