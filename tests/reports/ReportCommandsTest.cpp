@@ -889,6 +889,60 @@ TEST_F(ReportCommandsOnDemoData, EveryCountLineCountsTheRowsListedOnThePagesAndI
     }
 }
 
+// The ER census says of each visit when the patient left the emergency room
+// (the day and time the visit was closed), or that the patient is still there.
+TEST_F(ReportCommandsOnDemoData, TheERCensusSaysWhenEachPatientLeft)
+{
+    std::map<QString, QString> expected;  // visit number: its status
+    Recordset visits = server.db().open(sql("select IdNum, DcrDate from PATIENT_DATA..tbOutPatient "
+                                            "where OPDType = 'E' and AdmDate >= '2024-06-01' and AdmDate < '2024-06-16'"));
+    int left = 0;
+    for (; !visits.eof(); visits.moveNext()) {
+        const QDateTime out = visits.dateTime("DcrDate");
+        left += out.isValid();
+        expected[visits.text("IdNum")] =
+            out.isValid() ? QStringLiteral("SENT ON ") + out.toString(QStringLiteral("MM/dd/yyyy HH:mm"))
+                          : QStringLiteral("IN THE ER");
+    }
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, static_cast<int>(expected.size()));
+
+    answer(Dlg::Date2, false);
+    QStringList pages;
+    driver.onNextModal([&](ModalWindow& viewer) {
+        EXPECT_EQ(viewer.caption(), "ER Census Report");
+        pages = printedLines(*gReport);
+        viewer.click("cmExport");
+        viewer.close();
+    });
+    EXPECT_TRUE(guarded([] { RunReportCommand(QStringLiteral("mnuERCensus")); }));
+    const QString done = QStringLiteral("Report was successfully exported to ");
+    ASSERT_TRUE(messages.last().prompt.startsWith(done)) << messages.last().prompt.toStdString();
+    const QList<WorkbookRow> workbook = workbookRows(messages.last().prompt.mid(done.size()));
+
+    // In the workbook: each visit under its number, with its status.
+    std::map<QString, QString> listed;
+    int visitColumn = -1, statusColumn = -1;
+    for (const WorkbookRow& row : workbook) {
+        if (row.bold && row.cells.contains(QLatin1String("Visit No."))) {
+            visitColumn = static_cast<int>(row.cells.indexOf(QLatin1String("Visit No.")));
+            statusColumn = static_cast<int>(row.cells.indexOf(QLatin1String("Status")));
+        } else if (!row.bold && visitColumn >= 0 && !row.isEmpty()) {
+            listed[row.cells.value(visitColumn)] = row.cells.value(statusColumn);
+        }
+    }
+    EXPECT_EQ(listed, expected);
+
+    // On the pages: each visit's line reads its status whole, and no "SENT ON" goes without its time.
+    for (const auto& [visit, status] : expected) {
+        const QStringList lines = pages.filter(QLatin1Char(' ') + visit + QLatin1Char(' '));
+        ASSERT_EQ(lines.size(), 1) << visit.toStdString();
+        EXPECT_TRUE(lines[0].contains(status)) << lines[0].toStdString();
+    }
+    const QRegularExpression bare(QStringLiteral("SENT ON(?! \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d)"));
+    EXPECT_EQ(pages.filter(bare), QStringList());
+}
+
 // ---- Statements of account ---------------------------------------------------------
 
 TEST(StatementPrintouts, EachBranchOpensItsTemplateWithItsValues)
