@@ -10,6 +10,7 @@
 #include "support/FakeConnection.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
+#include "support/Workbooks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -92,26 +91,9 @@ int pdfPages(const QString& path)
 // Every cell of a workbook as xlrd reads it: rows of texts (numbers as Python prints them).
 QList<QStringList> xlsRows(const QString& path)
 {
-    const char* script = R"PY(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    for r in range(sh.nrows):
-        out.append([str(c.value) for c in sh.row(r)])
-sys.stdout.write(json.dumps(out))
-)PY";
-    const QString python = QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
-    const QJsonArray table = QJsonDocument::fromJson(
-        run(python, {QStringLiteral("-c"), QString::fromUtf8(script), path}).toUtf8()).array();
     QList<QStringList> out;
-    for (const auto& row : table) {
-        QStringList cells;
-        for (const auto& cell : row.toArray())
-            cells.append(cell.toString());
-        out.append(cells);
-    }
+    for (const WorkbookRow& row : workbookRows(path))
+        out.append(row.cells);
     return out;
 }
 

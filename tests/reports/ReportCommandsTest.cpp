@@ -7,6 +7,7 @@
 
 #include "platform/db/Workstation.h"
 #include "platform/report/PageTexts.h"
+#include "platform/report/ReportTemplate.h"
 #include "platform/suite/CurrentUser.h"
 #include "platform/ui/Forms.h"
 #include "reporting/ReportEngine.h"
@@ -20,6 +21,7 @@
 #include "support/FakeConnection.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessages.h"
+#include "support/Workbooks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -609,6 +616,331 @@ TEST_F(ReportCommandsOnDemoData, TheCaptionAndTheExportNameTheReportShown)
         EXPECT_TRUE(exported.fileName().startsWith(QLatin1String(c.exportedAs))) << exported.fileName().toStdString();
         messages.clear();
     }
+}
+
+// ---- Count lines ---------------------------------------------------------------------
+
+namespace {
+
+bool isCount(const ReportExpr::Part& p)
+{
+    return p.isField && p.field.compare(QLatin1String("RecordCount"), Qt::CaseInsensitive) == 0;
+}
+
+bool countsRows(const ReportExpr& e)
+{
+    return std::any_of(e.parts.begin(), e.parts.end(), isCount);
+}
+
+// A footer of a template as the lines it prints: its words as they stand, any
+// other field as any text, the count as digits.
+QRegularExpression footerPattern(const ReportExpr& e)
+{
+    QString re;
+    for (const ReportExpr::Part& p : e.parts) {
+        if (!p.isField)
+            re += QRegularExpression::escape(p.literal);
+        else if (isCount(p))
+            re += QStringLiteral("(?<count>\\d+)");
+        else
+            re += QStringLiteral(".*?");
+    }
+    return QRegularExpression(QLatin1Char('^') + re + QLatin1Char('$'));
+}
+
+// A table of a template whose footers count its rows.
+struct CountingTable {
+    QStringList captions;
+    QList<QRegularExpression> groupFooters;  // outermost first
+    std::optional<QRegularExpression> tableFooter;
+    bool everyGroupClosed = true;  // each group prints a footer
+};
+
+// The template's counting tables in the order they print, its sub-reports' where they stand.
+void countingTables(const ReportTemplate& t, QList<CountingTable>& out)
+{
+    for (const ReportSection& s : t.sections) {
+        if (s.kind == ReportSection::Subreport) {
+            for (const auto& [name, sub] : t.subreports) {
+                if (name.compare(s.subreport, Qt::CaseInsensitive) == 0)
+                    countingTables(*sub, out);
+            }
+        }
+        if (s.kind != ReportSection::Table)
+            continue;
+        CountingTable c;
+        bool counts = s.totalLabelGiven && countsRows(s.totalLabel);
+        for (const ReportColumn& column : s.tableColumns)
+            c.captions << column.caption;
+        for (const ReportGroup& g : s.groups) {
+            c.groupFooters << footerPattern(g.footer);
+            c.everyGroupClosed = c.everyGroupClosed && (g.footerGiven || !s.totals.isEmpty());
+            counts = counts || (g.footerGiven && countsRows(g.footer));
+        }
+        if (s.grandTotal && (s.totalLabelGiven || !s.totals.isEmpty()))
+            c.tableFooter = footerPattern(s.totalLabelGiven ? s.totalLabel
+                                                            : ReportExpr::literal(s.groups.isEmpty() ? QStringLiteral("Total")
+                                                                                                  : QStringLiteral("Grand Total")));
+        if (counts)
+            out << c;
+    }
+}
+
+// What an exported table lists: its footer lines in order, how many of each
+// group's, its detail rows, and each footer whose count is not the number of
+// rows it closes.
+struct Listed {
+    QStringList footers;
+    QList<int> groupFooters;
+    bool tableFooter = false;
+    int rows = 0;
+    QStringList faults;
+};
+
+// Reads the table from its caption row at or after row `from`; returns the row after it.
+int readTable(const QList<WorkbookRow>& rows, int from, const CountingTable& t, Listed& out)
+{
+    auto filled = [](QStringList cells) {
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        return cells;
+    };
+    int r = from;
+    while (r < rows.size() && !(rows[r].bold && filled(rows[r].cells) == t.captions))
+        ++r;
+    if (r == rows.size()) {
+        out.faults << QStringLiteral("no table under the captions ") + t.captions.join(QStringLiteral(" | "));
+        return r;
+    }
+    const int levels = static_cast<int>(t.groupFooters.size());
+    QList<int> inGroup(levels, 0);
+    out.groupFooters = QList<int>(levels, 0);
+    int open = 0;
+    auto closes = [&](const QRegularExpression& footer, const QString& label, int counted) {
+        const QRegularExpressionMatch m = footer.match(label);
+        if (!m.hasMatch())
+            return false;
+        out.footers << label;
+        if (m.capturedStart(QStringLiteral("count")) >= 0 && m.captured(QStringLiteral("count")).toInt() != counted)
+            out.faults << QStringLiteral("\"%1\" closes %2 rows").arg(label).arg(counted);
+        return true;
+    };
+    for (++r; r < rows.size() && !rows[r].isEmpty(); ++r) {
+        const WorkbookRow& row = rows[r];
+        if (!row.bold) {
+            ++out.rows;
+            for (int l = 0; l < open; ++l)
+                ++inGroup[l];
+            continue;
+        }
+        const QString label = row.cells.value(0);
+        if (open > 0 && closes(t.groupFooters[open - 1], label, inGroup[open - 1])) {
+            ++out.groupFooters[--open];
+        } else if (open == 0 && t.tableFooter && closes(*t.tableFooter, label, out.rows)) {
+            out.tableFooter = true;
+            return r + 1;
+        } else if (open < levels) {
+            inGroup[open++] = 0;  // a group's heading
+        } else {
+            out.faults << QStringLiteral("\"%1\" stands where a footer belongs").arg(label);
+        }
+    }
+    if (open > 0)
+        out.faults << QStringLiteral("a group ends without its footer");
+    return r;
+}
+
+// Whether a footer starts at line i: its label, followed by its sums if any,
+// and where the label is longer than the room before the sums, the rest of
+// it on the lines below.
+bool footerAt(const QStringList& lines, int i, QString label)
+{
+    for (; i < lines.size() && !label.isEmpty(); ++i) {
+        QString part = label;
+        while (!part.isEmpty() && lines[i] != part && !lines[i].startsWith(part + QLatin1Char(' ')))
+            part.truncate(std::max<qsizetype>(part.lastIndexOf(QLatin1Char(' ')), 0));
+        if (part.isEmpty())
+            return false;
+        label = label.mid(part.size()).trimmed();
+    }
+    return label.isEmpty();
+}
+
+// The footers the lines lack, of those given in order.
+QStringList footersMissing(const QStringList& lines, const QStringList& footers)
+{
+    QStringList missing;
+    int at = 0;
+    for (const QString& footer : footers) {
+        int i = at;
+        while (i < lines.size() && !footerAt(lines, i, footer))
+            ++i;
+        if (i == lines.size())
+            missing << footer;
+        else
+            at = i + 1;
+    }
+    return missing;
+}
+
+} // namespace
+
+// Every count line a template gives, in a group's footer or at the table's
+// end, prints with the rows it counts, whether or not the table also sums a
+// column: on the viewer's pages and in the exported workbook alike.
+TEST_F(ReportCommandsOnDemoData, EveryCountLineCountsTheRowsListedOnThePagesAndInTheExport)
+{
+    selectAssessedInPatient();
+    // The nearly-expired list counts from the real today: two classes lapse within its month.
+    server.db().execute(sql("update PATIENT_DATA..tbMaster set QELDiscountExpiry = ? where HospNum in "
+                            "(select HospNum from PATIENT_DATA..tbMaster where isnull(QELNum, '') <> '' "
+                            "order by HospNum limit 2)",
+                            {QDateTime(QDate::currentDate().addDays(10), QTime(0, 0))}));
+
+    const struct {
+        const char* file;
+        const char* item;  // the command that opens it
+    } cases[] = {
+        {"ListofAssessment.rpt", "mnuAssessment"},
+        {"DailyQELAssessment.rpt", "mnuDailyAssessment"},
+        {"ListofGrantees.rpt", "mnuListGrantees"},
+        {"ViewPatients.rpt", "PrintGranteeList"},
+        {"ForExpiration.rpt", "mnuNearlyExpired"},
+        {"Admissions.rpt", "mnuListAdmissions"},
+        {"DailyDischargeList.rpt", "mnuListDischarges"},
+        {"Daily_Report_Admission.rpt", "mnuCensus"},
+        {"Daily_Report_AdmissionService.rpt", "mnuAdmCensusService"},
+        {"ER_Census_LikeAdmitting.rpt", "mnuDailyERCensus"},
+        {"ER_Census_Service.rpt", "mnuERCensusService"},
+        {"ERAdmission.rpt", "mnuERAdmission"},
+        {"ERDischargeReport.rpt", "mnuDischarges"},
+        {"Expired Patient.rpt", "mnuExpiredPatientER"},
+        {"DischargeNoticeMonitoring.rpt", "mnuDischargeNoticeReport"},
+        {"DischargeRevoked.rpt", "mnuDischargeNoticeRevoked"},
+        {"ER_Census_Report_new.RPT", "mnuERCensus"},
+        {"ER_Discharges_Report_New.RPT", "mnuERDischarges"},
+        {"MonthlyPerformance.rpt", "mnuMonthlyPerformanceReport"},
+        {"BillingStatement_Summary.rpt", "mnuMonthlyBillingStatement"},
+        {"SummaryIncome.rpt", "mnuIn"},
+        {"SummaryIncomeGrouped.rpt", "mnuInG"},
+        {"SummaryIncomeOutPatient.rpt", "mnuOut"},
+        {"PsychosocialToolReport.rpt", "mnuPsychosocial"},
+        {"QELDailyDischargesReport.rpt", "mnuServiceIncomeReportInpatient"},
+        {"QELDailyDischargesReport_New.rpt", "mnuServiceIncomeReportInpatient_new"},
+        {"QELDailyDischargesReportOut.rpt", "mnuServiceIncomeReportOutpatient"},
+        {"QEL_Report_Norvale.rpt", "mnuNorvaleIPD"},
+        {"QELDailyDischargesReport_Norvale.rpt", "mnuNorvaleIPD_SB"},
+        {"Checking_QEL_Report.rpt", "mnuPatientUnpaid_IPD"},
+    };
+
+    // Every template with a count line is here but the format's sample, which no command opens.
+    const QDir reports(QStringLiteral(QUELCARE_SOURCE_DIR "/Reports"));
+    QStringList counting;
+    for (const QString& file : reports.entryList(QDir::Files, QDir::Name)) {
+        QList<CountingTable> tables;
+        countingTables(*ReportTemplate::load(reports.filePath(file)), tables);
+        if (!tables.isEmpty() && file != QLatin1String("SampleGroups.rpt"))
+            counting << file;
+    }
+    QStringList covered;
+    for (const auto& c : cases)
+        covered << QString::fromLatin1(c.file);
+    covered.sort();
+    EXPECT_EQ(covered, counting);
+
+    const QList<Row> catalogue = expectedRows() + expectedRowsB();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto row = std::find_if(catalogue.begin(), catalogue.end(),
+                                      [&](const Row& r) { return QLatin1String(r.item) == QLatin1String(c.item); });
+        ASSERT_NE(row, catalogue.end());
+        ASSERT_EQ(row->file, QString::fromLatin1(c.file));
+
+        answer(row->dialog, false);
+        QList<CountingTable> tables;
+        QStringList pages;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            countingTables(gReport->definition(), tables);
+            pages = printedLines(*gReport);
+            viewer.click("cmExport");
+            viewer.close();
+        });
+        EXPECT_TRUE(guarded([&] { RunReportCommand(QString::fromLatin1(c.item)); }));
+        const QString done = QStringLiteral("Report was successfully exported to ");
+        ASSERT_TRUE(messages.last().prompt.startsWith(done)) << messages.last().prompt.toStdString();
+        const QList<WorkbookRow> workbook = workbookRows(messages.last().prompt.mid(done.size()));
+        messages.clear();
+        ASSERT_FALSE(tables.isEmpty());
+
+        QStringList footers;
+        int from = 0;
+        for (const CountingTable& t : tables) {
+            ASSERT_TRUE(t.everyGroupClosed);
+            Listed listed;
+            from = readTable(workbook, from, t, listed);
+            EXPECT_EQ(listed.faults, QStringList());
+            EXPECT_GT(listed.rows, 0);
+            EXPECT_EQ(listed.tableFooter, t.tableFooter.has_value());
+            for (int l = 0; l < listed.groupFooters.size(); ++l)
+                EXPECT_GT(listed.groupFooters[l], 0) << "group " << l;
+            footers << listed.footers;
+        }
+        EXPECT_EQ(footersMissing(pages, footers), QStringList()) << pages.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The ER census says of each visit when the patient left the emergency room
+// (the day and time the visit was closed), or that the patient is still there.
+TEST_F(ReportCommandsOnDemoData, TheERCensusSaysWhenEachPatientLeft)
+{
+    std::map<QString, QString> expected;  // visit number: its status
+    Recordset visits = server.db().open(sql("select IdNum, DcrDate from PATIENT_DATA..tbOutPatient "
+                                            "where OPDType = 'E' and AdmDate >= '2024-06-01' and AdmDate < '2024-06-16'"));
+    int left = 0;
+    for (; !visits.eof(); visits.moveNext()) {
+        const QDateTime out = visits.dateTime("DcrDate");
+        left += out.isValid();
+        expected[visits.text("IdNum")] =
+            out.isValid() ? QStringLiteral("SENT ON ") + out.toString(QStringLiteral("MM/dd/yyyy HH:mm"))
+                          : QStringLiteral("IN THE ER");
+    }
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, static_cast<int>(expected.size()));
+
+    answer(Dlg::Date2, false);
+    QStringList pages;
+    driver.onNextModal([&](ModalWindow& viewer) {
+        EXPECT_EQ(viewer.caption(), "ER Census Report");
+        pages = printedLines(*gReport);
+        viewer.click("cmExport");
+        viewer.close();
+    });
+    EXPECT_TRUE(guarded([] { RunReportCommand(QStringLiteral("mnuERCensus")); }));
+    const QString done = QStringLiteral("Report was successfully exported to ");
+    ASSERT_TRUE(messages.last().prompt.startsWith(done)) << messages.last().prompt.toStdString();
+    const QList<WorkbookRow> workbook = workbookRows(messages.last().prompt.mid(done.size()));
+
+    // In the workbook: each visit under its number, with its status.
+    std::map<QString, QString> listed;
+    int visitColumn = -1, statusColumn = -1;
+    for (const WorkbookRow& row : workbook) {
+        if (row.bold && row.cells.contains(QLatin1String("Visit No."))) {
+            visitColumn = static_cast<int>(row.cells.indexOf(QLatin1String("Visit No.")));
+            statusColumn = static_cast<int>(row.cells.indexOf(QLatin1String("Status")));
+        } else if (!row.bold && visitColumn >= 0 && !row.isEmpty()) {
+            listed[row.cells.value(visitColumn)] = row.cells.value(statusColumn);
+        }
+    }
+    EXPECT_EQ(listed, expected);
+
+    // On the pages: each visit's line reads its status whole, and no "SENT ON" goes without its time.
+    for (const auto& [visit, status] : expected) {
+        const QStringList lines = pages.filter(QLatin1Char(' ') + visit + QLatin1Char(' '));
+        ASSERT_EQ(lines.size(), 1) << visit.toStdString();
+        EXPECT_TRUE(lines[0].contains(status)) << lines[0].toStdString();
+    }
+    const QRegularExpression bare(QStringLiteral("SENT ON(?! \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d)"));
+    EXPECT_EQ(pages.filter(bare), QStringList());
 }
 
 // ---- Statements of account ---------------------------------------------------------

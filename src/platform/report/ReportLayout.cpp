@@ -771,7 +771,8 @@ struct ReportLayout::Impl {
                 add(p.aggregates[open[l]]);
         }
         closeFrom(0);
-        if (nTotals > 0 && s.grandTotal)
+        // A count line is a footer of its own, sums or none.
+        if ((nTotals > 0 || s.totalLabelGiven) && s.grandTotal)
             bands.push_back(Band{Band::TableFooter, 0, pi, 0, 0});
     }
 

@@ -572,3 +572,50 @@ TEST(ReportRendering, AGroupFooterLongerThanItsRoomGoesOnBelowItsTotals)
     EXPECT_TRUE(joined.contains(QStringLiteral("Total for DIMAANO, ROSARIO"))) << joined.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("12")));
 }
+
+// A count line is printed with its rows whether or not the table sums a
+// column, on the page and in the workbook; "grand total = no" still keeps the
+// table's own line off where its groups count unlike things.
+TEST(ReportRendering, CountLinesPrintWithoutSums)
+{
+    const QString head = QStringLiteral("[data main]\nsql = select Ward, PatientName from tbCensus\n[table]\n");
+    const struct {
+        const char* table;
+        QStringList lines;     // printed and exported, in order
+        QStringList notThere;  // neither printed nor exported
+    } cases[] = {
+        {"column = PatientName | Patient\ntotal label = Census: {RecordCount} patients\n",
+         {"Census: 3 patients"}, {}},
+        {"group = Ward | Ward {Ward} | {Ward}: {RecordCount}\ncolumn = PatientName | Patient\n"
+         "total label = Census: {RecordCount} patients\n",
+         {"A: 2", "B: 1", "Census: 3 patients"}, {}},
+        {"group = Ward | Ward {Ward} | {Ward}: {RecordCount}\ncolumn = PatientName | Patient\n"
+         "total label = Census: {RecordCount} patients\ngrand total = no\n",
+         {"A: 2", "B: 1"}, {"Census: 3 patients"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        FakeConnection db;
+        db.answer("tbCensus", Recordset({"Ward", "PatientName"}, {},
+                                        {{"A", "CRUZ, ANA"}, {"A", "REYES, JOSE"}, {"B", "SANTOS, LIZA"}}));
+        auto r = Report::open(writeTemplate(dir, "census.rpt", head + QLatin1String(c.table)));
+        r->run(db);
+        const QString path = dir.filePath("census.xls");
+        r->exportXls(path);
+        QStringList exported;
+        for (const auto& sheet : readXls(path)) {
+            for (const auto& row : sheet.toObject()["rows"].toArray())
+                exported << row.toArray()[0].toArray()[1].toString();
+        }
+        const QStringList printed = printedLines(*r);
+        for (const QString& line : c.lines) {
+            EXPECT_TRUE(printed.contains(line)) << line.toStdString() << " not in:\n" << printed.join('\n').toStdString();
+            EXPECT_TRUE(exported.contains(line)) << line.toStdString();
+        }
+        for (const QString& line : c.notThere) {
+            EXPECT_FALSE(printed.contains(line)) << line.toStdString();
+            EXPECT_FALSE(exported.contains(line)) << line.toStdString();
+        }
+    }
+}
