@@ -42,13 +42,20 @@ protected:
                             "VALUES (?, ?, ?, 'Seen.')"),
              {kHosp, idNum, when});
     }
-    // The main window shown, the classified admission picked in its list.
-    frmListPatient* pickInMainWindow()
+    // The main window shown, a stay picked in its list.
+    frmListPatient* pickInMainWindow(const QString& idNum = kAdm)
     {
         forms().get<mdiQEL>()->show();
         frmListPatient* list = forms().get<frmListPatient>();
-        WindowDriver(list->window()).clickItem("lvwSearchPatient", kAdm);
+        WindowDriver(list->window()).clickItem("lvwSearchPatient", idNum);
         return list;
+    }
+    // "View Computation of Discount" on a stay picked in the main window's list.
+    WindowDriver computeFromMenu(const QString& idNum)
+    {
+        pickInMainWindow(idNum);
+        forms().get<mdiQEL>()->menuItem(QStringLiteral("mnuComputeDiscount"))->trigger();
+        return WindowDriver(forms().get<frmComputeDiscount>()->window());
     }
     void charge(const QString& idNum, const QString& revenue, double amount)
     {
@@ -651,4 +658,51 @@ TEST_F(ComputeDiscountTest, CancelLeavesTheListInTheMainWindowOnTheSamePatientFo
     driver.waitForModals();
     EXPECT_EQ(computedFor, kAdm);
     EXPECT_FALSE(messages.prompts().contains(QStringLiteral("Patient don't have Intake Sheet")));
+}
+
+TEST_F(ComputeDiscountTest, AClassThatNoLongerHeldOnTheStaysDateEarnsNoDiscountLineDoctorsFeesIncluded)
+{
+    // Another stay of hers, admitted two days ago, without a record of its own.
+    const QString stay = QStringLiteral("250003");
+    addAdmission(stay, kHosp, QStringLiteral("S"));
+    for (const auto& [code, amount] : {std::pair{"RA", 2000.0}, {"LB", 500.0}, {"MD", 1500.0}})
+        charge(stay, QLatin1String(code), amount);
+
+    struct Case {
+        const char* name;
+        QVariant expiry;  // of her class on the patient record
+        bool holds;
+    };
+    const QList<Case> cases = {
+        {"expired months before the admission", today().addDays(-90), false},
+        {"expired the day before the admission", today().addDays(-3), false},
+        {"expiring on the day of admission", today().addDays(-2), true},
+        {"given without an expiry", QVariant(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum = ?"), {c.expiry, kHosp});
+        ScriptedMessages messages;
+        if (!c.holds) {
+            WindowDriver record = ARRTest::open(kHosp, stay);
+            EXPECT_TRUE(record.text("lblStatus").startsWith(QStringLiteral("Classification has expired last ")));
+            arr()->unload();
+        }
+
+        WindowDriver w = computeFromMenu(stay);
+        ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+        if (c.holds) {
+            EXPECT_EQ(billLines(stay), (QStringList{"LB|-250|500|0|" + kCase, "MD|-1500|1500|0|" + kCase,
+                                                    "RA|-500|2000|0|" + kCase}));
+            EXPECT_EQ(w.text("lblTotalCovered"), QStringLiteral("2,250.00"));
+        } else {
+            EXPECT_EQ(billLines(stay), QStringList());
+            EXPECT_EQ(shown(w), (QStringList{"MD|DOCTORS' FEES|1500|0|0", "LB|LABORATORY|500|0|0",
+                                             "RA|ROOM AND BOARD|2000|0|0"}));
+            EXPECT_EQ(totals(w), (QStringList{"4,000.00", "0.00", "0.00", "4,000.00"}));
+        }
+        EXPECT_EQ(messages.count(), 0);
+        w.click("cmdExit");
+        exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE RevenueID = 'QF'"));
+    }
 }
