@@ -1,9 +1,10 @@
 -- Starts a discount computation: the work table gets the actual charges of
--- a bill per revenue code (payments and discounts left out), and the stay's
--- keys, class and class rates are noted beside it. The class is that of the
--- stay's own latest record, else the patient's only while it held on the
--- stay's date (admission or visit); an expired class gives none. Modes: 3
--- the admission, 4 the admission and its matching visit @OPD, 7 a visit.
+-- the stay's own bill per revenue code (payments and discounts left out), and
+-- the stay's keys, class and class rates are noted beside it. The class is
+-- that of the stay's own latest record, else the patient's only while it
+-- held on the stay's date (admission or visit); an expired class gives none.
+-- Modes: 3 the admission, 4 the admission with its matching visit @OPD, 7 a
+-- visit. The matching visit is billed on its own bill, so it adds no charge.
 -- @NewComputation is sent as 1; the work table is emptied either way.
 -- PARAMETERS: @IdNum varchar(12), @OPD varchar(12) = '', @Mode int = 3,
 --             @NewComputation int = 1
@@ -13,9 +14,7 @@ INSERT INTO BILLING..tbDummyDiscountTable (RevenueID, ActualCharges, Medicare, D
 SELECT B.RevenueID, SUM(B.Amount), 0, 0
 FROM BILLING..vwBillCharges B
 LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = B.RevenueID
-WHERE ((B.InPatient = 1 AND @Mode IN (3, 4) AND B.IdNum = LTRIM(RTRIM(@IdNum)))
-       OR (B.InPatient = 0 AND ((@Mode = 4 AND B.IdNum = LTRIM(RTRIM(@OPD)))
-                                OR (@Mode = 7 AND B.IdNum = LTRIM(RTRIM(@IdNum))))))
+WHERE B.IdNum = LTRIM(RTRIM(@IdNum)) AND @Mode IN (3, 4, 7)
   AND ISNULL(R.LGRP, 'C') <> 'D'
 GROUP BY B.RevenueID
 HAVING SUM(B.Amount) <> 0;
