@@ -73,19 +73,26 @@ void run(sqlite3* db, const char* statement)
 int create(EmbeddedConnection& connection)
 {
     run(connection.handle(), kDiscounts);
-    // The class discount computed and saved on a few current admissions of
-    // classified patients, as the discount window does it: those the unit's
-    // latest records are on first, and only where the unit has been at work
-    // since their last charge, its lines dated then.
+    // The class discount computed and saved on a few admissions whose class
+    // held when they began (the stay's own record's, else the patient's from
+    // its first day to its expiry), as the discount window does it: current
+    // ones first, then those the unit's latest records are on, and only where
+    // the unit has been at work since their last charge and before the
+    // discharge, its lines dated then.
     Recordset admissions = connection.open(sql(QStringLiteral(
         "SELECT P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
         "JOIN (SELECT IdNum, demo_unit_time(MAX(TransDate)) AS At FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' "
         "      GROUP BY IdNum) C ON C.IdNum = P.IdNum "
         "LEFT JOIN temp.demo_latest L ON L.IDNum = P.IdNum "
-        "WHERE P.DcrDate IS NULL AND TRIM(ISNULL(M.QELClassification, '')) <> '' AND ISNULL(L.IsSpecial, 0) = 0 "
-        "AND C.At <= (SELECT UnitNow FROM temp.demo_clock) "
+        "LEFT JOIN tbQELAssessmentReferral X ON X.ARRNum = L.ARRNum "
+        "WHERE ISNULL(L.IsSpecial, 0) = 0 "
+        "AND (TRIM(ISNULL(X.ClassCode, '')) <> '' "
+        "     OR (TRIM(ISNULL(M.QELClassification, '')) <> '' "
+        "         AND (M.QELDiscountValidity IS NULL OR substr(M.QELDiscountValidity, 1, 10) <= substr(P.AdmDate, 1, 10)) "
+        "         AND (M.QELDiscountExpiry IS NULL OR substr(M.QELDiscountExpiry, 1, 10) >= substr(P.AdmDate, 1, 10)))) "
+        "AND C.At <= (SELECT UnitNow FROM temp.demo_clock) AND (P.DcrDate IS NULL OR C.At <= P.DcrDate) "
         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF') "
-        "ORDER BY L.ARRNum IS NULL, L.ARRNum, P.IdNum LIMIT 3")));
+        "ORDER BY P.DcrDate IS NOT NULL, L.ARRNum IS NULL, L.ARRNum, P.IdNum LIMIT 3")));
     int added = 0;
     for (; !admissions.eof(); admissions.moveNext()) {
         const QString idNum = admissions.text(0);

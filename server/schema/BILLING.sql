@@ -143,6 +143,10 @@ ALTER TABLE tbBillDailyBill ADD COLUMN DiscountMedicare money;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN DiscountCharges money;
 ALTER TABLE tbBillOPDailyOut ADD COLUMN DiscountMedicare money;
 
+-- The class the computation under way discounts by: the stay's own record's,
+-- else the patient's while it held on the stay's date; null when none held.
+ALTER TABLE tbDummyDiscountAdmission ADD COLUMN ClassCode varchar(5);
+
 -- ---- Account partition -------------------------------------------------------
 
 -- An admission's (or visit's) bill divided among accounts: the primary row

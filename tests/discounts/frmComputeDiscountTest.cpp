@@ -3,6 +3,8 @@
 #include "classification/ARRTestSupport.h"
 
 #include "discounts/frmComputeDiscount.h"
+#include "platform/report/PageTexts.h"
+#include "shell/AppPath.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
 
@@ -42,13 +44,36 @@ protected:
                             "VALUES (?, ?, ?, 'Seen.')"),
              {kHosp, idNum, when});
     }
-    // The main window shown, the classified admission picked in its list.
-    frmListPatient* pickInMainWindow()
+    // The main window shown, a stay picked in its list.
+    frmListPatient* pickInMainWindow(const QString& idNum = kAdm)
     {
         forms().get<mdiQEL>()->show();
         frmListPatient* list = forms().get<frmListPatient>();
-        WindowDriver(list->window()).clickItem("lvwSearchPatient", kAdm);
+        WindowDriver(list->window()).clickItem("lvwSearchPatient", idNum);
         return list;
+    }
+    // "View Computation of Discount" on a stay picked in the main window's list.
+    WindowDriver computeFromMenu(const QString& idNum)
+    {
+        pickInMainWindow(idNum);
+        forms().get<mdiQEL>()->menuItem(QStringLiteral("mnuComputeDiscount"))->trigger();
+        return WindowDriver(forms().get<frmComputeDiscount>()->window());
+    }
+    // "Detailed SOA" on a stay picked in the main window's list: the viewer's lines.
+    QStringList statementFromMenu(const QString& idNum)
+    {
+        setAppPath(QStringLiteral(QUELCARE_SOURCE_DIR));
+        pickInMainWindow(idNum);
+        ModalDriver driver;
+        QStringList lines;
+        driver.onNextModal([&](ModalWindow& viewer) {
+            lines = printedLines(*gReport);
+            viewer.close();
+        });
+        forms().get<mdiQEL>()->menuItem(QStringLiteral("mnuViewPatientBill"))->trigger();
+        driver.waitForModals();
+        setAppPath({});
+        return lines;
     }
     void charge(const QString& idNum, const QString& revenue, double amount)
     {
@@ -63,6 +88,12 @@ protected:
         exec(QStringLiteral("INSERT INTO BILLING..tbBillPHICCoverage (IdNum, RevenueID, ClaimedAmount, CoveredAmount) "
                             "VALUES (?, ?, ?, ?)"),
              {idNum, revenue, claimed, covered});
+    }
+
+    void hmo(const QString& revenue, double share, const QString& idNum = kAdm)
+    {
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillHMOShare (IdNum, RevenueID, ItemID, HMO) VALUES (?, ?, '', ?)"),
+             {idNum, revenue, share});
     }
 
     WindowDriver open(const QString& hospNum = kHosp, const QString& idNum = kAdm)
@@ -344,7 +375,7 @@ TEST_F(ComputeDiscountTest, AZeroBillStopsTheComputationAndARecomputeClearsTheSc
               1);
 }
 
-TEST_F(ComputeDiscountTest, TheKindOfAdmissionChoosesTheBillsTakenTogether)
+TEST_F(ComputeDiscountTest, TheKindOfAdmissionChoosesTheModesWhileEachBillStandsAlone)
 {
     // An ER visit on the day of admission, just before it.
     exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, PatientClass) "
@@ -365,7 +396,8 @@ TEST_F(ComputeDiscountTest, TheKindOfAdmissionChoosesTheBillsTakenTogether)
         QString actual;
     };
     const QList<Case> cases = {
-        {"250002", {"250002", "0000901B", 4, 1}, {"250002", "0000901B", 7}, "1300"},
+        // The visit's charges stay on the visit's own bill.
+        {"250002", {"250002", "0000901B", 4, 1}, {"250002", "0000901B", 7}, "1000"},
         {kAdm, {kAdm, "", 3, 1}, {kAdm, "", 6}, "500"},
         {"0000902B", {"0000902B", "", 7, 1}, {"0000902B", "", 10}, "80"},
     };
@@ -651,4 +683,92 @@ TEST_F(ComputeDiscountTest, CancelLeavesTheListInTheMainWindowOnTheSamePatientFo
     driver.waitForModals();
     EXPECT_EQ(computedFor, kAdm);
     EXPECT_FALSE(messages.prompts().contains(QStringLiteral("Patient don't have Intake Sheet")));
+}
+
+TEST_F(ComputeDiscountTest, AClassThatNoLongerHeldOnTheStaysDateEarnsNoDiscountLineDoctorsFeesIncluded)
+{
+    // Another stay of hers, admitted two days ago, without a record of its own.
+    const QString stay = QStringLiteral("250003");
+    addAdmission(stay, kHosp, QStringLiteral("S"));
+    for (const auto& [code, amount] : {std::pair{"RA", 2000.0}, {"LB", 500.0}, {"MD", 1500.0}})
+        charge(stay, QLatin1String(code), amount);
+
+    struct Case {
+        const char* name;
+        QVariant expiry;  // of her class on the patient record
+        bool holds;
+    };
+    const QList<Case> cases = {
+        {"expired months before the admission", today().addDays(-90), false},
+        {"expired the day before the admission", today().addDays(-3), false},
+        {"expiring on the day of admission", today().addDays(-2), true},
+        {"given without an expiry", QVariant(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = ? WHERE HospNum = ?"), {c.expiry, kHosp});
+        ScriptedMessages messages;
+        if (!c.holds) {
+            WindowDriver record = ARRTest::open(kHosp, stay);
+            EXPECT_TRUE(record.text("lblStatus").startsWith(QStringLiteral("Classification has expired last ")));
+            arr()->unload();
+        }
+
+        WindowDriver w = computeFromMenu(stay);
+        ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+        if (c.holds) {
+            EXPECT_EQ(billLines(stay), (QStringList{"LB|-250|500|0|" + kCase, "MD|-1500|1500|0|" + kCase,
+                                                    "RA|-500|2000|0|" + kCase}));
+            EXPECT_EQ(w.text("lblTotalCovered"), QStringLiteral("2,250.00"));
+        } else {
+            EXPECT_EQ(billLines(stay), QStringList());
+            EXPECT_EQ(shown(w), (QStringList{"MD|DOCTORS' FEES|1500|0|0", "LB|LABORATORY|500|0|0",
+                                             "RA|ROOM AND BOARD|2000|0|0"}));
+            EXPECT_EQ(totals(w), (QStringList{"4,000.00", "0.00", "0.00", "4,000.00"}));
+        }
+        EXPECT_EQ(messages.count(), 0);
+        w.click("cmdExit");
+        exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE RevenueID = 'QF'"));
+    }
+}
+
+TEST_F(ComputeDiscountTest, ASpecialArrangementLeavesTheStatementOwingTheCounterpartToTheCentavo)
+{
+    // She came in through the ER; its fee was paid on the visit's own bill.
+    const QString er = QStringLiteral("0000901B");
+    const QDateTime admitted(today().addDays(-2), QTime(9, 30));
+    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, OPDType, PatientType, "
+                        "Disposition) VALUES (?, ?, ?, ?, 'E', 'S', '2')"),
+         {er, kHosp, admitted.addSecs(-3 * 3600), admitted});
+    charge(er, QStringLiteral("ER"), 500);
+    charge(er, QStringLiteral("PP"), -500);
+    for (const auto& [code, amount] : {std::pair{"RA", 12000.0}, {"LB", 6000.10}, {"PH", 8000.35}, {"CS", 3000.0},
+                                       {"MD", 10000.0}})
+        charge(kAdm, QLatin1String(code), amount);
+    medicare(QStringLiteral("RA"), 12000, 4000);
+    medicare(QStringLiteral("PH"), 8000.35, 3140);
+    hmo(QStringLiteral("RA"), 6000);
+    hmo(QStringLiteral("LB"), 2472);
+    hmo(QStringLiteral("MD"), 1000);
+    assess(kAdm, true, 4500);
+
+    ScriptedMessages messages;
+    WindowDriver w = computeFromMenu(kAdm);
+    ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+    // What she owes of the hospital's charges after PHIC and the HMO, less the
+    // counterpart, spread over the departments; the doctor's fee as far as the HMO leaves it.
+    EXPECT_EQ(totals(w), (QStringList{"39,000.45", "7,140.00", "17,888.45", "21,112.00"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill Q WHERE Q.IdNum = ? "
+                                   "AND Q.RevenueID = 'QF' AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B "
+                                   "WHERE B.IdNum = Q.IdNum AND B.RevenueID = Q.ItemID AND B.DrCr = 'D')"),
+                    {kAdm}),
+              0)
+        << "a discount of a charge the bill does not carry";
+    EXPECT_EQ(billLines(er), QStringList());
+    w.click("cmdExit");
+
+    const QStringList statement = statementFromMenu(kAdm);
+    EXPECT_TRUE(statement.contains(QStringLiteral("LESS: CLASS DISCOUNT -17,888.45"))) << statement.join('\n').toStdString();
+    EXPECT_TRUE(statement.contains(QStringLiteral("BALANCE DUE 4,500.00"))) << statement.join('\n').toStdString();
+    EXPECT_EQ(messages.count(), 0);
 }

@@ -1,7 +1,10 @@
 -- Starts a discount computation: the work table gets the actual charges of
--- a bill per revenue code (payments and discounts left out), and the
--- admission's keys and class rates are noted beside it. Modes: 3 the
--- admission, 4 the admission and its matching visit @OPD, 7 a visit.
+-- the stay's own bill per revenue code (payments and discounts left out), and
+-- the stay's keys, class and class rates are noted beside it. The class is
+-- that of the stay's own latest record, else the patient's only while it
+-- held on the stay's date (admission or visit); an expired class gives none.
+-- Modes: 3 the admission, 4 the admission with its matching visit @OPD, 7 a
+-- visit. The matching visit is billed on its own bill, so it adds no charge.
 -- @NewComputation is sent as 1; the work table is emptied either way.
 -- PARAMETERS: @IdNum varchar(12), @OPD varchar(12) = '', @Mode int = 3,
 --             @NewComputation int = 1
@@ -11,29 +14,37 @@ INSERT INTO BILLING..tbDummyDiscountTable (RevenueID, ActualCharges, Medicare, D
 SELECT B.RevenueID, SUM(B.Amount), 0, 0
 FROM BILLING..vwBillCharges B
 LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = B.RevenueID
-WHERE ((B.InPatient = 1 AND @Mode IN (3, 4) AND B.IdNum = LTRIM(RTRIM(@IdNum)))
-       OR (B.InPatient = 0 AND ((@Mode = 4 AND B.IdNum = LTRIM(RTRIM(@OPD)))
-                                OR (@Mode = 7 AND B.IdNum = LTRIM(RTRIM(@IdNum))))))
+WHERE B.IdNum = LTRIM(RTRIM(@IdNum)) AND @Mode IN (3, 4, 7)
   AND ISNULL(R.LGRP, 'C') <> 'D'
 GROUP BY B.RevenueID
 HAVING SUM(B.Amount) <> 0;
 WITH A AS (
-    SELECT IdNum, HospNum, 1 AS InPatient FROM PATIENT_DATA..tbPatient
+    SELECT IdNum, HospNum, AdmDate, 1 AS InPatient FROM PATIENT_DATA..tbPatient
     WHERE @Mode IN (3, 4) AND IdNum = LTRIM(RTRIM(@IdNum))
     UNION ALL
-    SELECT IdNum, HospNum, 0 FROM PATIENT_DATA..tbOutPatient
+    SELECT IdNum, HospNum, AdmDate, 0 FROM PATIENT_DATA..tbOutPatient
     WHERE @Mode = 7 AND IdNum = LTRIM(RTRIM(@IdNum))
+),
+R AS (
+    SELECT X.IDNum, X.ClassCode FROM QEL..tbQELAssessmentReferral X JOIN A ON X.IDNum = A.IdNum
+    ORDER BY X.AssessDate DESC, X.ARRNum DESC
+    LIMIT 1
 ),
 K AS (
     SELECT A.IdNum, A.HospNum, A.InPatient, M.QELNum,
-           ISNULL((SELECT X.ClassCode FROM QEL..tbQELAssessmentReferral X WHERE X.IDNum = A.IdNum
-                   ORDER BY X.AssessDate DESC, X.ARRNum DESC LIMIT 1), M.QELClassification) AS ClassCode
-    FROM A LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum
+           ISNULL(NULLIF(LTRIM(RTRIM(ISNULL(R.ClassCode, ''))), ''),
+                  CASE WHEN LTRIM(RTRIM(ISNULL(M.QELClassification, ''))) <> ''
+                        AND (ISNULL(M.QELDiscountExpiry, '') = ''
+                             OR substr(M.QELDiscountExpiry, 1, 10) >= substr(A.AdmDate, 1, 10))
+                       THEN M.QELClassification END) AS ClassCode
+    FROM A
+    LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum
+    LEFT JOIN R ON R.IDNum = A.IdNum
 )
-INSERT INTO BILLING..tbDummyDiscountAdmission (IdNum, OPDIdNum, HospNum, QELNum, InPatient, Room, Procedures,
-                                              Supplies, Medicines)
+INSERT INTO BILLING..tbDummyDiscountAdmission (IdNum, OPDIdNum, HospNum, QELNum, InPatient, ClassCode, Room,
+                                              Procedures, Supplies, Medicines)
 SELECT LTRIM(RTRIM(@IdNum)), CASE WHEN @Mode = 4 THEN LTRIM(RTRIM(@OPD)) ELSE NULL END, K.HospNum, K.QELNum,
-       ISNULL(K.InPatient, CASE WHEN @Mode = 7 THEN 0 ELSE 1 END),
+       ISNULL(K.InPatient, CASE WHEN @Mode = 7 THEN 0 ELSE 1 END), K.ClassCode,
        CASE WHEN K.InPatient = 1 THEN ISNULL(C.Room, 0) ELSE 0 END,
        ISNULL(CASE WHEN K.InPatient = 1 THEN C.Procedures ELSE C.Procedures2 END, 0),
        ISNULL(CASE WHEN K.InPatient = 1 THEN C.Supplies ELSE C.Supplies2 END, 0),
