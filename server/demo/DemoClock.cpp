@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
+#include "platform/db/embedded/ServerFunctions.h"
 
 #include <sqlite3.h>
 
@@ -113,6 +114,9 @@ void start(EmbeddedConnection& connection, const DemoOptions& options)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "demo_unit_time", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         unitTimeFunction, nullptr, nullptr, nullptr);
+    // The procedures the generator runs judge what holds (a class, an expiry) as of the data's moment.
+    if (rc == SQLITE_OK)
+        embedded::setServerClock(db, now(options));
     if (rc != SQLITE_OK)
         throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"), QString::fromUtf8(sqlite3_errmsg(db)));
 }
@@ -131,6 +135,7 @@ void settle(EmbeddedConnection& connection, const DemoOptions& options)
         connection.execute(sql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 > ?")
                                    .arg(QLatin1String(table), QLatin1String(column)),
                                {at, at}));
+    embedded::setServerClock(connection.handle(), std::nullopt);
     runDemoScript(connection, "DROP TABLE temp.demo_clock");
     sqlite3_create_function_v2(connection.handle(), "demo_unit_time", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
                                nullptr, nullptr);

@@ -1189,10 +1189,10 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
-        summary.billLines += DemoDiscounts::create(connection);
         summary.billLines += DemoFunds::create(connection);
         summary.billLines += DemoCounterpart::create(connection);
         DemoReports::create(connection, options, summary);
+        summary.billLines += DemoDiscounts::create(connection);
         DemoStatements::create(connection, summary);
         DemoAssessments::number(connection);
         DemoProgressNotes::create(connection);

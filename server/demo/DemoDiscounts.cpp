@@ -73,9 +73,10 @@ void run(sqlite3* db, const char* statement)
 int create(EmbeddedConnection& connection)
 {
     run(connection.handle(), kDiscounts);
-    // The class discount computed and saved on a few admissions whose class
-    // held when they began (the stay's own record's, else the patient's from
-    // its first day to its expiry), as the discount window does it: current
+    // The class discount computed and saved on a few admissions of patients
+    // whose class still holds and held when the stay began (the stay's own
+    // record's, else the patient's from its first day to its expiry), as the
+    // discount window does it: current
     // ones first, then those the unit's latest records are on, and only where
     // the unit has been at work since their last charge and before the
     // discharge, its lines dated then.
@@ -85,10 +86,11 @@ int create(EmbeddedConnection& connection)
         "      GROUP BY IdNum) C ON C.IdNum = P.IdNum "
         "LEFT JOIN temp.demo_latest L ON L.IDNum = P.IdNum "
         "LEFT JOIN tbQELAssessmentReferral X ON X.ARRNum = L.ARRNum "
-        "WHERE ISNULL(L.IsSpecial, 0) = 0 "
+        "WHERE ISNULL(L.IsSpecial, 0) = 0 AND TRIM(ISNULL(M.QELClassification, '')) <> '' "
+        "AND (M.QELDiscountExpiry IS NULL "
+        "     OR substr(M.QELDiscountExpiry, 1, 10) >= substr((SELECT Now FROM temp.demo_clock), 1, 10)) "
         "AND (TRIM(ISNULL(X.ClassCode, '')) <> '' "
-        "     OR (TRIM(ISNULL(M.QELClassification, '')) <> '' "
-        "         AND (M.QELDiscountValidity IS NULL OR substr(M.QELDiscountValidity, 1, 10) <= substr(P.AdmDate, 1, 10)) "
+        "     OR ((M.QELDiscountValidity IS NULL OR substr(M.QELDiscountValidity, 1, 10) <= substr(P.AdmDate, 1, 10)) "
         "         AND (M.QELDiscountExpiry IS NULL OR substr(M.QELDiscountExpiry, 1, 10) >= substr(P.AdmDate, 1, 10)))) "
         "AND C.At <= (SELECT UnitNow FROM temp.demo_clock) AND (P.DcrDate IS NULL OR C.At <= P.DcrDate) "
         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF') "

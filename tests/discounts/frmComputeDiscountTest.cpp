@@ -701,7 +701,8 @@ TEST_F(ComputeDiscountTest, AClassThatNoLongerHeldOnTheStaysDateEarnsNoDiscountL
     const QList<Case> cases = {
         {"expired months before the admission", today().addDays(-90), false},
         {"expired the day before the admission", today().addDays(-3), false},
-        {"expiring on the day of admission", today().addDays(-2), true},
+        {"expired yesterday, since the admission", today().addDays(-1), false},
+        {"expiring today", today(), true},
         {"given without an expiry", QVariant(), true},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 -- the stay's own bill per revenue code (payments and discounts left out), and
 -- the stay's keys, class and class rates are noted beside it. The class is
 -- that of the stay's own latest record, else the patient's only while it
--- held on the stay's date (admission or visit); an expired class gives none.
+-- held on the stay's date (admission or visit); a class expired by today, as
+-- the record window says, or before the stay gives none.
 -- Modes: 3 the admission, 4 the admission with its matching visit @OPD, 7 a
 -- visit. The matching visit is billed on its own bill, so it adds no charge.
 -- @NewComputation is sent as 1; the work table is emptied either way.
@@ -32,11 +33,15 @@ R AS (
 ),
 K AS (
     SELECT A.IdNum, A.HospNum, A.InPatient, M.QELNum,
-           ISNULL(NULLIF(LTRIM(RTRIM(ISNULL(R.ClassCode, ''))), ''),
-                  CASE WHEN LTRIM(RTRIM(ISNULL(M.QELClassification, ''))) <> ''
-                        AND (ISNULL(M.QELDiscountExpiry, '') = ''
-                             OR substr(M.QELDiscountExpiry, 1, 10) >= substr(A.AdmDate, 1, 10))
-                       THEN M.QELClassification END) AS ClassCode
+           -- No class once the record window calls it expired (as of today).
+           CASE WHEN LTRIM(RTRIM(ISNULL(M.QELClassification, ''))) <> ''
+                 AND (ISNULL(M.QELDiscountExpiry, '') = ''
+                      OR substr(M.QELDiscountExpiry, 1, 10) >= substr(GETDATE(), 1, 10))
+                THEN ISNULL(NULLIF(LTRIM(RTRIM(ISNULL(R.ClassCode, ''))), ''),
+                            CASE WHEN ISNULL(M.QELDiscountExpiry, '') = ''
+                                   OR substr(M.QELDiscountExpiry, 1, 10) >= substr(A.AdmDate, 1, 10)
+                                 THEN M.QELClassification END)
+           END AS ClassCode
     FROM A
     LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum
     LEFT JOIN R ON R.IDNum = A.IdNum

@@ -272,7 +272,10 @@ std::optional<Parts> dateArgument(sqlite3_value* v, serverdate::Order order = se
 
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    resultText(ctx, serverdate::format(QDateTime::currentDateTime()));
+    if (const auto* fixed = static_cast<const QDateTime*>(sqlite3_user_data(ctx)))
+        resultText(ctx, serverdate::format(*fixed));
+    else
+        resultText(ctx, serverdate::format(QDateTime::currentDateTime()));
 }
 
 // Whole years from the birth date to the as-of date; null when either is unreadable.
@@ -730,6 +733,13 @@ sqlite3_module parametersModule()
 }  // namespace
 
 namespace embedded {
+
+void setServerClock(sqlite3* db, const std::optional<QDateTime>& fixed)
+{
+    void* at = fixed ? new QDateTime(*fixed) : nullptr;
+    sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, at, getdateFunction, nullptr, nullptr,
+                               [](void* p) { delete static_cast<QDateTime*>(p); });
+}
 
 void registerServerFunctions(sqlite3* db)
 {

@@ -41,4 +41,7 @@ namespace embedded {
 // Registers the server functions and the parameters catalog (the table-valued
 // function qel_parameters(database) behind information_schema.parameters).
 void registerServerFunctions(sqlite3* db);
+// GETDATE answers the fixed moment from now on, or the clock again without one:
+// data made as of another day is made as the server would have made it then.
+void setServerClock(sqlite3* db, const std::optional<QDateTime>& fixed);
 }
