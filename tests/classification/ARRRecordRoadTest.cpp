@@ -1,6 +1,7 @@
 // The record window keeps what the unit recorded: its expiry box opens on the
 // class's expiry, a routine save keeps it and a typed one is stored as typed,
-// with its two-year check.
+// with its two-year check; the case status the intake sheet recorded is the
+// record's, and the reprint prints it.
 #include "intake/MainWindowRoad.h"
 
 #include "platform/db/Workstation.h"
@@ -25,6 +26,18 @@ protected:
         EXPECT_FALSE(r.isEmpty());
         return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
     }
+    // The admission of an unclassified patient with no case history yet.
+    Visit newStay()
+    {
+        const QVariantList r = row(
+            "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P "
+            "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+            "WHERE P.DcrDate IS NULL AND P.BillingDate IS NULL AND ISNULL(M.QELClassification, '') = '' "
+            "AND NOT EXISTS (SELECT 1 FROM tbQELCaseHistory H WHERE H.HospNum = P.HospNum) ORDER BY P.IdNum");
+        EXPECT_FALSE(r.isEmpty());
+        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+    }
+
     // The class the patient holds lasts until the given day.
     void classHoldsUntil(const Visit& v, const QDate& expiry)
     {
@@ -87,5 +100,36 @@ TEST_F(ARRRecordRoad, ATypedExpiryIsStoredAsTyped)
         EXPECT_EQ(prompts.size(), asked ? 3 : 2) << prompts.join(" | ").toStdString();
         EXPECT_EQ(prompts.value(0).startsWith("The date you have entered is 2 years ahead"), asked);
         EXPECT_EQ(storedExpiry(stay), std::pair(typed, typed));
+    }
+}
+
+TEST_F(ARRRecordRoad, TheCaseStatusTheSheetRecordedIsTheRecordsAndIsPrinted)
+{
+    // The unit's first day with the patient: the intake sheet (with or
+    // without a case status), then the record, then its reprint.
+    for (const auto& [status, active, printedStatus] :
+         {std::tuple{"NEW CASE", true, "NEW CASE (ACTIVE)"}, std::tuple{"", false, "INACTIVE"}}) {
+        SCOPED_TRACE(status);
+        const Visit stay = newStay();
+        messages.clear();
+        onSheet(stay, [&](WindowDriver& w) {
+            w.click("cmdEdit");
+            if (*status)
+                w.select("cbostatus", QLatin1String(status));
+            w.check("chkActive", active);
+            w.click("cmdSave");
+        });
+        onRecord(stay, [&](WindowDriver& w) {
+            EXPECT_EQ(w.text("cboactive"), QLatin1String(status));
+            EXPECT_EQ(w.isChecked("chkActive"), active);
+            w.select("cboClassification", QStringLiteral("C2 -SUBSIDIZED 2"));
+            w.type("mskRange1", us(today().addYears(1)));
+            messages.reply(Msg::Yes);
+            w.click("cmdSave");
+        });
+        ASSERT_TRUE(messages.last().prompt.startsWith("Clasification for ")) << messages.last().prompt.toStdString();
+        const QStringList lines = printed(stay, "mnuRePrintARR");
+        EXPECT_TRUE(printedLine(lines, QStringLiteral("Case Status: ") + QLatin1String(printedStatus)))
+            << lines.join('\n').toStdString();
     }
 }

@@ -43,7 +43,11 @@ SELECT M.HospNum, LTRIM(RTRIM(@IDNum)) AS IDNum,
        ISNULL(R.ClassCode, '') AS ClassCode, ISNULL(S.Classification, '') AS Classification,
        ISNULL(R.CaseCategory, '') AS Category, ISNULL(P.parentcategory, '') AS CategoryGroup,
        ISNULL(F.ReferringParty, '') AS ReferringParty, ISNULL(C.CaseStatus, '') AS CaseStatus,
-       CASE R.Active WHEN 'Y' THEN 'ACTIVE' WHEN 'N' THEN 'INACTIVE' ELSE '' END AS ActiveCase,
+       -- the status with whether the case is active; either alone where the other was never recorded
+       CASE WHEN ISNULL(C.CaseStatus, '') = '' THEN CASE R.Active WHEN 'Y' THEN 'ACTIVE' WHEN 'N' THEN 'INACTIVE' ELSE '' END
+            WHEN R.Active = 'Y' THEN C.CaseStatus || ' (ACTIVE)'
+            WHEN R.Active = 'N' THEN C.CaseStatus || ' (INACTIVE)'
+            ELSE C.CaseStatus END AS CaseStatusLine,
        R.IntakeDate, R.ExpiryDate, ISNULL(R.NC, 0) AS NC,
        CASE WHEN R.IsPCSO = 1 THEN 'YES' || CASE R.PCSOType WHEN 'E' THEN ' - ENDOWMENT' WHEN 'G' THEN ' - GUARANTEE LETTER'
                                                            WHEN 'C' THEN ' - CHECK' ELSE '' END
