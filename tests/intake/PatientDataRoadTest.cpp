@@ -129,19 +129,27 @@ TEST_F(PatientDataRoad, WhatTheSheetSavedItShowsAgainAndEveryPrintoutSays)
 
 TEST_F(PatientDataRoad, APatientWithoutASheetIsPrintedInTheWordsTheSheetShows)
 {
-    // Registration's codes, read once for the sheet and every printout.
+    // Registration's codes, read once for the sheet and every printout; the
+    // birth date is the master's too.
     const Visit v = marriedInPatient();
     for (const auto& [code, words] : {std::pair{"M", "MARRIED"}, std::pair{"W", "WIDOW"}, std::pair{"X", "SEPARATED"},
                                       std::pair{"A", "ANNULLED"}}) {
         SCOPED_TRACE(code);
         run("UPDATE PATIENT_DATA..tbMaster SET CivilStatus = ? WHERE HospNum = ?", {code, v.hospNum});
         QString shown;
-        onSheet(v, [&](WindowDriver& w) { shown = w.text("cmbCS"); });
+        QDate born;
+        onSheet(v, [&](WindowDriver& w) {
+            shown = w.text("cmbCS");
+            born = QDate::fromString(w.text("txtBirthdate"), "MM/dd/yyyy");
+        });
         EXPECT_EQ(shown, words);
+        ASSERT_TRUE(born.isValid());
         for (const char* name : {"mnuRePrintARR", "mnuViewPatientDatasheet"}) {
             SCOPED_TRACE(name);
             const QStringList lines = printed(v, name);
             EXPECT_TRUE(printedLine(lines, QStringLiteral("Civil Status: ") + words)) << lines.join('\n').toStdString();
+            EXPECT_TRUE(printedLine(lines, "Date of Birth: " + QLocale::c().toString(born, "MMMM d, yyyy")))
+                << lines.join('\n').toStdString();
         }
     }
 }
