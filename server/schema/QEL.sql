@@ -1136,3 +1136,19 @@ CREATE TABLE IF NOT EXISTS tbQELMonthlyExpenses (
     TotalMonthlyExpenditure  money,
     LastUpdate               datetime
 );
+
+-- ---- Patient printouts (Re-Print ARR, Patient Datasheet, progress notes) ------------
+
+-- The patient master's civil-status codes in the words the intake sheet and
+-- the assessment tool list them: the one reading of a code for every
+-- printout and window that shows the master's civil status. The master keeps
+-- letters; the suite's codes 1 to 7 stand for the same.
+CREATE TABLE IF NOT EXISTS tbQELCivilStatus (
+    Code         varchar(1) NOT NULL PRIMARY KEY,
+    CivilStatus  varchar(20) NOT NULL
+);
+INSERT OR IGNORE INTO tbQELCivilStatus (Code, CivilStatus) VALUES
+  ('S', 'SINGLE'), ('M', 'MARRIED'), ('W', 'WIDOW'), ('X', 'SEPARATED'), ('D', 'DIVORCED'),
+  ('C', 'COMMON LAW'), ('A', 'ANNULLED'),
+  ('1', 'SINGLE'), ('2', 'MARRIED'), ('3', 'WIDOW'), ('4', 'SEPARATED'), ('5', 'DIVORCED'),
+  ('6', 'COMMON LAW'), ('7', 'ANNULLED');

@@ -278,7 +278,8 @@ void LoadIntakeData(const QString& hospNum, const QString& idNum)
         for (const char* pair : {"txtATBirthPlace|BirthPlace", "txtATPermanentAddress|PermanentAddress",
                                  "txtATTemporaryAddress|TemporaryAddress", "txtATLastName|LastName",
                                  "txtATFirstName|FirstName", "txtATMiddleName|MiddleName", "txtATAge|Age",
-                                 "txtATDOB|BirthDate", "txtATReligion|Religion", "txtATWard|Ward"}) {
+                                 "txtATDOB|BirthDate", "txtATReligion|Religion", "txtATWard|Ward",
+                                 "cmbATSex|Sex", "cmbATCS|CivilStatus"}) {
             const QStringList names = QString::fromLatin1(pair).split(QLatin1Char('|'));
             const QString value = rs.text(names[1]);
             if (!value.isEmpty())

@@ -448,6 +448,7 @@ void frmARR::resetWindowValues()
     strServiceCodes.clear();
     strActivityCodes.clear();
     strAcceptedFarExpiry.clear();
+    expiryLoaded_ = false;
     intBlinkStep = 0;
     blnSaved = false;
     blnCaseNoTaken = false;
@@ -498,8 +499,12 @@ void frmARR::Form_Load()
     else
         tmrCDF()->stop();
 
+    // The date of intake opens on today; the expiry stays the class's own, so
+    // a save that leaves the box alone never cuts the class short.
     mskIntake()->setText(Workstation::usDate(GetServerDate().date()));
-    mskRange1()->setText(Workstation::usDate(GetServerDate().date()));
+    const QString today = Workstation::usDate(GetServerDate().date());
+    if (!expiryLoaded_)
+        mskRange1()->setText(today);
     loaded_ = true;
 }
 
@@ -579,6 +584,11 @@ void frmARR::LoadAssessmentRecord()
     txtRemarks()->setPlainText(rs.text(QStringLiteral("Remarks")) + QLatin1Char(' ') + Workstation::usDate(today));
     lblCode()->setText(rs.text(QStringLiteral("Code")));
     mskRange1()->setText(dateBox("QELDiscountExpiry"));
+    if (rs.dateTime(QStringLiteral("QELDiscountExpiry")).isValid()) {
+        expiryLoaded_ = true;
+        // The class holds it already: only an expiry typed over it is asked about.
+        strAcceptedFarExpiry = mskRange1()->text();
+    }
     strConfirmedWorkerCode = rs.text(QStringLiteral("QELW"));
     strServiceCodes = rs.text(QStringLiteral("serviceid"));
 

@@ -142,8 +142,11 @@ private:
     QString strWorkerLicence;
     QString strServiceCodes;
     QString strActivityCodes;
-    // The far expiry the user has already confirmed in this opening.
+    // A far expiry not to ask about again: the loaded class's, or one the
+    // user confirmed in this opening.
     QString strAcceptedFarExpiry;
+    // The expiry box holds the loaded class's expiry.
+    bool expiryLoaded_ = false;
     qint16 intBlinkStep = 0;
     bool blnSaved = false;
     bool blnCaseNoTaken = false;

@@ -36,6 +36,16 @@ void tick(frmIntakeSurveySheet* sheet, const char* name, bool on)
         sheet->control<QCheckBox>(QLatin1String(name))->setChecked(true);
 }
 
+// The save keeps "Male" or "Female"; any other text leaves the options as
+// the patient master set them.
+void putSavedSex(frmIntakeSurveySheet* sheet, const QString& sex)
+{
+    for (const auto& [words, option] : {std::pair{"Male", "optSexMale"}, std::pair{"Female", "optSexFemale"}}) {
+        if (sex.trimmed().compare(QLatin1String(words), Qt::CaseInsensitive) == 0)
+            sheet->control<QRadioButton>(QLatin1String(option))->setChecked(true);
+    }
+}
+
 // The save keeps the address as street, ", ", barangay, ", " and the town and
 // province box; the three boxes get their parts back. The town and province
 // are the last two parts when they are no longer the master's. A text of
@@ -121,10 +131,13 @@ void LoadIntakeSheet(const QString& idNum)
     // sheet saved none. The master itself is registration's to change.
     for (const auto& [box, column] : {std::pair{"txtLastname", "LastName"}, std::pair{"txtFirstname", "FirstName"},
                                       std::pair{"txtMiddle", "MiddleName"}, std::pair{"txtTelNo", "TelNo"},
-                                      std::pair{"txtOccupation", "Occupation"}, std::pair{"txtReligion", "Religion"}}) {
+                                      std::pair{"txtOccupation", "Occupation"}, std::pair{"txtReligion", "Religion"},
+                                      std::pair{"cmbCS", "CivilStatus"}, std::pair{"txtBirthdate", "BirthDate"},
+                                      std::pair{"txtAge", "Age"}}) {
         if (!text(column).isEmpty())
             put(box, column);
     }
+    putSavedSex(sheet, text("Sex"));
     putSavedAddress(sheet, text("Address"));
 
     // Sheets of older saves hold the problem's own words instead of 1; the

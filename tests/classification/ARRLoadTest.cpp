@@ -72,9 +72,9 @@ TEST_F(ARRLoadTest, LoadsTheRecordTheCaseHistoryAndTheServerDate)
     // The remarks carry today's server date, never the zero date.
     EXPECT_EQ(w.find<QPlainTextEdit>("txtRemarks")->toPlainText(),
               QStringLiteral("Husband left in 2023. ") + us(today()));
-    // Both date boxes open at the server's date, whatever the record holds.
+    // The date of intake opens at the server's date; the expiry is the class's own.
     EXPECT_EQ(w.text("mskIntake"), us(today()));
-    EXPECT_EQ(w.text("mskRange1"), us(today()));
+    EXPECT_EQ(w.text("mskRange1"), us(today().addDays(355)));
 
     // Whole codes: referring party 1 is not 10, 11 or 12; the first parent
     // category is ticked like any other.

@@ -137,7 +137,7 @@ TEST_F(ARRSaveTest, TheVerificationSummary)
                                                      "  HOSP. NO. : 09000001\n"
                                                      "  QEL NO.: 2024-900001   CLASSIFICATION: C1 -SUBSIDIZED 1\n"
                                                      "  EXPIRY DATE: ")
-                                          + us(today()) + QLatin1Char('\n') + kSummaryQuestion);
+                                          + us(today().addDays(355)) + QLatin1Char('\n') + kSummaryQuestion);
     EXPECT_EQ(messages.last().style, Msg::YesNo | Msg::Question);
     EXPECT_EQ(messages.last().title, applicationTitle());
     EXPECT_EQ(saves(), 0);
@@ -362,7 +362,7 @@ TEST_F(ARRSaveTest, EnterInTheExpiryBoxMovesOn)
     WindowDriver w = open(QStringLiteral("09000001"), QStringLiteral("250001"));
     w.key("mskRange1", Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), w.find<QWidget>("mskRange1"));
-    EXPECT_EQ(w.text("mskRange1"), us(today()));
+    EXPECT_EQ(w.text("mskRange1"), us(today().addDays(355)));
     EXPECT_EQ(messages.count(), 0);
 }
 

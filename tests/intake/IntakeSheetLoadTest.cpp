@@ -207,6 +207,8 @@ TEST_F(IntakeSheetLoad, CivilStatusSexAndTownProvinceFromTheMasterRecord)
         {"", "M", "X", "Y", "CHILD", true, false, "X, Y"},
         {"W", "M", "X", "Y", "WIDOW", true, false, "X, Y"},  // the master's own letters
     };
+    // A sheet that kept no sex or civil status of its own shows the master's.
+    run("UPDATE tbQELIntakeSheet SET Sex = '', CivilStatus = '' WHERE HospNum = ? AND IDNum = ?", {v.hospNum, v.idNum});
     pick(v, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(("civil status '" + c.civilStatus + "', sex '" + c.sex + "'").toStdString());

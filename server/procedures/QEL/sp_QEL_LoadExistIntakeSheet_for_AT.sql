@@ -30,6 +30,10 @@ SELECT ISNULL(NULLIF(T.QELNumber, ''), S.QELNumber) AS QELNumber,
        ISNULL(NULLIF(T.FirstName, ''), S.FirstName) AS FirstName,
        ISNULL(NULLIF(T.MiddleName, ''), S.MiddleName) AS MiddleName,
        ISNULL(NULLIF(T.Age, ''), S.Age) AS Age,
+       -- the sheet's "Male" and "Female" as the tool's list words them
+       ISNULL(NULLIF(T.Sex, ''), CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(S.Sex, '')))) IN ('MALE', 'FEMALE')
+                                      THEN UPPER(LTRIM(RTRIM(S.Sex))) END) AS Sex,
+       ISNULL(NULLIF(T.CivilStatus, ''), S.CivilStatus) AS CivilStatus,
        ISNULL(NULLIF(T.BirthDate, ''), S.BirthDate) AS BirthDate,
        ISNULL(NULLIF(T.Religion, ''), S.Religion) AS Religion,
        T.Ward,

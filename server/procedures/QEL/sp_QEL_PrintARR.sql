@@ -2,7 +2,10 @@
 -- the patient, the admission, and the admission's latest record (else the
 -- patient's latest), with names for every code. No row for an unknown patient.
 -- A record without a worker names none and who saved it; the worker's position
--- and licence come as one line, empty without a worker.
+-- and licence come as one line, empty without a worker. The patient's sex,
+-- age, birth date, civil status, address, religion and occupation are those
+-- the admission's intake sheet saved, as the sheet shows them again, else the
+-- patient master's.
 -- PARAMETERS: @HospNum varchar(8), @IDNum varchar(12)
 WITH R1 AS (
     SELECT * FROM tbQELAssessmentReferral
@@ -24,20 +27,27 @@ SELECT M.HospNum, LTRIM(RTRIM(@IDNum)) AS IDNum,
        ISNULL(NULLIF(R.QELNum, ''), ISNULL(M.QELNum, '')) AS QELNum,
        M.LastName || ', ' || M.FirstName || CASE WHEN ISNULL(M.MiddleName, '') = '' THEN '' ELSE ' ' || M.MiddleName END
            || CASE WHEN ISNULL(M.Suffix, '') = '' THEN '' ELSE ' ' || M.Suffix END AS PatientName,
-       CASE M.Sex WHEN 'M' THEN 'MALE' WHEN 'F' THEN 'FEMALE' ELSE '' END AS Sex,
-       Compute_Age(M.BirthDate, GETDATE()) AS Age,
-       M.BirthDate,
-       CASE M.CivilStatus WHEN 'S' THEN 'SINGLE' WHEN 'M' THEN 'MARRIED' WHEN 'W' THEN 'WIDOWED'
-                          WHEN 'X' THEN 'SEPARATED' ELSE '' END AS CivilStatus,
-       ISNULL(M.Address, '') || CASE WHEN ISNULL(M.CityMunicipality, '') = '' THEN '' ELSE ', ' || M.CityMunicipality END
-           || CASE WHEN ISNULL(M.Province, '') = '' THEN '' ELSE ', ' || M.Province END AS Address,
-       ISNULL(M.Religion, '') AS Religion, ISNULL(M.Occupation, '') AS Occupation,
+       CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(I.Sex, '')))) IN ('MALE', 'FEMALE') THEN UPPER(LTRIM(RTRIM(I.Sex)))
+            WHEN M.Sex = 'M' THEN 'MALE' WHEN M.Sex = 'F' THEN 'FEMALE' ELSE '' END AS Sex,
+       ISNULL(NULLIF(I.Age, ''), Compute_Age(M.BirthDate, GETDATE())) AS Age,
+       ISNULL(NULLIF(I.BirthDate, ''), CONVERT(varchar(10), M.BirthDate, 101)) AS BirthDate,
+       ISNULL(NULLIF(I.CivilStatus, ''), ISNULL(CS.CivilStatus, '')) AS CivilStatus,
+       -- a sheet's address in the form its save writes (street, barangay, town, province)
+       CASE WHEN I.Address LIKE '%, %, %, %' THEN I.Address
+            ELSE ISNULL(M.Address, '') || CASE WHEN ISNULL(M.CityMunicipality, '') = '' THEN '' ELSE ', ' || M.CityMunicipality END
+                 || CASE WHEN ISNULL(M.Province, '') = '' THEN '' ELSE ', ' || M.Province END END AS Address,
+       ISNULL(NULLIF(I.Religion, ''), ISNULL(M.Religion, '')) AS Religion,
+       ISNULL(NULLIF(I.Occupation, ''), ISNULL(M.Occupation, '')) AS Occupation,
        ISNULL(A1.Kind, '') AS PatientType, A1.AdmDate, ISNULL(A1.RoomID, '') AS RoomID,
        CASE WHEN D.DoctorID IS NULL THEN '' ELSE 'DR. ' || D.FirstName || ' ' || D.LastName END AS DoctorName,
        ISNULL(R.ClassCode, '') AS ClassCode, ISNULL(S.Classification, '') AS Classification,
        ISNULL(R.CaseCategory, '') AS Category, ISNULL(P.parentcategory, '') AS CategoryGroup,
        ISNULL(F.ReferringParty, '') AS ReferringParty, ISNULL(C.CaseStatus, '') AS CaseStatus,
-       CASE R.Active WHEN 'Y' THEN 'ACTIVE' WHEN 'N' THEN 'INACTIVE' ELSE '' END AS ActiveCase,
+       -- the status with whether the case is active; either alone where the other was never recorded
+       CASE WHEN ISNULL(C.CaseStatus, '') = '' THEN CASE R.Active WHEN 'Y' THEN 'ACTIVE' WHEN 'N' THEN 'INACTIVE' ELSE '' END
+            WHEN R.Active = 'Y' THEN C.CaseStatus || ' (ACTIVE)'
+            WHEN R.Active = 'N' THEN C.CaseStatus || ' (INACTIVE)'
+            ELSE C.CaseStatus END AS CaseStatusLine,
        R.IntakeDate, R.ExpiryDate, ISNULL(R.NC, 0) AS NC,
        CASE WHEN R.IsPCSO = 1 THEN 'YES' || CASE R.PCSOType WHEN 'E' THEN ' - ENDOWMENT' WHEN 'G' THEN ' - GUARANTEE LETTER'
                                                            WHEN 'C' THEN ' - CHECK' ELSE '' END
@@ -60,6 +70,8 @@ SELECT M.HospNum, LTRIM(RTRIM(@IDNum)) AS IDNum,
            AS WorkerCredentials,
        R.AssessDate
 FROM PATIENT_DATA..tbMaster M
+LEFT JOIN tbQELIntakeSheet I ON I.HospNum = M.HospNum AND I.IDNum = LTRIM(RTRIM(@IDNum))
+LEFT JOIN tbQELCivilStatus CS ON CS.Code = M.CivilStatus
 LEFT JOIN R1 R ON R.HospNum = M.HospNum
 LEFT JOIN A1 ON 1 = 1
 LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = A1.DoctorID

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QListView>
 #include <QTimer>
 
 namespace {
@@ -81,7 +82,9 @@ private:
             return;
         const QString shown = box->currentText();
         const int row = shown.isEmpty() ? -1 : box->findText(shown, Qt::MatchFixedString);
-        if (row >= 0) {
+        // A row the list does not show (a grid cell's text that is no entry) is none.
+        auto* list = qobject_cast<QListView*>(view);
+        if (row >= 0 && !(list && list->isRowHidden(row))) {
             view->setProperty(kNoEntryShown, false);
             const QModelIndex at = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
             view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);

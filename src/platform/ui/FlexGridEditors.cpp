@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -59,6 +60,39 @@ void bringIntoView(QWidget* widget)
         else
             stack->setCurrentWidget(w);
     }
+}
+
+// Marks the entry a list-only combo holds for its cell's text.
+constexpr int kHeldTextRole = Qt::UserRole + 0x4854;
+
+// A list-only combo shows and hands back only entries of its list. Over a
+// text that is none (a status another window stored), it holds that text as
+// an entry of its own that its list does not show, so the box shows it, Enter
+// and Escape keep it, and it goes back to its cell unchanged until the user
+// chooses an entry. An earlier cell's held text goes first.
+void showInList(QComboBox* combo, const QString& text)
+{
+    for (int row = combo->count() - 1; row >= 0; --row) {
+        if (combo->itemData(row, kHeldTextRole).toBool())
+            combo->removeItem(row);
+    }
+    int row = combo->findText(text);
+    if (row < 0 && !text.isEmpty()) {
+        row = combo->count();
+        combo->addItem(text);
+        combo->setItemData(row, true, kHeldTextRole);
+        if (auto* list = qobject_cast<QListView*>(combo->view()))
+            list->setRowHidden(row, true);
+    }
+    combo->setCurrentIndex(row);
+}
+
+// Whether the focus has gone into the combo's own list.
+bool inOwnList(const QWidget* editor, const QWidget* focus)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(editor);
+    const QWidget* list = combo ? combo->view() : nullptr;
+    return list && (focus == list || list->isAncestorOf(focus));
 }
 
 } // namespace
@@ -364,7 +398,7 @@ void FlexGridEditors::setText(QWidget* editor, const QString& text)
             combo->setEditText(text);
             combo->lineEdit()->selectAll();
         } else {
-            combo->setCurrentIndex(combo->findText(text));
+            showInList(combo, text);
         }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
         plain->setPlainText(text);
@@ -567,9 +601,10 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (focus->reason() == Qt::PopupFocusReason)
             return QObject::eventFilter(watched, event);
-        // A typed combo hands the focus to its own line edit: still the same editor.
+        // A typed combo hands the focus to its own line edit, and a combo to
+        // its list, which opens as a window of its own: still the same editor.
         const QWidget* now = QApplication::focusWidget();
-        if (now && (now == e->widget || e->widget->isAncestorOf(now)))
+        if (now && (now == e->widget || e->widget->isAncestorOf(now) || inOwnList(e->widget, now)))
             return QObject::eventFilter(watched, event);
         // One that stays stays open over its cell, and leaves it with the cell.
         if (e->options.hidesOnFocusOut)

@@ -2,6 +2,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
 #include "support/ModalDriver.h"
+#include "support/DropDowns.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,6 +129,35 @@ TEST(FlexGridEditors, WritesTheWholeTextBackAtEachChangeAndUpperCasesTypedKeys)
     EXPECT_EQ(w.grid->textMatrix(2, 4), QStringLiteral("03/15/    "));
     d.type(QStringLiteral("mskBirthDate"), QString());
     EXPECT_EQ(w.grid->textMatrix(2, 4), FlexGridEditors::blankDate());
+}
+
+TEST(FlexGridEditors, AListOnlyComboKeepsACellTextThatIsNoEntryOfItsList)
+{
+    // A status another window stored, beside one of the list's entries.
+    EditorWindow w;
+    WindowDriver d(w.window.get());
+    w.grid->setTextMatrix(1, 2, QStringLiteral("WIDOWED"));
+    w.grid->setTextMatrix(2, 2, QStringLiteral("MARRIED"));
+
+    ASSERT_EQ(w.placeAt(1, 2), w.cmbFlx);
+    EXPECT_EQ(FlexGridEditors::text(w.cmbFlx), QStringLiteral("WIDOWED"));
+    // Its list opens over the cell (the editor stays open for it) and closes on the text.
+    dropdowns::open(w.cmbFlx);
+    EXPECT_TRUE(w.cmbFlx->view()->isVisible());
+    QTest::keyClick(w.cmbFlx->view(), Qt::Key_Escape);
+    EXPECT_TRUE(w.cmbFlx->isVisible());
+    EXPECT_EQ(w.cmbFlx->currentText(), QStringLiteral("WIDOWED"));
+
+    d.select(QStringLiteral("cmbFlx"), QStringLiteral("SINGLE"));
+    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("SINGLE"));
+    d.key(QStringLiteral("cmbFlx"), Qt::Key_Escape);
+    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("WIDOWED"));
+
+    // Over an entry the list is its own again: the text held for the other cell is gone.
+    ASSERT_EQ(w.placeAt(2, 2), w.cmbFlx);
+    EXPECT_EQ(w.cmbFlx->currentText(), QStringLiteral("MARRIED"));
+    EXPECT_EQ(d.items(QStringLiteral("cmbFlx")), (QStringList{QStringLiteral("SINGLE"), QStringLiteral("MARRIED")}));
+    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("WIDOWED"));
 }
 
 // Editors living inside the grid's viewport, as the windows lay them out:
