@@ -1189,10 +1189,11 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoCatalogues::create(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
-        summary.billLines += DemoFunds::create(connection);
-        summary.billLines += DemoCounterpart::create(connection);
+        // The unit's morning first: its classified admissions are the demo's current discounts.
         DemoReports::create(connection, options, summary);
         summary.billLines += DemoDiscounts::create(connection);
+        summary.billLines += DemoFunds::create(connection);
+        summary.billLines += DemoCounterpart::create(connection);
         DemoStatements::create(connection, summary);
         DemoAssessments::number(connection);
         DemoProgressNotes::create(connection);
