@@ -59,7 +59,7 @@ public:
             Built,        // this workstation built it; ready and held open
             Refused,      // problem says why
             InUse,        // a rebuild asked while another workstation has the folder open
-            BuildFailed,  // problem says why; nothing of the build is left, the old set in use
+            BuildFailed,  // problem says why, and whether the old set is still the one in use
         };
         Outcome outcome = Refused;
         QString problem;
