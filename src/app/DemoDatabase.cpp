@@ -123,6 +123,11 @@ bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
         rebuild, [&](const QString& why) { note.show(why); });
     note = WaitNote();
 
+    // a start that finished putting a set in place says so, once, whatever comes next
+    if (!opening.finished.isEmpty())
+        MsgBox(opening.finished, Msg::OKOnly | Msg::Information, QStringLiteral("Demo database"));
+    const QString advice = opening.advice.isEmpty() ? QString() : QStringLiteral("\n\n") + opening.advice;
+
     switch (opening.outcome) {
     case DataFolder::Opening::Opened:
         if (opening.builtElsewhere && !givenPassword.isEmpty() && !usersHavePassword(folder.path(), givenPassword))
@@ -135,13 +140,9 @@ bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
     case DataFolder::Opening::Built:
         tellCreated(at, password, givenPassword.isEmpty());
         return true;
-    case DataFolder::Opening::Refused: {
-        const QString advice = opening.look.advice.isEmpty() || opening.problem != opening.look.problem
-                                   ? QString()
-                                   : QStringLiteral("\n\n") + opening.look.advice;
+    case DataFolder::Opening::Refused:
         MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1").arg(opening.problem + advice), Msg::OKOnly | Msg::Critical);
         return false;
-    }
     case DataFolder::Opening::InUse:
         MsgBox(QStringLiteral("Quelcare cannot start.\n\n%1 A new demo set would take their data away: it is not "
                               "made. Close Quelcare on the other workstations, then start with --rebuild-demo again.")
@@ -149,7 +150,9 @@ bool prepare(DataFolder& folder, const QString& givenPassword, bool rebuild)
                Msg::OKOnly | Msg::Critical);
         return false;
     case DataFolder::Opening::BuildFailed:
-        MsgBox(QStringLiteral("The demo database cannot be created in %1.\n\n%2").arg(at, opening.problem),
+        // a rebuild's problem says itself that the old set stays in use
+        MsgBox(rebuild ? QStringLiteral("Quelcare cannot start.\n\n%1").arg(opening.problem + advice)
+                       : QStringLiteral("The demo database cannot be created in %1.\n\n%2").arg(at, opening.problem + advice),
                Msg::OKOnly | Msg::Critical);
         return false;
     }

@@ -14,8 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +103,82 @@ ProgramRun::As nobody(const QList<unsigned>& groups = {})
     return as;
 }
 
+// The build folders marked to take the folder's place.
+QStringList wholeBuildFolders(const QString& folder)
+{
+    QStringList whole;
+    for (const QString& left : QDir(folder).entryList({QStringLiteral(".building-*")}, QDir::Dirs | QDir::Hidden)) {
+        if (QFileInfo::exists(QDir(QDir(folder).filePath(left)).filePath(QStringLiteral("whole"))))
+            whole.append(left);
+    }
+    return whole;
+}
+
+QString finishedPlacing(const QString& folder)
+{
+    return QStringLiteral("A rebuild of the demo database in %1 was cut short while it put the new set in place: this "
+                          "start put the rest of it in place.")
+        .arg(native(folder));
+}
+
+QString groupNamed(gid_t gid)
+{
+    const group* g = ::getgrgid(gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
+}
+
+// A path of exactly length characters below base (which has fewer), of folders not yet made.
+QString pathOfLength(const QString& base, int length)
+{
+    QString path = base;
+    while (length - path.size() > 150)
+        path += QLatin1Char('/') + QString(100, QLatin1Char('a'));
+    return path + QLatin1Char('/') + QString(length - path.size() - 1, QLatin1Char('b'));
+}
+
+// The folder mounted read-only over itself while this object lives; why()
+// says why it cannot be, where the machine allows no mount.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        if (::mount(folder_.constData(), folder_.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            why_ = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        mounted_ = true;
+        if (::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            why_ = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~ReadOnlyMount()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+    const QString& why() const { return why_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+// A save of this user's into the file, killed before it ended: its journal
+// stays beside the file, and part of what it wrote is in the file.
+void killedSave(const QString& file, const QString& statement)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {file});
+    ASSERT_TRUE(sqlite.waitForStarted()) << "sqlite3 is not installed";
+    // a cache of one page writes into the file before the save ends
+    sqlite.write(QStringLiteral("PRAGMA cache_size = 1;\nBEGIN;\n%1;\n.shell kill -9 $PPID\n").arg(statement).toUtf8());
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished());
+    ASSERT_EQ(sqlite.exitStatus(), QProcess::CrashExit) << sqlite.readAllStandardError().toStdString();
+}
+
 QString restoreAdvice(const char* what)
 {
     return QStringLiteral("\n\nRestore the %1, or start with --rebuild-demo to make a new demo set (all data in the "
@@ -134,18 +215,21 @@ TEST(DataFolderSets, ARebuildKilledAtEachOfItsRemovalsAndRenamesLeavesOneWholeSe
         }
         ASSERT_TRUE(rebuild.killedBySignal()) << rebuild.errors().toStdString();
         killedAt = step;
+        const bool placing = !wholeBuildFolders(folder).isEmpty();
 
-        // the next start finds one whole set, the old or the new
+        // the next start finds one whole set: the new one when the program was
+        // killed while it put the set in place (and the start says so) or once
+        // it was in place, else the old
         ProgramRun next(home.path(), startArguments(folder));
         EXPECT_TRUE(next.reachesLogOn()) << next.errors().toStdString();
         next.kill();
+        EXPECT_EQ(next.errors().count(finishedPlacing(folder)), placing ? 1 : 0) << next.errors().toStdString();
         const QList<quint32> after = marksIn(folder);
         EXPECT_TRUE(oneSet(after));
+        EXPECT_TRUE(after != before || !placing);
         expectWholeFiles(folder);
         EXPECT_EQ(keptIn(folder), after == before ? QStringLiteral("1") : QStringLiteral("0"));
-        QStringList building = QDir(folder).entryList({QStringLiteral(".building-*")}, QDir::Dirs | QDir::Hidden);
-        for (const QString& left : std::as_const(building))
-            EXPECT_FALSE(QFileInfo::exists(QDir(QDir(folder).filePath(left)).filePath(QStringLiteral("whole"))));
+        EXPECT_EQ(wholeBuildFolders(folder), QStringList());
     }
     // five files moved in, and the build's own folder taken away
     EXPECT_GE(killedAt, 6);
@@ -164,8 +248,11 @@ TEST(DataFolderSets, ARefusedRebuildLeavesTheOldFilesAsTheyWereAndNamesWhatIsInT
          "The demo database in %1 cannot be replaced: BILLING.db there is a link to %2. Nothing was changed.",
          "Move it away, then start with --rebuild-demo again."},
         {"a right", "The demo database in %1 cannot be replaced: User nobody may not write in the data folder %1 "
-                    "(owner root, group root, rwxr-xr-x). Nothing was changed.",
+                    "(owner root, group root, drwxr-xr-x). Nothing was changed.",
          "Quelcare needs the right to read and write every database file"},
+        {"a folder as a journal",
+         "The demo database in %1 cannot be replaced: QEL.db-journal there is a folder. Nothing was changed.",
+         "Move it away, then start with --rebuild-demo again."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,9 +271,11 @@ TEST(DataFolderSets, ARefusedRebuildLeavesTheOldFilesAsTheyWereAndNamesWhatIsInT
         } else if (what == QLatin1String("a dangling link")) {
             ASSERT_TRUE(QFile::rename(billing, gone));
             ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("nowhere.db")), billing));
-        } else {
+        } else if (what == QLatin1String("a right")) {
             openToOthers(folder);
             as = nobody();
+        } else {
+            ASSERT_TRUE(QDir().mkdir(QDir(folder).filePath(QStringLiteral("QEL.db-journal"))));
         }
         QMap<QString, QByteArray> before;
         for (const QString& name : DataFolder::files()) {
@@ -208,8 +297,22 @@ TEST(DataFolderSets, ARefusedRebuildLeavesTheOldFilesAsTheyWereAndNamesWhatIsInT
             EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == it.value()) << it.key().toStdString();
         }
         EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+        EXPECT_EQ(wholeBuildFolders(folder), QStringList());
 
-        if (what != QLatin1String("a right")) {
+        if (what == QLatin1String("a folder as a journal")) {
+            // the start names it too; moved away, the old set is the one in use
+            ProgramRun start(home.path(), startArguments(folder));
+            EXPECT_EQ(start.status(), 1);
+            EXPECT_TRUE(start.errors().contains(
+                QStringLiteral("QEL.db-journal in %1 is a folder, where a save of QEL.db keeps its journal: the database "
+                               "cannot be opened beside it.\n\nMove it away, then start again.")
+                    .arg(native(folder))))
+                << start.errors().toStdString();
+            ASSERT_TRUE(QDir().rmdir(QDir(folder).filePath(QStringLiteral("QEL.db-journal"))));
+            ProgramRun again(home.path(), startArguments(folder));
+            EXPECT_TRUE(again.reachesLogOn()) << again.errors().toStdString();
+            EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+        } else if (what != QLatin1String("a right")) {
             // the start names it too, and its advice leads to a whole set
             ProgramRun start(home.path(), startArguments(folder));
             EXPECT_EQ(start.status(), 1);
@@ -330,6 +433,7 @@ TEST(DataFolderSets, EveryStartRefusalNamesItsRealCauseWithAdviceThatWorks)
     } cases[] = {
         {"a text file as BILLING.db", "The database file BILLING.db in %1 is damaged: it is not a database.", "file"},
         {"QEL.db cut to half its size", "The database file QEL.db in %1 is damaged: it is cut short", "file"},
+        {"RADIOLOGY.db emptied", "The database file RADIOLOGY.db in %1 is empty.", "file"},
         {"every file moved away while a program runs",
          "The database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, RADIOLOGY.db are missing from %1.",
          "files"},
@@ -348,6 +452,8 @@ TEST(DataFolderSets, EveryStartRefusalNamesItsRealCauseWithAdviceThatWorks)
         } else if (what.startsWith(QLatin1String("QEL.db cut"))) {
             QFile f(QDir(folder).filePath(QStringLiteral("QEL.db")));
             ASSERT_TRUE(f.resize(f.size() / 2));
+        } else if (what.startsWith(QLatin1String("RADIOLOGY.db"))) {
+            ASSERT_TRUE(QFile(QDir(folder).filePath(QStringLiteral("RADIOLOGY.db"))).resize(0));
         } else {
             ProgramRun running(home.path(), startArguments(folder));
             ASSERT_TRUE(running.reachesLogOn()) << running.errors().toStdString();
@@ -476,6 +582,15 @@ TEST(DataFolderSets, AFolderSharedThroughItsGroupIsOpenToEveryMemberAndAUserWith
         // a member of the group opens it beside the builder
         ProgramRun member(home.path(), startArguments(folder), nobody({kSharingGroup}));
         EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
+        // a user outside the group may neither read, nor write in, nor enter it: each is named,
+        // and the rights are shown as ls shows them, to hold against chmod 2770
+        ProgramRun outsider(home.path(), startArguments(folder), nobody());
+        EXPECT_EQ(outsider.status(), 1);
+        EXPECT_TRUE(outsider.errors().contains(
+            QStringLiteral("User nobody may not read, write in or enter the data folder %1 (owner root, group %2, "
+                           "drwxrws---).\n\nQuelcare needs the right to read and write every database file")
+                .arg(native(folder), groupNamed(kSharingGroup))))
+            << outsider.errors().toStdString();
         // the journal a save keeps beside a file is the group's as well
         auto connection = EmbeddedConnection::open(folder);
         connection->beginTrans();
@@ -497,7 +612,7 @@ TEST(DataFolderSets, AFolderSharedThroughItsGroupIsOpenToEveryMemberAndAUserWith
         EXPECT_EQ(other.status(), 1);
         EXPECT_TRUE(other.errors().contains(
             QStringLiteral("User nobody may not write the database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, "
-                           "RADIOLOGY.db (owner root, group root, rw-r--r--) in %1.")
+                           "RADIOLOGY.db (owner root, group root, -rw-r--r--) in %1.")
                 .arg(native(folder))))
             << other.errors().toStdString();
         EXPECT_TRUE(other.errors().contains(QStringLiteral("share the folder through a group as the README says")))
@@ -513,8 +628,8 @@ TEST(DataFolderSets, AFolderSharedThroughItsGroupIsOpenToEveryMemberAndAUserWith
         for (const QString& name : DataFolder::files())
             QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
         const QString cannotRead =
-            QStringLiteral("User nobody may not read the database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, "
-                           "RADIOLOGY.db (owner root, group root, rw-------) in %1.")
+            QStringLiteral("User nobody may not read or write the database files QEL.db, PATIENT_DATA.db, BILLING.db, "
+                           "BUILD_FILE.db, RADIOLOGY.db (owner root, group root, -rw-------) in %1.")
                 .arg(native(folder));
         ProgramRun start(home.path(), startArguments(folder), nobody());
         EXPECT_EQ(start.status(), 1);
@@ -526,4 +641,216 @@ TEST(DataFolderSets, AFolderSharedThroughItsGroupIsOpenToEveryMemberAndAUserWith
         EXPECT_FALSE(rebuild.errors().contains(QStringLiteral("open on another workstation")));
         expectWholeFiles(folder);
     }
+}
+
+namespace {
+
+// Rebuilds with the fault at each step of the folder in turn (the first, the
+// second, ...), until a rebuild gets past them all: every rebuild that fails
+// says so and what to do, and every later start opens the old set.
+void rebuildWithAFaultAtEachStep(const char* fault, const QString& cause, const QString& advice, int atLeast)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("demo"));
+    buildWithKeptPatient(home.path(), folder);
+    const QList<quint32> before = marksIn(folder);
+    int failed = 0;
+    for (int step = 1; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        ProgramRun::As faults;
+        faults.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                              QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder,
+                              QStringLiteral("%1=%2").arg(QLatin1String(fault)).arg(step)};
+        ProgramRun rebuild(home.path(), rebuildArguments(folder), faults);
+        if (rebuild.reachesLogOn()) {
+            EXPECT_TRUE(rebuild.output().contains(QStringLiteral("The demo database was created")));
+            break;
+        }
+        EXPECT_EQ(rebuild.status(), 1);
+        ++failed;
+        const QString errors = rebuild.errors();
+        EXPECT_TRUE(errors.contains(QStringLiteral("Quelcare cannot start.\n\nThe demo database in %1 cannot be replaced: ")
+                                        .arg(native(folder))))
+            << errors.toStdString();
+        EXPECT_TRUE(errors.contains(cause + QStringLiteral(". Nothing was changed.\n\n") + advice)) << errors.toStdString();
+        EXPECT_FALSE(rebuild.output().contains(QStringLiteral("was created")));
+        EXPECT_EQ(wholeBuildFolders(folder), QStringList());
+
+        // the next start (and every one after it) opens the old set, and has nothing to finish
+        ProgramRun next(home.path(), startArguments(folder));
+        EXPECT_TRUE(next.reachesLogOn()) << next.errors().toStdString();
+        next.kill();
+        EXPECT_FALSE(next.errors().contains(QStringLiteral("was cut short"))) << next.errors().toStdString();
+        EXPECT_EQ(marksIn(folder), before);
+        EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+        expectWholeFiles(folder);
+    }
+    EXPECT_GE(failed, atLeast);
+    EXPECT_NE(marksIn(folder), before);  // the last went through
+}
+
+} // namespace
+
+TEST(DataFolderSets, ARebuildWhoseRemovalOrRenameIsRefusedLeavesTheOldSetInUseForEveryLaterStart)
+{
+    // each old file moved out of the way and each new one moved in
+    rebuildWithAFaultAtEachStep("QUELCARE_REFUSE_AT", QStringLiteral(": Permission denied"),
+                                QStringLiteral("Quelcare needs the right to read and write every database file"), 10);
+}
+
+TEST(DataFolderSets, ARebuildWhoseSyncFailsLeavesTheOldSetInUseForEveryLaterStart)
+{
+    // the five new files, the file that marks them whole, their folder, and the data folder once they are in it
+    rebuildWithAFaultAtEachStep("QUELCARE_SYNC_FAILS_AT", QStringLiteral("cannot be written safely to its disk: Input/output error"),
+                                QStringLiteral("Have the disk checked (the system's log names the fault), then start with "
+                                               "--rebuild-demo again."),
+                                8);
+}
+
+TEST(DataFolderSets, AFolderOnAReadOnlyFileSystemIsNamedAsSuchAndNotAsARightToGive)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString folder = home.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kSharingGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    buildWithKeptPatient(home.path(), folder);
+    {
+        ReadOnlyMount readOnly(folder);
+        if (!readOnly.why().isEmpty())
+            GTEST_SKIP() << "no read-only mount can be made on this machine: " << readOnly.why().toStdString();
+        const QString named = QStringLiteral("The data folder %1 is on a read-only file system (mounted read-only at %1): "
+                                             "its databases cannot be written.\n\nMount that file system read-write again")
+                                  .arg(native(folder));
+        for (const bool member : {false, true}) {
+            SCOPED_TRACE(member ? "a member of the folder's group" : "the folder's owner");
+            ProgramRun start(home.path(), startArguments(folder), member ? nobody({kSharingGroup}) : ProgramRun::As{});
+            EXPECT_EQ(start.status(), 1);
+            EXPECT_TRUE(start.errors().contains(named)) << start.errors().toStdString();
+            EXPECT_FALSE(start.errors().contains(QStringLiteral("may not"))) << start.errors().toStdString();
+        }
+        ProgramRun rebuild(home.path(), rebuildArguments(folder));
+        EXPECT_EQ(rebuild.status(), 1);
+        EXPECT_TRUE(rebuild.errors().contains(
+            QStringLiteral("The demo database in %1 cannot be replaced: its folder is on a read-only file system (mounted "
+                           "read-only at %1). Nothing was changed.\n\nMount that file system read-write again, then start "
+                           "with --rebuild-demo again.")
+                .arg(native(folder))))
+            << rebuild.errors().toStdString();
+    }
+    // mounted read-write again, as the advice says: the member opens the old set
+    ProgramRun member(home.path(), startArguments(folder), nobody({kSharingGroup}));
+    EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
+    EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+}
+
+TEST(DataFolderSets, ADataFolderWhosePathIsTooLongForTheEmbeddedServerIsNamedWithWhatToDo)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString base = QFileInfo(home.path()).canonicalFilePath();
+    const int opens = DataFolder::longestPath(false);
+    const int builds = DataFolder::longestPath(true);
+    ASSERT_GT(opens, builds);
+    const auto tooLong = [](const QString& folder, const char* does, int longest) {
+        return QStringLiteral("The path of the data folder %1 is too long: it has %2 characters, and the embedded server "
+                              "%3 only in a folder whose path has at most %4.\n\n")
+            .arg(native(folder), QString::number(folder.size()), QLatin1String(does), QString::number(longest));
+    };
+    {
+        SCOPED_TRACE("a new folder");
+        const QString longest = pathOfLength(base + QStringLiteral("/new"), builds);
+        const QString over = pathOfLength(base + QStringLiteral("/new"), builds + 1);
+        ProgramRun refused(home.path(), startArguments(over));
+        EXPECT_EQ(refused.status(), 1);
+        EXPECT_TRUE(refused.errors().contains(QStringLiteral("The demo database cannot be created in %1.\n\n").arg(native(over))
+                                              + tooLong(over, "builds its databases", builds)
+                                              + QStringLiteral("Choose a data folder with a shorter path (--data-folder)")))
+            << refused.errors().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(over));
+        ProgramRun built(home.path(), startArguments(longest));
+        EXPECT_TRUE(built.reachesLogOn()) << built.errors().toStdString();
+        EXPECT_TRUE(built.output().contains(QStringLiteral("The demo database was created")));
+        EXPECT_EQ(errorOf([&] { EmbeddedConnection::open(longest); }), QString());
+    }
+    {
+        SCOPED_TRACE("a set moved where its path is too long");
+        const QString folder = home.filePath(QStringLiteral("demo"));
+        buildWithKeptPatient(home.path(), folder);
+        const QString longest = pathOfLength(base + QStringLiteral("/moved"), opens);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(longest).absolutePath()));
+        ASSERT_TRUE(QDir().rename(folder, longest));
+        {
+            ProgramRun opened(home.path(), startArguments(longest));
+            EXPECT_TRUE(opened.reachesLogOn()) << opened.errors().toStdString();
+        }
+        EXPECT_EQ(errorOf([&] { EmbeddedConnection::open(longest); }), QString());
+        // no new set can be built there: the old one stays
+        ProgramRun rebuild(home.path(), rebuildArguments(longest));
+        EXPECT_EQ(rebuild.status(), 1);
+        EXPECT_TRUE(rebuild.errors().contains(
+            QStringLiteral("The demo database in %1 cannot be replaced: the path").arg(native(longest))))
+            << rebuild.errors().toStdString();
+        EXPECT_TRUE(rebuild.errors().contains(QStringLiteral("builds its databases only in a folder whose path has at most "
+                                                             "%1. Nothing was changed.").arg(builds)))
+            << rebuild.errors().toStdString();
+        EXPECT_EQ(keptIn(longest), QStringLiteral("1"));
+
+        const QString over = pathOfLength(base + QStringLiteral("/moved"), opens + 1);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(over).absolutePath()));
+        ASSERT_TRUE(QDir().rename(longest, over));
+        ProgramRun refused(home.path(), startArguments(over));
+        EXPECT_EQ(refused.status(), 1);
+        EXPECT_TRUE(refused.errors().contains(QStringLiteral("Quelcare cannot start.\n\n") + tooLong(over, "opens its databases", opens)
+                                              + QStringLiteral("Move the folder where its path is shorter")))
+            << refused.errors().toStdString();
+        // the log-on of a program already running says the same
+        EXPECT_TRUE(errorOf([&] { EmbeddedConnection::open(over); }).startsWith(tooLong(over, "opens its databases", opens).trimmed()));
+    }
+}
+
+TEST(DataFolderSets, AJournalThatAnotherUsersKilledSaveLeftUnreadableIsNamedWithItsOwnerAndRights)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString folder = home.filePath(QStringLiteral("demo"));
+    buildWithKeptPatient(home.path(), folder);
+    // every user may write the files, but the journal is root's alone
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    for (const QString& name : DataFolder::files())
+        ::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0666);
+    const QString patients = QDir(folder).filePath(QStringLiteral("PATIENT_DATA.db"));
+    killedSave(patients, QStringLiteral("UPDATE tbMaster SET LastName = 'HALF SAVED'"));
+    const QString journal = patients + QStringLiteral("-journal");
+    ASSERT_GT(QFileInfo(journal).size(), 0);
+    ::chmod(QFile::encodeName(journal).constData(), 0600);
+
+    ProgramRun start(home.path(), startArguments(folder), nobody());
+    EXPECT_EQ(start.status(), 1);
+    EXPECT_TRUE(start.errors().contains(
+        QStringLiteral("A save of PATIENT_DATA.db that was cut short left its journal PATIENT_DATA.db-journal in %1, which "
+                       "user nobody may not read or write (owner root, group root, -rw-------): the save cannot be undone, "
+                       "and until it is the data cannot be read.\n\nGive user nobody the right to read and write the "
+                       "journal (its next log-on undoes the save), or let its owner root log on once on this folder.")
+            .arg(native(folder))))
+        << start.errors().toStdString();
+
+    // the right given, the user's log-on undoes the save
+    ::chmod(QFile::encodeName(journal).constData(), 0666);
+    ProgramRun::As user = nobody();
+    user.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_LOGON_DRIVER),
+                        QStringLiteral("QUELCARE_DRIVE_CODE=E0101"), QStringLiteral("QUELCARE_DRIVE_PASSWORD=") + kPassword,
+                        QStringLiteral("QUELCARE_DRIVE_GO=") + home.filePath(QStringLiteral("never"))};
+    ProgramRun loggedOn(home.path(), startArguments(folder), user);
+    EXPECT_TRUE(loggedOn.says(QStringLiteral("driver: the main window is open."))) << loggedOn.errors().toStdString();
+    loggedOn.kill();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(readFrom(patients, QStringLiteral("SELECT count(*) FROM tbMaster WHERE LastName = 'HALF SAVED'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+    expectWholeFiles(folder);
 }

@@ -5,6 +5,12 @@
 // QUELCARE_KILL_AT=N     the program is killed, as a power cut ends it, just
 //                        before its Nth removal or rename of an entry of that
 //                        folder;
+// QUELCARE_REFUSE_AT=N   its Nth removal or rename of an entry of that folder
+//                        is refused (EACCES) and does not happen;
+// QUELCARE_SYNC_FAILS_AT=N  its Nth fsync of a file or folder in the folder
+//                        (or below it, the folder too) fails with EIO, as a
+//                        failing disk does. SQLite syncs with fdatasync: only
+//                        the program's own syncs count;
 // QUELCARE_DISK_LEFT=B   once B bytes have been written to files in the folder
 //                        (or below it), every further write finds the disk full.
 #include <atomic>
@@ -16,6 +22,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -42,15 +49,58 @@ bool inFolder(const char* path)
     return f && path && parentOf(path) == f;
 }
 
-// Counts a step on the folder's entries; the one asked for never happens.
-void step(const char* a, const char* b = nullptr)
+long setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atol(value) : 0;
+}
+
+// Counts a step on the folder's entries: false when it is refused. The step
+// the program is killed at never happens.
+bool step(const char* a, const char* b = nullptr)
 {
     static std::atomic<long> steps{0};
-    static const long killAt = std::getenv("QUELCARE_KILL_AT") ? std::atol(std::getenv("QUELCARE_KILL_AT")) : 0;
-    if (killAt <= 0 || !(inFolder(a) || inFolder(b)))
-        return;
-    if (++steps == killAt)
+    static const long killAt = setting("QUELCARE_KILL_AT");
+    static const long refuseAt = setting("QUELCARE_REFUSE_AT");
+    if ((killAt <= 0 && refuseAt <= 0) || !(inFolder(a) || inFolder(b)))
+        return true;
+    const long now = ++steps;
+    if (now == killAt)
         ::kill(::getpid(), SIGKILL);
+    if (now == refuseAt) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
+}
+
+// The path an open file has, or an empty text.
+std::string pathOf(int fd)
+{
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t len = ::readlink(link, path, sizeof path - 1);
+    if (len <= 0)
+        return std::string();
+    path[len] = 0;
+    return path;
+}
+
+// True for a path in the folder or below it, or the folder itself.
+bool underFolder(const std::string& path)
+{
+    const char* f = folder();
+    const size_t fl = f ? std::strlen(f) : 0;
+    return f && path.compare(0, fl, f) == 0 && (path.size() == fl || path[fl] == '/');
+}
+
+// Counts a sync of the folder's files: false for the one that fails.
+bool synced(int fd)
+{
+    static std::atomic<long> syncs{0};
+    static const long failAt = setting("QUELCARE_SYNC_FAILS_AT");
+    return failAt <= 0 || !underFolder(pathOf(fd)) || ++syncs != failAt;
 }
 
 // False when a write of n bytes to fd finds the disk full.
@@ -61,15 +111,8 @@ bool roomFor(int fd, size_t n)
     const char* f = folder();
     if (!left || !f)
         return true;
-    char link[64];
-    char path[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t len = ::readlink(link, path, sizeof path - 1);
-    if (len <= 0)
-        return true;
-    path[len] = 0;
-    const size_t fl = std::strlen(f);
-    if (std::strncmp(path, f, fl) != 0 || path[fl] != '/')
+    const std::string path = pathOf(fd);
+    if (path == f || !underFolder(path))
         return true;
     if (written + static_cast<long long>(n) > std::atoll(left))
         return false;
@@ -89,41 +132,53 @@ extern "C" {
 
 int unlink(const char* path)
 {
-    step(path);
+    if (!step(path))
+        return -1;
     return next<int (*)(const char*)>("unlink")(path);
 }
 
 int unlinkat(int dirfd, const char* path, int flags)
 {
-    if (dirfd == AT_FDCWD)
-        step(path);
+    if (dirfd == AT_FDCWD && !step(path))
+        return -1;
     return next<int (*)(int, const char*, int)>("unlinkat")(dirfd, path, flags);
 }
 
 int rmdir(const char* path)
 {
-    step(path);
+    if (!step(path))
+        return -1;
     return next<int (*)(const char*)>("rmdir")(path);
 }
 
 int rename(const char* from, const char* to)
 {
-    step(from, to);
+    if (!step(from, to))
+        return -1;
     return next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
-    if (fromDir == AT_FDCWD && toDir == AT_FDCWD)
-        step(from, to);
+    if (fromDir == AT_FDCWD && toDir == AT_FDCWD && !step(from, to))
+        return -1;
     return next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
 {
-    if (fromDir == AT_FDCWD && toDir == AT_FDCWD)
-        step(from, to);
+    if (fromDir == AT_FDCWD && toDir == AT_FDCWD && !step(from, to))
+        return -1;
     return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to, flags);
+}
+
+int fsync(int fd)
+{
+    if (!synced(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int)>("fsync")(fd);
 }
 
 ssize_t write(int fd, const void* data, size_t n)

@@ -1,6 +1,10 @@
 #include "Programs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include <QProcessEnvironment>
@@ -19,6 +23,40 @@ namespace {
 const QString kAtLogOn = QStringLiteral("Quelcare: the log-on window is open.");
 constexpr int kPatienceMs = 60000;
 
+// A copy of a file of the build (and of what lies beside it under the same
+// name, a folder too) that every user may reach: the checkout may lie where
+// only its owner may enter, as a clone in a home of mode 0700 does.
+QString reachableCopy(const QString& file)
+{
+    static QTemporaryDir shelf(QDir(QDir::tempPath()).filePath(QStringLiteral("quelcare-programs-XXXXXX")));
+    static QMap<QString, QString> copies;
+    if (const auto it = copies.constFind(file); it != copies.cend())
+        return it.value();
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                      | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(shelf.path(), open);
+    const QString copy = QDir(shelf.path()).filePath(QFileInfo(file).fileName());
+    if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, open))
+        ADD_FAILURE() << "no copy of " << file.toStdString() << " for another user";
+    copies.insert(file, copy);
+    return copy;
+}
+
+// The program for another user, with the report templates it opens beside it.
+QString reachableProgram()
+{
+    static const QString program = [] {
+        const QString copy = reachableCopy(QStringLiteral(QUELCARE_PROGRAM));
+        const QDir reports(QFileInfo(QStringLiteral(QUELCARE_PROGRAM)).absoluteDir().filePath(QStringLiteral("Reports")));
+        const QDir beside(QFileInfo(copy).absoluteDir().filePath(QStringLiteral("Reports")));
+        QDir().mkpath(beside.path());
+        for (const QString& name : reports.entryList(QDir::Files))
+            QFile::copy(reports.filePath(name), beside.filePath(name));
+        return copy;
+    }();
+    return program;
+}
+
 } // namespace
 
 ProgramRun::ProgramRun(const QString& home, const QStringList& arguments, const As& as)
@@ -28,10 +66,17 @@ ProgramRun::ProgramRun(const QString& home, const QStringList& arguments, const 
     // no settings file of this machine: a fresh profile
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
-    for (const QString& setting : as.environment)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    const bool anotherUser = as.uid >= 0;
+    for (const QString& setting : as.environment) {
+        const QString name = setting.section(QLatin1Char('='), 0, 0);
+        const QString value = setting.section(QLatin1Char('='), 1);
+        env.insert(name, anotherUser && name == QLatin1String("LD_PRELOAD") ? reachableCopy(value) : value);
+    }
     process_.setProcessEnvironment(env);
-    if (as.uid >= 0) {
+    QString program = QStringLiteral(QUELCARE_PROGRAM);
+    if (anotherUser) {
+        program = reachableProgram();
+        process_.setWorkingDirectory(home);
         const std::vector<gid_t> groups(as.groups.begin(), as.groups.end());
         const uid_t uid = uid_t(as.uid);
         const gid_t gid = gid_t(as.gid);
@@ -41,7 +86,7 @@ ProgramRun::ProgramRun(const QString& home, const QStringList& arguments, const 
         });
     }
     process_.setReadChannel(QProcess::StandardError);  // where the log-on is told
-    process_.start(QStringLiteral(QUELCARE_PROGRAM), QStringList{QStringLiteral("--unattended")} + arguments);
+    process_.start(program, QStringList{QStringLiteral("--unattended")} + arguments);
 }
 
 ProgramRun::~ProgramRun()
@@ -102,7 +147,8 @@ bool ProgramRun::running() const
 
 int ProgramRun::status()
 {
-    if (!process_.waitForFinished(kPatienceMs)) {
+    // one that ended already (seen by reachesLogOn or says) has no end to wait for
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kPatienceMs)) {
         ADD_FAILURE() << "the program did not end";
         process_.kill();
         process_.waitForFinished();

@@ -6,6 +6,8 @@
 
 // The program itself, started as a user starts it: offscreen, unattended
 // (every message on the error output), with a profile of its own under home.
+// Another user runs a copy of it (and of the libraries loaded into it) from
+// a folder every user may enter, in home.
 class ProgramRun {
 public:
     // Who runs it and what it meets beyond a plain start.

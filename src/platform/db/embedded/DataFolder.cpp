@@ -19,11 +19,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 const QString DataFolder::kLockFile = QStringLiteral("quelcare.lock");
@@ -137,11 +139,15 @@ private:
 namespace {
 
 // The private folders of builders, the file inside each that its builder
-// holds until it ends, and the file that says its set is whole and is to
-// take the folder's place ("replace" or "new").
+// holds until it ends, the file that says its set is whole and is to take
+// the folder's place ("replace" or "new"), and the folder inside where what
+// the set replaces waits until the set is in place.
 const QString kBuildFolders = QStringLiteral(".building-*");
 const QString kBuilderLock = QStringLiteral("builder.lock");
 const QString kWhole = QStringLiteral("whole");
+const QString kReplaced = QStringLiteral("replaced");
+// what a builder's private folder adds to the path of a file
+const QString kBuildFolderName = QStringLiteral(".building-XXXXXX");
 
 // Each workstation with the folder open holds one byte of every database
 // file, far past any data and apart from the bytes SQLite locks, so the two
@@ -150,14 +156,23 @@ const QString kWhole = QStringLiteral("whole");
 // folders open in one process hold apart as two processes do.
 constexpr off_t kHeldByte = off_t(1) << 62;
 
-struct flock heldByte(short type)
+// The byte SQLite locks while a connection writes the database (its
+// reserved lock): a journal beside the file then belongs to a save under way.
+constexpr off_t kReservedByte = 0x40000001;
+
+struct flock byteLock(short type, off_t at)
 {
     struct flock l {};
     l.l_type = type;
     l.l_whence = SEEK_SET;
-    l.l_start = kHeldByte;
+    l.l_start = at;
     l.l_len = 1;
     return l;
+}
+
+struct flock heldByte(short type)
+{
+    return byteLock(type, kHeldByte);
 }
 
 QString where(const QString& folder)
@@ -165,14 +180,22 @@ QString where(const QString& folder)
     return QDir::toNativeSeparators(QDir(folder).absolutePath());
 }
 
-QString errorText()
+QString errorText(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QByteArray native(const QString& file)
 {
     return QFile::encodeName(file);
+}
+
+// A text that ends a sentence ends with its full stop.
+QString sentence(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!')) || text.endsWith(QLatin1Char('?'))
+               ? text
+               : text + QLatin1Char('.');
 }
 
 // A database whose schema makes no table may stay a file of 0 bytes.
@@ -196,6 +219,18 @@ bool journalBeside(const QString& file)
             return true;
     }
     return false;
+}
+
+// True while a connection (of any program, this one too) writes the database.
+bool writeUnderWay(const QString& file)
+{
+    const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock l = byteLock(F_WRLCK, kReservedByte);
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &l) == 0;
+    ::close(fd);
+    return asked && l.l_type != F_UNLCK;
 }
 
 quint32 bigEndian(const unsigned char* p, int bytes)
@@ -251,22 +286,82 @@ QString groupName(gid_t gid)
     return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
 }
 
-// "owner root, group staff, rw-r-----"
+// The type and rights as ls shows them ("drwxrws---", "-rw-r-----"), so a
+// user can hold them against a chmod.
+QString modeText(mode_t mode)
+{
+    QString text(QLatin1Char(S_ISDIR(mode) ? 'd' : S_ISLNK(mode) ? 'l' : S_ISREG(mode) ? '-' : '?'));
+    const char letters[] = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i) {
+        const bool on = mode & (0400 >> i);
+        char c = on ? letters[i] : '-';
+        if ((i == 2 && (mode & S_ISUID)) || (i == 5 && (mode & S_ISGID)))
+            c = on ? 's' : 'S';
+        if (i == 8 && (mode & S_ISVTX))
+            c = on ? 't' : 'T';
+        text += QLatin1Char(c);
+    }
+    return text;
+}
+
+// "owner root, group staff, -rw-r-----"
 QString rightsOf(const QString& file)
 {
     struct stat st {};
     if (::stat(native(file).constData(), &st) != 0)
         return errorText();
-    QString bits;
-    const char letters[] = "rwxrwxrwx";
-    for (int i = 0; i < 9; ++i)
-        bits += (st.st_mode & (0400 >> i)) ? QLatin1Char(letters[i]) : QLatin1Char('-');
-    return QStringLiteral("owner %1, group %2, %3").arg(userName(st.st_uid), groupName(st.st_gid), bits);
+    return QStringLiteral("owner %1, group %2, %3").arg(userName(st.st_uid), groupName(st.st_gid), modeText(st.st_mode));
 }
 
 QString thisUser()
 {
     return userName(::geteuid());
+}
+
+// The rights this user lacks on a file or folder: "read", "write" ("write
+// in" a folder), "enter". A file system mounted read-only is no right lacking.
+QStringList missingRights(const QString& path, bool folder)
+{
+    const QByteArray n = native(path);
+    QStringList missing;
+    if (::access(n.constData(), R_OK) != 0)
+        missing.append(QStringLiteral("read"));
+    if (::access(n.constData(), W_OK) != 0 && errno != EROFS)
+        missing.append(folder ? QStringLiteral("write in") : QStringLiteral("write"));
+    if (folder && ::access(n.constData(), X_OK) != 0)
+        missing.append(QStringLiteral("enter"));
+    return missing;
+}
+
+// "read", "read or write", "read, write in or enter"
+QString rightsPhrase(const QStringList& rights)
+{
+    if (rights.size() <= 1)
+        return rights.isEmpty() ? QStringLiteral("use") : rights.first();
+    return rights.mid(0, rights.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + rights.last();
+}
+
+// The mount point of the read-only file system the path lies on, or an empty text.
+QString readOnlyMount(const QString& path)
+{
+    struct statvfs fs {};
+    if (::statvfs(native(path).constData(), &fs) != 0 || !(fs.f_flag & ST_RDONLY))
+        return QString();
+    return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+}
+
+// The path SQLite opens the folder's files by: links followed, and the part
+// not made yet as it is given.
+QString realPathOf(const QString& path)
+{
+    QString existing = QDir::cleanPath(QDir(path).absolutePath());
+    QString rest;
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot()) {
+        rest.prepend(QLatin1Char('/') + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return (real.isEmpty() ? existing : real) + rest;
 }
 
 // The database files as found, by what is wrong with them.
@@ -275,15 +370,18 @@ struct Found {
     QStringList empty;
     QStringList unreadable;
     QStringList readOnly;
-    QList<QPair<QString, QString>> inTheWay;  // the name, and what is there instead
-    QList<QPair<QString, QString>> damaged;   // the name, and how
-    QMap<quint32, QStringList> marks;         // the files by the build that made them
+    QList<QPair<QString, QString>> inTheWay;    // the name, and what is there instead
+    QList<QPair<QString, QString>> damaged;     // the name, and how
+    QList<QPair<QString, QString>> companions;  // a journal's name that is no file, and what is there
+    QStringList journals;                       // files whose journal of a save cut short this user may not read
+    QMap<quint32, QStringList> marks;           // the files by the build that made them
 };
 
 Found filesIn(const QString& path)
 {
     const QDir dir(path);
     Found found;
+    QStringList emptyWithoutTables;
     for (const QString& name : DataFolder::files()) {
         const QString file = dir.filePath(name);
         const QByteArray n = native(file);
@@ -310,8 +408,7 @@ Found filesIn(const QString& path)
             continue;
         }
         if (st.st_size == 0) {
-            if (holdsTables(name))
-                found.empty.append(name);
+            (holdsTables(name) ? found.empty : emptyWithoutTables).append(name);
             continue;
         }
         Header h = headerOf(file);
@@ -325,6 +422,28 @@ Found filesIn(const QString& path)
             found.marks[h.mark].append(name);
         if (::access(n.constData(), W_OK) != 0)
             found.readOnly.append(name);
+        for (const QString& companion : companionsOf(file)) {
+            struct stat c {};
+            if (::stat(native(companion).constData(), &c) != 0)
+                continue;
+            if (!S_ISREG(c.st_mode))
+                found.companions.append({QFileInfo(companion).fileName(),
+                                         S_ISDIR(c.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("is no file")});
+            // SQLite must read a journal a save cut short left, to undo that save
+            else if (companion.endsWith(QLatin1String("-journal")) && c.st_size > 0
+                     && ::access(native(companion).constData(), R_OK) != 0 && !writeUnderWay(file))
+                found.journals.append(name);
+        }
+    }
+    // a build writes its mark into every file, so a file of a marked set is never empty
+    const bool marked = !found.marks.isEmpty() && (found.marks.size() > 1 || found.marks.firstKey() != 0);
+    if (marked && !emptyWithoutTables.isEmpty()) {
+        QStringList empty;
+        for (const QString& name : DataFolder::files()) {
+            if (found.empty.contains(name) || emptyWithoutTables.contains(name))
+                empty.append(name);
+        }
+        found.empty = empty;
     }
     return found;
 }
@@ -382,32 +501,50 @@ QString restoreAdvice(int count)
 }
 
 const QString kRightsAdvice = QStringLiteral(
-    "Quelcare needs the right to read and write every database file and to write in the data folder itself, where "
-    "a save keeps its journal. Give this user those rights, or share the folder through a group as the README "
-    "says.");
+    "Quelcare needs the right to read and write every database file and to read, write in and enter the data folder "
+    "itself, where a save keeps its journal. Give this user those rights, or share the folder through a group as the "
+    "README says.");
 
-// "User nobody may not write the database files QEL.db, BILLING.db in /x (owner root, group root, rw-r--r--)."
-QString rightsProblem(const QString& path, const char* right, const QStringList& names)
+const QString kMoveAwayAdvice = QStringLiteral("Move %1 away, then start with --rebuild-demo again.");
+
+// "User nobody may not read or write the database files QEL.db, BILLING.db
+// (owner root, group root, -rw-------) in /x."
+QString rightsProblem(const QString& path, const QStringList& names)
 {
-    QMap<QString, QStringList> byRights;
-    for (const QString& name : names)
-        byRights[rightsOf(QDir(path).filePath(name))].append(name);
-    QStringList parts;
-    for (auto it = byRights.cbegin(); it != byRights.cend(); ++it)
-        parts.append(QStringLiteral("%1 (%2)").arg(it.value().join(QStringLiteral(", ")), it.key()));
-    return QStringLiteral("User %1 may not %2 the database %3 %4 in %5.")
-        .arg(thisUser(), QLatin1String(right), plural(names.size(), "file", "files"),
-             parts.join(QStringLiteral("; ")), where(path));
+    // by the rights lacking, then by the rights each file has
+    QList<QPair<QString, QMap<QString, QStringList>>> byMissing;
+    for (const QString& name : names) {
+        const QString file = QDir(path).filePath(name);
+        const QString missing = rightsPhrase(missingRights(file, false));
+        auto it = std::find_if(byMissing.begin(), byMissing.end(), [&](const auto& m) { return m.first == missing; });
+        if (it == byMissing.end())
+            it = byMissing.insert(byMissing.end(), {missing, {}});
+        it->second[rightsOf(file)].append(name);
+    }
+    QStringList said;
+    for (const auto& [missing, byRights] : std::as_const(byMissing)) {
+        QStringList parts;
+        int count = 0;
+        for (auto it = byRights.cbegin(); it != byRights.cend(); ++it) {
+            parts.append(QStringLiteral("%1 (%2)").arg(it.value().join(QStringLiteral(", ")), it.key()));
+            count += int(it.value().size());
+        }
+        said.append(QStringLiteral("%1 the database %2 %3")
+                        .arg(missing, plural(count, "file", "files"), parts.join(QStringLiteral("; "))));
+    }
+    return QStringLiteral("User %1 may not %2 in %3.").arg(thisUser(), said.join(QStringLiteral(", and may not ")), where(path));
 }
 
 QString folderRightsProblem(const QString& path)
 {
-    return QStringLiteral("User %1 may not write in the data folder %2 (%3).").arg(thisUser(), where(path), rightsOf(path));
+    return QStringLiteral("User %1 may not %2 the data folder %3 (%4).")
+        .arg(thisUser(), rightsPhrase(missingRights(path, true)), where(path), rightsOf(path));
 }
 
-bool mayWriteIn(const QString& path)
+// Read to see what it holds, written in for the lock file and a save's journal, entered for its files.
+bool mayUseFolder(const QString& path)
 {
-    return ::access(native(path).constData(), W_OK | X_OK) == 0;
+    return ::access(native(path).constData(), R_OK | W_OK | X_OK) == 0;
 }
 
 // Why the files cannot be opened as they are, with what to do about it; an
@@ -417,6 +554,39 @@ struct Refusal {
     QString advice;
     QStringList lost;
 };
+
+Refusal readOnlyFolder(const QString& path, const QString& mount)
+{
+    return {QStringLiteral("The data folder %1 is on a read-only file system (mounted read-only at %2): its databases "
+                           "cannot be written.")
+                .arg(where(path), mount),
+            QStringLiteral("Mount that file system read-write again, or copy the folder to a disk that can be written "
+                           "and start with --data-folder naming the copy."),
+            {}};
+}
+
+// The path of a folder SQLite cannot open files in (or, building, make a set in).
+Refusal tooLong(const QString& path, bool building)
+{
+    const QString real = realPathOf(path);
+    const int length = int(native(real).size());
+    const int longest = DataFolder::longestPath(building);
+    if (length <= longest)
+        return {};
+    const QString links = real == QDir::cleanPath(QDir(path).absolutePath())
+                              ? QString()
+                              : QStringLiteral(" (%1, links followed)").arg(QDir::toNativeSeparators(real));
+    return {QStringLiteral("The path of the data folder %1 is too long%2: it has %3 characters, and the embedded "
+                           "server %4 only in a folder whose path has at most %5.")
+                .arg(where(path), links, QString::number(length),
+                     building ? QStringLiteral("builds its databases") : QStringLiteral("opens its databases"),
+                     QString::number(longest)),
+            building ? QStringLiteral("Choose a data folder with a shorter path (--data-folder); a link to it does not "
+                                      "make its path shorter.")
+                     : QStringLiteral("Move the folder where its path is shorter and start with --data-folder naming "
+                                      "it there; a link to it does not make its path shorter."),
+            {}};
+}
 
 // A sentence for each file and what is wrong with it, and the files' names.
 QPair<QString, QStringList> eachFile(const QList<QPair<QString, QString>>& files, const char* sentence, const QString& at)
@@ -430,9 +600,34 @@ QPair<QString, QStringList> eachFile(const QList<QPair<QString, QString>>& files
     return {said.join(QLatin1Char(' ')), names};
 }
 
+// The journals of saves cut short that this user may not read, with their owners and rights.
+Refusal unreadableJournals(const QString& path, const QStringList& names)
+{
+    QStringList said;
+    QStringList owners;
+    for (const QString& name : names) {
+        const QString journal = QDir(path).filePath(name) + QLatin1String("-journal");
+        said.append(QStringLiteral("A save of %1 that was cut short left its journal %2 in %3, which user %4 may not %5 "
+                                   "(%6): the save cannot be undone, and until it is the data cannot be read.")
+                        .arg(name, QFileInfo(journal).fileName(), where(path), thisUser(),
+                             rightsPhrase(missingRights(journal, false)), rightsOf(journal)));
+        struct stat st {};
+        if (::stat(native(journal).constData(), &st) == 0 && !owners.contains(userName(st.st_uid)))
+            owners.append(userName(st.st_uid));
+    }
+    return {said.join(QLatin1Char(' ')),
+            QStringLiteral("Give user %1 the right to read and write %2 (its next log-on undoes the save), or let %3 "
+                           "log on once on this folder.")
+                .arg(thisUser(), plural(names.size(), "the journal", "the journals"),
+                     plural(owners.size(), "its owner ", "their owners ") + owners.join(QStringLiteral(", "))),
+            {}};
+}
+
 Refusal lostProblem(const QString& path, const Found& found)
 {
     const QString at = where(path);
+    if (const Refusal far = tooLong(path, false); !far.problem.isEmpty())
+        return far;
     if (!found.inTheWay.isEmpty()) {
         const auto [said, names] = eachFile(found.inTheWay, "The database file %1 in %2 %3.", at);
         return {said,
@@ -456,7 +651,18 @@ Refusal lostProblem(const QString& path, const Found& found)
         return {said, restoreAdvice(names.size()), names};
     }
     if (!found.unreadable.isEmpty())
-        return {rightsProblem(path, "read", found.unreadable), kRightsAdvice, {}};
+        return {rightsProblem(path, found.unreadable), kRightsAdvice, {}};
+    if (!found.companions.isEmpty()) {
+        QStringList said;
+        for (const auto& [name, what] : found.companions)
+            said.append(QStringLiteral("%1 in %2 %3, where a save of %4 keeps its journal: the database cannot be "
+                                       "opened beside it.")
+                            .arg(name, at, what, name.section(QLatin1Char('-'), 0, -2)));
+        return {said.join(QLatin1Char(' ')),
+                QStringLiteral("Move %1 away, then start again.").arg(plural(int(said.size()), "it", "them")), {}};
+    }
+    if (!found.journals.isEmpty())
+        return unreadableJournals(path, found.journals);
     if (found.marks.size() > 1) {
         QStringList sets;
         QStringList names;
@@ -475,8 +681,11 @@ Refusal lostProblem(const QString& path, const Found& found)
 
 QString readOnlyText(const QString& path, const Found& found)
 {
-    return QStringLiteral("The data in %1 is read-only (%2): changes could not be saved.")
-        .arg(where(path), found.readOnly.isEmpty() ? QStringLiteral("the folder") : found.readOnly.join(QStringLiteral(", ")));
+    const QString mount = readOnlyMount(path);
+    QString what = found.readOnly.isEmpty() ? QStringLiteral("the folder") : found.readOnly.join(QStringLiteral(", "));
+    if (!mount.isEmpty())
+        what = QStringLiteral("its file system is mounted read-only at %1").arg(mount);
+    return QStringLiteral("The data in %1 is read-only (%2): changes could not be saved.").arg(where(path), what);
 }
 
 // Whether another workstation holds the database file.
@@ -497,14 +706,18 @@ Hold holdOn(const QString& file)
     return l.l_type != F_UNLCK ? Hold::Held : Hold::Free;
 }
 
-// Makes what was renamed in the folder last through a power cut.
-void syncFolder(const QString& path)
+// Makes what was renamed in the folder last through a power cut; false
+// (errno saying why) when the disk does not take it.
+bool syncFolder(const QString& path)
 {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
+    return synced;
 }
 
 bool syncFile(const QString& file)
@@ -513,84 +726,179 @@ bool syncFile(const QString& file)
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return synced;
 }
 
-// Moves a whole set from its build folder into the folder: what SQLite kept
-// beside an old file goes first (it belongs to the old set; beside a new
-// file it would be played into it), then each file that is still to come.
-QString moveSetIn(const QString& path, const QString& work, bool replace)
+// A step of putting a set in place that failed: the sentence, and the
+// system's error, which decides the advice.
+struct StepFailed {
+    QString said;
+    int error = 0;
+    bool failed() const { return !said.isEmpty(); }
+};
+
+StepFailed stepFailed(const QString& what)
+{
+    const int error = errno;
+    return {QStringLiteral("%1: %2.").arg(what, errorText(error)), error};
+}
+
+// The renames that put a set in place, in their order, so that a failure
+// undoes them the last first.
+class Moves {
+public:
+    // False when the rename fails (errno says why).
+    bool move(const QString& from, const QString& to, bool replace = true)
+    {
+        const QByteArray a = native(from);
+        const QByteArray b = native(to);
+        // a first build puts nothing over a file another process put there
+        const int moved = replace ? ::rename(a.constData(), b.constData())
+                                  : ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE);
+        if (moved != 0)
+            return false;
+        done_.emplace_back(a, b);
+        return true;
+    }
+
+    StepFailed undo()
+    {
+        while (!done_.empty()) {
+            const auto& [from, to] = done_.back();
+            if (::rename(to.constData(), from.constData()) != 0)
+                return stepFailed(QStringLiteral("%1 cannot be moved back to %2")
+                                      .arg(QDir::toNativeSeparators(QFile::decodeName(to)),
+                                           QDir::toNativeSeparators(QFile::decodeName(from))));
+            done_.pop_back();
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QByteArray>> done_;
+};
+
+// Moves a whole set from its build folder into the folder, each file that is
+// still to come: what SQLite kept beside the file there goes first (it
+// belongs to the old set; beside a new file it would be played into it),
+// then the old file, both into the build folder's "replaced" folder, then the
+// new file takes its place. A program cut short anywhere leaves every new
+// file in the build folder or in place, so the next opening goes on to the end.
+StepFailed moveSetIn(const QString& path, const QString& work, bool replace, Moves& moves)
 {
     const QDir dir(path);
     const QDir from(work);
-    QStringList coming;
+    const QDir aside(from.filePath(kReplaced));
+    const QString at = where(path);
+    if (!QFileInfo(aside.path()).isDir() && ::mkdir(native(aside.path()).constData(), 0700) != 0)
+        return stepFailed(QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(aside.path())));
     for (const QString& name : DataFolder::files()) {
-        if (QFileInfo::exists(from.filePath(name)))
-            coming.append(name);
-    }
-    for (const QString& name : std::as_const(coming)) {
+        struct stat st {};
+        if (::lstat(native(from.filePath(name)).constData(), &st) != 0)
+            continue;
         for (const QString& companion : companionsOf(dir.filePath(name))) {
-            struct stat st {};
-            if (::lstat(native(companion).constData(), &st) == 0 && ::unlink(native(companion).constData()) != 0)
-                return QStringLiteral("%1 cannot be removed: %2").arg(QDir::toNativeSeparators(companion), errorText());
+            if (::lstat(native(companion).constData(), &st) == 0
+                && !moves.move(companion, aside.filePath(QFileInfo(companion).fileName())))
+                return stepFailed(QStringLiteral("%1 cannot be moved out of the way").arg(QDir::toNativeSeparators(companion)));
         }
+        if (replace && ::lstat(native(dir.filePath(name)).constData(), &st) == 0
+            && !moves.move(dir.filePath(name), aside.filePath(name)))
+            return stepFailed(QStringLiteral("The database file %1 in %2 cannot be moved out of the way").arg(name, at));
+        if (!moves.move(from.filePath(name), dir.filePath(name), replace))
+            return stepFailed(QStringLiteral("The database file %1 cannot be put in %2").arg(name, at));
     }
-    for (const QString& name : std::as_const(coming)) {
-        const QByteArray source = native(from.filePath(name));
-        const QByteArray target = native(dir.filePath(name));
-        // a first build puts nothing over a file another process put there
-        const int moved = replace ? ::rename(source.constData(), target.constData())
-                                  : ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-        if (moved != 0)
-            return QStringLiteral("The database file %1 cannot be put in %2: %3").arg(name, where(path), errorText());
-    }
-    syncFolder(path);
-    QDir(work).removeRecursively();
-    return QString();
+    if (!syncFolder(path))
+        return stepFailed(QStringLiteral("The data folder %1 cannot be written safely to its disk").arg(at));
+    return {};
 }
 
-// Why a rebuild cannot replace the files as they are (what is in the way, or
-// a right this user lacks), with the advice; empty when it can.
-Refusal blockingRebuild(const QString& path)
+// What to do once a set could not be put in place, by the system's error;
+// again: how the user starts once it is mended.
+QString adviceFor(int error, const QString& again)
 {
-    const QString at = where(path);
-    const QString cannot = QStringLiteral("The demo database in %1 cannot be replaced: %2 Nothing was changed.");
-    if (!mayWriteIn(path))
-        return {cannot.arg(at, folderRightsProblem(path)), kRightsAdvice, {}};
-    const Found found = filesIn(path);
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return kRightsAdvice;
+    case EROFS:
+        return QStringLiteral("Mount that file system read-write again, then %1.").arg(again);
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Free some space on its disk, then %1.").arg(again);
+    default:
+        return QStringLiteral("Have the disk checked (the system's log names the fault), then %1.").arg(again);
+    }
+}
+
+// What stands where a new set goes (a folder, a link or no file where a
+// database file or its journal belongs, or one the folder lets only its
+// owner remove): a sentence for each, and the names.
+QPair<QString, QStringList> inTheWayOfPlacing(const QString& path)
+{
     struct stat dir {};
     const bool sticky = ::stat(native(path).constData(), &dir) == 0 && (dir.st_mode & S_ISVTX);
+    const auto others = [&](const struct stat& st) {
+        return sticky && ::geteuid() != 0 && st.st_uid != ::geteuid() && dir.st_uid != ::geteuid();
+    };
     QStringList said;
     QStringList names;
     for (const QString& name : DataFolder::files()) {
         const QString file = QDir(path).filePath(name);
-        struct stat st {};
-        if (::lstat(native(file).constData(), &st) != 0)
-            continue;
-        QString what;
-        if (S_ISLNK(st.st_mode))
-            what = QStringLiteral("is a link to %1").arg(QDir::toNativeSeparators(QFileInfo(file).symLinkTarget()));
-        else if (S_ISDIR(st.st_mode))
-            what = QStringLiteral("is a folder");
-        else if (!S_ISREG(st.st_mode))
-            what = QStringLiteral("is no file");
-        else if (sticky && ::geteuid() != 0 && st.st_uid != ::geteuid() && dir.st_uid != ::geteuid())
-            what = QStringLiteral("belongs to %1, and the folder lets only a file's owner replace it").arg(userName(st.st_uid));
-        if (what.isEmpty())
-            continue;
-        said.append(QStringLiteral("%1 there %2.").arg(name, what));
-        names.append(name);
+        for (const QString& entry : QStringList{file} + companionsOf(file)) {
+            struct stat st {};
+            if (::lstat(native(entry).constData(), &st) != 0)
+                continue;
+            const bool database = entry == file;
+            QString what;
+            struct stat target {};
+            if (S_ISLNK(st.st_mode) && database)
+                what = QStringLiteral("is a link to %1").arg(QDir::toNativeSeparators(QFileInfo(entry).symLinkTarget()));
+            else if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(native(entry).constData(), &target) == 0
+                                             && S_ISDIR(target.st_mode)))
+                what = QStringLiteral("is a folder");
+            else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+                what = QStringLiteral("is no file");
+            else if (others(st))
+                what = QStringLiteral("belongs to %1, and the folder lets only a file's owner %2 it")
+                           .arg(userName(st.st_uid), database ? QStringLiteral("replace") : QStringLiteral("remove"));
+            if (what.isEmpty())
+                continue;
+            said.append(QStringLiteral("%1 there %2.").arg(QFileInfo(entry).fileName(), what));
+            names.append(QFileInfo(entry).fileName());
+        }
     }
+    return {said.join(QLatin1Char(' ')), names};
+}
+
+// Why a new set cannot take the place of the files as they are (what is in
+// the way, the file system or a right), with the advice; empty when it can.
+Refusal blockingPlacing(const QString& path, bool replace)
+{
+    const QString again = replace ? QStringLiteral("start with --rebuild-demo again") : QStringLiteral("start again");
+    if (const QString mount = readOnlyMount(path); !mount.isEmpty())
+        return {QStringLiteral("its folder is on a read-only file system (mounted read-only at %1).").arg(mount),
+                QStringLiteral("Mount that file system read-write again, then %1.").arg(again), {}};
+    if (!mayUseFolder(path))
+        return {folderRightsProblem(path), kRightsAdvice, {}};
+    const auto [said, names] = inTheWayOfPlacing(path);
     if (!said.isEmpty())
-        return {cannot.arg(at, said.join(QLatin1Char(' '))),
-                QStringLiteral("Move %1 away, then start with --rebuild-demo again.").arg(plural(names.size(), "it", "them")),
-                names};
-    if (!found.unreadable.isEmpty())
-        return {cannot.arg(at, rightsProblem(path, "read", found.unreadable)
-                                   + QStringLiteral(" Whether another workstation has them open cannot be told.")),
+        return {said, QStringLiteral("Move %1 away, then %2.").arg(plural(names.size(), "it", "them"), again), names};
+    const Found found = filesIn(path);
+    if (replace && !found.unreadable.isEmpty())
+        return {rightsProblem(path, found.unreadable) + QStringLiteral(" Whether another workstation has them open cannot be told."),
                 kRightsAdvice, {}};
     return {};
+}
+
+QString cannotReplace(const QString& path, const QString& why, bool changed = false)
+{
+    // "... cannot be replaced: the path of ...", as the sentence goes on
+    const QString cause = why.startsWith(QLatin1String("The ")) ? QLatin1Char('t') + why.mid(1) : why;
+    return QStringLiteral("The demo database in %1 cannot be replaced: %2%3")
+        .arg(where(path), sentence(cause), changed ? QString() : QStringLiteral(" Nothing was changed."));
 }
 
 } // namespace
@@ -618,6 +926,18 @@ quint32 DataFolder::markOf(const QString& file)
     return headerOf(file).mark;
 }
 
+int DataFolder::longestPath(bool building)
+{
+    // SQLite opens a database only when its full path leaves room for the
+    // name of its journal (8 more characters) within the longest path it takes
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const int longestDatabase = (vfs ? vfs->mxPathname : 512) - 8;
+    qsizetype longestName = 0;
+    for (const QString& name : files())
+        longestName = std::max(longestName, name.size());
+    return longestDatabase - 1 - int(longestName) - (building ? 1 + int(kBuildFolderName.size()) : 0);
+}
+
 QString DataFolder::lostFiles(const QString& path)
 {
     return lostProblem(path, filesIn(path)).problem;
@@ -638,11 +958,17 @@ QString DataFolder::readOnlyProblem(const QString& path)
 
 DataFolder::Look DataFolder::lookUnlocked() const
 {
-    const QString at = where(path_);
+    if (const Refusal far = tooLong(path_, false); !far.problem.isEmpty())
+        return {State::Refused, far.problem, {}, far.advice};
     const Found found = filesIn(path_);
-    const QFileInfo info(at);
+    const bool there = QFileInfo(path_).isDir();
+    const QString mount = there ? readOnlyMount(path_) : QString();
     if (found.missing.size() == files().size()) {
-        if (info.exists() && !mayWriteIn(path_))
+        if (!mount.isEmpty()) {
+            const Refusal readOnly = readOnlyFolder(path_, mount);
+            return {State::Refused, readOnly.problem, {}, readOnly.advice};
+        }
+        if (there && !mayUseFolder(path_))
             return {State::Refused, folderRightsProblem(path_), {}, kRightsAdvice};
         // a folder that held a set and lost every file is no new folder
         QFile lock(QDir(path_).filePath(kLockFile));
@@ -657,9 +983,14 @@ DataFolder::Look DataFolder::lookUnlocked() const
     const Refusal lost = lostProblem(path_, found);
     if (!lost.problem.isEmpty())
         return {State::Refused, lost.problem, lost.lost, lost.advice};
+    // no right given would let a save write there
+    if (!mount.isEmpty()) {
+        const Refusal readOnly = readOnlyFolder(path_, mount);
+        return {State::Refused, readOnly.problem, {}, readOnly.advice};
+    }
     if (!found.readOnly.isEmpty())
-        return {State::Refused, rightsProblem(path_, "write", found.readOnly), {}, kRightsAdvice};
-    if (!mayWriteIn(path_))
+        return {State::Refused, rightsProblem(path_, found.readOnly), {}, kRightsAdvice};
+    if (!mayUseFolder(path_))
         return {State::Refused, folderRightsProblem(path_), {}, kRightsAdvice};
     return {State::Ready, QString(), {}, {}};
 }
@@ -699,7 +1030,7 @@ void DataFolder::recordSet(quint32 mark)
     lock_->write(QStringLiteral("set %1\n").arg(mark, 8, 16, QLatin1Char('0')).toLatin1());
 }
 
-void DataFolder::finishPlacing()
+DataFolder::Failure DataFolder::finishPlacing(QString& told)
 {
     for (const QString& folder : buildFolders(path_)) {
         QFile whole(QDir(folder).filePath(kWhole));
@@ -709,14 +1040,23 @@ void DataFolder::finishPlacing()
         if (!builder.openFile() || builder.tryTake(Lock::Exclusive) != Lock::Taken)
             continue;  // its builder is still placing it
         const bool replace = whole.readAll().startsWith("replace");
-        quint32 mark = 0;
-        for (const QString& name : files()) {
-            if (QFileInfo::exists(QDir(folder).filePath(name)))
-                mark = markOf(QDir(folder).filePath(name));
-        }
-        if (moveSetIn(path_, folder, replace).isEmpty())
-            recordSet(mark);
+        whole.close();
+        const QString what = replace ? QStringLiteral("rebuild") : QStringLiteral("build");
+        Moves moves;  // kept: the set goes in
+        const StepFailed failed = moveSetIn(path_, folder, replace, moves);
+        if (failed.failed())
+            return {QStringLiteral("A %1 of the demo database in %2 was cut short while it put the new set in place, and "
+                                   "this start cannot finish it: %3")
+                        .arg(what, where(path_), failed.said),
+                    adviceFor(failed.error, QStringLiteral("start again: the start puts the rest of the set in place"))};
+        recordSet(markOf(QDir(path_).filePath(files().first())));
+        ::unlink(native(whole.fileName()).constData());
+        QDir(folder).removeRecursively();
+        told = QStringLiteral("A %1 of the demo database in %2 was cut short while it put the new set in place: this "
+                              "start put the rest of it in place.")
+                   .arg(what, where(path_));
     }
+    return {};
 }
 
 namespace {
@@ -753,27 +1093,34 @@ QString makeFolder(const QString& path)
 DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiting& waiting)
 {
     Opening o;
-    // a folder not whole before any wait, and whole after it, was built by another
-    const bool readyBefore = lookUnlocked().state == State::Ready;
-    const QString cannotMake = makeFolder(path_);
-    if (!cannotMake.isEmpty()) {
-        o.outcome = Opening::BuildFailed;
-        o.problem = cannotMake;
-        return o;
-    }
-    auto refuse = [&](Opening::Outcome outcome, const QString& problem) {
+    auto refuse = [&](Opening::Outcome outcome, const QString& problem, const QString& advice = QString()) {
         letGoOfFiles();
         lock_->release();
         o.outcome = outcome;
         o.problem = problem;
+        o.advice = advice;
         return o;
     };
+    // a new folder SQLite could make no file in is not made either
+    if (!QFileInfo::exists(path_)) {
+        const Refusal far = tooLong(path_, true);
+        if (!far.problem.isEmpty())
+            return refuse(Opening::BuildFailed, far.problem, far.advice);
+    }
+    // a folder not whole before any wait, and whole after it, was built by another
+    const bool readyBefore = lookUnlocked().state == State::Ready;
+    const QString cannotMake = makeFolder(path_);
+    if (!cannotMake.isEmpty())
+        return refuse(Opening::BuildFailed, cannotMake);
     const auto lockFailed = [&](const QString& why) {
         return QStringLiteral("The data folder %1 cannot be locked: %2").arg(where(path_), why);
     };
+    const auto refused = [&](const Look& look) { return refuse(Opening::Refused, look.problem, look.advice); };
     if (!lock_->openFile()) {
         o.look = lookUnlocked();
-        return refuse(Opening::Refused, o.look.state == State::Refused ? o.look.problem : lockFailed(lock_->error()));
+        if (o.look.state == State::Refused)
+            return refused(o.look);
+        return refuse(Opening::Refused, lockFailed(lock_->error()));
     }
     // told once, however many turns this workstation waits
     bool told = false;
@@ -809,7 +1156,11 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
         lock_->release();
         if (!take(Lock::Exclusive))
             return refuse(Opening::Refused, lockFailed(lock_->error()));
-        finishPlacing();
+        const Failure failed = finishPlacing(o.finished);
+        if (!failed.problem.isEmpty()) {
+            o.look = {State::Refused, failed.problem, {}, failed.advice};
+            return refused(o.look);
+        }
         lock_->release();
         if (!take(Lock::Shared))
             return refuse(Opening::Refused, lockFailed(lock_->error()));
@@ -818,7 +1169,7 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
     if (!rebuild && o.look.state == State::Ready)
         return holdOpen(Opening::Opened);
     if (!rebuild && o.look.state == State::Refused)
-        return refuse(Opening::Refused, o.look.problem);
+        return refused(o.look);
 
     // To build, the lock alone; whoever got it first may have built meanwhile.
     lock_->release();
@@ -828,13 +1179,18 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
     if (!rebuild && o.look.state == State::Ready)
         return holdOpen(Opening::Opened);
     if (!rebuild && o.look.state == State::Refused)
-        return refuse(Opening::Refused, o.look.problem);
+        return refused(o.look);
+    // everything that could stand in the way of placing the set is looked at before anything is built
+    if (const Refusal far = tooLong(path_, true); !far.problem.isEmpty())
+        return rebuild ? refuse(Opening::Refused, cannotReplace(path_, far.problem), far.advice)
+                       : refuse(Opening::BuildFailed, far.problem, far.advice);
+    if (const Refusal blocked = blockingPlacing(path_, rebuild); !blocked.problem.isEmpty()) {
+        if (!rebuild)
+            return refuse(Opening::BuildFailed, blocked.problem, blocked.advice);
+        o.look = {State::Refused, cannotReplace(path_, blocked.problem), blocked.lost, blocked.advice};
+        return refused(o.look);
+    }
     if (rebuild) {
-        const Refusal blocked = blockingRebuild(path_);
-        if (!blocked.problem.isEmpty()) {
-            o.look = {State::Refused, blocked.problem, blocked.lost, blocked.advice};
-            return refuse(Opening::Refused, blocked.problem);
-        }
         // nobody takes a hold while this one has the lock alone
         for (const QString& name : files()) {
             if (holdOn(QDir(path_).filePath(name)) != Hold::Free)
@@ -843,16 +1199,18 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
         }
     }
 
-    const QString failed = build(fill, rebuild);
-    if (!failed.isEmpty())
-        return refuse(Opening::BuildFailed, failed);
+    const Failure failed = build(fill, rebuild);
+    if (!failed.problem.isEmpty())
+        return refuse(Opening::BuildFailed, rebuild ? cannotReplace(path_, failed.problem, failed.changed) : failed.problem,
+                      failed.advice);
     o.look = lookUnlocked();
     return holdOpen(Opening::Built);
 }
 
-QString DataFolder::build(const Fill& fill, bool replace)
+DataFolder::Failure DataFolder::build(const Fill& fill, bool replace)
 {
     const QString at = where(path_);
+    const QString again = replace ? QStringLiteral("start with --rebuild-demo again") : QStringLiteral("start again");
     // What builders that ended before their set was whole left (each holds
     // its own folder while it lives; none but this one builds now, unless the
     // lock file was deleted under a build).
@@ -863,12 +1221,12 @@ QString DataFolder::build(const Fill& fill, bool replace)
     }
     // Private until whole: nobody looking at the folder sees a half-made set,
     // and a failure takes away this folder alone.
-    QTemporaryDir work(QDir(path_).filePath(QStringLiteral(".building-XXXXXX")));
+    QTemporaryDir work(QDir(path_).filePath(kBuildFolderName));
     if (!work.isValid())
-        return QStringLiteral("No database can be made in %1: %2").arg(at, work.errorString());
+        return {QStringLiteral("No database can be made in %1: %2").arg(at, work.errorString()), {}};
     Lock own(QDir(work.path()).filePath(kBuilderLock));
     if (!own.openFile() || own.tryTake(Lock::Exclusive) != Lock::Taken)
-        return QStringLiteral("No database can be made in %1: %2").arg(at, own.error());
+        return {QStringLiteral("No database can be made in %1: %2").arg(at, own.error()), {}};
     // the mark every file of this set carries
     const quint32 mark = QRandomGenerator::system()->bounded(1u, 0x7fffffffu);
     try {
@@ -883,10 +1241,13 @@ QString DataFolder::build(const Fill& fill, bool replace)
     } catch (const DbError& e) {
         // the words a save uses, not SQLite's
         if ((e.number() & 0xff) == SQLITE_FULL)
-            return fullDescription();
-        return describeError(e);
+            return {replace ? QStringLiteral("the disk that holds it is full.") : fullDescription(),
+                    replace ? adviceFor(ENOSPC, again) : QString()};
+        if ((e.number() & 0xff) == SQLITE_IOERR)
+            return {describeError(e), adviceFor(EIO, again)};
+        return {describeError(e), {}};
     } catch (const std::exception& e) {
-        return describeError(e);
+        return {describeError(e), {}};
     }
     for (const QString& name : files()) {
         const int fd = ::open(native(QDir(work.path()).filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
@@ -898,52 +1259,68 @@ QString DataFolder::build(const Fill& fill, bool replace)
     return placeBuilt(work, replace);
 }
 
-QString DataFolder::placeBuilt(QTemporaryDir& built, bool replace)
+DataFolder::Failure DataFolder::placeBuilt(QTemporaryDir& built, bool replace)
 {
     const QString work = built.path();
     const QString at = where(path_);
+    const QString again = replace ? QStringLiteral("start with --rebuild-demo again") : QStringLiteral("start again");
     if (!replace) {
         for (const QString& name : files()) {
             struct stat st {};
             if (::lstat(native(QDir(path_).filePath(name)).constData(), &st) == 0)
-                return QStringLiteral("The database file %1 cannot be put in %2: another program put one there "
-                                      "meanwhile.").arg(name, at);
+                return {QStringLiteral("The database file %1 cannot be put in %2: another program put one there "
+                                       "meanwhile.").arg(name, at), {}};
         }
-    } else {
-        const Refusal blocked = blockingRebuild(path_);
-        if (!blocked.problem.isEmpty())
-            return blocked.problem;
     }
-    // From here the new set takes the folder's place, also when this program
-    // is cut short: the next opening finishes the move.
+    // what may have come in the way while the set was built
+    if (const Refusal blocked = blockingPlacing(path_, replace); !blocked.problem.isEmpty())
+        return {blocked.problem, blocked.advice};
+    // Every new file and the folder that holds them reach the disk before the
+    // set is marked whole: a power cut never leaves a set marked whole that is not.
+    const auto notSynced = [&](const QString& what) {
+        const StepFailed failed = stepFailed(what);
+        return Failure{failed.said, adviceFor(failed.error, again)};
+    };
+    for (const QString& name : files()) {
+        if (!syncFile(QDir(work).filePath(name)))
+            return notSynced(QStringLiteral("The new database file %1 cannot be written safely to its disk").arg(name));
+    }
     const QString whole = QDir(work).filePath(kWhole);
     {
         QFile marker(whole);
         if (!marker.open(QIODevice::WriteOnly) || marker.write(replace ? "replace\n" : "new\n") <= 0 || !marker.flush())
-            return QStringLiteral("No database can be made in %1: %2").arg(at, marker.errorString());
+            return {QStringLiteral("No database can be made in %1: %2").arg(at, marker.errorString()), {}};
     }
-    for (const QString& name : files())
-        syncFile(QDir(work).filePath(name));
     if (!syncFile(whole))
-        return QStringLiteral("No database can be made in %1: %2").arg(at, errorText());
-    syncFolder(work);
-    // a replacing cut short is finished by the next opening
-    built.setAutoRemove(!replace);
-    const QString failed = moveSetIn(path_, work, replace);
-    if (!failed.isEmpty()) {
-        if (!replace) {
-            // nothing was put over another's file: what this build moved in goes again
-            for (const QString& name : files()) {
-                if (!QFileInfo::exists(QDir(work).filePath(name)))
-                    ::unlink(native(QDir(path_).filePath(name)).constData());
-            }
-            ::unlink(native(whole).constData());
-        }
-        return failed;
+        return notSynced(QStringLiteral("The file %1 that marks the new set whole cannot be written safely to its disk")
+                             .arg(QDir::toNativeSeparators(whole)));
+    if (!syncFolder(work))
+        return notSynced(QStringLiteral("The folder %1 cannot be written safely to its disk").arg(QDir::toNativeSeparators(work)));
+    // from here the set takes the folder's place, also when this program is
+    // cut short: the next opening finishes the move
+    built.setAutoRemove(false);
+    Moves moves;
+    const StepFailed failed = moveSetIn(path_, work, replace, moves);
+    if (failed.failed()) {
+        // the old files go back where they were, and the set is no longer marked to take their place
+        StepFailed undone = moves.undo();
+        if (!undone.failed() && !syncFolder(path_))
+            undone = stepFailed(QStringLiteral("The data folder %1 cannot be written safely to its disk").arg(at));
+        if (!undone.failed() && ::unlink(native(whole).constData()) != 0)
+            undone = stepFailed(QStringLiteral("%1 cannot be removed").arg(QDir::toNativeSeparators(whole)));
+        if (undone.failed())
+            return {failed.said + QStringLiteral(" Putting the old files back failed as well: ") + undone.said
+                        + QStringLiteral(" The next start puts the new set in place."),
+                    adviceFor(undone.error, QStringLiteral("start again")), true};
+        built.setAutoRemove(true);
+        return {failed.said, adviceFor(failed.error, again)};
     }
     recordSet(markOf(QDir(path_).filePath(files().first())));
-    return QString();
+    ::unlink(native(whole).constData());
+    built.setAutoRemove(true);
+    return {};
 }
+
 QString DataFolder::networkFileSystem() const
 {
     QString existing = path_;

@@ -57,13 +57,17 @@ public:
         enum Outcome {
             Opened,       // the folder is ready and held open
             Built,        // this workstation built it; ready and held open
-            Refused,      // look.problem says why
+            Refused,      // problem says why
             InUse,        // a rebuild asked while another workstation has the folder open
-            BuildFailed,  // problem says why; nothing of the build is left
+            BuildFailed,  // problem says why, and whether the old set is still the one in use
         };
         Outcome outcome = Refused;
         QString problem;
+        QString advice;  // what the user may do about the problem, or empty
         Look look;
+        // One line telling that this opening put in place the set of a build
+        // cut short while it moved it in; empty when there was none.
+        QString finished;
         // Opened: the folder was not ready when this workstation came to it,
         // and another built it meanwhile.
         bool builtElsewhere = false;
@@ -92,6 +96,9 @@ public:
     static quint32 markOf(const QString& file);
     // What a change refused because the data in path is read-only is told.
     static QString readOnlyProblem(const QString& path);
+    // The longest path of a data folder (links followed) whose files SQLite
+    // opens, or in which a set can be built.
+    static int longestPath(bool building);
 
     // The file that guards looking and building: it stays in the folder, and
     // is to be left there.
@@ -99,10 +106,17 @@ public:
 
 private:
     class Lock;
+    // Why a step failed and what to do about it; changed when the old set
+    // could not be put back whole.
+    struct Failure {
+        QString problem;
+        QString advice;
+        bool changed = false;
+    };
     Look lookUnlocked() const;
-    QString build(const Fill& fill, bool replace);
-    QString placeBuilt(QTemporaryDir& work, bool replace);
-    void finishPlacing();
+    Failure build(const Fill& fill, bool replace);
+    Failure placeBuilt(QTemporaryDir& work, bool replace);
+    Failure finishPlacing(QString& told);
     void recordSet(quint32 mark);
     QString holdFiles();
     void letGoOfFiles();
