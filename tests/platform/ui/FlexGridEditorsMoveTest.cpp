@@ -20,13 +20,13 @@ namespace {
 // A family-style grid: names and ages in a text box (ages of digits only), a
 // civil status from a list, a birth date in a mask.
 struct MoveWindow {
+    QStringList told;  // what the window heard, in order (outlives the window, which tells it on closing)
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     FlexGrid* grid = new FlexGrid(window.get());
     QLineEdit* txtFlx = new QLineEdit(window.get());
     QComboBox* cmbFlx = new QComboBox(window.get());
     QLineEdit* mskBirthDate = new QLineEdit(window.get());
     FlexGridEditors* editors = new FlexGridEditors(grid, window.get());
-    QStringList told;  // what the window heard, in order
 
     MoveWindow()
     {
