@@ -143,8 +143,7 @@ void frmIntakeSurveySheet::FCFlexGrid_Click()
 
 void frmIntakeSurveySheet::moveFamilyCell(int row, int col)
 {
-    control<FlexGrid>(QStringLiteral("FCFlexGrid"))->setCurrentCell(row - 1, col);
-    familyEditors()->place();
+    familyEditors()->moveTo(row, col);
 }
 
 void frmIntakeSurveySheet::familyEditorKey(QWidget* editor, int key, bool& handled)

@@ -122,8 +122,14 @@ FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
                 }
                 // Whatever moved the cell (Tab, a key, a click, code), an edit
                 // left behind would write where the user does not look.
-                if (open_.editor && (open_.row != row + 1 || open_.col != col))
-                    closeOpen();
+                if (open_.editor && (open_.row != row + 1 || open_.col != col)) {
+                    // (A list shares its focus with its own box and popup: it closes and opens again.)
+                    if (moving_.row == row + 1 && moving_.col == col && editorFor(col) == open_.editor
+                        && open_.editor->isVisible() && !qobject_cast<QComboBox*>(open_.editor))
+                        carryOpen();
+                    else
+                        closeOpen();
+                }
                 if (row >= 0 && col >= 0)
                     emit cellEntered(row + 1, col);
             });
@@ -230,6 +236,14 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     return editor;
 }
 
+QWidget* FlexGridEditors::moveTo(int row, int col)
+{
+    moving_ = {row, col};
+    grid_->setCurrentCell(row - 1, col);
+    moving_ = {};
+    return place();
+}
+
 void FlexGridEditors::lay(const Editor& e, int row, int col)
 {
     const Options& o = e.options;
@@ -285,6 +299,18 @@ void FlexGridEditors::closeOpen()
     // Its own cell has what it holds already: every change went there, and an
     // editor that writes on leaving has just done so.
     hideEditors();
+}
+
+void FlexGridEditors::carryOpen()
+{
+    // As closeOpen() leaves it, but shown and focused: it writes nowhere until
+    // placed over the new cell, and the window hears that it was left, as
+    // from an editor that closed with the focus.
+    QWidget* editor = open_.editor;
+    const bool focused = QApplication::focusWidget() == editor;
+    open_ = {};
+    if (focused)
+        emit focusLost(editor);
 }
 
 bool FlexGridEditors::openCellInView() const
@@ -391,7 +417,8 @@ void FlexGridEditors::setText(QWidget* editor, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
-        line->selectAll();
+        // All of it selected as selectAll() does, without laying the text out again.
+        line->setSelection(0, int(line->displayText().size()));
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->isEditable()) {
             // What is typed then replaces the value, as in a text box.

@@ -137,6 +137,12 @@ public:
     // (an editor that commits on leaving writes its cell then, as it closes).
     QWidget* place();
     QWidget* place(QWidget* editor);
+    // Moves the current cell to (row, col) (rows from 1) and places its
+    // column's editor over it, as setting the grid's current cell and place()
+    // do. An editor open over the cell left that also serves the new one stays
+    // open across the move (shown, with the focus) and takes the new cell's
+    // text; everything else is as a close and a new place() would leave it.
+    QWidget* moveTo(int row, int col);
     void hideEditors();
     QWidget* visibleEditor() const;
 
@@ -232,6 +238,8 @@ private:
     bool holdsFocus() const;
     // Closes the edit once the current cell has left it.
     void closeOpen();
+    // The edit leaves its cell for the one moveTo() goes to, staying open.
+    void carryOpen();
     // The open editor follows its cell as the grid scrolls, and closes once
     // the cell is out of view.
     void followScroll();
@@ -258,4 +266,9 @@ private:
     bool swallowClick_ = false; // the press of a refused click was eaten; so is its release
     QHash<int, QWidget*> columnEditors_;
     bool loading_ = false; // placing is loading the cell's text into the editor
+    // The cell moveTo() is going to (rows from 1); row 0 when none.
+    struct {
+        int row = 0;
+        int col = -1;
+    } moving_;
 };

@@ -28,12 +28,15 @@
 #include <limits>
 #include <optional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString kSource = QStringLiteral("Embedded server");
 constexpr int kStatementCacheLimit = 400;
 constexpr int kTranslationCacheLimit = 2000;
+constexpr int kProcedureCacheLimit = 1000;
 
 // ---- result columns --------------------------------------------------------
 
@@ -364,32 +367,16 @@ void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
-QString typeBase(const QString& type)
-{
-    return type.section(QLatin1Char('('), 0, 0).trimmed().toLower();
-}
-
-int typeLength(const QString& type)
-{
-    const qsizetype open = type.indexOf(QLatin1Char('('));
-    if (open < 0)
-        return -1;
-    bool ok = false;
-    const int n = type.mid(open + 1).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
-    return ok ? n : -1;
-}
-
 QString plainNumber(double v)
 {
     return QString::number(v, 'g', 15);
 }
 
 // An argument as the server converts it to the parameter's declared type.
-QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
+QVariant convertArgument(const QVariant& v, const ParameterType& type)
 {
     if (isNone(v))
         return QVariant();
-    const QString base = typeBase(p.type);
     const bool isCurrency = v.metaType() == QMetaType::fromType<Currency>();
     const int id = v.metaType().id();
     const bool isNumber = id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong
@@ -399,11 +386,8 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
         return DbError(8114, kSource, QStringLiteral("Error converting data type %1 to %2.")
                                           .arg(QLatin1String(isNumber ? "numeric" : "varchar"), QLatin1String(to)));
     };
-    static const QSet<QString> text{"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname"};
-    static const QSet<QString> ints{"int", "bigint", "smallint", "tinyint", "bit"};
-    static const QSet<QString> reals{"money", "smallmoney", "decimal", "numeric", "float", "real"};
-    static const QSet<QString> dates{"datetime", "smalldatetime", "date", "datetime2"};
-    if (text.contains(base)) {
+    using Kind = ParameterType::Kind;
+    if (type.kind == Kind::Text) {
         QString s;
         if (isCurrency)
             s = v.value<Currency>().toString();
@@ -417,13 +401,13 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
             s = plainNumber(v.toDouble());
         else
             s = v.toString();
-        const int length = typeLength(p.type);
+        const int length = type.length;
         if (length > 0 && s.size() > length)
             s.truncate(length);  // the server cuts an argument to its parameter's length
         return s;
     }
     // a number beyond the parameter's type fails as a column refuses it
-    const auto range = embedded::numericType(p.type);
+    const auto& range = type.range;
     auto fitted = [&](double d) {
         if (!range)
             return d;
@@ -431,15 +415,15 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
             throw DbError(8115, kSource, range->overflow);
         return range->whole ? std::trunc(d) : embedded::scaled(d, range->scale);
     };
-    if (ints.contains(base)) {
+    if (type.kind == Kind::Integer) {
         if (isCurrency)
             return static_cast<qlonglong>(fitted(v.value<Currency>().toDouble()));
         if (isNumber && id != QMetaType::LongLong && id != QMetaType::ULongLong)
-            return base == QLatin1String("bit") ? QVariant(v.toDouble() != 0 ? 1 : 0) : QVariant(static_cast<qlonglong>(fitted(v.toDouble())));
+            return type.isBit() ? QVariant(v.toDouble() != 0 ? 1 : 0) : QVariant(static_cast<qlonglong>(fitted(v.toDouble())));
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return 0;
-        if (base == QLatin1String("bit")) {
+        if (type.isBit()) {
             if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 return 1;
             if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -451,32 +435,32 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
         if (!ok) {
             if (range && digits.match(s).hasMatch())  // beyond even a bigint
                 throw DbError(8115, kSource, range->overflow);
-            throw conversionError(base == QLatin1String("bit") ? "bit" : "int");
+            throw conversionError(type.isBit() ? "bit" : "int");
         }
-        if (base == QLatin1String("bit"))
+        if (type.isBit())
             return n != 0 ? 1 : 0;
         // every qlonglong fits a bigint (whose end, 2^63, is no qlonglong)
-        if (range && base != QLatin1String("bigint")
+        if (range && !type.isBigint()
             && (static_cast<double>(n) >= range->above || static_cast<double>(n) <= range->below))
             throw DbError(8115, kSource, range->overflow);
         return n;
     }
-    if (reals.contains(base)) {
+    if (type.kind == Kind::Real) {
         if (isCurrency)
             return fitted(v.value<Currency>().toDouble());
         if (isNumber)
             return fitted(v.toDouble());
         QString s = v.toString().trimmed();
-        if (s.isEmpty() && base.endsWith(QLatin1String("money")))
+        if (s.isEmpty() && type.isMoney())
             return 0.0;
         s.remove(QLatin1Char(','));
         bool ok = false;
         const double d = s.toDouble(&ok);
         if (!ok)
-            throw conversionError(base.endsWith(QLatin1String("money")) ? "money" : "numeric");
+            throw conversionError(type.isMoney() ? "money" : "numeric");
         return fitted(d);
     }
-    if (dates.contains(base)) {
+    if (type.kind == Kind::Date) {
         if (id == QMetaType::QDate)
             return serverdate::format(v.toDate());
         if (id == QMetaType::QDateTime)
@@ -492,6 +476,47 @@ QVariant convertArgument(const QVariant& v, const ProcedureParameter& p)
     return v;
 }
 
+// A savepoint's statements, written once.
+struct Savepoint {
+    explicit Savepoint(const QString& name)
+        : begin(QStringLiteral("SAVEPOINT ") + name), release(QStringLiteral("RELEASE ") + name),
+          rollbackTo(QStringLiteral("ROLLBACK TO ") + name)
+    {
+    }
+    QString begin;
+    QString release;
+    QString rollbackTo;
+};
+const Savepoint kCallSavepoint(QStringLiteral("qel_call"));
+const Savepoint kBatchSavepoint(QStringLiteral("qel_batch"));
+
+// What a failure names: a statement, or a call and which of its statements.
+// The text is made only when something fails.
+class Where {
+public:
+    Where(const QString& text) : text_(&text) {}
+    Where(const Sql& statement) : statement_(&statement) {}
+    Where(const QString& procedure, const QVariantList& args, int step = 0)
+        : text_(&procedure), args_(&args), step_(step)
+    {
+    }
+    QString text() const
+    {
+        if (statement_)
+            return statement_->describe();
+        if (!args_)
+            return *text_;
+        const QString call = Sql{Sql::Kind::Procedure, *text_, *args_}.describe();
+        return step_ > 0 ? QStringLiteral("%1, statement %2").arg(call).arg(step_) : call;
+    }
+
+private:
+    const QString* text_ = nullptr;
+    const Sql* statement_ = nullptr;
+    const QVariantList* args_ = nullptr;
+    int step_ = 0;
+};
+
 }  // namespace
 
 // ---- the connection's inner workings ----------------------------------------
@@ -502,6 +527,28 @@ struct EmbeddedConnection::Impl {
     EmbeddedConnection* self;
     QHash<QString, sqlite3_stmt*> statements;  // by SQLite text; an entry in use is taken out
     QHash<QString, std::shared_ptr<const tsql::Translation>> translations;
+    // A procedure as this connection calls it, by the name the client wrote.
+    struct KnownProcedure {
+        std::uint64_t generation = 0;  // EmbeddedProcedures::generation() when looked up
+        ProcedureHandle procedure;
+        struct Statement {
+            std::optional<std::vector<int>> markers;  // markersOf
+            sqlite3_stmt* prepared = nullptr;         // kept between calls; taken out while in use
+        };
+        std::vector<Statement> statements;
+        KnownProcedure() = default;
+        KnownProcedure(const KnownProcedure&) = delete;
+        KnownProcedure& operator=(const KnownProcedure&) = delete;
+        ~KnownProcedure() { finalize(); }
+        void finalize()
+        {
+            for (Statement& s : statements) {
+                sqlite3_finalize(s.prepared);
+                s.prepared = nullptr;
+            }
+        }
+    };
+    QHash<QString, std::shared_ptr<KnownProcedure>> procedures;
     TransactionNesting nesting;
     int callDepth = 0;
     // Shown from a call's first wait for another workstation to its end.
@@ -516,7 +563,7 @@ struct EmbeddedConnection::Impl {
 
     sqlite3* db() const { return self->db_; }
 
-    DbError sqliteError(const QString& what) const
+    DbError sqliteError(const Where& what) const
     {
         const int code = sqlite3_extended_errcode(db());
         if ((code & 0xff) == SQLITE_BUSY)
@@ -533,7 +580,7 @@ struct EmbeddedConnection::Impl {
             && std::strncmp(sqlite3_errmsg(db()), embedded::kOverflowPrefix, std::strlen(embedded::kOverflowPrefix)) == 0)
             return DbError(8115, kSource, QString::fromUtf8(sqlite3_errmsg(db())));
         return DbError(code, kSource,
-                       QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db())), what));
+                       QStringLiteral("%1 (in: %2)").arg(QString::fromUtf8(sqlite3_errmsg(db())), what.text()));
     }
 
     static DbError busyError(int code) { return DbError(code, kSource, busyDescription(), QStringLiteral("HYT00")); }
@@ -549,7 +596,7 @@ struct EmbeddedConnection::Impl {
     }
 
     // A prepared statement, from the cache when there; give it back with release().
-    sqlite3_stmt* acquire(const QString& text, const QString& what)
+    sqlite3_stmt* acquire(const QString& text, const Where& what)
     {
         const auto found = statements.find(text);
         if (found != statements.end()) {
@@ -583,6 +630,8 @@ struct EmbeddedConnection::Impl {
 
     void clearStatements()
     {
+        for (const std::shared_ptr<KnownProcedure>& known : std::as_const(procedures))
+            known->finalize();
         for (sqlite3_stmt* st : std::as_const(statements))
             sqlite3_finalize(st);
         statements.clear();
@@ -592,10 +641,39 @@ struct EmbeddedConnection::Impl {
         Impl& d;
         QString text;
         sqlite3_stmt* st;
-        Lease(Impl& impl, const QString& t, const QString& what) : d(impl), text(t), st(impl.acquire(t, what)) {}
+        Lease(Impl& impl, const QString& t, const Where& what) : d(impl), text(t), st(impl.acquire(t, what)) {}
         ~Lease() { d.release(text, st); }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
+    };
+
+    // A procedure's statement, prepared once and kept by the procedure: no
+    // look-up of its text in the cache on each call.
+    struct KeptLease {
+        Impl& d;
+        KnownProcedure::Statement& kept;
+        const QString& text;
+        sqlite3_stmt* st;
+        KeptLease(Impl& impl, KnownProcedure::Statement& k, const QString& t, const Where& what)
+            : d(impl), kept(k), text(t), st(std::exchange(k.prepared, nullptr))
+        {
+            if (!st)
+                st = d.acquire(text, what);
+        }
+        ~KeptLease()
+        {
+            if (!st)
+                return;
+            if (kept.prepared || !d.db()) {
+                d.release(text, st);
+                return;
+            }
+            // Every marker is bound again by the next call: the values' buffers serve it.
+            sqlite3_reset(st);
+            kept.prepared = st;
+        }
+        KeptLease(const KeptLease&) = delete;
+        KeptLease& operator=(const KeptLease&) = delete;
     };
 
     std::shared_ptr<const tsql::Translation> translation(const QString& text)
@@ -611,7 +689,7 @@ struct EmbeddedConnection::Impl {
     }
 
     // Steps the statement to its end; keeps the rows when asked.
-    void collect(sqlite3_stmt* st, bool wantRows, const QString& what, Outcome& out)
+    void collect(sqlite3_stmt* st, bool wantRows, const Where& what, Outcome& out)
     {
         const int columns = sqlite3_column_count(st);
         if (columns == 0 || !wantRows) {
@@ -657,31 +735,31 @@ struct EmbeddedConnection::Impl {
     }
 
     // Undoes a savepoint after a failure; the transaction may already be gone.
-    void rollbackTo(const QString& name)
+    void rollbackTo(const Savepoint& savepoint)
     {
         if (sqlite3_get_autocommit(db())) {
             nesting.reset();  // SQLite ended the whole transaction itself
             return;
         }
         try {
-            exec(QStringLiteral("ROLLBACK TO ") + name);
-            exec(QStringLiteral("RELEASE ") + name);
+            exec(savepoint.rollbackTo);
+            exec(savepoint.release);
         } catch (const DbError&) {
             // the first error is the one to report
         }
     }
 
     template <class F>
-    Outcome atomically(const QString& savepoint, F&& body)
+    Outcome atomically(const Savepoint& savepoint, F&& body)
     {
         // Outside a transaction the savepoint is one, and its release the
         // commit: when that gives up, the whole goes at once (a second
         // release would only wait again).
         const bool whole = sqlite3_get_autocommit(db());
-        exec(QStringLiteral("SAVEPOINT ") + savepoint);
+        exec(savepoint.begin);
         try {
             Outcome out = body();
-            exec(QStringLiteral("RELEASE ") + savepoint);
+            exec(savepoint.release);
             return out;
         } catch (...) {
             if (whole)
@@ -692,11 +770,11 @@ struct EmbeddedConnection::Impl {
         }
     }
 
-    Outcome runStatements(const tsql::Translation& tr, const QVariantList& values, const QString& what, bool wantRows)
+    Outcome runStatements(const tsql::Translation& tr, const QVariantList& values, const Where& what, bool wantRows)
     {
         if (tr.markerCount != values.size())
             throw DbError(-1, kSource, QStringLiteral("The statement has %1 parameter marker(s) but %2 value(s) were given (in: %3)")
-                                           .arg(tr.markerCount).arg(values.size()).arg(what));
+                                           .arg(tr.markerCount).arg(values.size()).arg(what.text()));
         auto body = [&] {
             Outcome out;
             const qint64 before = sqlite3_total_changes64(db());
@@ -716,28 +794,48 @@ struct EmbeddedConnection::Impl {
             return out;
         };
         if (tr.statements.size() > 1)
-            return atomically(QStringLiteral("qel_batch"), body);
+            return atomically(kBatchSavepoint, body);
         return body();
+    }
+
+    // The procedure a name finds, looked up once: again only once a procedure
+    // was registered or removed since.
+    std::shared_ptr<KnownProcedure> knownProcedure(const QString& procedure)
+    {
+        const std::uint64_t generation = EmbeddedProcedures::generation();
+        const auto found = procedures.constFind(procedure);
+        if (found != procedures.constEnd() && (*found)->generation == generation)
+            return *found;
+        const QualifiedName q = splitQualifiedName(procedure);
+        const QString database = q.database.isEmpty() ? QStringLiteral("QEL") : tsql::canonicalDatabase(q.database);
+        if (database.isEmpty())
+            throw DbError(911, kSource, QStringLiteral("Database '%1' does not exist.").arg(q.database));
+        ProcedureHandle p = EmbeddedProcedures::find(database, q.object);
+        if (!p)
+            throw DbError(2812, kSource, QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+        auto known = std::make_shared<KnownProcedure>();
+        known->generation = generation;
+        known->statements.resize(p->statements.size());
+        known->procedure = std::move(p);
+        if (procedures.size() >= kProcedureCacheLimit)
+            procedures.clear();
+        procedures.insert(procedure, known);
+        return known;
     }
 
     // outputCount: output parameters bound after the arguments.
     Outcome callProcedure(const QString& procedure, const QVariantList& args, bool wantRows, int outputCount = 0)
     {
-        const QString what = Sql{Sql::Kind::Procedure, procedure, args}.describe();
-        const QualifiedName q = splitQualifiedName(procedure);
-        const QString database = q.database.isEmpty() ? QStringLiteral("QEL") : tsql::canonicalDatabase(q.database);
-        if (database.isEmpty())
-            throw DbError(911, kSource, QStringLiteral("Database '%1' does not exist.").arg(q.database));
-        const ProcedureHandle p = EmbeddedProcedures::find(database, q.object);
-        if (!p)
-            throw DbError(2812, kSource, QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+        // held for the whole call: a procedure written in C++ may call others
+        const std::shared_ptr<KnownProcedure> known = knownProcedure(procedure);
+        const ProcedureDefinition& p = *known->procedure;
         const qsizetype outputsFrom = args.size();
-        if (outputsFrom + outputCount > p->parameters.size())
-            throw DbError(8144, kSource, QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(p->name));
+        if (outputsFrom + outputCount > p.parameters.size())
+            throw DbError(8144, kSource, QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(p.name));
         QVariantList values;
-        values.reserve(p->parameters.size());
-        for (int i = 0; i < p->parameters.size(); ++i) {
-            const ProcedureParameter& param = p->parameters[i];
+        values.reserve(p.parameters.size());
+        for (int i = 0; i < p.parameters.size(); ++i) {
+            const ProcedureParameter& param = p.parameters[i];
             if (i >= outputsFrom && i < outputsFrom + outputCount) {
                 if (!param.output)
                     throw DbError(8162, kSource, QStringLiteral("The formal parameter \"%1\" was not declared as an OUTPUT "
@@ -745,28 +843,28 @@ struct EmbeddedConnection::Impl {
                                                      .arg(param.name));
                 values.append(QVariant());
             } else if (i < args.size())
-                values.append(convertArgument(args[i], param));
+                values.append(convertArgument(args[i], p.types[i]));
             else if (param.hasDefault)
                 values.append(param.defaultValue);
             else
                 throw DbError(201, kSource, QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
-                                                .arg(p->name, param.name));
+                                                .arg(p.name, param.name));
         }
-        return atomically(QStringLiteral("qel_call"), [&] {
+        return atomically(kCallSavepoint, [&] {
             Outcome out;
             const qint64 before = sqlite3_total_changes64(db());
-            if (p->native) {
-                out.result = p->native(*self, values);
+            if (p.native) {
+                out.result = p.native(*self, values);
                 out.hasResult = out.result.isOpen();
             } else {
-                int n = 0;
-                for (const tsql::Statement& s : p->statements) {
-                    ++n;
-                    const QString where = QStringLiteral("%1, statement %2").arg(what).arg(n);
-                    Lease lease(*this, s.text, where);
+                for (int n = 0; n < p.statements.size(); ++n) {
+                    const Where where(procedure, args, n + 1);
+                    KeptLease lease(*this, known->statements[n], p.statements[n].text, where);
                     if (!lease.st)
                         continue;
-                    bindParameters(lease.st, *p, values);
+                    const std::vector<int>& markers = markersOf(*known, n, lease.st);
+                    for (size_t k = 0; k < markers.size(); ++k)
+                        bindValue(lease.st, int(k) + 1, values[markers[k]]);
                     Outcome step;
                     collect(lease.st, wantRows, where, step);
                     if (step.hasResult)
@@ -775,14 +873,22 @@ struct EmbeddedConnection::Impl {
             }
             out.changes = static_cast<long>(sqlite3_total_changes64(db()) - before);
             for (qsizetype i = outputsFrom; i < outputsFrom + outputCount; ++i)
-                out.outputs.append(convertArgument(values[i], p->parameters[i]));
+                out.outputs.append(convertArgument(values[i], p.types[i]));
             return out;
         });
     }
 
-    static void bindParameters(sqlite3_stmt* st, const ProcedureDefinition& p, const QVariantList& values)
+    // The parameter each marker of the procedure's statement n takes, found
+    // by name (any case) at the statement's first run on this connection.
+    static const std::vector<int>& markersOf(KnownProcedure& known, int n, sqlite3_stmt* st)
     {
+        std::optional<std::vector<int>>& mapped = known.statements[n].markers;
+        if (mapped)
+            return *mapped;
+        const ProcedureDefinition& p = *known.procedure;
+        std::vector<int> markers;
         const int count = sqlite3_bind_parameter_count(st);
+        markers.reserve(count);
         for (int i = 1; i <= count; ++i) {
             const char* raw = sqlite3_bind_parameter_name(st, i);
             const QString name = raw ? QString::fromUtf8(raw) : QStringLiteral("?");
@@ -794,8 +900,10 @@ struct EmbeddedConnection::Impl {
             if (index < 0)
                 throw DbError(137, kSource, QStringLiteral("Must declare the scalar variable \"%1\" (in: procedure %2).")
                                                 .arg(name, p.name));
-            bindValue(st, i, values[index]);
+            markers.push_back(index);
         }
+        mapped = std::move(markers);
+        return *mapped;
     }
 
     Outcome run(const Sql& statement, bool wantRows)
@@ -812,7 +920,7 @@ struct EmbeddedConnection::Impl {
                 args.append(a.valueIndex >= 0 ? statement.values[a.valueIndex] : a.literal);
             return callProcedure(tr->procedure, args, wantRows);
         }
-        return runStatements(*tr, statement.values, statement.describe(), wantRows);
+        return runStatements(*tr, statement.values, Where(statement), wantRows);
     }
 
     // Runs a public call: errors land in the connection's list, and the list

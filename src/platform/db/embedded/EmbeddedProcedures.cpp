@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -26,6 +28,17 @@ Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+std::atomic<std::uint64_t> registrations{0};
+
+// Each parameter's type read once, as the definition is made.
+void readTypes(ProcedureDefinition& p)
+{
+    p.types.clear();
+    p.types.reserve(p.parameters.size());
+    for (const ProcedureParameter& parameter : std::as_const(p.parameters))
+        p.types.append(ParameterType::of(parameter.type));
 }
 
 QString requireDatabase(const QString& database)
@@ -117,11 +130,13 @@ void EmbeddedProcedures::registerProcedure(const QString& database, const QStrin
     p->database = requireDatabase(database);
     p->name = name.trimmed();
     p->parameters = parameters;
+    readTypes(*p);
     p->native = std::move(procedure);
     p->source = QStringLiteral("C++");
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.registered.insert(keyOf(p->database, p->name), p);
+    ++registrations;
 }
 
 void EmbeddedProcedures::registerProcedure(const QString& database, const QString& name, const QString& parameters,
@@ -137,6 +152,7 @@ void EmbeddedProcedures::registerScript(const QString& database, const QString& 
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.registered.insert(keyOf(d, name), p);
+    ++registrations;
 }
 
 void EmbeddedProcedures::unregisterProcedure(const QString& database, const QString& name)
@@ -144,6 +160,40 @@ void EmbeddedProcedures::unregisterProcedure(const QString& database, const QStr
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.registered.remove(keyOf(tsql::canonicalDatabase(database), name));
+    ++registrations;
+}
+
+std::uint64_t EmbeddedProcedures::generation()
+{
+    return registrations.load();
+}
+
+ParameterType ParameterType::of(const QString& declared)
+{
+    static const QSet<QString> text{"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname"};
+    static const QSet<QString> ints{"int", "bigint", "smallint", "tinyint", "bit"};
+    static const QSet<QString> reals{"money", "smallmoney", "decimal", "numeric", "float", "real"};
+    static const QSet<QString> dates{"datetime", "smalldatetime", "date", "datetime2"};
+    ParameterType t;
+    t.base = declared.section(QLatin1Char('('), 0, 0).trimmed().toLower();
+    if (text.contains(t.base))
+        t.kind = Kind::Text;
+    else if (ints.contains(t.base))
+        t.kind = Kind::Integer;
+    else if (reals.contains(t.base))
+        t.kind = Kind::Real;
+    else if (dates.contains(t.base))
+        t.kind = Kind::Date;
+    const qsizetype open = declared.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        bool ok = false;
+        const int n = declared.mid(open + 1).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
+        if (ok)
+            t.length = n;
+    }
+    if (t.kind == Kind::Integer || t.kind == Kind::Real)
+        t.range = embedded::numericType(declared);
+    return t;
 }
 
 ProcedureHandle EmbeddedProcedures::find(const QString& database, const QString& name)
@@ -270,6 +320,7 @@ ProcedureHandle EmbeddedProcedures::parseScript(const QString& database, const Q
         }
     }
     p->parameters = parseParameters(declaration, where);
+    readTypes(*p);
     for (const tsql::Tokens& statement : tsql::splitStatements(tsql::tokenize(text)))
         p->statements.append(tsql::translateStatement(statement));
     return p;

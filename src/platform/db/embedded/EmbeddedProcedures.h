@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnRules.h"
 #include "TsqlRewriter.h"
 #include "platform/db/Recordset.h"
 
@@ -8,8 +9,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EmbeddedConnection;
 
@@ -22,6 +25,21 @@ struct ProcedureParameter {
     bool output = false;    // declared OUTPUT
 };
 
+// What a parameter's declared type asks of an argument, read once when the
+// procedure is loaded: every call converts its arguments by it.
+struct ParameterType {
+    enum class Kind { Text, Integer, Real, Date, Other };
+    Kind kind = Kind::Other;
+    QString base;                               // "varchar", "money", ... in lower case
+    int length = -1;                            // "varchar(10)": 10; -1 when none is given
+    std::optional<embedded::NumericType> range; // what a number of the type holds
+    bool isBit() const { return base == QLatin1String("bit"); }
+    bool isBigint() const { return base == QLatin1String("bigint"); }
+    bool isMoney() const { return base.endsWith(QLatin1String("money")); }
+
+    static ParameterType of(const QString& declared);
+};
+
 // A procedure written in C++, for logic SQLite cannot state. It gets one value
 // per declared parameter (defaults filled in, converted to the declared types)
 // and runs inside the call's savepoint: a throw undoes what it wrote. What it
@@ -32,6 +50,7 @@ struct ProcedureDefinition {
     QString database;  // canonical: "QEL", "PATIENT_DATA", ...
     QString name;      // as declared
     QList<ProcedureParameter> parameters;
+    QList<ParameterType> types;         // one for each parameter, in order
     QList<tsql::Statement> statements;  // a procedure file's statements, translated
     NativeProcedure native;             // set for a procedure written in C++
     QString source;                     // the file it came from, or "C++"
@@ -53,6 +72,9 @@ public:
     // A procedure in the file format, from text (tests, tools).
     static void registerScript(const QString& database, const QString& name, const QString& text);
     static void unregisterProcedure(const QString& database, const QString& name);
+    // Changes with every registration and removal: a procedure a connection
+    // looked up earlier under the same number is still the one a name finds.
+    static std::uint64_t generation();
 
     // The procedure, or null when there is none. Throws DbError when its file
     // cannot be read as a procedure.

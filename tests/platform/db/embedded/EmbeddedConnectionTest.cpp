@@ -260,6 +260,54 @@ TEST_F(ProcedureTest, AFailingProcedureLeavesNothingWritten)
     EXPECT_EQ(scalar(db(), s("select count(*) from BILLING..tbBillDailyBill where IdNum = ?"), {s("900001")}).toInt(), 1);
 }
 
+// A connection keeps what it learnt of a procedure from call to call; a
+// procedure registered again or removed meanwhile is called as it is now.
+TEST_F(ProcedureTest, AProcedureRegisteredAgainIsCalledAsItIsNow)
+{
+    const QString name = s("sp_Test_Again");
+    const Sql first = call(s("QEL..sp_Test_Again"), {s("ABCDEFG"), s("SANTOS")});
+    EmbeddedProcedures::registerScript(s("QEL"), name, s(
+        "-- PARAMETERS: @Code varchar(3), @Name varchar(50)\n"
+        "SELECT @code AS Code, @NAME AS Name;\n"));
+    for (int twice = 0; twice < 2; ++twice) {
+        Recordset rs = db().open(first);
+        EXPECT_EQ(rs.text(s("Code")), s("ABC"));
+        EXPECT_EQ(rs.text(s("Name")), s("SANTOS"));
+    }
+
+    // The same statement over parameters declared in another order, of other types.
+    EmbeddedProcedures::registerScript(s("QEL"), name, s(
+        "-- PARAMETERS: @Name varchar(50), @Code int\n"
+        "SELECT @code AS Code, @NAME AS Name;\n"));
+    Recordset rs = db().open(call(s("QEL..sp_Test_Again"), {s("REYES"), s("42")}));
+    EXPECT_EQ(rs.value(s("Code")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.value(s("Code")).toLongLong(), 42);
+    EXPECT_EQ(rs.text(s("Name")), s("REYES"));
+    EXPECT_EQ(errorOf([&] { db().open(first); }), s("Error converting data type varchar to int."));
+
+    // A name no parameter declares fails every call, naming the call and its statement,
+    // and what the call wrote before it is undone.
+    EmbeddedProcedures::registerScript(s("QEL"), name, s(
+        "-- PARAMETERS: @Code varchar(10)\n"
+        "INSERT INTO tbQELEmployee (EmployeeCode, LastName, FirstName) VALUES (@Code, 'HALF', 'WRITTEN');\n"
+        "UPDATE tbQELEmployee SET LastName = @Undeclared WHERE EmployeeCode = @Code;\n"
+        "SELECT * FROM tbNoSuchTable WHERE EmployeeCode = @Code;\n"));
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(errorOf([&] { db().execute(call(s("QEL..sp_Test_Again"), {s("T300")})); }),
+                  s("Must declare the scalar variable \"@Undeclared\" (in: procedure sp_Test_Again)."));
+    }
+    EmbeddedProcedures::registerScript(s("QEL"), name, s(
+        "-- PARAMETERS: @Code varchar(10)\n"
+        "INSERT INTO tbQELEmployee (EmployeeCode, LastName, FirstName) VALUES (@Code, 'HALF', 'WRITTEN');\n"
+        "SELECT * FROM tbNoSuchTable WHERE EmployeeCode = @Code;\n"));
+    EXPECT_TRUE(errorOf([&] { db().execute(call(s("QEL..sp_Test_Again"), {s("T300")})); })
+                    .endsWith(s("(in: QEL..sp_Test_Again (1 argument(s)), statement 2)")));
+    EXPECT_EQ(scalar(db(), s("select count(*) from tbQELEmployee where EmployeeCode = 'T300'")).toInt(), 0);
+
+    EmbeddedProcedures::unregisterProcedure(s("QEL"), name);
+    EXPECT_EQ(errorOf([&] { db().open(first); }), s("Could not find stored procedure 'QEL..sp_Test_Again'."));
+}
+
 TEST_F(ProcedureTest, InformationSchemaCountsParameters)
 {
     const QString count = s("select COUNT(1) as ParamCount from %1 where specific_name = ?");
