@@ -704,13 +704,13 @@ namespace {
 // An ER visit of the admission's patient that ends as the admission begins.
 #define ER_BEFORE(admission) "SELECT 1 FROM PATIENT_DATA..tbOutPatient O WHERE O.HospNum = " admission ".HospNum " \
                              "AND O.OPDType = 'E' AND O.DcrDate = " admission ".AdmDate"
-// The unit's records of a stay, with the moment each is dated.
-#define UNIT_RECORDS "(SELECT IDNum, InterviewDate AS At FROM tbQELIntakeSheet UNION ALL " \
-                     "SELECT IdNum, AssessDate FROM tbQELAssessment UNION ALL " \
-                     "SELECT IDNum, AssessDate FROM tbQELAssessmentReferral UNION ALL " \
-                     "SELECT IDNum, InterviewDate FROM tbQELAssessmentToolRecord UNION ALL " \
-                     "SELECT IDNum, TransDate FROM tbQELProgressNotes UNION ALL " \
-                     "SELECT IDNum, UpdatedDate FROM tbQELCaseHistory)"
+// The unit's records of a stay, with the moment each is dated (an intake sheet keeps a day only).
+#define UNIT_RECORDS "(SELECT IDNum, InterviewDate AS At, 1 AS DayOnly FROM tbQELIntakeSheet UNION ALL " \
+                     "SELECT IdNum, AssessDate, 0 FROM tbQELAssessment UNION ALL " \
+                     "SELECT IDNum, AssessDate, 0 FROM tbQELAssessmentReferral UNION ALL " \
+                     "SELECT IDNum, InterviewDate, 0 FROM tbQELAssessmentToolRecord UNION ALL " \
+                     "SELECT IDNum, TransDate, 0 FROM tbQELProgressNotes UNION ALL " \
+                     "SELECT IDNum, UpdatedDate, 0 FROM tbQELCaseHistory)"
 // A diagnosis as written, and the same without its punctuation and spacing.
 #define SPELLINGS "(SELECT D, replace(replace(replace(replace(D, '-', ''), ' ', ''), ',', ''), '.', '') AS Bare " \
                   "FROM (SELECT AdmDiagnosis AS D FROM PATIENT_DATA..tbPatient UNION " \
@@ -781,7 +781,8 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
         {"the unit's records of a stay (intake sheets, interviews, assessments, tool records, notes, case histories) "
          "are dated from its beginning on",
          "SELECT count(*) FROM " UNIT_RECORDS,
-         "SELECT count(*) FROM " UNIT_RECORDS " R JOIN " STAYS " V ON V.IdNum = R.IDNum WHERE R.At < V.AdmDate"},
+         "SELECT count(*) FROM " UNIT_RECORDS " R JOIN " STAYS " V ON V.IdNum = R.IDNum "
+         "WHERE R.DayOnly = 0 AND R.At < V.AdmDate OR R.DayOnly = 1 AND date(R.At) < date(V.AdmDate)"},
         {"a progress note is typed no earlier than what it tells of, and revoked no earlier than it is typed",
          "SELECT count(*) FROM tbQELProgressNotes",
          "SELECT count(*) FROM tbQELProgressNotes WHERE EntryDate < TransDate OR PNDelDate < EntryDate"},
