@@ -1226,7 +1226,6 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoReports::create(connection, options, summary);
         DemoStatements::create(connection, summary);
         DemoAssessments::number(connection);
-        DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoRecommendations::create(connection);
@@ -1236,6 +1235,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoFamily::create(connection);
         DemoHousehold::create(connection);
         DemoAdultElderly::create(connection);
+        DemoProgressNotes::create(connection);  // its informants are of the households
         DemoStatementShares::create(connection);
         summary.billLines += DemoLedger::create(connection);
         DemoNumbers::caseNumbers(connection);
