@@ -1231,9 +1231,9 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoToolRecords::create(connection);
-        DemoChildAssessments::create(connection);
         DemoFamily::create(connection);
         DemoHousehold::create(connection);
+        DemoChildAssessments::create(connection);
         DemoAdultElderly::create(connection);
         DemoProgressNotes::create(connection);  // its informants are of the households
         DemoStatementShares::create(connection);

@@ -1248,6 +1248,16 @@ namespace {
 #define CHILDREN_BY(hosp, at) "(SELECT count(*) FROM tbQELFamilyComposition C WHERE C.HospNum = " hosp " " \
                               "AND C.Relationship IN ('SON', 'DAUGHTER', 'CHILD') AND " BORN("C") " <= date(" at "))"
 
+// What a child's pages tell of the household (the parents named, how many live together), with the size of
+// the household the unit recorded.
+#define CHILD_SAYS "(SELECT T.Hospnum AS HospNum, lower(IFNULL(T.txtATChildAns4, '') || '|' || IFNULL(T.txtATChildAns16, '') " \
+                   "|| '|' || IFNULL(T.txtATChildAns21, '') || '|' || IFNULL(T.txtATChildAns40, '') || '|' " \
+                   "|| IFNULL(T.txtATChildAns7, '') || '|' || IFNULL(T.txtATChildAns19, '')) AS Said, " \
+                   "1 + (SELECT count(*) FROM tbQELFamilyComposition F WHERE F.HospNum = T.Hospnum) AS Size " \
+                   "FROM tbQELChild_AT_CSData_Tab T)"
+#define HAS_PARENT(hosp, relation, sex) "EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = " hosp \
+                                        " AND (F.Relationship = '" relation "' OR F.Relationship = 'PARENT' AND F.Sex = '" sex "'))"
+
 // The demo at the moments of its day, and one made at noon on the first of March of next year; each with the
 // demo users' accounts.
 void expectEveryDemoDayHolds(std::initializer_list<DemoRule> rules)
@@ -1332,6 +1342,13 @@ TEST(DemoData, ItsPeopleFitTheirHouseholdsStaysAndAccounts)
          CATEGORIES "WHERE R.Category = '11' AND (M.CivilStatus NOT IN ('W', 'X') OR NOT EXISTS (SELECT 1 "
          "FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum AND F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') "
          "AND " BORN("F") " <= date(V.AdmDate)))"},
+        {"a child's pages tell of the child's own household: a father or a mother only where it has one, and as "
+         "many living together as it holds",
+         "SELECT count(*) FROM " CHILD_SAYS,
+         "SELECT count(*) FROM " CHILD_SAYS " C WHERE C.Said LIKE '%father%' AND NOT " HAS_PARENT("C.HospNum", "FATHER", "M") " "
+         "OR replace(C.Said, 'grandmother', '') LIKE '%mother%' AND NOT " HAS_PARENT("C.HospNum", "MOTHER", "F") " "
+         "OR EXISTS (SELECT 1 FROM " NUMBERS " N WHERE N.n <> C.Size "
+         "           AND (C.Said LIKE '%family of ' || N.Word || ';%' OR C.Said LIKE '%|' || N.Word || ' people%'))"},
         {"a housewife has married: no patient who never married keeps house, on any record",
          "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE Occupation = 'HOUSEWIFE'",
          "SELECT count(*) FROM (SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE CivilStatus = 'S' AND Occupation = 'HOUSEWIFE' "
