@@ -225,7 +225,8 @@ void start(EmbeddedConnection& connection)
 
 void finish(EmbeddedConnection& connection)
 {
-    runDemoScript(connection, "DROP VIEW temp.demo_expense_list; DROP VIEW temp.demo_spending; DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; "
+    runDemoScript(connection, "DROP VIEW temp.demo_expense_list; DROP VIEW temp.demo_spending; "
+                              "DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; "
                               "DROP TABLE temp.demo_category_fit; DROP TABLE IF EXISTS temp.demo_first_name");
 }
 
