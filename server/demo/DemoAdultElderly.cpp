@@ -82,6 +82,7 @@ SELECT G.HospNum, G.IdNum, F.FamilyID, F.MemberName, F.Relationship, F.Occupatio
 FROM temp.demo_at_age G JOIN main.tbQELFamilyComposition F ON F.HospNum = G.HospNum
 WHERE G.Age >= 60
   AND substr(F.BirthDate, 7, 4) || '-' || substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2) <= date(G.At);
+CREATE INDEX temp.ix_demo_elder_member ON demo_elder_member (HospNum, IdNum);
 CREATE TEMP TABLE demo_elder_family AS
 SELECT G.HospNum, G.IdNum,
        (SELECT count(*) FROM temp.demo_elder_member E WHERE E.HospNum = G.HospNum AND E.IdNum = G.IdNum

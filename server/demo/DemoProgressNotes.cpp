@@ -134,6 +134,7 @@ FROM (SELECT N.ARRNum, N.k, 'PATIENT' AS Informant, 0 AS o FROM temp.demo_note_t
       JOIN main.tbQELFamilyComposition F ON F.HospNum = N.HospNum
        AND substr(F.BirthDate, 7, 4) || '-' || substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)
            <= date(N.Told, '-15 years')) T;
+CREATE INDEX temp.ix_demo_teller ON demo_teller (ARRNum, k, r);
 
 INSERT INTO main.tbQELProgressNotes (HospNum, IDNum, TransDate, Informant, Venue, Purpose, ActionTaken, Result, Plan,
                                      UserID, EntryDate, PNStatus, PNDelUserID, PNDelDate)
