@@ -23,7 +23,8 @@ INSERT OR IGNORE INTO main.tbQELReferralSourceType (ReferralTypeID, ReferralType
     (5, 'GOVERNMENT AGENCY', 'A'), (6, 'NON-GOVERNMENT ORGANIZATION', 'A'), (7, 'RADIO/TV (OLD LIST)', 'I');
 )SQL";
 
-// The interview is dated on the day of the admission's latest record.
+// The interview is dated on the day of the admission's latest record: every
+// other record's, and every solo parent's (whose household the unit records).
 const char* const kInterviews = R"SQL(
 INSERT OR IGNORE INTO main.tbQELAssessment (HospNum, IdNum, AssessDate, txtSWAssesment, txtSWRecommendations)
 SELECT A.HospNum, A.IDNum, A.AssessDate,
@@ -42,7 +43,7 @@ SELECT A.HospNum, A.IDNum, A.AssessDate,
 FROM main.tbQELAssessmentReferral A
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
 WHERE A.ARRNum = (SELECT MAX(B.ARRNum) FROM main.tbQELAssessmentReferral B WHERE B.IDNum = A.IDNum)
-  AND A.ARRNum % 2 = 0;
+  AND (A.ARRNum % 2 = 0 OR A.CaseCategoryID = '11');
 )SQL";
 
 void run(sqlite3* db, const char* script)

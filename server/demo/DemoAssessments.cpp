@@ -32,11 +32,12 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
 )SQL";
 
 // The visit each classified patient's record belongs to: the last one
-// before the class expired (else the first), and the patient's first visit
-// for the older record. The unit assesses a patient two hours after the
-// arrival, or in its hours after that, and a clinic's patient while the visit
-// lasts: a visit it has not come to by its last working moment has no record
-// yet.
+// assessed before the class expired, and the patient's first visit for the
+// older record. The unit assesses a patient two hours after the
+// arrival, or in its hours after that, a clinic's patient while the visit
+// lasts, and an ER patient half an hour after the arrival while the patient
+// is still in the ER: a visit it has not come to by its last working moment,
+// or that ended before it could, has no record.
 const char* const kVisits = R"SQL(
 CREATE TEMP TABLE demo_arr AS
 WITH V AS (
@@ -44,11 +45,14 @@ WITH V AS (
         SELECT HospNum, IdNum, AdmDate,
                CASE WHEN Kind = 'O' AND DcrDate IS NOT NULL
                     THEN strftime('%Y-%m-%d %H:%M:00.000', (julianday(AdmDate) + julianday(DcrDate)) / 2)
-                    ELSE demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours')) END AS Assessed
+                    WHEN Kind = 'E' THEN demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+30 minutes'))
+                    ELSE demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+2 hours')) END AS Assessed,
+               Kind, DcrDate
         FROM (SELECT HospNum, IdNum, AdmDate, DcrDate, 'I' AS Kind FROM PATIENT_DATA.tbPatient
               UNION ALL
               SELECT HospNum, IdNum, AdmDate, DcrDate, OPDType FROM PATIENT_DATA.tbOutPatient))
     WHERE Assessed <= (SELECT UnitNow FROM temp.demo_clock)
+      AND (Kind <> 'E' OR Assessed < IFNULL(DcrDate, '9999-12-31'))
 ),
 C AS (
     SELECT V.HospNum, V.IdNum, V.AdmDate, V.Assessed, M.QELDiscountExpiry,
@@ -59,7 +63,7 @@ C AS (
            FIRST_VALUE(V.AdmDate) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAdmDate,
            FIRST_VALUE(V.Assessed) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAssessed
     FROM V JOIN PATIENT_DATA.tbMaster M ON M.HospNum = V.HospNum
-    WHERE M.QELNum IS NOT NULL
+    WHERE M.QELNum IS NOT NULL AND date(V.Assessed) <= date(M.QELDiscountExpiry)
 )
 SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate, FirstAssessed,
        CAST(HospNum AS INTEGER) AS h,
@@ -127,6 +131,12 @@ UPDATE PATIENT_DATA.tbMaster
 SET QELDiscountValidity = D.Intake
 FROM temp.demo_arr D
 WHERE D.HospNum = PATIENT_DATA.tbMaster.HospNum;
+
+-- A class comes from the record that gives it: a card holder the unit has not assessed (every visit came
+-- after its last working moment, or left the ER before it came) holds no class and no case number yet.
+UPDATE PATIENT_DATA.tbMaster
+SET QELNum = NULL, QELClassification = NULL, QELDiscountExpiry = NULL
+WHERE QELNum IS NOT NULL AND HospNum NOT IN (SELECT HospNum FROM temp.demo_arr);
 
 INSERT OR REPLACE INTO main.tbQELCaseHistory (HospNum, IDNum, docs, casestatus, activityid, Active, UpdatedBy, UpdatedDate)
 SELECT D.HospNum, D.IdNum,

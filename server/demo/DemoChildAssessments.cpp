@@ -9,7 +9,9 @@ namespace DemoChildAssessments {
 namespace {
 
 // The same answers for every school-age child (the school and the grade by
-// age), the dates taken from the interview; a second run adds nothing.
+// age), but for what they tell of the child's household, which is the one the
+// unit recorded (runs after the households); the dates taken from the
+// interview; a second run adds nothing.
 const char* const kPages = R"SQL(
 CREATE TEMP VIEW IF NOT EXISTS Kids AS
 SELECT A.HospNum, A.IdNum, A.AssessDate,
@@ -19,16 +21,28 @@ FROM main.tbQELAssessment A JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNu
 WHERE M.BirthDate > datetime(A.AssessDate, '-18 years') AND M.BirthDate <= datetime(A.AssessDate, '-6 years')
 ORDER BY A.HospNum, A.IdNum
 LIMIT 12;
+-- Who of the child's recorded household the pages tell of: the parent who lost a job (the father where
+-- there is one), the one who looks after the child, and how many live together.
+CREATE TEMP VIEW IF NOT EXISTS KidsFamily AS
+SELECT K.HospNum, K.IdNum,
+       CASE WHEN EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = K.HospNum AND F.Relationship = 'FATHER')
+            THEN 'father' ELSE 'mother' END AS Jobless,
+       CASE WHEN EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = K.HospNum AND F.Relationship = 'MOTHER')
+            THEN 'mother' ELSE 'father' END AS Carer,
+       CASE 1 + (SELECT count(*) FROM main.tbQELFamilyComposition F WHERE F.HospNum = K.HospNum)
+            WHEN 1 THEN 'one' WHEN 2 THEN 'two' WHEN 3 THEN 'three' WHEN 4 THEN 'four' WHEN 5 THEN 'five'
+            WHEN 6 THEN 'six' WHEN 7 THEN 'seven' ELSE 'eight' END AS Size
+FROM Kids K;
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19, txtATChildAns20, txtATChildAns21, txtATChildAns22, txtATChildAns23, txtATChildAns24, txtATChildAns25, txtATChildAns26, txtATChildAns27, txtATChildAns28, txtATChildAns29)
-SELECT HospNum, IdNum, 1, '||Yes|Yes|No|Yes|Yes|No|4|a. Decreased concentration|b. Decreases appetite|c. 1 - 6 Months|5', '|0|1|1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|0|0|0|0|1|0|0', 'Often sick since the family moved to the city', 'Asthma', 'Asthma attacks every rainy season', '', 'Inhaler kept by the mother', 'Yes', 'Yes', 'No', 'DR. A. MANALO', 'Barangay health centre', 'Normal', 'Needs glasses', '', '0917 555 0134', 'Missed school for two weeks; the family cannot afford the maintenance medicines', 'Yes, the child cannot sleep and worries about the bills', 'Cries when the mother leaves for work', '', 'Quieter than before', '', '', 'The father lost his job three months ago', 'Grandmother', 'Last year', 'Death in the family', '', '', strftime('%m/%d/%Y', AssessDate, '-40 days'), strftime('%m/%d/%Y', AssessDate, '-40 days'), '' FROM Kids;
+SELECT HospNum, IdNum, 1, '||Yes|Yes|No|Yes|Yes|No|4|a. Decreased concentration|b. Decreases appetite|c. 1 - 6 Months|5', '|0|1|1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|0|0|0|0|1|0|0', 'Often sick since the family moved to the city', 'Asthma', 'Asthma attacks every rainy season', '', 'Inhaler kept by the ' || Carer, 'Yes', 'Yes', 'No', 'DR. A. MANALO', 'Barangay health centre', 'Normal', 'Needs glasses', '', '0917 555 0134', 'Missed school for two weeks; the family cannot afford the maintenance medicines', 'Yes, the child cannot sleep and worries about the bills', 'Cries when the ' || Carer || ' leaves for work', '', 'Quieter than before', '', '', 'The ' || Jobless || ' lost ' || CASE Jobless WHEN 'father' THEN 'his' ELSE 'her' END || ' job three months ago', 'Grandmother', 'Last year', 'Death in the family', '', '', strftime('%m/%d/%Y', AssessDate, '-40 days'), strftime('%m/%d/%Y', AssessDate, '-40 days'), '' FROM Kids JOIN KidsFamily USING (HospNum, IdNum);
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19, txtATChildAns20)
 SELECT HospNum, IdNum, 2, '|No|Full Term Birth|No|No|No|No||No|No|No|No|No|No|No|3|4|4|3|2|5|4|3|4|3|4|4', '|0|0|0|0|1|1|0|0|0|1|0|0', '', '', '6', '8', 'Healthy', '3 days', '', '6 months', '8 months', '1 year', '14 months', '2 years', 'Short temper', '', '', '', '', '', '', '', 'Sleeps late' FROM Kids;
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19)
-SELECT HospNum, IdNum, 3, '|Yes|No|No|Rent|Unstable|Child and Family Live with Relatives/Friends (Temporary)', '|1|0|0|0|0|0|0|0|0|0|0|0', 'Easy most days', 'Homework', 'Talking things over', CASE WHEN Age <= 11 THEN 'Sto. Nino Elementary School' ELSE 'Sto. Nino National High School' END, 'Grade ' || min(Age - 5, 12), '', 'Average', 'Likes school', '', '', '', '', '', '', '', '', 'Behind on rent', '1 year', '2', 'Six people in two rooms' FROM Kids;
+SELECT HospNum, IdNum, 3, '|Yes|No|No|Rent|Unstable|Child and Family Live with Relatives/Friends (Temporary)', '|1|0|0|0|0|0|0|0|0|0|0|0', 'Easy most days', 'Homework', 'Talking things over', CASE WHEN Age <= 11 THEN 'Sto. Nino Elementary School' ELSE 'Sto. Nino National High School' END, 'Grade ' || min(Age - 5, 12), '', 'Average', 'Likes school', '', '', '', '', '', '', '', '', 'Behind on rent', '1 year', '2', upper(substr(Size, 1, 1)) || substr(Size, 2) || CASE Size WHEN 'one' THEN ' person' ELSE ' people' END || ' in two rooms' FROM Kids JOIN KidsFamily USING (HospNum, IdNum);
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7, txtATChildAns8, txtATChildAns9, txtATChildAns10, txtATChildAns11, txtATChildAns12, txtATChildAns13, txtATChildAns14, txtATChildAns15, txtATChildAns16, txtATChildAns17, txtATChildAns18, txtATChildAns19, txtATChildAns20, txtATChildAns21, txtATChildAns22, txtATChildAns23, txtATChildAns24, txtATChildAns25, txtATChildAns26, txtATChildAns27, txtATChildAns28, txtATChildAns29, txtATChildAns30, txtATChildAns31, txtATChildAns32, txtATChildAns33, txtATChildAns34, txtATChildAns35, txtATChildAns36, txtATChildAns37, txtATChildAns38, txtATChildAns39, txtATChildAns40, txtATChildAns41, txtATChildAns42, txtATChildAns43)
-SELECT HospNum, IdNum, 4, '|No||||No|No|No|No|No||No|None|No|||||||No|Yes|No||||||No', '|0|0|0|0|0|0|1|0|0|0|0|0|1|0|1|1|0|0|0|0|0|0|0|0|0', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', 'Close family', 'Low income', 'Relatives nearby', 'Church group', 'Mother works extra hours', 'Aunt', '', '' FROM Kids;
+SELECT HospNum, IdNum, 4, '|No||||No|No|No|No|No||No|None|No|||||||No|Yes|No||||||No', '|0|0|0|0|0|0|1|0|0|0|0|0|1|0|1|1|0|0|0|0|0|0|0|0|0', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', 'Close family', 'Low income', 'Relatives nearby', 'Church group', upper(substr(Carer, 1, 1)) || substr(Carer, 2) || ' works extra hours', 'Aunt', '', '' FROM Kids JOIN KidsFamily USING (HospNum, IdNum);
 INSERT OR IGNORE INTO main.tbQELChild_AT_CSData_Tab (Hospnum, IdNum, TabNumber, txtATChildAns0, txtATChildAns1, txtATChildAns2, txtATChildAns3, txtATChildAns4, txtATChildAns5, txtATChildAns6, txtATChildAns7)
-SELECT HospNum, IdNum, 5, 'Regular medicines', 'Ways to cope with worry', 'Three goals', 'Attend school daily', 'Take medicines on time', 'Sleep by nine', '', 'Child of a low-income family of six; asthma needs maintenance medicines the family cannot buy since the father lost his job.' FROM Kids;
+SELECT HospNum, IdNum, 5, 'Regular medicines', 'Ways to cope with worry', 'Three goals', 'Attend school daily', 'Take medicines on time', 'Sleep by nine', '', 'Child of a low-income family of ' || Size || '; asthma needs maintenance medicines the family cannot buy since the ' || Jobless || ' lost ' || CASE Jobless WHEN 'father' THEN 'his' ELSE 'her' END || ' job.' FROM Kids JOIN KidsFamily USING (HospNum, IdNum);
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 0, '0', 'Asthma', 'Yes', 'Health centre', 'Yes, at night', 'Inhaler', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 0) = 0;
@@ -45,7 +59,7 @@ INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, 
 SELECT HospNum, IdNum, 0, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 0) = 4;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
-SELECT HospNum, IdNum, 1, '0', 'Salbutamol inhaler', '', 'As needed', 'Mother', 'Asthma', '', '', '', '', '', '', '' FROM Kids
+SELECT HospNum, IdNum, 1, '0', 'Salbutamol inhaler', '', 'As needed', upper(substr(Carer, 1, 1)) || substr(Carer, 2), 'Asthma', '', '', '', '', '', '', '' FROM Kids JOIN KidsFamily USING (HospNum, IdNum)
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 1) = 0;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 1, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
@@ -77,6 +91,7 @@ WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = K
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 4, '2', 'Yes', '', '', '', '', '', '', 'Yes', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 4) = 1;
+DROP VIEW IF EXISTS temp.KidsFamily;
 DROP VIEW IF EXISTS temp.Kids;
 )SQL";
 

@@ -171,6 +171,7 @@ const Term occupations[] = {
     {"FACTORY WORKER", {18, 60}}, {"OFW", {21, 60}}, {"FARMER", {15, 200}}, {"SECURITY GUARD", {21, 65}},
     {"RETIRED", {55, 200}}};
 constexpr int kNoOccupation = 0;
+constexpr int kHousewife = 1;
 constexpr int kStudent = 2;
 
 // Where a diagnosis is made: an admission, the ER, a clinic.
@@ -325,6 +326,22 @@ int byDay(int minute)
     if (of < 6 * 60)
         return minute - of + 6 * 60 + of / 3;
     return minute;
+}
+
+// The wards send their notices by day, from six in the morning to nine in the evening, and order a
+// discharge six hours or more after the admission.
+constexpr int kWardDayBegins = 6 * 60;
+constexpr int kWardDayEnds = 21 * 60;
+constexpr int kOrderedAfter = 6 * 60;
+// The last moment of the wards' day at or before a moment (minutes from Julian day 0): one in the night goes
+// back into the last hour of the evening before.
+qint64 wardAtOrBefore(qint64 minute)
+{
+    const qint64 day = minute / 1440;
+    const int of = static_cast<int>(minute % 1440);
+    if (of >= kWardDayBegins && of < kWardDayEnds)
+        return minute;
+    return (of >= kWardDayEnds ? day : day - 1) * 1440 + kWardDayEnds - 1 - of % 60;
 }
 
 // Whole years from a birth day to a day (Julian day numbers).
@@ -869,6 +886,9 @@ private:
                 p.firstDay = std::min(p.firstDay, it->day);
             if (yearsOld(p.birthDay, p.firstDay) < 18)
                 p.civil = 0;
+            // a woman who never married keeps no house of her own
+            if (p.civil == 0 && p.occupation == kHousewife)
+                p.occupation = kNoOccupation;
             p.noMiddleName = random_.chance(4);  // foundlings, foreigners
             if (random_.chance(30)) {
                 p.qelClass = classes[random_.below(13)];
@@ -1017,23 +1037,34 @@ private:
                 const qint64 admittedAt = static_cast<qint64>(v.day) * 1440 + v.minute;
                 const qint64 dischargedAt = static_cast<qint64>(v.day) * 1440 + dischargeMinute;
                 if (v.ongoing && random_.chance(35)) {
-                    const qint64 at = std::max(admittedAt + 60, now - random_.below(240));
-                    if (at <= now) {
-                        notice.text(id).text(p.hospNum).text(atMinute(at)).text(atMinute(at - 45))
-                            .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).null().null().null().runIf(keep);
-                        summary_.dischargeNotices += keep;
+                    const qint64 drawn = now - random_.below(240);
+                    if (admittedAt + 60 <= now) {
+                        // sent in the wards' day, the order three quarters of an hour before
+                        const qint64 at = wardAtOrBefore(drawn);
+                        const qint64 ordered = wardAtOrBefore(at - 45);
+                        const bool sent = keep && ordered >= admittedAt + kOrderedAfter;
+                        notice.text(id).text(p.hospNum).text(atMinute(at)).text(atMinute(ordered))
+                            .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).null().null().null().runIf(sent);
+                        summary_.dischargeNotices += sent;
                     }
                 } else if (discharged && v.day >= todayJulian_ - 30 && random_.chance(40)) {
                     // the unit clears the patient in its hours before billing does (two hours before the
-                    // discharge), the ward's notice two hours before that, ordered an hour before the notice
+                    // discharge), the ward's notice in its day two hours before that, ordered an hour before
+                    // the notice
                     const qint64 cleared = DemoClock::unitAtOrBefore(dischargedAt - 120);
-                    notice.text(id).text(p.hospNum).text(atMinute(cleared - 120)).text(atMinute(cleared - 180))
+                    const qint64 at = wardAtOrBefore(cleared - 120);
+                    const qint64 ordered = wardAtOrBefore(at - 60);
+                    const bool sent = keep && ordered >= admittedAt + kOrderedAfter;
+                    notice.text(id).text(p.hospNum).text(atMinute(at)).text(atMinute(ordered))
                         .text(random_.pick(nurses)).text(random_.pick(noticeRemarks)).text(atMinute(cleared))
-                        .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").runIf(keep);
-                    summary_.dischargeNotices += keep;
+                        .text(random_.pick(clearers)).text("CLEARED FOR DISCHARGE").runIf(sent);
+                    summary_.dischargeNotices += sent;
                 }
-                // bill lines: charges during the stay, the discount and the payment before billing clears the patient
-                const int days = discharged ? stay : std::max(todayJulian_ - v.day, 1);
+                // bill lines: charges during the stay, the discount and the payment before billing clears the patient;
+                // a room day for each night of the stay as it ends (its discharge moved out of the night), one for
+                // a stay within a day
+                const int nights = static_cast<int>(dischargedAt / 1440) - v.day;
+                const int days = discharged ? std::max(nights, 1) : std::max(todayJulian_ - v.day, 1);
                 const qint64 settledAt = dischargedAt - 120;
                 double total = 0;
                 auto line = [&](const char* revenue, const char* item, const char* description, double qty,
@@ -1196,16 +1227,16 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         summary.billLines += DemoCounterpart::create(connection);
         DemoStatements::create(connection, summary);
         DemoAssessments::number(connection);
-        DemoProgressNotes::create(connection);
         DemoPriceFile::create(connection);
         DemoIntake::create(connection);
         DemoRecommendations::create(connection);
         DemoAssessmentTool::create(connection);
         DemoToolRecords::create(connection);
-        DemoChildAssessments::create(connection);
         DemoFamily::create(connection);
         DemoHousehold::create(connection);
+        DemoChildAssessments::create(connection);
         DemoAdultElderly::create(connection);
+        DemoProgressNotes::create(connection);  // its informants are of the households
         DemoStatementShares::create(connection);
         summary.billLines += DemoLedger::create(connection);
         DemoNumbers::caseNumbers(connection);

@@ -26,12 +26,7 @@ WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELIntakeSheet) OR CAST(M.HospNum
 const char* const kMembers = R"SQL(
 INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education, Address,
     Occupation, Income, TotalIncome, Sex, BirthDate)
-SELECT H.HospNum, F.First || ' ' || H.LastName,
-       CASE F.Role WHEN 'SPOUSE' THEN CASE F.Sex WHEN 'F' THEN 'WIFE' ELSE 'HUSBAND' END
-                   WHEN 'CHILD' THEN CASE F.Sex WHEN 'F' THEN 'DAUGHTER' ELSE 'SON' END
-                   WHEN 'PARENT' THEN CASE F.Sex WHEN 'F' THEN 'MOTHER' ELSE 'FATHER' END
-                   WHEN 'SIBLING' THEN CASE F.Sex WHEN 'F' THEN 'SISTER' ELSE 'BROTHER' END
-                   ELSE CASE F.Sex WHEN 'F' THEN 'GRANDDAUGHTER' ELSE 'GRANDSON' END END,
+SELECT H.HospNum, F.First || ' ' || H.LastName, F.Relation,
        -- the intake sheet's grid lists a widow and a widower
        CAST(F.Age AS varchar),
        CASE F.CivilStatus WHEN 'WIDOWED' THEN CASE F.Sex WHEN 'F' THEN 'WIDOW' ELSE 'WIDOWER' END ELSE F.CivilStatus END,
@@ -56,34 +51,16 @@ FROM main.tbQELIntakeSheet S
 JOIN main.tbQELFamilyComposition F ON F.HospNum = S.HospNum
 WHERE F.FamilyID = (SELECT MIN(E.FamilyID) FROM main.tbQELFamilyComposition E WHERE E.HospNum = S.HospNum);
 
+-- The household's expenses as the sheet's interview listed them, when the tool's interview of the same
+-- visit was held.
 INSERT OR IGNORE INTO main.tbQELExpensesList (IdNum, HospNum, ExpHouseAndLot, ExpLight, ExpWater, TypeHouseAndLot,
     TypeLightSource, TypeWaterSource, ExpFood, ExpEducation, ExpClothing, ExpTranspo, ExpHouseHelp, ExpMedical,
     ExpInsurance, ExpOthers, EntryDate)
-SELECT S.IDNum, S.HospNum,
-       CASE WHEN CAST(S.HospNum AS INTEGER) % 2 = 0 THEN '2,500' ELSE '' END, '850', '300',
-       CASE WHEN CAST(S.HospNum AS INTEGER) % 2 = 0 THEN 'Rented' ELSE 'Owned' END, 'Electricity', 'Water District',
-       '6000', '1500', '500', '1200', '', '800', '', 'Church offering',
-       min(demo_unit_time(S.InterviewDate), (SELECT UnitNow FROM temp.demo_clock))
-FROM main.tbQELIntakeSheet S;
-
--- The stay before the current one of every patient in the hospital now.
-CREATE TEMP TABLE demo_stay AS
-SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbPatient
-UNION ALL SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient;
-CREATE INDEX temp.ix_demo_stay ON demo_stay (HospNum, AdmDate);
-
-INSERT OR IGNORE INTO main.tbQELExpensesList (IdNum, HospNum, ExpHouseAndLot, ExpLight, ExpWater, TypeHouseAndLot,
-    TypeLightSource, TypeWaterSource, ExpFood, ExpEducation, ExpClothing, ExpTranspo, ExpHouseHelp, ExpMedical,
-    ExpInsurance, ExpOthers, EntryDate)
-SELECT S.IdNum, S.HospNum, '1800', '600', '250', 'Rented', 'Kerosene', 'Public', '4500', '700', '300', '900',
-       '', '500', '', '', demo_unit_time(S.AdmDate)
-FROM PATIENT_DATA.tbPatient C
-JOIN temp.demo_stay S ON S.HospNum = C.HospNum
- AND S.AdmDate = (SELECT MAX(W.AdmDate) FROM temp.demo_stay W WHERE W.HospNum = C.HospNum AND W.AdmDate < C.AdmDate)
-WHERE C.DcrDate IS NULL AND demo_unit_time(S.AdmDate) <= (SELECT UnitNow FROM temp.demo_clock)
-  AND NOT EXISTS (SELECT 1 FROM main.tbQELExpensesList X WHERE X.HospNum = C.HospNum);
-
-DROP TABLE temp.demo_stay;
+SELECT S.IDNum, S.HospNum, E.ExpHouseAndLot, E.ExpLight, E.ExpWater, E.TypeHouseAndLot, E.TypeLightSource, E.TypeWaterSource,
+       E.ExpFood, E.ExpEducation, E.ExpClothing, E.ExpTranspo, E.ExpHouseHelp, E.ExpMedical, E.ExpInsurance, E.ExpOthers,
+       IFNULL((SELECT T.InterviewDate FROM main.tbQELAssessmentToolRecord T WHERE T.IDNum = S.IDNum AND T.HospNum = S.HospNum),
+              min(demo_unit_time(S.InterviewDate), (SELECT UnitNow FROM temp.demo_clock)))
+FROM main.tbQELIntakeSheet S JOIN temp.demo_expense_list E ON E.HospNum = S.HospNum;
 )SQL";
 
 const char* const kAges = R"SQL(

@@ -5,10 +5,10 @@ class EmbeddedConnection;
 // The demo's households for the intake sheet and the assessment tool: family
 // members of the patients with a saved intake sheet and of one patient in ten
 // that an interview stored (ages at the last interview; see settleAges),
-// the informants and household expenses of the saved sheets, and the expenses
-// of an earlier stay of patients in the hospital now (a new admission starts
-// from them). Runs after every interview exists (the unit's, intake sheets
-// and tool records).
+// the informants of the saved sheets (members of the household) and the
+// household's expenses as each sheet's interview listed them, out of what
+// the household earns. Runs after every interview exists (the unit's, intake
+// sheets and tool records).
 namespace DemoFamily {
 
 void create(EmbeddedConnection& connection);

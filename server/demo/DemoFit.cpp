@@ -14,7 +14,9 @@ namespace {
 // orthopaedic, 8 gynaecological and obstetric; 0 any): internal medicine
 // and paediatrics an illness, haemodialysis kidney disease alone. Disability
 // and neglect are the lot of one patient in five, and so is raising a child
-// alone.
+// alone: a widowed or separated parent of 32 to 59 (the eldest child is born
+// by then), whose records say so (no other category fits such a visit) and
+// whose household the unit records with a child in it.
 const char* const kStart = R"SQL(
 CREATE TEMP TABLE demo_category_fit (categoryid varchar(2) PRIMARY KEY, MinAge int, MaxAge int, Sex char(1),
                                      Kinds varchar(3), Fields int, Diagnosis varchar(250));
@@ -23,9 +25,9 @@ INSERT INTO temp.demo_category_fit (categoryid, MinAge, MaxAge, Sex, Kinds, Fiel
   ('03', 18, 200, NULL, 'IO', 1, 'CHRONIC KIDNEY DISEASE'), ('04', 15, 49, 'F', 'IOE', 8, NULL),
   ('05', 0, 200, NULL, 'IO', 2, NULL), ('06', 0, 200, NULL, 'IO', 4, NULL),
   ('07', 0, 200, NULL, 'O', 0, NULL), ('08', 0, 200, NULL, 'E', 0, NULL), ('09', 60, 200, NULL, 'IOE', 0, NULL),
-  ('10', 0, 200, NULL, 'IOE', 0, NULL), ('11', 18, 59, NULL, 'IOE', 0, NULL), ('12', 0, 200, NULL, 'IOE', 0, NULL);
+  ('10', 0, 200, NULL, 'IOE', 0, NULL), ('11', 32, 59, NULL, 'IOE', 0, NULL), ('12', 0, 200, NULL, 'IOE', 0, NULL);
 CREATE TEMP VIEW demo_visit AS
-SELECT V.IdNum, V.HospNum, V.AdmDate, V.Kind, M.Sex, V.AdmDiagnosis,
+SELECT V.IdNum, V.HospNum, V.AdmDate, V.Kind, M.Sex, M.CivilStatus AS Civil, V.AdmDiagnosis,
        IFNULL((SELECT D.Field FROM temp.demo_diagnosis D WHERE D.Diagnosis = V.AdmDiagnosis), 0) AS Field,
        CAST(strftime('%Y', V.AdmDate) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
            - (strftime('%m-%d', V.AdmDate) < strftime('%m-%d', M.BirthDate)) AS Age
@@ -39,7 +41,41 @@ JOIN temp.demo_category_fit F ON V.Age BETWEEN F.MinAge AND F.MaxAge AND (F.Sex 
  AND instr(F.Kinds, V.Kind) > 0 AND (F.Fields = 0 OR (F.Fields & V.Field) <> 0)
  AND (F.Diagnosis IS NULL OR F.Diagnosis = V.AdmDiagnosis)
  AND (F.categoryid NOT IN ('10', '12') OR CAST(V.HospNum AS INTEGER) % 5 = 0)
- AND (F.categoryid <> '11' OR CAST(V.HospNum AS INTEGER) % 5 = 1);
+ AND (F.categoryid = '11') = (CAST(V.HospNum AS INTEGER) % 5 = 1 AND V.Civil IN ('W', 'X') AND V.Age BETWEEN 32 AND 59);
+)SQL";
+
+// What a recorded household spends in a month, out of what its members earn (never more): food by far the
+// most, rent where it rents (every other household), schooling only for those of it who study (the patient
+// too), the poorest on kerosene and the public tap.
+const char* const kSpending = R"SQL(
+CREATE TEMP VIEW demo_spending AS
+SELECT H.*, H.n % 2 = 0 AS Rents, H.Income < 5000 AS Poor,
+       CAST(H.Income * (0.38 + (H.n % 5) * 0.02) / 50 AS INTEGER) * 50 AS Food,
+       CAST(H.Income * (0.05 + (H.n % 3) * 0.01) / 10 AS INTEGER) * 10 AS Light,
+       CAST(H.Income * (0.02 + (H.n % 4) * 0.005) / 10 AS INTEGER) * 10 AS Water,
+       CASE WHEN H.n % 2 = 0 THEN CAST(H.Income * 0.15 / 50 AS INTEGER) * 50 ELSE 0 END AS Rent,
+       CAST(H.Income * 0.03 * min(H.Students, 3) / 10 AS INTEGER) * 10 AS Schooling,
+       CAST(H.Income * 0.03 / 10 AS INTEGER) * 10 AS Clothing,
+       CAST(H.Income * 0.06 / 10 AS INTEGER) * 10 AS Fares,
+       CAST(H.Income * (H.n % 5) * 0.012 / 10 AS INTEGER) * 10 AS Medicine,
+       CAST(H.Income * 0.02 / 10 AS INTEGER) * 10 AS Phone
+FROM (SELECT F.HospNum, CAST(F.HospNum AS INTEGER) AS n, SUM(F.Income) AS Income,
+             SUM(F.Occupation = 'STUDENT') + (IFNULL(MAX(M.Occupation), '') = 'STUDENT') AS Students
+      FROM main.tbQELFamilyComposition F JOIN PATIENT_DATA.tbMaster M ON M.HospNum = F.HospNum
+      GROUP BY F.HospNum) H;
+-- the same as the intake sheet's list of expenses writes it
+CREATE TEMP VIEW demo_expense_list AS
+SELECT HospNum,
+       CASE WHEN Rents THEN printf('%,d', Rent) ELSE '' END AS ExpHouseAndLot,
+       printf('%,d', Light) AS ExpLight, printf('%,d', Water) AS ExpWater,
+       CASE WHEN Rents THEN 'Rented' ELSE 'Owned' END AS TypeHouseAndLot,
+       CASE WHEN Poor THEN 'Kerosene' ELSE 'Electricity' END AS TypeLightSource,
+       CASE WHEN Poor THEN 'Public' ELSE 'Water District' END AS TypeWaterSource,
+       printf('%,d', Food) AS ExpFood, CASE WHEN Schooling > 0 THEN printf('%,d', Schooling) ELSE '' END AS ExpEducation,
+       printf('%,d', Clothing) AS ExpClothing, printf('%,d', Fares) AS ExpTranspo, '' AS ExpHouseHelp,
+       CASE WHEN Medicine > 0 THEN printf('%,d', Medicine) ELSE '' END AS ExpMedical, '' AS ExpInsurance,
+       CASE WHEN n % 3 = 0 THEN 'Church offering' ELSE '' END AS ExpOthers
+FROM temp.demo_spending;
 )SQL";
 
 // Each candidate member's birth day (Julian) is laid out from the patient's, so
@@ -144,6 +180,12 @@ W AS (
     FROM S
 )
 SELECT HospNum, k, Role, Age, Sex, First,
+       -- the relation as a family grid writes it, the member's sex in it
+       CASE Role WHEN 'SPOUSE' THEN CASE Sex WHEN 'F' THEN 'WIFE' ELSE 'HUSBAND' END
+                 WHEN 'CHILD' THEN CASE Sex WHEN 'F' THEN 'DAUGHTER' ELSE 'SON' END
+                 WHEN 'PARENT' THEN CASE Sex WHEN 'F' THEN 'MOTHER' ELSE 'FATHER' END
+                 WHEN 'SIBLING' THEN CASE Sex WHEN 'F' THEN 'SISTER' ELSE 'BROTHER' END
+                 ELSE CASE Sex WHEN 'F' THEN 'GRANDDAUGHTER' ELSE 'GRANDSON' END END AS Relation,
        strftime('%m/%d/%Y', BirthDay) AS BirthDate,
        CASE WHEN Age < 5 THEN 'NONE' WHEN Studies THEN 'STUDENT' WHEN Age >= 65 THEN 'PENSIONER'
             WHEN Sex = 'F' THEN CASE (n + k) % 3 WHEN 0 THEN 'MARKET VENDOR' WHEN 1 THEN 'LAUNDRY WOMAN'
@@ -178,11 +220,13 @@ int clinicCloses(const QDate& day)
 void start(EmbeddedConnection& connection)
 {
     runDemoScript(connection, kStart);
+    runDemoScript(connection, kSpending);
 }
 
 void finish(EmbeddedConnection& connection)
 {
-    runDemoScript(connection, "DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; "
+    runDemoScript(connection, "DROP VIEW temp.demo_expense_list; DROP VIEW temp.demo_spending; "
+                              "DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; "
                               "DROP TABLE temp.demo_category_fit; DROP TABLE IF EXISTS temp.demo_first_name");
 }
 

@@ -24,8 +24,8 @@ constexpr int kClinicOpens = 7 * 60;
 int clinicCloses(const QDate& day);
 
 // Who lives with a patient: from temp.demo_household (HospNum, n, Members,
-// AsOf) makes temp.demo_member (HospNum, k, Role, First, Age, Sex, BirthDate
-// mm/dd/yyyy, Occupation, Education, CivilStatus, Income), k from 1 to
+// AsOf) makes temp.demo_member (HospNum, k, Role, Relation, First, Age, Sex,
+// BirthDate mm/dd/yyyy, Occupation, Education, CivilStatus, Income), k from 1 to
 // Members (at most 4), ages as of AsOf. A single patient lives with the
 // parents and brothers or sisters, a married one with the spouse, children
 // and a parent (a grandchild past 60), a widowed or separated one the same
@@ -39,6 +39,12 @@ int clinicCloses(const QDate& day);
 // without the other parent is 'WIDOWED', as the tool's grid lists it.
 void householdMembers(EmbeddedConnection& connection);
 
+// temp.demo_spending (HospNum, n, Income, Students, Rents, Poor, Food, Light,
+// Water, Rent, Schooling, Clothing, Fares, Medicine, Phone): what each
+// recorded household spends in a month, all of it within what its members
+// earn, schooling only where one of them (or the patient) studies.
+// temp.demo_expense_list: the same as the intake sheet's list of expenses
+// writes it (its columns, amounts as text).
 // Runs before the first record; finish() drops what start() made.
 void start(EmbeddedConnection& connection);
 void finish(EmbeddedConnection& connection);

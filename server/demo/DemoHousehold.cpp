@@ -13,15 +13,18 @@ FROM main.tbQELAssessment A
 WHERE NOT EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = A.HospNum)
 GROUP BY A.HospNum;
 
--- Ages are as of the last interview; a household of (n % 4) + 1 members.
+-- Ages are as of the last interview; a household of (n % 4) + 1 members, two at least for a solo parent
+-- (the eldest child comes first after an adult).
 ALTER TABLE temp.demo_household ADD COLUMN Members int;
-UPDATE temp.demo_household SET Members = n % 4 + 1;
+UPDATE temp.demo_household
+SET Members = CASE WHEN HospNum IN (SELECT HospNum FROM main.tbQELAssessmentReferral WHERE CaseCategoryID = '11')
+                   THEN max(n % 4 + 1, 2) ELSE n % 4 + 1 END;
 )SQL";
 
 const char* const kMembers = R"SQL(
 INSERT INTO main.tbQELFamilyComposition (HospNum, MemberName, Relationship, Age, CivilStatus, Education,
                                          MemberNo, Occupation, Income, TotalIncome, Sex, BirthDate, LivingWithChild)
-SELECT H.HospNum, F.First || ' ' || M.LastName, F.Role, CAST(F.Age AS TEXT), F.CivilStatus, F.Education, CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '', F.BirthDate,
+SELECT H.HospNum, F.First || ' ' || M.LastName, F.Relation, CAST(F.Age AS TEXT), F.CivilStatus, F.Education, CAST(F.k AS TEXT), F.Occupation, F.Income, 0, '', F.BirthDate,
        CASE WHEN F.Role = 'PARENT' AND F.Age >= 70 THEN 'NO' ELSE 'YES' END
 FROM demo_household H
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = H.HospNum
@@ -29,21 +32,44 @@ JOIN temp.demo_member F ON F.HospNum = H.HospNum
 ORDER BY H.HospNum, F.k;
 DROP TABLE temp.demo_member;
 
--- Every other household also told what it spends in a month.
+-- Every other household also told what it spends in a month: out of what it earns, the light split
+-- between the bill and the fuel for cooking (gas, or charcoal for the poorest), the phone its communication.
 INSERT OR IGNORE INTO main.tbQELMonthlyExpenses (HospNum, Electric, Candle, Kerosine, OtherLight, Gas, Firewood,
     Charcoal, OtherFuel, ArtesianWell, WaterPublic, WaterDistrict, Delivery, OtherWater, Insurance, Rent, Food,
     TuitionFee, Clothing, TranspoAllowance, Communication, Househelp, MedicalExpenditure, InsurancePremium,
     OtherAmount, Other, TotalMonthlyExpenditure, LastUpdate)
-SELECT HospNum, e, 0, 0, 0, g, 0, c, 0, 0, 0, w, 0, 0, CASE WHEN n % 3 = 0 THEN 'PHILHEALTH' ELSE '' END,
-       r, f, t, 0, tr, 150, 0, m, 0, 0, '', e + g + c + w + r + f + t + tr + 150 + m, AsOf
-FROM (SELECT HospNum, n, AsOf,
-             350 + (n % 5) * 75 AS e, CASE WHEN n % 2 = 0 THEN 480 ELSE 0 END AS g,
-             CASE WHEN n % 2 = 1 THEN 200 ELSE 0 END AS c, 180 + (n % 4) * 40 AS w,
-             CASE WHEN n % 3 = 1 THEN 1500 ELSE 0 END AS r, 4000 + (n % 6) * 250 AS f,
-             CASE WHEN n % 4 = 0 THEN 750.5 ELSE 0 END AS t, 600 AS tr, (n % 5) * 120 AS m
-      FROM demo_household WHERE n % 2 = 0);
+SELECT H.HospNum, CASE WHEN E.Poor THEN 0 ELSE E.Light / 2 END, 0, CASE WHEN E.Poor THEN E.Light / 2 ELSE 0 END, 0,
+       CASE WHEN E.Poor THEN 0 ELSE E.Light - E.Light / 2 END, 0, CASE WHEN E.Poor THEN E.Light - E.Light / 2 ELSE 0 END,
+       0, 0, CASE WHEN E.Poor THEN E.Water ELSE 0 END, CASE WHEN E.Poor THEN 0 ELSE E.Water END, 0, 0,
+       CASE WHEN H.n % 3 = 0 THEN 'PHILHEALTH' ELSE '' END,
+       E.Rent, E.Food, E.Schooling, E.Clothing, E.Fares, E.Phone, 0, E.Medicine, 0, 0, '',
+       E.Light + E.Water + E.Rent + E.Food + E.Schooling + E.Clothing + E.Fares + E.Phone + E.Medicine, H.AsOf
+FROM demo_household H JOIN temp.demo_spending E ON E.HospNum = H.HospNum
+WHERE H.n % 2 = 0;
 
 DROP TABLE demo_household;
+
+-- The stay before the current one of every patient in the hospital now whose household the unit records:
+-- its expenses were listed then.
+CREATE TEMP TABLE demo_stay AS
+SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbPatient
+UNION ALL SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA.tbOutPatient;
+CREATE INDEX temp.ix_demo_stay ON demo_stay (HospNum, AdmDate);
+
+INSERT OR IGNORE INTO main.tbQELExpensesList (IdNum, HospNum, ExpHouseAndLot, ExpLight, ExpWater, TypeHouseAndLot,
+    TypeLightSource, TypeWaterSource, ExpFood, ExpEducation, ExpClothing, ExpTranspo, ExpHouseHelp, ExpMedical,
+    ExpInsurance, ExpOthers, EntryDate)
+SELECT S.IdNum, S.HospNum, E.ExpHouseAndLot, E.ExpLight, E.ExpWater, E.TypeHouseAndLot, E.TypeLightSource,
+       E.TypeWaterSource, E.ExpFood, E.ExpEducation, E.ExpClothing, E.ExpTranspo, E.ExpHouseHelp, E.ExpMedical,
+       E.ExpInsurance, E.ExpOthers, demo_unit_time(S.AdmDate)
+FROM PATIENT_DATA.tbPatient C
+JOIN temp.demo_expense_list E ON E.HospNum = C.HospNum
+JOIN temp.demo_stay S ON S.HospNum = C.HospNum
+ AND S.AdmDate = (SELECT MAX(W.AdmDate) FROM temp.demo_stay W WHERE W.HospNum = C.HospNum AND W.AdmDate < C.AdmDate)
+WHERE C.DcrDate IS NULL AND demo_unit_time(S.AdmDate) <= (SELECT UnitNow FROM temp.demo_clock)
+  AND NOT EXISTS (SELECT 1 FROM main.tbQELExpensesList X WHERE X.HospNum = C.HospNum);
+
+DROP TABLE temp.demo_stay;
 
 -- What the unit wrote of the family's earners says what the household holds now: its size with the
 -- patient, those of it who earn (the patient when at work) and the one who does when only one does.
@@ -51,6 +77,7 @@ CREATE TEMP TABLE demo_earning AS
 SELECT M.HospNum, count(F.FamilyID) > 0 AS Known, 1 + count(F.FamilyID) AS Size, M.Occupation = 'RETIRED' AS Retired,
        IFNULL(M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED'), 0) AS Works,
        IFNULL(sum(F.Income > 0), 0) AS Others,
+       IFNULL(sum(F.Relationship IN ('SON', 'DAUGHTER', 'CHILD')), 0) AS Children,
        max(CASE WHEN F.Income > 0 THEN lower(F.Relationship) || ', a ' || lower(F.Occupation) END) AS Earner
 FROM PATIENT_DATA.tbMaster M LEFT JOIN main.tbQELFamilyComposition F ON F.HospNum = M.HospNum
 WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELAssessment UNION SELECT HospNum FROM main.tbQELAssessmentReferral)
@@ -67,7 +94,10 @@ FROM temp.demo_earning E JOIN temp.demo_word S ON S.n = E.Size JOIN temp.demo_wo
 JOIN temp.demo_word N ON N.n = E.Works + E.Others;
 
 UPDATE main.tbQELAssessment
-SET txtSWAssesment = CASE WHEN NOT E.Known THEN 'Patient and family interviewed at the bedside; the family cannot meet the bill in full.'
+SET txtSWAssesment = CASE WHEN txtSWAssesment LIKE 'Elderly parent%'
+                          THEN CASE WHEN E.Children > 0 THEN txtSWAssesment
+                                    ELSE 'Elderly patient cared for by the family at home; the family has no savings.' END
+                          WHEN NOT E.Known THEN 'Patient and family interviewed at the bedside; the family cannot meet the bill in full.'
                           WHEN txtSWAssesment LIKE 'Household of %'
                           THEN 'Household of ' || E.Size_ || ' lives on ' || E.LivesOn || '; medicines take most of the income.'
                           WHEN E.Works AND E.Others = 0
@@ -79,7 +109,7 @@ SET txtSWAssesment = CASE WHEN NOT E.Known THEN 'Patient and family interviewed 
                           ELSE 'Nobody in the family has work; relatives help now and then.' END
 FROM temp.demo_earners E
 WHERE E.HospNum = main.tbQELAssessment.HospNum
-  AND (txtSWAssesment LIKE 'Household of %' OR txtSWAssesment LIKE '%only earner%');
+  AND (txtSWAssesment LIKE 'Household of %' OR txtSWAssesment LIKE '%only earner%' OR txtSWAssesment LIKE 'Elderly parent%');
 
 UPDATE main.tbQELAssessmentReferral
 SET Remarks = CASE WHEN Remarks LIKE 'Senior citizen%'

@@ -103,7 +103,8 @@ LEFT JOIN BUILD_FILE.tbCoChiefComplaint C ON C.Description = O.ChiefComplaint
 WHERE O.rowid % 4 <> 0;
 
 -- Each interviewed the morning after the arrival (a sheet keeps the day only; the tool's record keeps the
--- hour, before eleven), so of a stay whose next morning the unit has worked through.
+-- hour, before eleven), so of a stay whose next morning the unit has worked through; the ER's patient half an
+-- hour after the arrival, in the unit's hours, an hour or more before leaving the ER.
 CREATE TEMP TABLE demo_sheet AS
 SELECT 1 AS n, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
                                     WHERE DcrDate IS NULL
@@ -111,22 +112,27 @@ SELECT 1 AS n, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM
                                           <= (SELECT UnitNow FROM temp.demo_clock)
                                     ORDER BY AdmDate DESC, IdNum LIMIT 1);
 INSERT INTO temp.demo_sheet
-SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'E'
-                               AND HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
-                               AND strftime('%Y-%m-%d 11:00:00.000', AdmDate, '+1 day')
-                                   <= (SELECT UnitNow FROM temp.demo_clock)
-                               ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1);
--- The third, a senior citizen where the unit has one on its list (not of a clinic visit, over by the next day).
+SELECT 2, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate, DcrDate,
+                                               demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+30 minutes')) AS Seen
+                                        FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'E' AND IdNum NOT LIKE 'T%'
+                                        AND HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet))
+WHERE Seen <= (SELECT UnitNow FROM temp.demo_clock)
+  AND strftime('%Y-%m-%d %H:%M:%f', Seen, '+1 hours') <= IFNULL(DcrDate, '9999-12-31')
+ORDER BY DcrDate IS NOT NULL, AdmDate DESC, IdNum LIMIT 1;
+-- The third, a senior citizen where the unit has one on its list (of an admission: a clinic or ER visit is over
+-- by the next day).
 INSERT INTO temp.demo_sheet
 SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDate FROM main.tbQELAssessmentReferral A
                                JOIN PATIENT_DATA.tbMaster M ON M.HospNum = A.HospNum
                                WHERE A.HospNum NOT IN (SELECT HospNum FROM temp.demo_sheet)
-                                 AND A.IDNum NOT IN (SELECT IdNum FROM PATIENT_DATA.tbOutPatient WHERE OPDType = 'O')
+                                 AND A.IDNum IN (SELECT IdNum FROM PATIENT_DATA.tbPatient)
                                  AND strftime('%Y-%m-%d 11:00:00.000', A.AssessDate, '+1 day')
                                      <= (SELECT UnitNow FROM temp.demo_clock)
                                ORDER BY M.BirthDate <= datetime(A.AssessDate, '-61 years') DESC, A.ARRNum DESC LIMIT 1);
 ALTER TABLE temp.demo_sheet ADD COLUMN Interview varchar(23);
-UPDATE temp.demo_sheet SET Interview = date(AdmDate, '+1 day') || ' 00:00:00.000';
+UPDATE temp.demo_sheet
+SET Interview = CASE n WHEN 2 THEN date(demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+30 minutes')))
+                       ELSE date(AdmDate, '+1 day') END || ' 00:00:00.000';
 
 -- The patient's age at the interview, and whether the patient has work that pays.
 ALTER TABLE temp.demo_sheet ADD COLUMN Age int;

@@ -6,19 +6,11 @@ namespace DemoProgressNotes {
 
 namespace {
 
-// What the notes say. An informant fits the patient's age and civil status
-// (Civil: the statuses it fits, any when NULL): the patient from seven on, the
-// parents of patients under 60, a spouse for the married, an eldest son or
-// daughter for parents of 40 and over. A note's texts go together and fit the
-// stay (Kinds: I admission, O clinic, E ER) and whether it had ended when the
-// note tells of it (Stage D during it, A after it, NULL either); the venue is
-// the text's own, else one of the stay's.
+// What the notes say. A note's texts go together and fit the stay (Kinds: I
+// admission, O clinic, E ER) and whether it had ended when the note tells of
+// it (Stage D during it, A after it, NULL either); the venue is the text's
+// own, else one of the stay's.
 const char* const kTexts = R"SQL(
-CREATE TEMP TABLE demo_informant (n int PRIMARY KEY, Informant varchar(30), MinAge int, MaxAge int, Civil varchar(4));
-INSERT INTO temp.demo_informant VALUES
-  (0, 'PATIENT', 7, 200, NULL), (1, 'MOTHER', 0, 59, NULL), (2, 'SPOUSE', 18, 200, 'M'), (3, 'FATHER', 0, 59, NULL),
-  (4, 'ELDEST DAUGHTER', 40, 200, 'MWX'), (5, 'GRANDMOTHER', 0, 17, NULL), (6, 'ELDEST SON', 40, 200, 'MWX'),
-  (7, 'SISTER', 18, 200, 'SWX');
 CREATE TEMP TABLE demo_note (n int PRIMARY KEY, Kinds varchar(3), Stage char(1), Venue varchar(30), Purpose varchar(200),
                              Action varchar(200), Result varchar(200), Plan varchar(200));
 INSERT INTO temp.demo_note VALUES
@@ -65,16 +57,7 @@ INSERT INTO temp.demo_venue VALUES
   (0, 'I', 'D', 'WARD'), (1, 'I', 'D', 'NURSE STATION'), (2, 'I', 'D', 'BEDSIDE'), (3, 'IOE', NULL, 'MSS OFFICE'),
   (4, 'E', 'D', 'EMERGENCY ROOM'), (5, 'O', 'D', 'OPD CLINIC');
 
--- What fits each age and civil status, and each kind of stay and stage, numbered (r from 0) among the c that
--- fit; a note draws its r.
-CREATE TEMP TABLE demo_informant_fit AS
-WITH RECURSIVE A(Age) AS (SELECT 0 UNION ALL SELECT Age + 1 FROM A WHERE Age < 130),
-S(Civil) AS (VALUES ('S'), ('M'), ('W'), ('X'))
-SELECT A.Age, S.Civil, I.Informant, ROW_NUMBER() OVER (PARTITION BY A.Age, S.Civil ORDER BY I.n) - 1 AS r,
-       count(*) OVER (PARTITION BY A.Age, S.Civil) AS c
-FROM A CROSS JOIN S
-JOIN temp.demo_informant I ON A.Age BETWEEN I.MinAge AND I.MaxAge AND (I.Civil IS NULL OR instr(I.Civil, S.Civil) > 0);
-CREATE INDEX temp.ix_demo_informant_fit ON demo_informant_fit (Age, Civil);
+-- What fits each kind of stay and stage, numbered (r from 0) among the c that fit; a note draws its r.
 CREATE TEMP TABLE demo_stage (Kind char(1), Stage char(1));
 INSERT INTO temp.demo_stage VALUES ('I', 'D'), ('I', 'A'), ('O', 'D'), ('O', 'A'), ('E', 'D'), ('E', 'A');
 CREATE TEMP TABLE demo_note_fit AS
@@ -91,9 +74,14 @@ FROM temp.demo_stage S JOIN temp.demo_venue W ON instr(W.Kinds, S.Kind) > 0 AND 
 // assessment on, each telling of what the unit did a few hours on and typed a
 // quarter of an hour to two hours later, both in the unit's hours, as far as
 // they lie before its last working moment; every seventh note is revoked by
-// the unit head when it is typed. Informant, texts and venue are drawn among
-// those that fit (demo_*_fit).
+// the unit head when it is typed. Texts and venue are drawn among those that
+// fit (demo_*_fit), the informant among those who could tell the unit then:
+// the patient from seven on, and the members of the household the unit
+// recorded who were 15 or older (a spouse, a parent, a son or daughter, the
+// eldest of them so named, a brother, sister or grandchild). A young child's
+// note with nobody recorded to tell it is not written.
 const char* const kNotes = R"SQL(
+CREATE TEMP TABLE demo_note_told AS
 WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 3),
 L AS (
     SELECT A.ARRNum, A.HospNum, A.IDNum, A.AssessDate, IFNULL(A.WorkerCode, 'E0101') AS Worker
@@ -125,6 +113,29 @@ N AS (
     LEFT JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = R.IDNum
     WHERE R.Typed <= (SELECT UnitNow FROM temp.demo_clock)
 )
+SELECT * FROM N;
+
+-- Who could tell of each note, numbered (r from 0) among the c of the note.
+CREATE TEMP TABLE demo_teller AS
+SELECT T.*, ROW_NUMBER() OVER (PARTITION BY T.ARRNum, T.k ORDER BY T.o) - 1 AS r,
+       count(*) OVER (PARTITION BY T.ARRNum, T.k) AS c
+FROM (SELECT N.ARRNum, N.k, 'PATIENT' AS Informant, 0 AS o FROM temp.demo_note_told N WHERE N.Age >= 7
+      UNION ALL
+      SELECT N.ARRNum, N.k,
+             CASE WHEN F.Relationship IN ('WIFE', 'HUSBAND') THEN 'SPOUSE'
+                  WHEN F.Relationship IN ('SON', 'DAUGHTER') AND NOT EXISTS (
+                       SELECT 1 FROM main.tbQELFamilyComposition G WHERE G.HospNum = F.HospNum
+                       AND G.Relationship = F.Relationship AND substr(G.BirthDate, 7, 4) || substr(G.BirthDate, 1, 5)
+                           < substr(F.BirthDate, 7, 4) || substr(F.BirthDate, 1, 5))
+                  THEN 'ELDEST ' || F.Relationship
+                  ELSE F.Relationship END,
+             F.FamilyID
+      FROM temp.demo_note_told N
+      JOIN main.tbQELFamilyComposition F ON F.HospNum = N.HospNum
+       AND substr(F.BirthDate, 7, 4) || '-' || substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)
+           <= date(N.Told, '-15 years')) T;
+CREATE INDEX temp.ix_demo_teller ON demo_teller (ARRNum, k, r);
+
 INSERT INTO main.tbQELProgressNotes (HospNum, IDNum, TransDate, Informant, Venue, Purpose, ActionTaken, Result, Plan,
                                      UserID, EntryDate, PNStatus, PNDelUserID, PNDelDate)
 SELECT N.HospNum, N.IDNum, N.Told, I.Informant, IFNULL(X.Venue, W.Venue), X.Purpose, X.Action, X.Result, X.Plan,
@@ -132,17 +143,17 @@ SELECT N.HospNum, N.IDNum, N.Told, I.Informant, IFNULL(X.Venue, W.Venue), X.Purp
        CASE WHEN (N.ARRNum + N.k) % 7 = 0 THEN 'R' END,
        CASE WHEN (N.ARRNum + N.k) % 7 = 0 THEN 'E0101' END,
        CASE WHEN (N.ARRNum + N.k) % 7 = 0 THEN N.Typed END
-FROM N
-JOIN temp.demo_informant_fit I ON I.Age = N.Age AND I.Civil = N.Civil AND I.r = (N.ARRNum * 37 + N.k * 11) % 97 % I.c
+FROM temp.demo_note_told N
+JOIN temp.demo_teller I ON I.ARRNum = N.ARRNum AND I.k = N.k AND I.r = (N.ARRNum * 37 + N.k * 11) % 97 % I.c
 JOIN temp.demo_note_fit F ON F.Kind = N.Kind AND F.Stage = N.Stage AND F.r = (N.ARRNum * 53 + N.k * 29) % 101 % F.c
 JOIN temp.demo_note X ON X.n = F.n
 JOIN temp.demo_venue_fit W ON W.Kind = N.Kind AND W.Stage = N.Stage AND W.r = (N.ARRNum * 17 + N.k * 7) % 89 % W.c
 ORDER BY N.ARRNum, N.k;
-DROP TABLE temp.demo_informant_fit;
+DROP TABLE temp.demo_teller;
+DROP TABLE temp.demo_note_told;
 DROP TABLE temp.demo_note_fit;
 DROP TABLE temp.demo_venue_fit;
 DROP TABLE temp.demo_stage;
-DROP TABLE temp.demo_informant;
 DROP TABLE temp.demo_note;
 DROP TABLE temp.demo_venue;
 )SQL";

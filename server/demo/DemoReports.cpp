@@ -329,21 +329,32 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         pay(false, id, hosp, in);
     }
 
-    // The wards' notices today: one cleared, one waiting, one revoked.
-    auto notice = [&](const QString& id, int index, int hour, const QVariant& cleared, const QVariant& revoked) {
+    // The wards' notices today: one cleared, one waiting, one revoked. A discharge is ordered six hours or more
+    // after the admission: the waiting and the revoked notices are those of patients in since before the night,
+    // who have none yet.
+    auto notice = [&](const QString& id, const QString& hosp, int hour, const QVariant& cleared, const QVariant& revoked) {
         db.execute(sql(QStringLiteral("INSERT INTO tbQELDischargeNotice (IDNUM, HospNum, NoticeDate, OrderedDate, "
                                       "DischargeNurse, Remarks, ClearDate, UserId, ClearRemarks, RevokedDate, RevokedBy, "
                                       "RevokeReason) VALUES (?, ?, ?, ?, 'RN L. CASTRO', 'MAY GO HOME', ?, ?, ?, ?, ?, ?)"),
-                       {id, people.at(index), today.at(hour), today.at(hour).addSecs(-1800), cleared,
+                       {id, hosp, today.at(hour), today.at(hour).addSecs(-1800), cleared,
                         cleared.isNull() ? QVariant() : QVariant(QStringLiteral("E0102")),
                         cleared.isNull() ? QVariant() : QVariant(QStringLiteral("CLEARED FOR DISCHARGE")), revoked,
                         revoked.isNull() ? QVariant() : QVariant(QStringLiteral("RN M. ESPIRITU")),
                         revoked.isNull() ? QVariant() : QVariant(QStringLiteral("PATIENT'S CONDITION WORSENED"))}));
+        ++summary.dischargeNotices;
     };
-    notice(dischargedToday.at(0), 3, 8, today.at(9, 45), QVariant());
-    notice(admittedToday.at(2), 2, 11, QVariant(), QVariant());
-    notice(admittedToday.at(0), 0, 10, QVariant(), today.at(11, 45));
-    summary.dischargeNotices += 3;
+    notice(dischargedToday.at(0), people.at(3), 8, today.at(9, 45), QVariant());
+    Recordset stillIn = db.open(sql(QStringLiteral("SELECT P.IdNum, P.HospNum FROM PATIENT_DATA..tbPatient P "
+                                                   "WHERE P.DcrDate IS NULL AND P.AdmDate <= ? AND NOT EXISTS "
+                                                   "(SELECT 1 FROM tbQELDischargeNotice N WHERE N.IDNUM = P.IdNum) "
+                                                   "ORDER BY P.AdmDate, P.IdNum LIMIT 2"),
+                                    {today.at(9, 30).addSecs(-6 * 3600)}));
+    for (const auto& [hour, revoked] : {std::pair{11, QVariant()}, std::pair{10, QVariant(today.at(11, 45))}}) {
+        if (stillIn.eof())
+            break;
+        notice(stillIn.text(0), stillIn.text(1), hour, QVariant(), revoked);
+        stillIn.moveNext();
+    }
 
     // Today's assessments of the admitted residents, with their case histories.
     const QString serviceList = services.join(QLatin1Char('|')) + (services.isEmpty() ? QString() : QStringLiteral("|"));

@@ -18,8 +18,11 @@ SELECT S.HospNum, S.IDNum, S.QELNumber,
        -- the tool's class says what the patient's says: indigent, a subsidised sub-class, able to pay
        CASE TRIM(S.Code) WHEN 'D' THEN '08' WHEN 'C1' THEN '01' WHEN 'C2' THEN '02' WHEN 'C3' THEN '03'
                          WHEN 'A' THEN '09' WHEN 'B' THEN '09' ELSE '' END,
-       -- the sheet's interview, at an hour of that morning (before eleven: DemoIntake)
-       strftime('%Y-%m-%d %H:%M:00.000', S.InterviewDate, '+8 hours', '+' || (S.rowid * 37 % 180) || ' minutes'),
+       -- the sheet's interview, at an hour of that morning (before eleven: DemoIntake); an ER patient's while
+       -- in the ER
+       IFNULL((SELECT demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes'))
+               FROM PATIENT_DATA.tbOutPatient O WHERE O.IdNum = S.IDNum AND O.OPDType = 'E'),
+              strftime('%Y-%m-%d %H:%M:00.000', S.InterviewDate, '+8 hours', '+' || (S.rowid * 37 % 180) || ' minutes')),
        S.UserID,
        'Supportive family', 'Lives far from the hospital',
        S.LastName, S.FirstName, S.MiddleName, S.Occupation, S.BirthPlace, S.Education, S.Ward, S.Salary,

@@ -4,8 +4,9 @@
 
 class Connection;
 
-// The demo hospital's log-on users: three social workers of the unit, the
-// unit head and a clerk. All but the clerk hold right "A".
+// The demo hospital's log-on users: everyone of the unit's staff whose code
+// the demo data puts on saved work or in the log-on history (the unit head,
+// five social workers and a clerk). All but the clerk hold right "A".
 namespace DemoUsers {
 
 struct User {

@@ -5,6 +5,7 @@
 #include "platform/db/embedded/DataFolder.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "server/demo/DemoUsers.h"
+#include "platform/suite/CurrentUser.h"
 #include "platform/suite/PasswordHash.h"
 #include "app/DemoDatabase.h"
 #include "support/EmbeddedServer.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -260,4 +262,45 @@ TEST(FirstStarts, AProgramThatWaitedForAnothersBuildSaysWhosePasswordTheDemoUser
                                 {QLatin1String(users[0].code)});
     EXPECT_TRUE(PasswordHash::verify(there, hash));
     EXPECT_FALSE(PasswordHash::verify(here, hash));
+}
+
+// The first start tells the employee codes of the demo users it made, and
+// each logs on with the password given: everyone of the unit whose code is on
+// the demo's saved work or in its log-on history is among them.
+TEST(FirstStarts, ListsEveryoneWhoSavedTheDemosWorkAndEachLogsOn)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("demo"));
+    QStringList listed;
+    {
+        ProgramRun first(home.path(), startArguments(folder));
+        ASSERT_TRUE(first.reachesLogOn()) << first.errors().toStdString();
+        static const QRegularExpression user(QStringLiteral("^  (E\\d{4})  \\S"), QRegularExpression::MultilineOption);
+        for (auto m = user.globalMatch(first.output()); m.hasNext();)
+            listed << m.next().captured(1);
+    }
+    auto server = std::shared_ptr<Connection>(EmbeddedConnection::open(folder));
+    QStringList workers;
+    for (Recordset rs = server->open(sql(QStringLiteral(
+             "SELECT DISTINCT U FROM (SELECT UserID AS U FROM tbQELAssessmentReferral UNION SELECT WorkerCode "
+             "FROM tbQELAssessmentReferral UNION SELECT UserID FROM tbQELProgressNotes UNION SELECT PNDelUserID "
+             "FROM tbQELProgressNotes UNION SELECT UserID FROM tbQELIntakeSheet UNION SELECT UserID "
+             "FROM tbQELAssessmentToolRecord UNION SELECT UserID FROM tbQELPatClassHistory UNION SELECT UpdatedBy "
+             "FROM tbQELCaseHistory UNION SELECT UserId FROM tbQELDischargeNotice UNION SELECT EmployeeID "
+             "FROM BILLING..tbBilling_UserLogin) WHERE U IN (SELECT EmployeeCode FROM tbQELEmployee) ORDER BY U")));
+         !rs.eof(); rs.moveNext())
+        workers << rs.text(0);
+    ASSERT_FALSE(workers.isEmpty());
+    for (const QString& code : workers)
+        EXPECT_TRUE(listed.contains(code)) << code.toStdString() << " saved work but is not listed";
+
+    CurrentUser::setConnectionFactory([server](const QString&) { return server; });
+    for (const QString& code : listed) {
+        CurrentUser user;
+        user.PasswordDeptCode = QStringLiteral("QEL");
+        EXPECT_TRUE(user.logOn(code, kPassword)) << code.toStdString() << ": " << user.lastError().toStdString();
+    }
+    CurrentUser::setConnectionFactory({});
+    EXPECT_EQ(listed.size(), demoUserCount());
 }

@@ -1,4 +1,5 @@
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoUsers.h"
 #include "support/EmbeddedServer.h"
 
 #include <QRegularExpression>
@@ -368,11 +369,14 @@ struct DemoRule {
     const char* wrong;
 };
 
-// Each rule finds rows to judge, and none of them breaks it.
-void expectRulesHold(const DemoOptions& options, std::initializer_list<DemoRule> rules)
+// Each rule finds rows to judge, and none of them breaks it; the demo users get their accounts first when
+// asked, as on a first start.
+void expectRulesHold(const DemoOptions& options, std::initializer_list<DemoRule> rules, bool withUsers = false)
 {
     EmbeddedServer server(options);
     Connection& db = server.db();
+    if (withUsers)
+        DemoUsers::create(db, QStringLiteral("pw"), 1000);
     for (const DemoRule& r : rules) {
         EXPECT_GT(number(db, r.all), 0) << r.rule;
         EXPECT_EQ(number(db, r.wrong), 0) << r.rule;
@@ -615,11 +619,10 @@ namespace {
                 NUMBER(4, "four") " UNION ALL " NUMBER(5, "five") " UNION ALL " NUMBER(6, "six") ")"
 #define PARENTS "('MOTHER', 'FATHER', 'PARENT')"
 
-// What one screen shows does not contradict another: the demo a fresh data
-// folder gets (made now), the same made just after midnight, before the unit
-// opens and just before midnight (the unit's morning yesterday's, then
-// today's), and the tests' small hospital.
-void expectNothingContradicts(std::initializer_list<DemoRule> rules)
+// The demo a fresh data folder gets (made now), and the same made just after
+// midnight, before the unit opens and just before midnight (the unit's morning
+// yesterday's, then today's).
+QList<DemoOptions> demoDayMoments()
 {
     QList<DemoOptions> servers = {DemoOptions::demo()};
     for (const QTime& time : {QTime(0, 3), QTime(6, 30), QTime(23, 58)}) {
@@ -628,6 +631,14 @@ void expectNothingContradicts(std::initializer_list<DemoRule> rules)
         o.time = time;
         servers.append(o);
     }
+    return servers;
+}
+
+// What one screen shows does not contradict another: the demo at the moments
+// of its day, and the tests' small hospital.
+void expectNothingContradicts(std::initializer_list<DemoRule> rules)
+{
+    QList<DemoOptions> servers = demoDayMoments();
     servers.append(EmbeddedServer::defaultOptions());
     for (const DemoOptions& options : servers) {
         SCOPED_TRACE(QStringLiteral("%1 patients, made %2").arg(options.patients)
@@ -704,13 +715,13 @@ namespace {
 // An ER visit of the admission's patient that ends as the admission begins.
 #define ER_BEFORE(admission) "SELECT 1 FROM PATIENT_DATA..tbOutPatient O WHERE O.HospNum = " admission ".HospNum " \
                              "AND O.OPDType = 'E' AND O.DcrDate = " admission ".AdmDate"
-// The unit's records of a stay, with the moment each is dated.
-#define UNIT_RECORDS "(SELECT IDNum, InterviewDate AS At FROM tbQELIntakeSheet UNION ALL " \
-                     "SELECT IdNum, AssessDate FROM tbQELAssessment UNION ALL " \
-                     "SELECT IDNum, AssessDate FROM tbQELAssessmentReferral UNION ALL " \
-                     "SELECT IDNum, InterviewDate FROM tbQELAssessmentToolRecord UNION ALL " \
-                     "SELECT IDNum, TransDate FROM tbQELProgressNotes UNION ALL " \
-                     "SELECT IDNum, UpdatedDate FROM tbQELCaseHistory)"
+// The unit's records of a stay, with the moment each is dated (an intake sheet keeps a day only).
+#define UNIT_RECORDS "(SELECT IDNum, InterviewDate AS At, 1 AS DayOnly FROM tbQELIntakeSheet UNION ALL " \
+                     "SELECT IdNum, AssessDate, 0 FROM tbQELAssessment UNION ALL " \
+                     "SELECT IDNum, AssessDate, 0 FROM tbQELAssessmentReferral UNION ALL " \
+                     "SELECT IDNum, InterviewDate, 0 FROM tbQELAssessmentToolRecord UNION ALL " \
+                     "SELECT IDNum, TransDate, 0 FROM tbQELProgressNotes UNION ALL " \
+                     "SELECT IDNum, UpdatedDate, 0 FROM tbQELCaseHistory)"
 // A diagnosis as written, and the same without its punctuation and spacing.
 #define SPELLINGS "(SELECT D, replace(replace(replace(replace(D, '-', ''), ' ', ''), ',', ''), '.', '') AS Bare " \
                   "FROM (SELECT AdmDiagnosis AS D FROM PATIENT_DATA..tbPatient UNION " \
@@ -735,13 +746,14 @@ namespace {
                "UNION ALL SELECT UserID FROM tbQELQFS UNION ALL SELECT UserID FROM tbQELPatientMonitoring " \
                "UNION ALL SELECT UserID FROM BILLING..tbParsCDFAllocation UNION ALL SELECT UserID FROM BILLING..tbParsPartition " \
                "UNION ALL SELECT UserID FROM BILLING..tbParsProfFee)"
-// The unit's records of clinic visits and their moments (an intake sheet keeps a day only).
-#define CLINIC_RECORDS "(SELECT R.* FROM (SELECT IDNum, InterviewDate AS At, 1 AS DayOnly FROM tbQELIntakeSheet " \
-                       "UNION ALL SELECT IdNum, AssessDate, 0 FROM tbQELAssessment UNION ALL " \
-                       "SELECT IDNum, AssessDate, 0 FROM tbQELAssessmentReferral UNION ALL " \
-                       "SELECT IDNum, InterviewDate, 0 FROM tbQELAssessmentToolRecord UNION ALL " \
-                       "SELECT IDNum, UpdatedDate, 0 FROM tbQELCaseHistory) R " \
-                       "JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum WHERE O.OPDType = 'O')"
+// The unit's records of clinic (O) or ER (E) visits and their moments (an intake sheet keeps a day only).
+#define VISIT_RECORDS(type) "(SELECT R.* FROM (SELECT IDNum, InterviewDate AS At, 1 AS DayOnly FROM tbQELIntakeSheet " \
+                            "UNION ALL SELECT IdNum, AssessDate, 0 FROM tbQELAssessment UNION ALL " \
+                            "SELECT IDNum, AssessDate, 0 FROM tbQELAssessmentReferral UNION ALL " \
+                            "SELECT IDNum, InterviewDate, 0 FROM tbQELAssessmentToolRecord UNION ALL " \
+                            "SELECT IDNum, UpdatedDate, 0 FROM tbQELCaseHistory) R " \
+                            "JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum WHERE O.OPDType = '" type "')"
+#define CLINIC_RECORDS VISIT_RECORDS("O")
 // The unit's contacts with a patient: records, interviews, intake sheets and tool records.
 #define CONTACTS "(SELECT HospNum, AssessDate AS At FROM tbQELAssessmentReferral UNION ALL " \
                  "SELECT HospNum, AssessDate FROM tbQELAssessment UNION ALL SELECT HospNum, InterviewDate " \
@@ -781,7 +793,8 @@ TEST(DemoData, IsOneHospitalWhereNothingContradictsAnything)
         {"the unit's records of a stay (intake sheets, interviews, assessments, tool records, notes, case histories) "
          "are dated from its beginning on",
          "SELECT count(*) FROM " UNIT_RECORDS,
-         "SELECT count(*) FROM " UNIT_RECORDS " R JOIN " STAYS " V ON V.IdNum = R.IDNum WHERE R.At < V.AdmDate"},
+         "SELECT count(*) FROM " UNIT_RECORDS " R JOIN " STAYS " V ON V.IdNum = R.IDNum "
+         "WHERE R.DayOnly = 0 AND R.At < V.AdmDate OR R.DayOnly = 1 AND date(R.At) < date(V.AdmDate)"},
         {"a progress note is typed no earlier than what it tells of, and revoked no earlier than it is typed",
          "SELECT count(*) FROM tbQELProgressNotes",
          "SELECT count(*) FROM tbQELProgressNotes WHERE EntryDate < TransDate OR PNDelDate < EntryDate"},
@@ -1177,4 +1190,170 @@ TEST(DemoData, TheAdmissionListsThroughTheErAreOnTheErCensusOfTheirDay)
         }
         EXPECT_GT(throughEr, 0) << options.patients << " patients";
     }
+}
+
+namespace {
+
+// The unit's staff whose codes are on saved work: records, case histories, class changes, notes typed and
+// revoked, intake sheets, tool records, cleared discharge notices, funds, partitions, and the log-on history.
+#define WORKERS "(SELECT W.U FROM (SELECT U FROM " SAVERS " UNION ALL SELECT PNDelUserID FROM tbQELProgressNotes " \
+                "UNION ALL SELECT EmployeeID FROM BILLING..tbBilling_UserLogin) W " \
+                "WHERE W.U IN (SELECT EmployeeCode FROM tbQELEmployee))"
+// A household member's birth date (mm/dd/yyyy) as the server's dates, of a member aliased x.
+#define BORN(x) "(substr(" x ".BirthDate, 7, 4) || '-' || substr(" x ".BirthDate, 1, 2) || '-' || substr(" x ".BirthDate, 4, 2))"
+// Whole years of a member aliased x at a moment.
+#define MEMBER_AGE_AT(x, at) "(CAST(strftime('%Y', " at ") AS INTEGER) - CAST(substr(" x ".BirthDate, 7, 4) AS INTEGER) " \
+                             "- (strftime('%m-%d', " at ") < substr(" x ".BirthDate, 1, 2) || '-' || substr(" x ".BirthDate, 4, 2)))"
+// Who a note's informant is in a household: the relation a family grid names it by, and the sex the row
+// must give where the relation does not (empty: any).
+#define KIN "(SELECT column1 AS Informant, column2 AS Relation, column3 AS Sex FROM (VALUES " \
+            "('MOTHER', 'MOTHER', ''), ('MOTHER', 'PARENT', 'F'), ('FATHER', 'FATHER', ''), ('FATHER', 'PARENT', 'M'), " \
+            "('SPOUSE', 'WIFE', ''), ('SPOUSE', 'HUSBAND', ''), ('SPOUSE', 'SPOUSE', ''), " \
+            "('ELDEST SON', 'SON', ''), ('ELDEST SON', 'CHILD', 'M'), ('SON', 'SON', ''), ('SON', 'CHILD', 'M'), " \
+            "('ELDEST DAUGHTER', 'DAUGHTER', ''), ('ELDEST DAUGHTER', 'CHILD', 'F'), ('DAUGHTER', 'DAUGHTER', ''), " \
+            "('DAUGHTER', 'CHILD', 'F'), ('SISTER', 'SISTER', ''), ('SISTER', 'SIBLING', 'F'), " \
+            "('BROTHER', 'BROTHER', ''), ('BROTHER', 'SIBLING', 'M'), ('GRANDSON', 'GRANDSON', ''), " \
+            "('GRANDSON', 'GRANDCHILD', 'M'), ('GRANDDAUGHTER', 'GRANDDAUGHTER', ''), ('GRANDDAUGHTER', 'GRANDCHILD', 'F'), " \
+            "('GRANDMOTHER', 'GRANDMOTHER', ''), ('GRANDFATHER', 'GRANDFATHER', '')))"
+// A member aliased x who is the informant aliased k.
+#define IS_KIN(x, k) x ".Relationship = " k ".Relation AND (" k ".Sex = '' OR " x ".Sex = " k ".Sex)"
+// An amount typed in an expense list's box, as a number.
+#define AMOUNT(c) "IFNULL(CAST(replace(" c ", ',', '') AS REAL), 0)"
+// What a household spends in a month and on schooling: the intake sheet's list and the tool's panel.
+#define SPENT "(SELECT HospNum, " AMOUNT("ExpHouseAndLot") " + " AMOUNT("ExpLight") " + " AMOUNT("ExpWater") " + " \
+              AMOUNT("ExpFood") " + " AMOUNT("ExpEducation") " + " AMOUNT("ExpClothing") " + " AMOUNT("ExpTranspo") " + " \
+              AMOUNT("ExpHouseHelp") " + " AMOUNT("ExpMedical") " + " AMOUNT("ExpInsurance") " AS Total, " \
+              AMOUNT("ExpEducation") " AS Schooling FROM tbQELExpensesList UNION ALL " \
+              "SELECT HospNum, TotalMonthlyExpenditure, TuitionFee FROM tbQELMonthlyExpenses)"
+// A patient's recorded household: what its members earn, and who of it studies (the patient too).
+#define EARNS "(SELECT M.HospNum, (SELECT SUM(F.Income) FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum) AS Income, " \
+              "(SELECT count(*) FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum AND F.Occupation = 'STUDENT') " \
+              "+ (IFNULL(M.Occupation, '') = 'STUDENT') AS Students FROM PATIENT_DATA..tbMaster M)"
+// The answers of an elderly patient's pages A and C (each answer preceded by "|"), with the admission's
+// first interview: A's fifth the children, C's first three the caregiver's name, age and relation.
+#define ANSWERS "(WITH RECURSIVE A(HospNum, IdNum, Page, n, Answer, Rest) AS (" \
+                "SELECT HospNum, IdNum, 1, 0, NULL, substr(Text1, 2) || '|' FROM tbQELElder_AT_Data UNION ALL " \
+                "SELECT HospNum, IdNum, 3, 0, NULL, substr(Text3, 2) || '|' FROM tbQELElder_AT_Data UNION ALL " \
+                "SELECT HospNum, IdNum, Page, n + 1, substr(Rest, 1, instr(Rest, '|') - 1), substr(Rest, instr(Rest, '|') + 1) " \
+                "FROM A WHERE Rest <> '' AND n < 5) SELECT * FROM A WHERE n > 0)"
+#define ELDERLY "(SELECT E.HospNum, E.IdNum, E.Text16 AS Statement, " \
+                "(SELECT MIN(I.AssessDate) FROM tbQELAssessment I WHERE I.HospNum = E.HospNum AND I.IdNum = E.IdNum) AS At, " \
+                "MAX(CASE WHEN X.Page = 1 AND X.n = 5 THEN X.Answer END) AS Children, " \
+                "MAX(CASE WHEN X.Page = 3 AND X.n = 1 THEN X.Answer END) AS Carer, " \
+                "MAX(CASE WHEN X.Page = 3 AND X.n = 2 THEN X.Answer END) AS CarerAge, " \
+                "MAX(CASE WHEN X.Page = 3 AND X.n = 3 THEN X.Answer END) AS CarerIs " \
+                "FROM tbQELElder_AT_Data E JOIN " ANSWERS " X ON X.HospNum = E.HospNum AND X.IdNum = E.IdNum " \
+                "GROUP BY E.HospNum, E.IdNum, E.Text16)"
+// The patient's children in the household, born by a moment.
+#define CHILDREN_BY(hosp, at) "(SELECT count(*) FROM tbQELFamilyComposition C WHERE C.HospNum = " hosp " " \
+                              "AND C.Relationship IN ('SON', 'DAUGHTER', 'CHILD') AND " BORN("C") " <= date(" at "))"
+
+// What a child's pages tell of the household (the parents named, how many live together), with the size of
+// the household the unit recorded.
+#define CHILD_SAYS "(SELECT T.Hospnum AS HospNum, lower(IFNULL(T.txtATChildAns4, '') || '|' || IFNULL(T.txtATChildAns16, '') " \
+                   "|| '|' || IFNULL(T.txtATChildAns21, '') || '|' || IFNULL(T.txtATChildAns40, '') || '|' " \
+                   "|| IFNULL(T.txtATChildAns7, '') || '|' || IFNULL(T.txtATChildAns19, '')) AS Said, " \
+                   "1 + (SELECT count(*) FROM tbQELFamilyComposition F WHERE F.HospNum = T.Hospnum) AS Size " \
+                   "FROM tbQELChild_AT_CSData_Tab T)"
+#define HAS_PARENT(hosp, relation, sex) "EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = " hosp \
+                                        " AND (F.Relationship = '" relation "' OR F.Relationship = 'PARENT' AND F.Sex = '" sex "'))"
+
+// The demo at the moments of its day, and one made at noon on the first of March of next year; each with the
+// demo users' accounts.
+void expectEveryDemoDayHolds(std::initializer_list<DemoRule> rules)
+{
+    QList<DemoOptions> servers = demoDayMoments();
+    DemoOptions march = DemoOptions::demo();
+    march.today = QDate(QDate::currentDate().year() + 1, 3, 1);
+    servers.append(march);
+    for (const DemoOptions& options : servers) {
+        SCOPED_TRACE(QStringLiteral("made %1")
+                         .arg(!options.today.isValid() ? QStringLiteral("now")
+                              : options.time.isValid() ? options.today.toString(Qt::ISODate) + QLatin1Char(' ')
+                                                             + options.time.toString()
+                                                       : options.today.toString(Qt::ISODate) + QStringLiteral(" at noon"))
+                         .toStdString());
+        expectRulesHold(options, rules, true);
+    }
+}
+
+}  // namespace
+
+TEST(DemoData, ItsPeopleFitTheirHouseholdsStaysAndAccounts)
+{
+    expectEveryDemoDayHolds({
+        {"everyone of the unit whose code is on saved work or the log-on history has an account in the unit",
+         "SELECT count(*) FROM " WORKERS,
+         "SELECT count(DISTINCT W.U) FROM " WORKERS " W WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbSuiteUsers S "
+         "JOIN PATIENT_DATA..tbSuiteUserRights R ON R.EmployeeCode = S.EmployeeCode AND R.DeptCode = 'QEL' "
+         "WHERE S.EmployeeCode = W.U AND S.Active = 1)"},
+        {"an admission is billed a room day for each night of its stay as recorded, one for a stay within a day",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL",
+         "SELECT count(*) FROM PATIENT_DATA..tbPatient P WHERE P.DcrDate IS NOT NULL AND IFNULL((SELECT SUM(B.Quantity) "
+         "FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'RA' AND B.DrCr = 'D'), 0) "
+         "<> max(1, julianday(date(P.DcrDate)) - julianday(date(P.AdmDate)))"},
+        {"an informant is the patient or a member of the recorded household old enough to tell, of the relation "
+         "named (an eldest child the eldest of them)",
+         "SELECT (SELECT count(*) FROM tbQELProgressNotes) + (SELECT count(*) FROM tbQELInformant)",
+         "SELECT (SELECT count(*) FROM tbQELProgressNotes N WHERE N.Informant <> 'PATIENT' AND NOT EXISTS "
+         " (SELECT 1 FROM tbQELFamilyComposition F JOIN " KIN " K ON K.Informant = N.Informant AND " IS_KIN("F", "K") " "
+         "  WHERE F.HospNum = N.HospNum AND " BORN("F") " <= date(N.TransDate, '-15 years') "
+         "  AND (N.Informant NOT LIKE 'ELDEST %' OR NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition G "
+         "       WHERE G.HospNum = N.HospNum AND " IS_KIN("G", "K") " AND " BORN("G") " < " BORN("F") ")))) "
+         "+ (SELECT count(*) FROM tbQELInformant I JOIN tbQELIntakeSheet S ON S.IDNum = I.IdNum "
+         "   WHERE NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = S.HospNum "
+         "                     AND F.MemberName = I.InformantName AND F.Relationship = I.InformantRelation))"},
+        {"a patient holds a class and a case number only from a record or an intake sheet that gave one",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE TRIM(IFNULL(QELClassification, '')) <> ''",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE TRIM(IFNULL(M.QELClassification, '')) <> '' "
+         "AND IFNULL(M.QELNum, '') <> '' "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral R WHERE R.HospNum = M.HospNum AND TRIM(IFNULL(R.ClassCode, '')) <> '') "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELIntakeSheet S WHERE S.HospNum = M.HospNum AND TRIM(IFNULL(S.Code, '')) <> '')"},
+        {"the unit's records of an ER visit are made while it lasts",
+         "SELECT count(*) FROM " VISIT_RECORDS("E"),
+         "SELECT count(*) FROM " VISIT_RECORDS("E") " R JOIN PATIENT_DATA..tbOutPatient O ON O.IdNum = R.IDNum "
+         "WHERE R.DayOnly = 0 AND R.At > O.DcrDate OR R.DayOnly = 1 AND date(R.At) > date(O.DcrDate)"},
+        {"a ward's discharge notice comes in its day, 06:00 to 21:00, its order six hours or more after the "
+         "admission and before the notice; a revoked one is revoked in that day too",
+         "SELECT count(*) FROM tbQELDischargeNotice",
+         "SELECT count(*) FROM tbQELDischargeNotice N JOIN PATIENT_DATA..tbPatient P ON P.IdNum = N.IDNUM "
+         "WHERE substr(N.NoticeDate, 12, 5) NOT BETWEEN '06:00' AND '20:59' "
+         "OR substr(N.OrderedDate, 12, 5) NOT BETWEEN '06:00' AND '20:59' "
+         "OR substr(IFNULL(N.RevokedDate, N.NoticeDate), 12, 5) NOT BETWEEN '06:00' AND '20:59' "
+         "OR N.OrderedDate > N.NoticeDate OR N.OrderedDate < strftime('%Y-%m-%d %H:%M:%f', P.AdmDate, '+6 hours')"},
+        {"a household's expenses are its own: no more than its members earn, schooling only where one of them "
+         "studies, and the lists differ from household to household",
+         "SELECT count(*) FROM " SPENT,
+         "SELECT (SELECT count(*) FROM " SPENT " X JOIN " EARNS " H ON H.HospNum = X.HospNum "
+         "        WHERE H.Income IS NULL OR X.Total > H.Income OR X.Schooling > 0 AND H.Students = 0) "
+         "+ (SELECT count(*) > 2 AND count(DISTINCT ExpFood) <= 2 FROM tbQELExpensesList)"},
+        {"an elderly page tells of the patient's own household: children no fewer than it holds (none beyond it for "
+         "a patient never married), a caregiver who is one of it, of the age and relation given, whom the statement names",
+         "SELECT count(*) FROM " ELDERLY,
+         "SELECT count(*) FROM " ELDERLY " E JOIN PATIENT_DATA..tbMaster M ON M.HospNum = E.HospNum "
+         "WHERE CAST(E.Children AS INTEGER) < " CHILDREN_BY("E.HospNum", "E.At") " "
+         "OR M.CivilStatus = 'S' AND CAST(E.Children AS INTEGER) <> " CHILDREN_BY("E.HospNum", "E.At") " "
+         "OR E.Carer <> 'None' AND NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = E.HospNum "
+         "   AND F.MemberName = E.Carer AND F.Relationship = upper(E.CarerIs) "
+         "   AND " MEMBER_AGE_AT("F", "E.At") " = CAST(E.CarerAge AS INTEGER)) "
+         "OR E.Statement LIKE '%cared for by%' AND E.Statement NOT LIKE '%' || lower(E.CarerIs) || '%'"},
+        {"a solo parent is a widowed or separated patient with a child in the household by the visit",
+         CATEGORIES "WHERE R.Category = '11'",
+         CATEGORIES "WHERE R.Category = '11' AND (M.CivilStatus NOT IN ('W', 'X') OR NOT EXISTS (SELECT 1 "
+         "FROM tbQELFamilyComposition F WHERE F.HospNum = M.HospNum AND F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') "
+         "AND " BORN("F") " <= date(V.AdmDate)))"},
+        {"a child's pages tell of the child's own household: a father or a mother only where it has one, and as "
+         "many living together as it holds",
+         "SELECT count(*) FROM " CHILD_SAYS,
+         "SELECT count(*) FROM " CHILD_SAYS " C WHERE C.Said LIKE '%father%' AND NOT " HAS_PARENT("C.HospNum", "FATHER", "M") " "
+         "OR replace(C.Said, 'grandmother', '') LIKE '%mother%' AND NOT " HAS_PARENT("C.HospNum", "MOTHER", "F") " "
+         "OR EXISTS (SELECT 1 FROM " NUMBERS " N WHERE N.n <> C.Size "
+         "           AND (C.Said LIKE '%family of ' || N.Word || ';%' OR C.Said LIKE '%|' || N.Word || ' people%'))"},
+        {"a housewife has married: no patient who never married keeps house, on any record",
+         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE Occupation = 'HOUSEWIFE'",
+         "SELECT count(*) FROM (SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE CivilStatus = 'S' AND Occupation = 'HOUSEWIFE' "
+         "UNION ALL SELECT HospNum FROM tbQELIntakeSheet WHERE CivilStatus IN ('SINGLE', 'CHILD') AND Occupation = 'HOUSEWIFE' "
+         "UNION ALL SELECT T.HospNum FROM tbQELAssessmentToolRecord T JOIN PATIENT_DATA..tbMaster M ON M.HospNum = T.HospNum "
+         "WHERE M.CivilStatus = 'S' AND T.Occupation = 'HOUSEWIFE')"},
+    });
 }
