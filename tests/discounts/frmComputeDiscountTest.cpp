@@ -773,3 +773,21 @@ TEST_F(ComputeDiscountTest, ASpecialArrangementLeavesTheStatementOwingTheCounter
     EXPECT_TRUE(statement.contains(QStringLiteral("BALANCE DUE 4,500.00"))) << statement.join('\n').toStdString();
     EXPECT_EQ(messages.count(), 0);
 }
+
+TEST_F(ComputeDiscountTest, AClassDiscountNeverTakesALinePastWhatPhicAndTheHmoLeaveOfIt)
+{
+    for (const auto& [code, amount] : {std::pair{"RA", 2000.0}, {"LB", 500.0}, {"MD", 1500.0}})
+        charge(kAdm, QLatin1String(code), amount);
+    medicare(QStringLiteral("RA"), 2000, 1000);
+    hmo(QStringLiteral("RA"), 800);   // she owes 200 of the room: a quarter of what PHIC leaves would be 250
+    hmo(QStringLiteral("LB"), 100);   // she owes 400: half of it stays the class's 250
+    hmo(QStringLiteral("MD"), 1000);
+
+    ScriptedMessages messages;
+    WindowDriver w = computeFromMenu(kAdm);
+    ASSERT_TRUE(forms().get<frmComputeDiscount>()->isVisible());
+    EXPECT_EQ(billLines(kAdm), (QStringList{"LB|-250|500|0|" + kCase, "MD|-500|1500|0|" + kCase,
+                                            "RA|-200|2000|1000|" + kCase}));
+    EXPECT_EQ(w.text("lblTotalCovered"), QStringLiteral("950.00"));
+    EXPECT_EQ(messages.count(), 0);
+}

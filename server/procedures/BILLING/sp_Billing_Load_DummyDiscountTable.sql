@@ -1,9 +1,9 @@
 -- Finishes the computation under way and returns its lines: revenue code,
 -- department, actual charges, Medicare share, discount. Mode 1 discounts each
 -- line by the class rate of its department on what Medicare leaves (doctors'
--- fees whole); mode 2 keeps the discounts already set (a special
--- arrangement). Either way doctors' fees are discounted by no more than PHIC
--- and the HMOs leave of them, and a stay without a class in force gets no
+-- fees whole), never past what Medicare and the HMOs leave of the line; mode
+-- 2 keeps the discounts already set (a special arrangement). Either way
+-- doctors' fees are discounted by no more than PHIC and the HMOs leave of them, and a stay without a class in force gets no
 -- discount at all. With @Save 1 the lines replace the admission's discount
 -- lines (@RevenueID) in its bill, under its case number; without a class in
 -- force its old lines go and none come.
@@ -21,6 +21,12 @@ SET Discount = round(MAX(ActualCharges - ISNULL(Medicare, 0), 0) * CASE
         ELSE 0 END, 2)
 WHERE @Mode = 1;
 UPDATE BILLING..tbDummyDiscountTable SET Discount = ISNULL(Discount, 0), Medicare = ISNULL(Medicare, 0);
+UPDATE BILLING..tbDummyDiscountTable
+SET Discount = MIN(Discount, MAX(ActualCharges - Medicare
+    - ISNULL((SELECT SUM(H.HMO) FROM BILLING..tbBillHMOShare H
+              JOIN BILLING..tbDummyDiscountAdmission K ON H.IdNum = K.IdNum
+              WHERE H.RevenueID = BILLING..tbDummyDiscountTable.RevenueID), 0), 0))
+WHERE @Mode = 1 AND RevenueID <> 'MD';
 UPDATE BILLING..tbDummyDiscountTable
 SET Discount = MIN(Discount, MAX(ActualCharges
     - ISNULL((SELECT SUM(P.CoveredAmount) FROM BILLING..tbBillPHICCoverage P
