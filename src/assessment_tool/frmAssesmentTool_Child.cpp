@@ -44,6 +44,8 @@ const QString kPageTable = QStringLiteral("QEL..tbQELChild_AT_CSData_Tab");
 constexpr int kFirstDateColumn = 27;
 // Characters of a question that still leave room for its answers on its line.
 constexpr int kLongQuestion = 110;
+// Width of a page at design, twips: its widest grid and the scroll bar.
+constexpr int kPageDesignWidth = 15100;
 
 QString gridName(int grid)
 {
@@ -130,6 +132,17 @@ private:
     QHash<QString, QWidget*> byName_;
 };
 
+// A page's content: its size hint stands for the layout's, which would lay
+// every question of the page out to give it.
+class FixedHintWidget : public QWidget {
+public:
+    explicit FixedHintWidget(QSize hint) : hint_(hint) {}
+    QSize sizeHint() const override { return hint_; }
+
+private:
+    QSize hint_;
+};
+
 } // namespace
 
 // ---- the pages ------------------------------------------------------------------
@@ -140,15 +153,42 @@ QWidget* frmAssesmentTool::buildChildTab()
     // Keeps the last scroll position; nothing reads it.
     auto* scrollValue = named<QLineEdit>(QStringLiteral("txtVSCValue"), child);
     scrollValue->setVisible(false);
+    // The page frames stand in every mode; their questions only where the tab shows.
     for (int k = 0; k < kPages; ++k) {
-        const Page& p = page(k);
         auto* pageFrame = new QFrame;
         pageFrame->setObjectName(indexedName(QStringLiteral("fraATChild"), k));
-        auto* content = buildChildPage(k);
+        child->addTab(pageFrame, QLatin1String(page(k).tab));
+    }
+    childPagesBuilt_ = false;
+    if (ModeShows(TabChild))
+        buildChildPages(child);
+    childPageShown_ = 0;
+    // The tab control tells the page now shown; the save wants the one left.
+    on(child, &QTabWidget::currentChanged, [this](int now) {
+        const int left = childPageShown_;
+        childPageShown_ = now;
+        if (left != now)
+            TabATChild_Click(left);
+    });
+    return child;
+}
+
+void frmAssesmentTool::buildChildPages(QTabWidget* child)
+{
+    childPagesBuilt_ = true;
+    auto* scrollValue = child->findChild<QLineEdit*>(QStringLiteral("txtVSCValue"));
+    for (int k = 0; k < kPages; ++k) {
+        const Page& p = page(k);
+        auto* pageFrame = child->widget(k);
+        // Put into its scroll area empty and with its design size as its size
+        // hint, the page is laid out only when it is shown, not as it is built.
+        auto* content = new FixedHintWidget(QSize(Twips::toPixels(kPageDesignWidth), Twips::toPixels(p.frameHeight)));
+        content->setObjectName(QLatin1String(p.frame));
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll->setWidget(content);
+        fillChildPage(k, content);
         auto* bar = named<QScrollBar>(QLatin1String(p.scrollBar), Qt::Vertical);
         scroll->setVerticalScrollBar(bar);
         bar->setSingleStep(Twips::toPixels(500));
@@ -161,24 +201,21 @@ QWidget* frmAssesmentTool::buildChildTab()
         save->setFixedSize(Twips::toPixels(975), Twips::toPixels(735));
         frameLayout->addWidget(save, 0, Qt::AlignRight);
         on(save, &QPushButton::clicked, [this, k] { SaveChildPage(k, false); });
-        child->addTab(pageFrame, QLatin1String(p.tab));
     }
-    childPageShown_ = 0;
-    // The tab control tells the page now shown; the save wants the one left.
-    on(child, &QTabWidget::currentChanged, [this](int now) {
-        const int left = childPageShown_;
-        childPageShown_ = now;
-        if (left != now)
-            TabATChild_Click(left);
-    });
-    return child;
 }
 
-QWidget* frmAssesmentTool::buildChildPage(int k)
+void frmAssesmentTool::ChildPagesReached()
+{
+    if (childPagesBuilt_)
+        return;
+    buildChildPages(control<QTabWidget>(QStringLiteral("TabATChild")));
+    // As the opening would have left them, unanswered.
+    LayoutChildGrids();
+}
+
+void frmAssesmentTool::fillChildPage(int k, QWidget* content)
 {
     const Page& p = page(k);
-    auto* content = new QWidget;
-    content->setObjectName(QLatin1String(p.frame));
     auto* layout = new QVBoxLayout(content);
     QVBoxLayout* section = nullptr;
     QHBoxLayout* line = nullptr;
@@ -341,7 +378,6 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
     }
     finishLines();
     layout->addStretch(1);
-    return content;
 }
 
 QWidget* frmAssesmentTool::buildChildGridFrame(int g)
@@ -405,6 +441,8 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
 
 void frmAssesmentTool::LayoutChildGrids()
 {
+    if (!childPagesBuilt_)
+        return;
     for (int g = 0; g < kGrids; ++g) {
         FlexGrid* grid = control<FlexGrid>(gridName(g));
         grid->clearContents();
@@ -439,6 +477,7 @@ void frmAssesmentTool::SaveChildPage(int index, bool suppress)
 {
     if (index < 0 || index >= kPages)
         return;
+    ChildPagesReached();
     // The save of the page left on turning the page stays silent; Save says why.
     if (!StayToSaveUnder(suppress))
         return;
@@ -536,6 +575,7 @@ void frmAssesmentTool::SaveChildGrids()
 
 void frmAssesmentTool::LoadChildData(const QString& hospNum, const QString& idNum)
 {
+    ChildPagesReached();
     LoadChildGrids(hospNum, idNum);
     LoadChildTabs();
 }
