@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,8 +31,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <typeinfo>
 
 using namespace ChildQuestionnaire;
 
@@ -107,30 +104,6 @@ QStringList unpacked(const QString& text)
     parts.removeFirst();
     return parts;
 }
-
-// The answer controls of one page by name: a page reads and fills some two
-// hundred of them, and one walk of the page finds them all.
-class PageControls {
-public:
-    explicit PageControls(const QWidget* content)
-    {
-        for (QWidget* w : content->findChildren<QWidget*>()) {
-            if (!w->objectName().isEmpty() && !byName_.contains(w->objectName()))
-                byName_.insert(w->objectName(), w);
-        }
-    }
-    template<class T>
-    T* at(const QString& base, int index) const
-    {
-        const QString name = Form::indexedName(base, index);
-        if (T* typed = dynamic_cast<T*>(byName_.value(name)))
-            return typed;
-        throw FormError(QStringLiteral("frmAssesmentTool has no %1 named %2").arg(QLatin1String(typeid(T).name()), name).toStdString());
-    }
-
-private:
-    QHash<QString, QWidget*> byName_;
-};
 
 // A page's content: its size hint stands for the layout's, which would lay
 // every question of the page out to give it.
@@ -495,21 +468,19 @@ void frmAssesmentTool::SaveChildPage(int index, bool suppress)
 QString frmAssesmentTool::ChildPageCombos(int index)
 {
     const Page& p = page(index);
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     QStringList values;
     for (int i = 0; i < p.combos; ++i)
-        values << controls.at<QComboBox>(comboName(p), i)->currentText();
+        values << control<QComboBox>(comboName(p), i)->currentText();
     return packed(values);
 }
 
 QString frmAssesmentTool::ChildPageChecks(int index)
 {
     const Page& p = page(index);
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     QStringList values;
     for (int i = 0; i < p.checks; ++i)
     {
-        const Qt::CheckState state = controls.at<QCheckBox>(checkName(p), i)->checkState();
+        const Qt::CheckState state = control<QCheckBox>(checkName(p), i)->checkState();
         values << QString::number(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
     }
     return packed(values);
@@ -527,7 +498,6 @@ QString frmAssesmentTool::ChildDateText(int picker)
 void frmAssesmentTool::SaveChildTab(int index)
 {
     const Page& p = page(index);
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     const bool packs = p.combos > 0 || p.checks > 0;
     QStringList columns = {QStringLiteral("Hospnum"), QStringLiteral("IdNum"), QStringLiteral("TabNumber")};
     QVariantList values = {varHospnum, varIDNum, p.tabNumber};
@@ -537,7 +507,7 @@ void frmAssesmentTool::SaveChildTab(int index)
     }
     for (int n = 0; n < p.texts; ++n) {
         columns << QStringLiteral("txtATChildAns%1").arg(n);
-        values << backQuoted(answerText(controls.at<QWidget>(textName(p), n)));
+        values << backQuoted(answerText(control<QWidget>(textName(p), n)));
     }
     if (index == 0) {
         for (int d = 0; d < kDates; ++d) {
@@ -612,20 +582,19 @@ void frmAssesmentTool::LoadChildTab(int index, const QString& hospNum, const QSt
                                  {hospNum, idNum, QString::number(p.tabNumber)}));
     if (rs.eof())
         return;
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     if (p.combos > 0 || p.checks > 0) {
         // A text cut short fills what it holds; the other boxes keep theirs.
         const QStringList combos = unpacked(rs.text(QStringLiteral("cmbATChildTab")));
         for (int i = 0; i < p.combos && i < combos.size(); ++i)
-            controls.at<QComboBox>(comboName(p), i)->setEditText(combos[i]);
+            control<QComboBox>(comboName(p), i)->setEditText(combos[i]);
         const QStringList checks = unpacked(rs.text(QStringLiteral("chkATChildTab")));
         for (int i = 0; i < p.checks && i < checks.size(); ++i) {
             const int v = checks[i].toInt();
-            controls.at<QCheckBox>(checkName(p), i)->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            control<QCheckBox>(checkName(p), i)->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         }
     }
     for (int n = 0; n < p.texts; ++n)
-        setAnswerText(controls.at<QWidget>(textName(p), n), rs.text(QStringLiteral("txtATChildAns%1").arg(n)));
+        setAnswerText(control<QWidget>(textName(p), n), rs.text(QStringLiteral("txtATChildAns%1").arg(n)));
     if (index == 0) {
         for (int d = 0; d < kDates; ++d) {
             auto* picker = control<DatePicker>(QStringLiteral("dtATChild"), d);
