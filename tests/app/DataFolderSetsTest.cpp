@@ -903,6 +903,14 @@ TEST(DataFolderSets, ADiskTheSystemTurnedReadOnlyWhileTheProgramRunsIsNamedOnASa
                        "then mount that file system read-write again")
             .arg(native(folder), native(disk))))
         << start.errors().toStdString();
+    ProgramRun rebuild(home.path(), rebuildArguments(folder));
+    EXPECT_EQ(rebuild.status(), 1);
+    EXPECT_TRUE(rebuild.errors().contains(
+        QStringLiteral("The demo database in %1 cannot be replaced: its folder is on a read-only file system (made "
+                       "read-only by the system at %2 after a fault of its disk). Nothing was changed.\n\nHave the disk "
+                       "checked, mount that file system read-write again, then start with --rebuild-demo again.")
+            .arg(native(folder), native(disk))))
+        << rebuild.errors().toStdString();
     EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
 }
 
