@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +32,7 @@ namespace {
 const QString kPassword = QStringLiteral("one-set-58");
 const QString kKept = QStringLiteral("99005801");  // a patient the unit stored after the build
 constexpr int kNobody = 65534;
+constexpr int kDaemon = 1;
 constexpr unsigned kSharingGroup = 4258;  // a group of the users who share a folder
 
 QStringList startArguments(const QString& folder, const QStringList& more = {})
@@ -101,6 +105,37 @@ ProgramRun::As nobody(const QList<unsigned>& groups = {})
     as.gid = kNobody;
     as.groups = groups;
     return as;
+}
+
+// A second member of the folder's group (user daemon).
+ProgramRun::As daemonMember()
+{
+    ProgramRun::As as;
+    as.uid = kDaemon;
+    as.gid = kDaemon;
+    as.groups = {kSharingGroup};
+    return as;
+}
+
+// The user with the program's fault library: killed at its Nth removal or rename in the folder.
+ProgramRun::As killedAt(ProgramRun::As as, const QString& folder, int step)
+{
+    as.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                      QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder, QStringLiteral("QUELCARE_KILL_AT=%1").arg(step)};
+    return as;
+}
+
+// A folder the group shares: the group's, writable by it, with the set-group-ID bit.
+void makeGroupFolder(const QString& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kSharingGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+}
+
+QStringList buildFoldersIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".building-*")}, QDir::Dirs | QDir::Hidden);
 }
 
 // The build folders marked to take the folder's place.
@@ -747,6 +782,175 @@ TEST(DataFolderSets, AFolderOnAReadOnlyFileSystemIsNamedAsSuchAndNotAsARightToGi
     EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
 }
 
+TEST(DataFolderSets, AReadOnlyMountIsNamedBeforeTheRightsAUserAlsoLacksThere)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString folder = home.filePath(QStringLiteral("shared"));
+    makeGroupFolder(folder);
+    buildWithKeptPatient(home.path(), folder);
+    for (const QString& name : DataFolder::files())
+        ASSERT_EQ(::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0600), 0);
+    ReadOnlyMount readOnly(folder);
+    if (!readOnly.why().isEmpty())
+        GTEST_SKIP() << "no read-only mount can be made on this machine: " << readOnly.why().toStdString();
+    // no right can be given there before the file system is mounted read-write
+    ProgramRun start(home.path(), startArguments(folder), nobody({kSharingGroup}));
+    EXPECT_EQ(start.status(), 1);
+    EXPECT_TRUE(start.errors().contains(
+        QStringLiteral("Quelcare cannot start.\n\nThe data folder %1 is on a read-only file system (mounted read-only at "
+                       "%1): its databases cannot be written. User nobody may not read or write the database files QEL.db, "
+                       "PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, RADIOLOGY.db (owner root, group %2, -rw-------) in "
+                       "%1.\n\nMount that file system read-write again, or copy the folder to a disk that can be written "
+                       "and start with --data-folder naming the copy. Once it can be written: Quelcare needs the right")
+            .arg(native(folder), groupNamed(kSharingGroup))))
+        << start.errors().toStdString();
+}
+
+namespace {
+
+// A small ext4 disk of its own, mounted at mountPoint with errors=remount-ro
+// while this object lives; why() says why it cannot be, where the machine
+// allows no loop device or mount.
+class FaultyDisk {
+public:
+    FaultyDisk(const QString& image, const QString& mountPoint) : mountPoint_(mountPoint)
+    {
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(32 << 20)) {
+            why_ = file.errorString();
+            return;
+        }
+        file.close();
+        if (!run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image}))
+            return;
+        QDir().mkpath(mountPoint);
+        if (!run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop,errors=remount-ro"), image, mountPoint}))
+            return;
+        mounted_ = true;
+        QProcess source;
+        source.start(QStringLiteral("findmnt"), {QStringLiteral("-no"), QStringLiteral("SOURCE"), mountPoint});
+        source.waitForFinished();
+        trigger_ = QStringLiteral("/sys/fs/ext4/%1/trigger_fs_error")
+                       .arg(QFileInfo(QString::fromLocal8Bit(source.readAllStandardOutput()).trimmed()).fileName());
+        if (!QFileInfo::exists(trigger_))
+            why_ = QStringLiteral("the kernel offers no %1").arg(trigger_);
+    }
+    ~FaultyDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
+    }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+    const QString& why() const { return why_; }
+    // A fault of the disk, as the file system meets it: the kernel makes it read-only.
+    bool fail()
+    {
+        QFile trigger(trigger_);
+        return trigger.open(QIODevice::WriteOnly) && trigger.write("a test's fault\n") > 0;
+    }
+
+private:
+    bool run(const QString& program, const QStringList& arguments)
+    {
+        QProcess p;
+        p.start(program, arguments);
+        if (!p.waitForFinished() || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            why_ = program + QStringLiteral(": ") + p.errorString() + QLatin1Char(' ')
+                   + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+            return false;
+        }
+        return true;
+    }
+    QString mountPoint_;
+    QString trigger_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+} // namespace
+
+TEST(DataFolderSets, ADiskTheSystemTurnedReadOnlyWhileTheProgramRunsIsNamedOnASaveAndAtTheNextStart)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString disk = home.filePath(QStringLiteral("disk"));
+    FaultyDisk faulty(home.filePath(QStringLiteral("disk.img")), disk);
+    if (!faulty.why().isEmpty())
+        GTEST_SKIP() << "no disk of its own can be mounted on this machine: " << faulty.why().toStdString();
+    const QString folder = QDir(disk).filePath(QStringLiteral("demo"));
+    buildWithKeptPatient(home.path(), folder);
+    {
+        auto running = EmbeddedConnection::open(folder);
+        ASSERT_TRUE(faulty.fail());
+        const QString save = errorOf([&] {
+            running->execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'LOST' WHERE HospNum = ?"),
+                                 {kKept}));
+        });
+        EXPECT_TRUE(save.startsWith(QStringLiteral("The data in %1 is read-only (its file system ").arg(native(folder))))
+            << save.toStdString();
+        EXPECT_TRUE(save.endsWith(QStringLiteral(" at %1 after a fault of its disk): changes could not be saved.")
+                                      .arg(native(disk))))
+            << save.toStdString();
+    }
+    ProgramRun start(home.path(), startArguments(folder));
+    EXPECT_EQ(start.status(), 1);
+    EXPECT_TRUE(start.errors().contains(
+        QStringLiteral("Quelcare cannot start.\n\nThe data folder %1 is on a read-only file system (made read-only by the "
+                       "system at %2 after a fault of its disk): its databases cannot be written.\n\nHave the disk checked, "
+                       "then mount that file system read-write again")
+            .arg(native(folder), native(disk))))
+        << start.errors().toStdString();
+    ProgramRun rebuild(home.path(), rebuildArguments(folder));
+    EXPECT_EQ(rebuild.status(), 1);
+    EXPECT_TRUE(rebuild.errors().contains(
+        QStringLiteral("The demo database in %1 cannot be replaced: its folder is on a read-only file system (made "
+                       "read-only by the system at %2 after a fault of its disk). Nothing was changed.\n\nHave the disk "
+                       "checked, mount that file system read-write again, then start with --rebuild-demo again.")
+            .arg(native(folder), native(disk))))
+        << rebuild.errors().toStdString();
+    EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+}
+
+TEST(DataFolderSets, EveryConnectionOfTheProgramCommitsDurablyWithTheRollbackJournal)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("demo"));
+    buildWithKeptPatient(home.path(), folder);
+    // another tool left one file with a write-ahead log, which keeps no save over several files whole
+    const QString patients = QDir(folder).filePath(QStringLiteral("PATIENT_DATA.db"));
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(patients.toUtf8().constData(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(tool);
+    ASSERT_EQ(readFrom(patients, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+
+    ProgramRun::As user;
+    user.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_LOGON_DRIVER),
+                        QStringLiteral("QUELCARE_DRIVE_CODE=E0101"), QStringLiteral("QUELCARE_DRIVE_PASSWORD=") + kPassword,
+                        QStringLiteral("QUELCARE_DRIVE_GO=") + home.filePath(QStringLiteral("never")),
+                        QStringLiteral("QUELCARE_DRIVE_SETTINGS=1")};
+    ProgramRun running(home.path(), startArguments(folder), user);
+    ASSERT_TRUE(running.says(QStringLiteral("driver: the main window is open."))) << running.errors().toStdString();
+    const QRegularExpression told(QStringLiteral("driver: (.+) synchronous=(\\S+) journal_mode=(\\S+)"));
+    QMap<QString, int> connections;
+    for (auto it = told.globalMatch(running.errors()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        SCOPED_TRACE(m.captured(0).toStdString());
+        ++connections[QFileInfo(m.captured(1)).fileName()];
+        EXPECT_EQ(m.captured(2), QStringLiteral("3"));  // EXTRA
+        EXPECT_EQ(m.captured(3), QStringLiteral("delete"));
+    }
+    for (const QString& name : DataFolder::files())
+        EXPECT_GE(connections.value(name), 1) << name.toStdString();
+    running.kill();
+    EXPECT_EQ(readFrom(patients, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+}
+
 TEST(DataFolderSets, ADataFolderWhosePathIsTooLongForTheEmbeddedServerIsNamedWithWhatToDo)
 {
     QTemporaryDir home;
@@ -775,6 +979,25 @@ TEST(DataFolderSets, ADataFolderWhosePathIsTooLongForTheEmbeddedServerIsNamedWit
         EXPECT_TRUE(built.reachesLogOn()) << built.errors().toStdString();
         EXPECT_TRUE(built.output().contains(QStringLiteral("The demo database was created")));
         EXPECT_EQ(errorOf([&] { EmbeddedConnection::open(longest); }), QString());
+    }
+    {
+        SCOPED_TRACE("a path whose letters take more than a byte each");
+        // fewer characters than a build takes, more bytes
+        QString over = base + QStringLiteral("/Para\u00f1aque/") + QString(40, QChar(0xf1));
+        while (builds - 10 - over.size() > 100)
+            over += QLatin1Char('/') + QString(100, QLatin1Char('b'));
+        over += QLatin1Char('/') + QString(builds - 10 - over.size() - 1, QLatin1Char('b'));
+        ASSERT_EQ(over.size(), builds - 10);
+        const int bytes = int(over.toUtf8().size());
+        ASSERT_GT(bytes, builds);
+        ProgramRun refused(home.path(), startArguments(over));
+        EXPECT_EQ(refused.status(), 1);
+        EXPECT_TRUE(refused.errors().contains(
+            QStringLiteral("The path of the data folder %1 is too long: it has %2 bytes (%3 characters, some of them taking "
+                           "more than one byte), and the embedded server builds its databases only in a folder whose path "
+                           "has at most %4 bytes.")
+                .arg(native(over)).arg(bytes).arg(over.size()).arg(builds)))
+            << refused.errors().toStdString();
     }
     {
         SCOPED_TRACE("a set moved where its path is too long");
@@ -853,4 +1076,125 @@ TEST(DataFolderSets, AJournalThatAnotherUsersKilledSaveLeftUnreadableIsNamedWith
               QStringLiteral("0"));
     EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
     expectWholeFiles(folder);
+}
+
+TEST(DataFolderSets, ARebuildCutShortInAGroupsFolderIsFinishedByTheMemberWhoStartsNextAndNoSaveIsUndone)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const struct {
+        int killedAt;  // the rename member nobody's rebuild is killed at
+        bool closed;   // its build folder as the last version made it: its owner's alone
+    } cases[] = {{1, false}, {6, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("killed at rename %1%2").arg(c.killedAt).arg(c.closed ? ", closed" : "").toStdString());
+        const QString folder = home.filePath(QStringLiteral("shared-%1-%2").arg(c.killedAt).arg(c.closed));
+        makeGroupFolder(folder);
+        buildWithKeptPatient(home.path(), folder);
+        const QList<quint32> old = marksIn(folder);
+        ProgramRun rebuild(home.path(), rebuildArguments(folder), killedAt(nobody({kSharingGroup}), folder, c.killedAt));
+        ASSERT_TRUE(rebuild.killedBySignal()) << rebuild.errors().toStdString();
+        const QStringList left = wholeBuildFolders(folder);
+        ASSERT_EQ(left.size(), 1);
+        const QString buildFolder = QDir(folder).filePath(left.first());
+        if (c.closed) {
+            ASSERT_EQ(::chmod(QFile::encodeName(buildFolder).constData(), 02700), 0);
+            // member daemon cannot look in: it opens nothing, rebuilds nothing, and names what to do
+            const QString named =
+                QStringLiteral("A rebuild of the demo database in %1 by user nobody was cut short and left the folder %2 "
+                               "(owner nobody, group %3, drwx--S---), which user daemon may not read, write in or enter: "
+                               "whether a new set there waits to take the place of the files in the folder cannot be "
+                               "told, so they are not opened.\n\nLet nobody start Quelcare once on this folder")
+                    .arg(native(folder), native(buildFolder), groupNamed(kSharingGroup));
+            for (const bool again : {false, true}) {
+                ProgramRun refused(home.path(), again ? rebuildArguments(folder) : startArguments(folder), daemonMember());
+                EXPECT_EQ(refused.status(), 1);
+                EXPECT_TRUE(refused.errors().contains(named)) << refused.errors().toStdString();
+            }
+            EXPECT_EQ(marksIn(folder), old);
+            EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+            // its owner's start finishes it
+            ProgramRun owner(home.path(), startArguments(folder), nobody({kSharingGroup}));
+            EXPECT_TRUE(owner.reachesLogOn()) << owner.errors().toStdString();
+            EXPECT_TRUE(owner.errors().contains(finishedPlacing(folder))) << owner.errors().toStdString();
+        } else {
+            // member daemon's start puts the new set in place, and says so
+            ProgramRun member(home.path(), startArguments(folder), daemonMember());
+            EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
+            EXPECT_EQ(member.errors().count(finishedPlacing(folder)), 1) << member.errors().toStdString();
+        }
+        EXPECT_TRUE(oneSet(marksIn(folder)));
+        EXPECT_NE(marksIn(folder), old);
+        EXPECT_EQ(buildFoldersIn(folder), QStringList());
+        expectWholeFiles(folder);
+        // a save confirmed now stays through every later start, of either member and of root
+        EmbeddedConnection::open(folder)->execute(sql(
+            QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES (?, 'KEPT', 'STILL')"),
+            {kKept}));
+        for (const ProgramRun::As& who : {nobody({kSharingGroup}), daemonMember(), ProgramRun::As{}}) {
+            ProgramRun later(home.path(), startArguments(folder), who);
+            EXPECT_TRUE(later.reachesLogOn()) << later.errors().toStdString();
+            EXPECT_FALSE(later.errors().contains(QStringLiteral("cut short"))) << later.errors().toStdString();
+        }
+        EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+    }
+}
+
+TEST(DataFolderSets, AFirstBuildCutShortInAGroupsFolderIsFinishedByTheNextMemberAndNeverStandsInTheWayOfAnother)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString built = QStringLiteral("A build of the demo database in %1 was cut short while it put the new set in "
+                                         "place: this start put the rest of it in place.");
+    for (const bool anotherBuiltMeanwhile : {false, true}) {
+        SCOPED_TRACE(anotherBuiltMeanwhile ? "a member of the last version built its own set meanwhile" : "");
+        const QString folder = home.filePath(anotherBuiltMeanwhile ? QStringLiteral("raced") : QStringLiteral("new"));
+        makeGroupFolder(folder);
+        // member nobody's first build is killed at its first move
+        ProgramRun first(home.path(), startArguments(folder), killedAt(nobody({kSharingGroup}), folder, 1));
+        ASSERT_TRUE(first.killedBySignal()) << first.errors().toStdString();
+        ASSERT_EQ(wholeBuildFolders(folder).size(), 1);
+        const QString buildFolder = QDir(folder).filePath(wholeBuildFolders(folder).first());
+        const quint32 cutShort = DataFolder::markOf(QDir(buildFolder).filePath(QStringLiteral("QEL.db")));
+        if (anotherBuiltMeanwhile) {
+            // as a start that could not look into the build folder did: it built a set of its own
+            const QString away = home.filePath(QStringLiteral("away"));
+            ASSERT_TRUE(QDir().rename(buildFolder, away));
+            {
+                ProgramRun other(home.path(), startArguments(folder), daemonMember());
+                ASSERT_TRUE(other.reachesLogOn()) << other.errors().toStdString();
+            }
+            ASSERT_TRUE(QDir().rename(away, buildFolder));
+            EmbeddedConnection::open(folder)->execute(sql(
+                QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES (?, 'KEPT', 'STILL')"),
+                {kKept}));
+        }
+        const QList<quint32> before = marksIn(folder);
+        {
+            ProgramRun member(home.path(), startArguments(folder), daemonMember());
+            EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
+            EXPECT_EQ(member.errors().count(built.arg(native(folder))), anotherBuiltMeanwhile ? 0 : 1)
+                << member.errors().toStdString();
+            EXPECT_FALSE(member.output().contains(QStringLiteral("was created")));
+        }
+        EXPECT_EQ(buildFoldersIn(folder), QStringList());
+        const QList<quint32> after = marksIn(folder);
+        EXPECT_TRUE(oneSet(after));
+        // the set in use stays the one in use; a set never placed goes
+        EXPECT_EQ(after.first(), anotherBuiltMeanwhile ? before.first() : cutShort);
+        if (anotherBuiltMeanwhile) {
+            EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+        }
+        // every member and root start on it, and rebuild it
+        for (const ProgramRun::As& who : {nobody({kSharingGroup}), ProgramRun::As{}}) {
+            {
+                ProgramRun later(home.path(), startArguments(folder), who);
+                EXPECT_TRUE(later.reachesLogOn()) << later.errors().toStdString();
+            }
+            ProgramRun rebuildLater(home.path(), rebuildArguments(folder), who);
+            EXPECT_TRUE(rebuildLater.reachesLogOn()) << rebuildLater.errors().toStdString();
+        }
+    }
 }

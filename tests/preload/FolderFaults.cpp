@@ -7,10 +7,9 @@
 //                        folder;
 // QUELCARE_REFUSE_AT=N   its Nth removal or rename of an entry of that folder
 //                        is refused (EACCES) and does not happen;
-// QUELCARE_SYNC_FAILS_AT=N  its Nth fsync of a file or folder in the folder
-//                        (or below it, the folder too) fails with EIO, as a
-//                        failing disk does. SQLite syncs with fdatasync: only
-//                        the program's own syncs count;
+// QUELCARE_SYNC_FAILS_AT=N  its Nth sync (fsync, or SQLite's fdatasync) of a
+//                        file or folder in the folder (or below it, the folder
+//                        too) fails with EIO, as a failing disk does;
 // QUELCARE_DISK_LEFT=B   once B bytes have been written to files in the folder
 //                        (or below it), every further write finds the disk full.
 #include <atomic>
@@ -179,6 +178,15 @@ int fsync(int fd)
         return -1;
     }
     return next<int (*)(int)>("fsync")(fd);
+}
+
+int fdatasync(int fd)
+{
+    if (!synced(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int)>("fdatasync")(fd);
 }
 
 ssize_t write(int fd, const void* data, size_t n)

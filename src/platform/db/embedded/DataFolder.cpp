@@ -32,9 +32,10 @@ const QString DataFolder::kLockFile = QStringLiteral("quelcare.lock");
 
 namespace {
 
-// A file placed in a folder whose group may write there gets the same rights
-// for that group (and the folder's group): the users of one computer who
-// share the folder through its group can all open what any of them made.
+// A file or folder placed in a folder whose group may write there gets the
+// same rights for that group (and the folder's group): the users of one
+// computer who share the folder through its group can all open what any of
+// them made, and finish or remove what a build of any of them left.
 void shareWithFolderGroup(int fd, const QString& folder)
 {
     struct stat dir {};
@@ -42,15 +43,25 @@ void shareWithFolderGroup(int fd, const QString& folder)
     if (::stat(QFile::encodeName(folder).constData(), &dir) != 0 || ::fstat(fd, &file) != 0
         || file.st_uid != ::geteuid())
         return;
+    const mode_t enter = S_ISDIR(file.st_mode) ? S_IXGRP : 0;
     mode_t mode = file.st_mode & 07777;
     if (dir.st_mode & S_IRGRP)
-        mode |= S_IRGRP;
+        mode |= S_IRGRP | enter;
     if (dir.st_mode & S_IWGRP)
-        mode |= S_IRGRP | S_IWGRP;
+        mode |= S_IRGRP | S_IWGRP | enter;
     if (file.st_gid != dir.st_gid && (dir.st_mode & S_IWGRP))
         (void)::fchown(fd, uid_t(-1), dir.st_gid);
     if (mode != (file.st_mode & 07777))
         (void)::fchmod(fd, mode);
+}
+
+void shareWithFolderGroup(const QString& path, const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    shareWithFolderGroup(fd, folder);
+    ::close(fd);
 }
 
 } // namespace
@@ -341,13 +352,37 @@ QString rightsPhrase(const QStringList& rights)
     return rights.mid(0, rights.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + rights.last();
 }
 
-// The mount point of the read-only file system the path lies on, or an empty text.
-QString readOnlyMount(const QString& path)
+// The read-only file system a folder lies on: mounted so, or turned so by
+// the kernel after a fault of its disk while it stays mounted read-write
+// (the mount's flags do not show that; making a file does).
+struct ReadOnly {
+    QString mount;        // its mount point, or empty: the folder may be written
+    bool turned = false;  // made read-only by the system, not by its mount
+    bool any() const { return !mount.isEmpty(); }
+    // "mounted read-only at /srv"
+    QString how() const
+    {
+        return turned ? QStringLiteral("made read-only by the system at %1 after a fault of its disk").arg(mount)
+                      : QStringLiteral("mounted read-only at %1").arg(mount);
+    }
+};
+
+ReadOnly readOnlyMount(const QString& path)
 {
+    const QByteArray n = native(path);
     struct statvfs fs {};
-    if (::statvfs(native(path).constData(), &fs) != 0 || !(fs.f_flag & ST_RDONLY))
-        return QString();
-    return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    if (::statvfs(n.constData(), &fs) != 0)
+        return {};
+    const QString mount = QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    if (fs.f_flag & ST_RDONLY)
+        return {mount, false};
+    // a file without a name, gone when closed: nothing is left in the folder
+    const int fd = ::open(n.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    return errno == EROFS ? ReadOnly{mount, true} : ReadOnly{};
 }
 
 // The path SQLite opens the folder's files by: links followed, and the part
@@ -553,15 +588,17 @@ struct Refusal {
     QString problem;
     QString advice;
     QStringList lost;
+    bool rights = false;  // a right the user lacks: given, the files open
 };
 
-Refusal readOnlyFolder(const QString& path, const QString& mount)
+Refusal readOnlyFolder(const QString& path, const ReadOnly& readOnly)
 {
-    return {QStringLiteral("The data folder %1 is on a read-only file system (mounted read-only at %2): its databases "
-                           "cannot be written.")
-                .arg(where(path), mount),
-            QStringLiteral("Mount that file system read-write again, or copy the folder to a disk that can be written "
-                           "and start with --data-folder naming the copy."),
+    return {QStringLiteral("The data folder %1 is on a read-only file system (%2): its databases cannot be written.")
+                .arg(where(path), readOnly.how()),
+            QStringLiteral("%1, or copy the folder to a disk that can be written and start with --data-folder naming "
+                           "the copy.")
+                .arg(readOnly.turned ? QStringLiteral("Have the disk checked, then mount that file system read-write again")
+                                     : QStringLiteral("Mount that file system read-write again")),
             {}};
 }
 
@@ -576,11 +613,18 @@ Refusal tooLong(const QString& path, bool building)
     const QString links = real == QDir::cleanPath(QDir(path).absolutePath())
                               ? QString()
                               : QStringLiteral(" (%1, links followed)").arg(QDir::toNativeSeparators(real));
-    return {QStringLiteral("The path of the data folder %1 is too long%2: it has %3 characters, and the embedded "
-                           "server %4 only in a folder whose path has at most %5.")
-                .arg(where(path), links, QString::number(length),
+    // SQLite counts bytes: a letter such as "ñ" takes two
+    const int characters = int(real.toUcs4().size());
+    const QString has = characters == length
+                            ? QStringLiteral("%1 characters").arg(length)
+                            : QStringLiteral("%1 bytes (%2 characters, some of them taking more than one byte)")
+                                  .arg(length)
+                                  .arg(characters);
+    return {QStringLiteral("The path of the data folder %1 is too long%2: it has %3, and the embedded server %4 only in "
+                           "a folder whose path has at most %5.")
+                .arg(where(path), links, has,
                      building ? QStringLiteral("builds its databases") : QStringLiteral("opens its databases"),
-                     QString::number(longest)),
+                     characters == length ? QString::number(longest) : QStringLiteral("%1 bytes").arg(longest)),
             building ? QStringLiteral("Choose a data folder with a shorter path (--data-folder); a link to it does not "
                                       "make its path shorter.")
                      : QStringLiteral("Move the folder where its path is shorter and start with --data-folder naming "
@@ -651,7 +695,7 @@ Refusal lostProblem(const QString& path, const Found& found)
         return {said, restoreAdvice(names.size()), names};
     }
     if (!found.unreadable.isEmpty())
-        return {rightsProblem(path, found.unreadable), kRightsAdvice, {}};
+        return {rightsProblem(path, found.unreadable), kRightsAdvice, {}, true};
     if (!found.companions.isEmpty()) {
         QStringList said;
         for (const auto& [name, what] : found.companions)
@@ -661,8 +705,11 @@ Refusal lostProblem(const QString& path, const Found& found)
         return {said.join(QLatin1Char(' ')),
                 QStringLiteral("Move %1 away, then start again.").arg(plural(int(said.size()), "it", "them")), {}};
     }
-    if (!found.journals.isEmpty())
-        return unreadableJournals(path, found.journals);
+    if (!found.journals.isEmpty()) {
+        Refusal journals = unreadableJournals(path, found.journals);
+        journals.rights = true;
+        return journals;
+    }
     if (found.marks.size() > 1) {
         QStringList sets;
         QStringList names;
@@ -681,10 +728,11 @@ Refusal lostProblem(const QString& path, const Found& found)
 
 QString readOnlyText(const QString& path, const Found& found)
 {
-    const QString mount = readOnlyMount(path);
+    const ReadOnly readOnly = readOnlyMount(path);
     QString what = found.readOnly.isEmpty() ? QStringLiteral("the folder") : found.readOnly.join(QStringLiteral(", "));
-    if (!mount.isEmpty())
-        what = QStringLiteral("its file system is mounted read-only at %1").arg(mount);
+    if (readOnly.any())
+        what = QStringLiteral("its file system %1 %2").arg(readOnly.turned ? QStringLiteral("was") : QStringLiteral("is"),
+                                                          readOnly.how());
     return QStringLiteral("The data in %1 is read-only (%2): changes could not be saved.").arg(where(path), what);
 }
 
@@ -793,8 +841,11 @@ StepFailed moveSetIn(const QString& path, const QString& work, bool replace, Mov
     const QDir from(work);
     const QDir aside(from.filePath(kReplaced));
     const QString at = where(path);
-    if (!QFileInfo(aside.path()).isDir() && ::mkdir(native(aside.path()).constData(), 0700) != 0)
-        return stepFailed(QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(aside.path())));
+    if (!QFileInfo(aside.path()).isDir()) {
+        if (::mkdir(native(aside.path()).constData(), 0700) != 0)
+            return stepFailed(QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(aside.path())));
+        shareWithFolderGroup(aside.path(), path);
+    }
     for (const QString& name : DataFolder::files()) {
         struct stat st {};
         if (::lstat(native(from.filePath(name)).constData(), &st) != 0)
@@ -878,9 +929,13 @@ QPair<QString, QStringList> inTheWayOfPlacing(const QString& path)
 Refusal blockingPlacing(const QString& path, bool replace)
 {
     const QString again = replace ? QStringLiteral("start with --rebuild-demo again") : QStringLiteral("start again");
-    if (const QString mount = readOnlyMount(path); !mount.isEmpty())
-        return {QStringLiteral("its folder is on a read-only file system (mounted read-only at %1).").arg(mount),
-                QStringLiteral("Mount that file system read-write again, then %1.").arg(again), {}};
+    if (const ReadOnly readOnly = readOnlyMount(path); readOnly.any())
+        return {QStringLiteral("its folder is on a read-only file system (%1).").arg(readOnly.how()),
+                QStringLiteral("%1, then %2.")
+                    .arg(readOnly.turned ? QStringLiteral("Have the disk checked, mount that file system read-write again")
+                                         : QStringLiteral("Mount that file system read-write again"),
+                         again),
+                {}};
     if (!mayUseFolder(path))
         return {folderRightsProblem(path), kRightsAdvice, {}};
     const auto [said, names] = inTheWayOfPlacing(path);
@@ -891,6 +946,35 @@ Refusal blockingPlacing(const QString& path, bool replace)
         return {rightsProblem(path, found.unreadable) + QStringLiteral(" Whether another workstation has them open cannot be told."),
                 kRightsAdvice, {}};
     return {};
+}
+
+// What a build cut short left where this user may not finish or remove it
+// (a folder made before builds shared theirs with the folder's group), with
+// its owner and what to do; empty when this user may.
+Refusal closedBuild(const QString& path, const QString& folder)
+{
+    const QString aside = QDir(folder).filePath(kReplaced);
+    QString closed;
+    if (!mayUseFolder(folder))
+        closed = folder;
+    else if (QFileInfo(aside).isDir() && !mayUseFolder(aside))
+        closed = aside;
+    if (closed.isEmpty())
+        return {};
+    struct stat st {};
+    const QString owner = ::stat(native(folder).constData(), &st) == 0 ? userName(st.st_uid) : errorText();
+    // a set placed before makes the build cut short a rebuild
+    const bool rebuild = QFileInfo(QDir(path).filePath(DataFolder::kLockFile)).size() > 0;
+    return {QStringLiteral("A %1 of the demo database in %2 by user %3 was cut short and left the folder %4 (%5), "
+                           "which user %6 may not %7: whether a new set there waits to take the place of the files in "
+                           "the folder cannot be told, so they are not opened.")
+                .arg(rebuild ? QStringLiteral("rebuild") : QStringLiteral("build"), where(path), owner,
+                     QDir::toNativeSeparators(closed), rightsOf(closed), thisUser(),
+                     rightsPhrase(missingRights(closed, true))),
+            QStringLiteral("Let %1 start Quelcare once on this folder (that start finishes what the build left, or "
+                           "removes it), or give user %2 the right to read, write in and enter %3 and the folders in it.")
+                .arg(owner, thisUser(), QDir::toNativeSeparators(folder)),
+            {}, true};
 }
 
 QString cannotReplace(const QString& path, const QString& why, bool changed = false)
@@ -951,6 +1035,11 @@ QString DataFolder::refusal(const QString& path)
     return look.advice.isEmpty() ? look.problem : look.problem + QStringLiteral("\n\n") + look.advice;
 }
 
+bool DataFolder::onReadOnlyDisk(const QString& path)
+{
+    return readOnlyMount(path).any();
+}
+
 QString DataFolder::readOnlyProblem(const QString& path)
 {
     return readOnlyText(path, filesIn(path));
@@ -962,9 +1051,9 @@ DataFolder::Look DataFolder::lookUnlocked() const
         return {State::Refused, far.problem, {}, far.advice};
     const Found found = filesIn(path_);
     const bool there = QFileInfo(path_).isDir();
-    const QString mount = there ? readOnlyMount(path_) : QString();
+    const ReadOnly mount = there ? readOnlyMount(path_) : ReadOnly{};
     if (found.missing.size() == files().size()) {
-        if (!mount.isEmpty()) {
+        if (mount.any()) {
             const Refusal readOnly = readOnlyFolder(path_, mount);
             return {State::Refused, readOnly.problem, {}, readOnly.advice};
         }
@@ -981,13 +1070,16 @@ DataFolder::Look DataFolder::lookUnlocked() const
     // one file gone or emptied beside the others would come back empty: class
     // and category lists lost beside patients who still hold case numbers
     const Refusal lost = lostProblem(path_, found);
+    // no right given would let a save write there: the file system comes first
+    if (mount.any() && (lost.problem.isEmpty() || lost.rights)) {
+        const Refusal readOnly = readOnlyFolder(path_, mount);
+        if (lost.problem.isEmpty())
+            return {State::Refused, readOnly.problem, {}, readOnly.advice};
+        return {State::Refused, readOnly.problem + QLatin1Char(' ') + lost.problem, {},
+                readOnly.advice + QStringLiteral(" Once it can be written: ") + lost.advice};
+    }
     if (!lost.problem.isEmpty())
         return {State::Refused, lost.problem, lost.lost, lost.advice};
-    // no right given would let a save write there
-    if (!mount.isEmpty()) {
-        const Refusal readOnly = readOnlyFolder(path_, mount);
-        return {State::Refused, readOnly.problem, {}, readOnly.advice};
-    }
     if (!found.readOnly.isEmpty())
         return {State::Refused, rightsProblem(path_, found.readOnly), {}, kRightsAdvice};
     if (!mayUseFolder(path_))
@@ -1032,15 +1124,41 @@ void DataFolder::recordSet(quint32 mark)
 
 DataFolder::Failure DataFolder::finishPlacing(QString& told)
 {
+    const QDir dir(path_);
     for (const QString& folder : buildFolders(path_)) {
-        QFile whole(QDir(folder).filePath(kWhole));
-        if (!whole.open(QIODevice::ReadOnly))
-            continue;
+        // what a build left is judged only whole: a set that waits to take
+        // the folder's place must not be passed by
+        if (const Refusal closed = closedBuild(path_, folder); !closed.problem.isEmpty())
+            return {closed.problem, closed.advice};
         Lock builder(QDir(folder).filePath(kBuilderLock));
         if (!builder.openFile() || builder.tryTake(Lock::Exclusive) != Lock::Taken)
-            continue;  // its builder is still placing it
+            continue;  // its builder is still at work
+        QFile whole(QDir(folder).filePath(kWhole));
+        if (!whole.open(QIODevice::ReadOnly)) {
+            // never to be placed; kept only while it holds a file the folder lacks
+            bool holdsLost = false;
+            for (const QString& name : files())
+                holdsLost = holdsLost || (!QFileInfo::exists(dir.filePath(name)) && QFileInfo::exists(QDir(folder).filePath(name)));
+            if (!holdsLost)
+                QDir(folder).removeRecursively();
+            continue;
+        }
         const bool replace = whole.readAll().startsWith("replace");
         whole.close();
+        if (!replace) {
+            // a first build that another placed its own set before: none of it was ever in use
+            bool unmoved = true;
+            bool placed = false;
+            for (const QString& name : files()) {
+                unmoved = unmoved && QFileInfo::exists(QDir(folder).filePath(name));
+                struct stat st {};
+                placed = placed || ::lstat(native(dir.filePath(name)).constData(), &st) == 0;
+            }
+            if (unmoved && placed) {
+                QDir(folder).removeRecursively();
+                continue;
+            }
+        }
         const QString what = replace ? QStringLiteral("rebuild") : QStringLiteral("build");
         Moves moves;  // kept: the set goes in
         const StepFailed failed = moveSetIn(path_, folder, replace, moves);
@@ -1049,7 +1167,7 @@ DataFolder::Failure DataFolder::finishPlacing(QString& told)
                                    "this start cannot finish it: %3")
                         .arg(what, where(path_), failed.said),
                     adviceFor(failed.error, QStringLiteral("start again: the start puts the rest of the set in place"))};
-        recordSet(markOf(QDir(path_).filePath(files().first())));
+        recordSet(markOf(dir.filePath(files().first())));
         ::unlink(native(whole.fileName()).constData());
         QDir(folder).removeRecursively();
         told = QStringLiteral("A %1 of the demo database in %2 was cut short while it put the new set in place: this "
@@ -1148,11 +1266,9 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
 
     if (!take(Lock::Shared))
         return refuse(Opening::Refused, lockFailed(lock_->error()));
-    // a placing cut short is finished before anybody reads the folder
-    bool unfinished = false;
-    for (const QString& folder : buildFolders(path_))
-        unfinished = unfinished || QFileInfo::exists(QDir(folder).filePath(kWhole));
-    if (unfinished) {
+    // a placing cut short is finished (a build cut short before, removed)
+    // before anybody reads the folder
+    if (!buildFolders(path_).isEmpty()) {
         lock_->release();
         if (!take(Lock::Exclusive))
             return refuse(Opening::Refused, lockFailed(lock_->error()));
@@ -1224,6 +1340,9 @@ DataFolder::Failure DataFolder::build(const Fill& fill, bool replace)
     QTemporaryDir work(QDir(path_).filePath(kBuildFolderName));
     if (!work.isValid())
         return {QStringLiteral("No database can be made in %1: %2").arg(at, work.errorString()), {}};
+    // private to the programs that share the folder, not to this user: any of
+    // them finishes placing the set, or removes it, when this one is cut short
+    shareWithFolderGroup(work.path(), path_);
     Lock own(QDir(work.path()).filePath(kBuilderLock));
     if (!own.openFile() || own.tryTake(Lock::Exclusive) != Lock::Taken)
         return {QStringLiteral("No database can be made in %1: %2").arg(at, own.error()), {}};
@@ -1249,13 +1368,8 @@ DataFolder::Failure DataFolder::build(const Fill& fill, bool replace)
     } catch (const std::exception& e) {
         return {describeError(e), {}};
     }
-    for (const QString& name : files()) {
-        const int fd = ::open(native(QDir(work.path()).filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            shareWithFolderGroup(fd, path_);
-            ::close(fd);
-        }
-    }
+    for (const QString& name : files())
+        shareWithFolderGroup(QDir(work.path()).filePath(name), path_);
     return placeBuilt(work, replace);
 }
 
@@ -1290,6 +1404,7 @@ DataFolder::Failure DataFolder::placeBuilt(QTemporaryDir& built, bool replace)
         QFile marker(whole);
         if (!marker.open(QIODevice::WriteOnly) || marker.write(replace ? "replace\n" : "new\n") <= 0 || !marker.flush())
             return {QStringLiteral("No database can be made in %1: %2").arg(at, marker.errorString()), {}};
+        shareWithFolderGroup(marker.handle(), path_);
     }
     if (!syncFile(whole))
         return notSynced(QStringLiteral("The file %1 that marks the new set whole cannot be written safely to its disk")

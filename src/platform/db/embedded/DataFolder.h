@@ -96,6 +96,9 @@ public:
     static quint32 markOf(const QString& file);
     // What a change refused because the data in path is read-only is told.
     static QString readOnlyProblem(const QString& path);
+    // True when nothing can be written in path: its file system is mounted
+    // read-only, or the system made it so after a fault of its disk.
+    static bool onReadOnlyDisk(const QString& path);
     // The longest path of a data folder (links followed) whose files SQLite
     // opens, or in which a set can be built.
     static int longestPath(bool building);

@@ -601,8 +601,12 @@ struct EmbeddedConnection::Impl {
         if ((code & 0xff) == SQLITE_FULL)
             return DbError(code, kSource, fullDescription());
         // the folder or its files made read-only under the program (a file
-        // moved or replaced under it is another matter, in SQLite's words)
-        if ((code & 0xff) == SQLITE_READONLY && code != SQLITE_READONLY_DBMOVED)
+        // moved or replaced under it is another matter, in SQLite's words);
+        // a disk the system turned read-only fails the journal's making or a
+        // write instead
+        const int primary = code & 0xff;
+        if ((primary == SQLITE_READONLY && code != SQLITE_READONLY_DBMOVED)
+            || ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && DataFolder::onReadOnlyDisk(self->folder_)))
             return DbError(code, kSource, DataFolder::readOnlyProblem(self->folder_));
         if (code == SQLITE_CONSTRAINT_TRIGGER && std::strcmp(sqlite3_errmsg(db()), embedded::kTruncatedMessage) == 0)
             return DbError(8152, kSource, QString::fromUtf8(embedded::kTruncatedMessage));  // the server's own words
@@ -1319,12 +1323,23 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::openFiles(const QString&
             refuseLost();
         throw openingError(e);
     }
-    // Foreign keys stay off as on the hospital's server; the default journal
-    // keeps a transaction over several databases atomic.
+    // Foreign keys stay off as on the hospital's server. The rollback journal
+    // (not a write-ahead log, which a file another tool changed may be left
+    // in) keeps a transaction over several databases atomic; a commit
+    // confirmed is on the disk, the journal's removal too, through a power
+    // cut (EXTRA; FULL leaves the removal unsynced, and a journal back after
+    // the cut undoes the save). A new set's commits need not wait for the
+    // disk: it is its builder's alone until the builder has synced every file
+    // (DataFolder).
     sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
     for (const QString& database : tsql::databases()) {
-        const QString pragma = QStringLiteral("PRAGMA %1.cache_size = -8000").arg(tsql::sqliteSchema(database));
-        sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
+        const QString schema = tsql::sqliteSchema(database);
+        // each on its own: one refused does not skip the others
+        for (const QString& pragma : {QStringLiteral("cache_size = -8000"), QStringLiteral("journal_mode = DELETE"),
+                                      makeFiles ? QStringLiteral("synchronous = OFF") : QStringLiteral("synchronous = EXTRA")}) {
+            const QString text = QStringLiteral("PRAGMA %1.%2").arg(schema, pragma);
+            sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
     }
     embedded::registerServerFunctions(db);
     embedded::registerDecimalFunctions(db);
