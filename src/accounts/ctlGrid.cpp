@@ -589,6 +589,11 @@ bool ctlGrid::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
         if (event->type() == QEvent::KeyPress && grdGrid_->hasFocus()) {
+            // Tab and Shift+Tab leave the grid: no key of the cell.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
             gridClick();
             return true;
         }

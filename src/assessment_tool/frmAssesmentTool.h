@@ -160,9 +160,6 @@ private:
     // Right, Left, Down, Up in the text box (Down, Up in the birth-date mask):
     // the editor of that cell opens.
     bool FamilyEditor_Arrow(int key);
-    // Tab (or Shift+Tab) from a cell: the edit closes and the next (or the
-    // previous) member cell becomes current, the grid keeping the focus.
-    void StepFamilyCell(bool back);
     bool cmbATCSFamilyComposition_Enter();
     bool mskBirthDate_Enter();
     void cmbATCSFamilyComposition_LostFocus();

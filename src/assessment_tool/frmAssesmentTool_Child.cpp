@@ -212,7 +212,6 @@ void frmAssesmentTool::fillChildPage(int k, QWidget* content)
         const QString name = indexedName(textName(p), index);
         if (multiLine) {
             auto* memo = named<QPlainTextEdit>(name);
-            memo->setTabChangesFocus(true);
             memo->setFixedHeight(Twips::toPixels(735));
             memo->setMinimumWidth(Twips::toPixels(7000));
             return memo;

@@ -65,9 +65,6 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     auto* page = new QWidget;
     auto* grid = named<FlexGrid>(QStringLiteral("FCFlexGrid"));
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // An editor hidden while it has the focus passes it on as Tab would; the
-    // grid must not take that for a step to the next cell.
-    grid->setTabKeyNavigation(false);
 
     auto* entry = named<QLineEdit>(QStringLiteral("txtFamEntry"), grid->viewport());
     QPalette yellow = entry->palette();
@@ -110,12 +107,6 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
     on(editors, &FlexGridEditors::cellEntered, [this] { FCFlexGrid_EnterCell(); });
     on(editors, &FlexGridEditors::keyPressed, [this](QWidget* editor, int key, bool& handled) {
         const QString name = editor->objectName();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            handled = true;
-            familyEditors()->hideEditors();
-            StepFamilyCell(key == Qt::Key_Backtab);
-            return;
-        }
         if (name == QLatin1String("txtFamEntry") && key != Qt::Key_Return && key != Qt::Key_Escape) {
             handled = FamilyEditor_Arrow(key);
             return;
@@ -133,13 +124,6 @@ QWidget* frmAssesmentTool::buildHouseholdTab()
             handled = cmbATCSFamilyComposition_Enter();
         else if (name == QLatin1String("mskBirthDate"))
             handled = mskBirthDate_Enter();
-    });
-    // Tab on the grid itself steps from cell to cell as from an editor.
-    onEvent<QKeyEvent>(grid, QEvent::KeyPress, [this](QKeyEvent* event) {
-        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
-            return false;
-        StepFamilyCell(event->key() == Qt::Key_Backtab);
-        return true;
     });
     on(editors, &FlexGridEditors::focusLost, [this](QWidget* editor) {
         if (editor->objectName() == QLatin1String("cmbATCSFamilyComposition"))
@@ -280,27 +264,6 @@ bool frmAssesmentTool::FamilyEditor_Arrow(int key)
     grid->setCurrentCell(row - 1, col);
     PlaceFamilyEditor();
     return true;
-}
-
-void frmAssesmentTool::StepFamilyCell(bool back)
-{
-    // The member cells in reading order; the hidden number is no stop.
-    FlexGrid* grid = FCFlexGrid();
-    int row = grid->row();
-    int col = grid->col() + (back ? -1 : 1);
-    if (row < 1)
-        return;
-    if (col > lastFamilyColumn()) {
-        ++row;
-        col = kNameCol;
-    } else if (col < kNameCol) {
-        --row;
-        col = lastFamilyColumn();
-    }
-    if (row < 1 || row >= grid->rows())
-        return;
-    grid->setCurrentCell(row - 1, col);
-    grid->scrollTo(grid->model()->index(row - 1, col));
 }
 
 bool frmAssesmentTool::cmbATCSFamilyComposition_Enter()

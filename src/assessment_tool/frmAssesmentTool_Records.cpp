@@ -149,7 +149,6 @@ QWidget* makeBox(const Field& f)
     switch (f.kind) {
     case Kind::Multi: {
         auto* box = named<QPlainTextEdit>(name);
-        box->setTabChangesFocus(true);
         box->setMinimumHeight(Twips::toPixels(700));
         return box;
     }

@@ -205,7 +205,6 @@ void frmAssessment::setupUi(QWidget* window)
 
     auto* txtRemarks = named<QPlainTextEdit>(QStringLiteral("txtRemarks"));
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtRemarks->setTabChangesFocus(true);
     txtRemarks->setFixedHeight(twips(900));
     auto* remarks = new QGroupBox(QStringLiteral("Remarks"));
     (new QVBoxLayout(remarks))->addWidget(txtRemarks);

@@ -76,7 +76,6 @@ void frmClassificationScheme::setupUi(QWidget* window)
     limitText(txtIncome, 100);
     auto* txtDependents = named<QPlainTextEdit>(QStringLiteral("txtDependents"));
     txtDependents->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtDependents->setTabChangesFocus(true);
     limitText(txtDependents, 2000);
     auto* txtProfFee = named<QLineEdit>(QStringLiteral("txtProfFee"));
     limitText(txtProfFee, 200);

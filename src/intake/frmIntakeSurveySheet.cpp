@@ -94,7 +94,6 @@ QWidget* makeControl(const Entry& e)
     }
     case Kind::Memo: {
         auto* memo = named<QPlainTextEdit>(name);
-        memo->setTabChangesFocus(true);
         memo->setMinimumHeight(Twips::toPixels(700));
         w = memo;
         break;

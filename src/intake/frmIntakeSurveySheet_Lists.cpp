@@ -190,7 +190,7 @@ void frmIntakeSurveySheet::setupListsAndKeys()
         if (key == Qt::Key_Return) {
             handled = true;
             guarded([this] { txtRec_Return(); });
-        } else if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+        } else if (key != Qt::Key_Escape) {
             handled = txtRec_Arrow(key);
         }
     });

@@ -97,7 +97,6 @@ QPlainTextEdit* multiLineBox(QFormLayout* form, const char* name, const char* ca
 {
     auto* edit = named<QPlainTextEdit>(QString::fromLatin1(name));
     edit->setReadOnly(locked);
-    edit->setTabChangesFocus(true);
     edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 12);
     form->addRow(QString::fromLatin1(caption), edit);
     return edit;

@@ -111,7 +111,6 @@ QWidget* frmProgressNotes::buildEntryArea()
         } else {
             auto* text = named<QPlainTextEdit>(name);
             text->setReadOnly(true);
-            text->setTabChangesFocus(true);
             text->setFixedHeight(text->fontMetrics().lineSpacing() * 3 + 12);
             edit = text;
         }

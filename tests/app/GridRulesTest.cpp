@@ -190,13 +190,10 @@ TEST_F(GridRules, AValueItsColumnRefusesStaysInItsEditorAndNoSaveStoresIt)
         messages.clear();
         messages.leaveNoWindowActive();
         gridmoves::typeOnWindow(top, QLatin1String(c.typed));
-        // The walk's key: Tab, or Enter in the statement's grids (whose first Enter after opening does nothing).
-        if (statementGrid) {
+        // The walk's key: Enter (twice in the statement's grids, whose first Enter after opening does nothing).
+        gridmoves::pressOnWindow(top, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        if (statementGrid)
             gridmoves::pressOnWindow(top, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            gridmoves::pressOnWindow(top, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        } else {
-            gridmoves::pressOnWindow(top, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        }
 
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages.count(), 0);

@@ -337,14 +337,11 @@ TEST_F(ChildPages, TheCellEditorOpensTallClosesOnEscapeAndCommitsOnlyWhereItWasO
     w.key(at("txtATChildMSHFlex", 4), Qt::Key_Return, Qt::NoModifier);  // Enter takes a line break
     EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "Mother\n");
 
-    // Escape puts back what the cell held when the editor opened, and closes it.
+    // Escape closes the editor; what was typed stays in the cell.
     w.key(at("txtATChildMSHFlex", 4), Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(frame->height(), Twips::toPixels(495));
-    EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "");
-    clickCell(grid, 0, 1);
-    w.type(at("txtATChildMSHFlex", 4), "Mother");
-    w.key(at("txtATChildMSHFlex", 4), Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(w.cell(at("mshATChild", 4), 0, 1), "Mother\n");
     clickCell(grid, 0, 2);  // leaving the cell keeps it
     w.key(at("txtATChildMSHFlex", 4), Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
@@ -375,6 +372,63 @@ TEST_F(ChildPages, TheCellEditorOpensTallClosesOnEscapeAndCommitsOnlyWhereItWasO
     EXPECT_EQ(w.cell(at("mshATChild", 4), 1, 5), "");
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->toPlainText(), "");
+}
+
+// An answer typed into a grid's cell stays there however its editor is left:
+// Escape (which only closes the editor), a click outside the grid, Tab, a
+// click on the page's own Save; the window's Save stores it.
+TEST_F(ChildPages, ATypedCellAnswerStaysHoweverItsEditorIsLeft)
+{
+    enum class Leave { Escape, ClickOutside, Tab, PageSave };
+    const struct {
+        int grid, row, col;
+        Leave leave;
+        const char* typed;
+    } cases[] = {
+        {0, 0, 1, Leave::Escape, "YES"},  // question 5: "Currently receiving treatment?"
+        {0, 2, 4, Leave::ClickOutside, "REST AND DIET"},
+        {1, 1, 0, Leave::Tab, "PARACETAMOL"},
+        {1, 2, 3, Leave::Escape, "twice a day"},
+        {2, 1, 1, Leave::PageSave, "2023, pneumonia"},
+        {3, 0, 3, Leave::Escape, "NO"},
+        {3, 2, 1, Leave::Tab, "School counsellor"},
+        {4, 1, 5, Leave::Escape, "Diabetes"},
+        {4, 0, 9, Leave::ClickOutside, "none"},
+    };
+    WindowDriver w = openChild();
+    const auto clickOn = [](QWidget* control) {
+        control->setFocus(Qt::MouseFocusReason);
+        const QPointF at(4, 4);
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, control->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &event);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << c.grid << " cell " << c.row << "," << c.col);
+        const int page = c.grid < 3 ? 0 : 1;
+        showPage(w, page);
+        typeInCell(w, c.grid, c.row, c.col, QLatin1String(c.typed));
+        switch (c.leave) {
+        case Leave::Escape: w.press(Qt::Key_Escape); break;
+        case Leave::ClickOutside:
+            clickOn(w.find(page == 0 ? at("txtATChildAns", 0) : at("txtATChildAns2", 0)));
+            break;
+        case Leave::Tab: w.press(Qt::Key_Tab); break;
+        case Leave::PageSave: savePage(w, page); break;
+        }
+        EXPECT_FALSE(w.isVisible(at("txtATChildMSHFlex", c.grid)));
+        EXPECT_EQ(w.find(at("fraATChildGrid", c.grid))->height(),
+                  Twips::toPixels(c.grid == 0 ? 1215 : c.grid == 4 ? 495 : 735));
+        EXPECT_EQ(w.cell(at("mshATChild", c.grid), c.row, c.col), QLatin1String(c.typed));
+    }
+    saveAll(w);
+    for (const auto& c : cases)
+        EXPECT_EQ(gridRows(c.grid).textAt(c.row, c.col), QLatin1String(c.typed)) << "grid " << c.grid;
+    w = reopen();
+    for (const auto& c : cases)
+        EXPECT_EQ(w.cell(at("mshATChild", c.grid), c.row, c.col), QLatin1String(c.typed)) << "grid " << c.grid;
 }
 
 TEST_F(ChildPages, AFailingGridCallLeavesThePageAsItWas)

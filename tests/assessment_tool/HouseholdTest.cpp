@@ -768,10 +768,10 @@ TEST_F(Household, ArrowsInTheTextBoxMoveToTheNextCell)
     EXPECT_EQ(messages.count(), 0);
 }
 
-// After Tab or Shift+Tab the grid stands on the next cell without an editor;
-// what the user types next goes into that cell, never to the grid's search by
-// first letter ("w" to row 1's WIFE, "0" to a birth date).
-TEST_F(Household, KeysTypedAfterTabGoIntoTheNewCell)
+// After Escape and an arrow on the grid the grid stands on the next cell
+// without an editor; what the user types next goes into that cell, never to
+// the grid's search by first letter ("w" to row 1's WIFE, "0" to a birth date).
+TEST_F(Household, KeysTypedAfterAnArrowOnTheGridGoIntoTheNewCell)
 {
     WindowDriver w = openHousehold("B");
     clickCell(w, 1, 1);
@@ -794,7 +794,9 @@ TEST_F(Household, KeysTypedAfterTabGoIntoTheNewCell)
         SCOPED_TRACE(to);
         clickCell(w, 2, c.from);
         w.typeKeys(QLatin1String(c.first));
-        w.press(c.back ? Qt::Key_Backtab : Qt::Key_Tab, c.back ? Qt::ShiftModifier : Qt::NoModifier);
+        w.press(Qt::Key_Escape);
+        ASSERT_EQ(focused(), "FCFlexGrid");
+        w.press(c.back ? Qt::Key_Left : Qt::Key_Right);
         ASSERT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, to));
         w.typeKeys(QLatin1String(c.keys));
         EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, to));
@@ -806,9 +808,10 @@ TEST_F(Household, KeysTypedAfterTabGoIntoTheNewCell)
         EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(2, to + 1));
         EXPECT_EQ(focused(), QLatin1String(c.editorAfterEnter));
     }
-    // Enter straight after Tab confirms the cell and walks on.
+    // Enter straight after the arrow confirms the cell and walks on.
     clickCell(w, 1, 5);
-    w.press(Qt::Key_Tab);
+    w.press(Qt::Key_Escape);
+    w.press(Qt::Key_Right);
     w.press(Qt::Key_Return);
     EXPECT_EQ(std::pair(grid(w)->row(), grid(w)->col()), std::pair(1, 7));
     EXPECT_EQ(focused(), "txtFamEntry");
@@ -925,13 +928,14 @@ TEST_F(Household, AfterARefusedAgeTheKeysStayWithItsCellAlsoInAnInactiveWindow)
         << "the date box opens with its own empty cell";
 
     // Back to the age: the keys go into its cell, never to the hidden date box.
-    press(Qt::Key_Backtab, Qt::ShiftModifier, "");
+    press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    press(Qt::Key_Left, Qt::NoModifier, "");
     ASSERT_EQ(at(), std::pair(1, 2));
     EXPECT_FALSE(w.find("mskBirthDate")->isVisible());
     gridmoves::typeOnWindow(top, "3");
     EXPECT_EQ(grid(w)->textMatrix(1, 2), "3");
     EXPECT_EQ(grid(w)->textMatrix(1, 3), "");
-    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    press(Qt::Key_Right, Qt::NoModifier, "");
     ASSERT_EQ(at(), std::pair(1, 3));
     gridmoves::typeOnWindow(top, "01151990");
     EXPECT_EQ(grid(w)->textMatrix(1, 3), "01/15/1990");
@@ -949,10 +953,10 @@ TEST_F(Household, AfterARefusedAgeTheKeysStayWithItsCellAlsoInAnInactiveWindow)
               1);
 }
 
-// Escape puts back what the cell held when its editor opened, and closes it:
-// "W" typed over "PARENT" gives "PARENT" back, a date typed over a birth date
-// gives the date back.
-TEST_F(Household, EscapePutsTheCellsValueBack)
+// Escape closes the editor and keeps what was typed ("W" typed over "PARENT"
+// stays); only what its column refuses (a date begun over a birth date) gives
+// way to what the cell held when its editor opened.
+TEST_F(Household, EscapeKeepsWhatWasTypedAndPutsBackOnlyARefusedValue)
 {
     run("INSERT INTO tbQELFamilyComposition (HospNum, MemberName, MemberNo, Age, Relationship, BirthDate) "
         "VALUES (?, 'PEDRO', '1', '40', 'PARENT', '02/03/1984')",
@@ -963,7 +967,7 @@ TEST_F(Household, EscapePutsTheCellsValueBack)
         const char* typed;
         const char* shown;
         const char* kept;
-    } cases[] = {{5, "w", "W", "PARENT"}, {3, "0", "0 /  /    ", "02/03/1984"}};
+    } cases[] = {{5, "w", "W", "W"}, {3, "0", "0 /  /    ", "02/03/1984"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.col);
         clickCell(w, 1, c.col);
@@ -977,7 +981,7 @@ TEST_F(Household, EscapePutsTheCellsValueBack)
     }
     EXPECT_EQ(messages.count(), 0);
     w.click("cmdATFCSave");
-    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND Relationship = 'PARENT' "
+    EXPECT_EQ(count("SELECT count(*) FROM tbQELFamilyComposition WHERE HospNum = ? AND Relationship = 'W' "
                     "AND BirthDate = '02/03/1984'",
                     {kHosp}),
               1);

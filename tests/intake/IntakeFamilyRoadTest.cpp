@@ -569,9 +569,9 @@ TEST_F(IntakeFamily, MovingTheCurrentCellNeverLeavesTheEditorWritingElsewhere)
 }
 
 // Up and Down in the birth-date box open the neighbour's birth-date box with
-// its date selected; Escape puts a cell's value back ("W" typed over PARENT
-// gives PARENT back) and closes its editor.
-TEST_F(IntakeFamily, UpAndDownOpenTheNeighboursBirthDateAndEscapePutsTheValueBack)
+// its date selected; Escape closes a cell's editor, keeping what was typed
+// ("W" typed over PARENT), and puts back only a date begun that is none.
+TEST_F(IntakeFamily, UpAndDownOpenTheNeighboursBirthDateAndEscapeKeepsWhatWasTyped)
 {
     const Visit v = newPatient();
     WindowDriver w = openFamily(v);
@@ -608,7 +608,7 @@ TEST_F(IntakeFamily, UpAndDownOpenTheNeighboursBirthDateAndEscapePutsTheValueBac
     w.typeKeys("w");
     EXPECT_EQ(cell(w, 1, 1), "W");
     w.press(Qt::Key_Escape);
-    EXPECT_EQ(cell(w, 1, 1), "PARENT");
+    EXPECT_EQ(cell(w, 1, 1), "W") << "Escape keeps what was typed";
     EXPECT_FALSE(w.isVisible("txtFlx"));
     EXPECT_EQ(messages.count(), 0);
 
@@ -616,7 +616,7 @@ TEST_F(IntakeFamily, UpAndDownOpenTheNeighboursBirthDateAndEscapePutsTheValueBac
     EXPECT_TRUE(messages.last().prompt.endsWith(" Saved."));
     const QStringList stored = storedMembers(v.hospNum);
     ASSERT_EQ(stored.size(), 2);
-    EXPECT_TRUE(stored[0].startsWith("JUAN O'BRIEN|PARENT|")) << stored[0].toStdString();
+    EXPECT_TRUE(stored[0].startsWith("JUAN O'BRIEN|W|")) << stored[0].toStdString();
     EXPECT_TRUE(stored[0].endsWith("|03/15/1972")) << stored[0].toStdString();
     EXPECT_TRUE(stored[1].endsWith("|07/04/1975")) << stored[1].toStdString();
 }

@@ -380,19 +380,19 @@ TEST_F(IntakeRecommendations, MovingTheCurrentCellNeverLeavesTheEditorWritingEls
     }
 }
 
-// Tab from the mode of assistance reaches the fund source as a click on it
-// does: what is typed goes into its cell, and Enter there opens the list of
-// fund sources.
-TEST_F(IntakeRecommendations, KeysAfterTabReachTheFundSourceAsAfterAClick)
+// The Right arrow from the mode of assistance reaches the fund source as a
+// click on it does: what is typed goes into its cell, and Enter there opens
+// the list of fund sources.
+TEST_F(IntakeRecommendations, KeysAfterTheRightArrowReachTheFundSourceAsAfterAClick)
 {
-    for (const bool byTab : {true, false}) {
-        SCOPED_TRACE(byTab ? "Tab" : "click");
+    for (const bool byArrow : {true, false}) {
+        SCOPED_TRACE(byArrow ? "Right arrow" : "click");
         const Visit v = newPatient();
         WindowDriver w = openRecommendations(v);
         clickCell(w, 1, 3);
         w.typeKeys("cash");
-        if (byTab)
-            w.press(Qt::Key_Tab);
+        if (byArrow)
+            w.press(Qt::Key_Right);
         else
             clickCell(w, 1, 4);
         ASSERT_EQ(current(w), std::pair(1, 4));

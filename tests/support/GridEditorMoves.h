@@ -1,9 +1,10 @@
 #pragma once
 
 // The rule every grid edited through FlexGridEditors keeps: whatever moves the
-// current cell while an editor is open (Tab, Shift+Tab, an arrow, a click on
-// another cell, scrolling), what was typed stays in the cell it was typed in,
-// and the editor either stands over the current cell or is closed.
+// current cell or the focus while an editor is open (Tab, Shift+Tab, an arrow,
+// a click on another cell, scrolling), what was typed stays in the cell it was
+// typed in, and the editor either stands over the current cell or is closed;
+// Tab and Shift+Tab leave the grid.
 
 #include "support/ModalDriver.h"
 
@@ -65,7 +66,7 @@ inline std::pair<int, int> cellUnder(FlexGrid* grid, const QWidget* editor)
     return at.isValid() ? std::pair{at.row() + 1, at.column()} : std::pair{0, -1};
 }
 
-// Cells holding the text (a multi-line box takes Tab into its text).
+// Cells holding the text.
 inline int cellsHolding(FlexGrid* grid, const QString& text)
 {
     int n = 0;
@@ -155,36 +156,18 @@ inline void checkMove(WindowDriver& w, FlexGrid* grid, int row, int col, Move mo
 
     EXPECT_TRUE(grid->textMatrix(row, col).startsWith(first)) << "the text left the cell it was typed in";
     EXPECT_EQ(cellsHolding(grid, first), 1);
-    if ((move == Move::Tab || move == Move::BackTab) && !qobject_cast<QPlainTextEdit*>(editor)) {
-        // Tab steps to the next cell, and the keys after it reach the grid at
-        // that cell, not a control the user cannot see. (A multi-line box
-        // keeps the rule above only.)
-        const std::pair moved{grid->row(), grid->col()};
-        EXPECT_NE(moved, (std::pair{row, col})) << "Tab left the current cell where it was";
+    if (move == Move::Tab || move == Move::BackTab) {
+        // Tab leaves the grid for the next (or the previous) control: the
+        // current cell stays where it was, and the grid's editors are no stops.
+        EXPECT_EQ((std::pair{grid->row(), grid->col()}), (std::pair{row, col})) << "Tab moved the current cell";
         const QWidget* focus = QApplication::focusWidget();
-        QWidget* shown = editors->visibleEditor();
-        const bool keysReachTheGrid = focus && (focus == grid || grid->isAncestorOf(focus) || (shown && hasFocus(shown)));
-        EXPECT_TRUE(keysReachTheGrid) << "the focus went to " << (focus ? focus->objectName().toStdString() : "nobody");
-        if (shown) {
-            EXPECT_EQ(cellUnder(grid, shown), moved) << "an editor stands over another cell than the current one";
+        bool onEditor = false;
+        for (int c = 0; c < grid->cols(); ++c) {
+            const QWidget* e = editors->editorFor(c);
+            onEditor = onEditor || (e && focus && (e == focus || e->isAncestorOf(focus)));
         }
-        // What the user types next goes into that cell, where a click there
-        // opens an editor with the focus; never to the grid's search by first letter.
-        const QString typed = QStringLiteral("4%1").arg(tag);
-        const QString before = grid->textMatrix(moved.first, moved.second);
-        w.typeKeys(typed);
-        EXPECT_EQ((std::pair{grid->row(), grid->col()}), moved) << "typing moved the current cell";
-        if (QWidget* typedInto = editors->visibleEditor(); typedInto && hasFocus(typedInto)) {
-            EXPECT_EQ(grid->textMatrix(moved.first, moved.second), typed);
-        } else {
-            EXPECT_EQ(grid->textMatrix(moved.first, moved.second), before);
-            clickCell(grid, moved.first, moved.second);
-            QWidget* clicked = editors->visibleEditor();
-            EXPECT_FALSE(clicked && hasFocus(clicked)) << "a click there opens an editor, the keys typed did not";
-        }
-        makeMove(grid, moved.first, moved.second, move);
-        EXPECT_NE((std::pair{grid->row(), grid->col()}), moved) << "the next Tab did not reach the grid";
-        EXPECT_EQ(cellsHolding(grid, first), 1);
+        EXPECT_TRUE(focus && focus != grid && !grid->isAncestorOf(focus) && !onEditor)
+            << "the focus stayed with the grid, on " << (focus ? focus->objectName().toStdString() : "nobody");
         return;
     }
     QWidget* open = editors->visibleEditor();

@@ -1,8 +1,10 @@
 #include "DateBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QStyle>
 
@@ -74,7 +76,21 @@ void DateBox::focusInEvent(QFocusEvent* event)
 void DateBox::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
-    fresh_ = true;
+    pressedAt_ = event->position().toPoint();
+}
+
+void DateBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A click on the month, the day or the year selects it, and the digits
+    // typed then replace it; a drag keeps what it selected.
+    if (event->button() != Qt::LeftButton
+        || (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    const int at = cursorPosition();
+    const int start = at <= 2 ? 0 : at <= 5 ? 3 : 6;
+    setSelection(start, start == 6 ? 4 : 2);
+    fresh_ = false;
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event)

@@ -120,7 +120,7 @@ FlexGridEditors::FlexGridEditors(FlexGrid* grid, QObject* parent)
                     commitLeft(previousRow + 1, previousCol);
                     emit cellLeft(previousRow + 1, previousCol);
                 }
-                // Whatever moved the cell (Tab, a key, a click, code), an edit
+                // Whatever moved the cell (a key, a click, code), an edit
                 // left behind would write where the user does not look.
                 if (open_.editor && (open_.row != row + 1 || open_.col != col)) {
                     // (A list shares its focus with its own box and popup: it closes and opens again.)
@@ -147,6 +147,8 @@ QString FlexGridEditors::blankDate()
 void FlexGridEditors::add(QWidget* widget, const Options& options)
 {
     widget->hide();
+    // An editor is part of its grid, no control of its own: Tab passes it by.
+    widget->setFocusPolicy(Qt::ClickFocus);
     widget->installEventFilter(this);
     editors_.append({widget, options});
 }
@@ -227,8 +229,8 @@ QWidget* FlexGridEditors::place(QWidget* editor)
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
-    // Only now: a focused editor hidden first would hand the focus on to the
-    // grid, whose Tab navigation moves the current cell.
+    // Only now: a focused editor hidden first would hand the focus on, out
+    // of the grid, as Tab does.
     for (const Editor& other : editors_) {
         if (other.widget != editor)
             other.widget->hide();
@@ -281,9 +283,9 @@ bool FlexGridEditors::holdsFocus() const
 void FlexGridEditors::hideEditors()
 {
     // A focused editor hidden as it stands would hand the focus on as Tab
-    // does, and the grid would take that for a step to the next cell. Its
-    // focus goes first, to nobody (a focus handler writing the current cell
-    // must not run for a cell the editor is not over), then to the grid.
+    // does, out of the grid. Its focus goes first, to nobody (a focus handler
+    // writing the current cell must not run for a cell the editor is not
+    // over), then to the grid.
     const bool focused = holdsFocus();
     if (focused)
         focusInWindow()->clearFocus();
@@ -527,7 +529,7 @@ bool FlexGridEditors::editorKey(const Editor& e, QKeyEvent* key)
     switch (code) {
     case Qt::Key_Escape:
         if (open && e.options.writesBack) {
-            putBack();
+            escapeOpen();
             return true;
         }
         break;
@@ -538,13 +540,30 @@ bool FlexGridEditors::editorKey(const Editor& e, QKeyEvent* key)
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (open && refuseOpen())
-            return true;
-        break;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        if (!open || !refuseOpen())
+            leaveGrid(code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
     default:
         break;
     }
     return false;
+}
+
+void FlexGridEditors::leaveGrid(bool forward)
+{
+    // As from the grid itself: the grid passes Tab on to the control after it
+    // (or before it), and the edit stays with its cell as the focus leaves.
+    if (!grid_->isVisible())
+        return;
+    grid_->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // (A host that refuses to let its edit go keeps the focus there.)
+    if (focusInWindow() != grid_)
+        return;
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(grid_, &tab);
 }
 
 bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
@@ -587,14 +606,9 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
         const Editor* combo = watched->parent() ? find(watched->parent()) : nullptr;
         if (key && combo) {
             const bool own = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+            // A typed combo's own line edit takes Tab, and the typed keys, before the combo sees them.
             if ((own || !combo->widget->isVisible()) && editorKey(*combo, key))
                 return true;
-            // A typed combo's own line edit takes Tab, and the typed keys, before the combo sees them.
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                bool handled = false;
-                emit keyPressed(combo->widget, key->key(), handled);
-                return handled;
-            }
             if (combo->options.upperCase && typeUpper(combo->widget, key))
                 return true;
         }
@@ -611,8 +625,6 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down:
         case Qt::Key_Left:
         case Qt::Key_Right:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
         case Qt::Key_Escape: {
             bool handled = false;
             const int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
@@ -787,15 +799,19 @@ void FlexGridEditors::reopen()
     selectAllIn(e->widget);
 }
 
-void FlexGridEditors::putBack()
+void FlexGridEditors::escapeOpen()
 {
     const OpenCell open = open_;
-    loading_ = true;
-    setText(open.editor, open.before);
-    loading_ = false;
-    if (open.row >= 1 && open.row < grid_->rows() && grid_->textMatrix(open.row, open.col) != open.before) {
-        grid_->setTextMatrix(open.row, open.col, open.before);
-        emit cellWritten(open.row, open.col, open.before);
+    // What was typed stays in its cell; only a text its column refuses gives
+    // way to the value the cell had when the editor opened.
+    if (openRefused()) {
+        loading_ = true;
+        setText(open.editor, open.before);
+        loading_ = false;
+        if (open.row >= 1 && open.row < grid_->rows() && grid_->textMatrix(open.row, open.col) != open.before) {
+            grid_->setTextMatrix(open.row, open.col, open.before);
+            emit cellWritten(open.row, open.col, open.before);
+        }
     }
     // The window may close the edit its own way; closed it is, either way.
     bool handled = false;

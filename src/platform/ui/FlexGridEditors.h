@@ -88,7 +88,7 @@ struct FlexGridRefusedCell {
 //   editors->addDateMask(mskBirthDate);
 //   editors->setColumnEditor(3, cmbFlx);
 //   editors->setColumnEditor(9, mskBirthDate);
-//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Tab, Escape
+//   connect(editors, &FlexGridEditors::keyPressed, ...);   // Enter, arrows, Escape
 //   editors->place();                                       // on the grid's click
 //
 // A key typed on the grid itself opens the current cell as a click does (the
@@ -102,11 +102,16 @@ struct FlexGridRefusedCell {
 //   if (!FlexGridEditors::everyCellAcceptedIn(window())) return;   // before a save writes
 //
 // A text its column refuses stays where it was typed: Enter, Tab, Shift+Tab,
-// an arrow or a click that would leave the cell shows the column's message
-// and leaves the cell's editor open over it, holding the text, selected, so
-// the next keys replace it. Escape puts back the value the cell had when its
-// editor opened and closes the editor. A hidden editor takes no keys (they go
-// to the grid, at its current cell) and writes into no cell.
+// an arrow or a click that would leave the cell shows the column's message and
+// leaves the cell's editor open over it, holding the text, selected, so the
+// next keys replace it. Escape closes the editor and leaves what was typed in
+// its cell; only a text the column refuses gives way to the value the cell had
+// when its editor opened. A hidden editor takes no keys (they go to the grid,
+// at its current cell) and writes into no cell.
+//
+// Tab and Shift+Tab leave the grid, from an editor as from the grid itself,
+// for the control after it or before it; the editors are no stops of Tab. The
+// arrows and Enter are the window's to walk the grid by.
 class FlexGridEditors : public QObject {
     Q_OBJECT
 public:
@@ -132,7 +137,7 @@ public:
     // cell, shows it and gives it the focus; the others are hidden. Returns
     // the editor placed, nullptr when there is none or no current cell.
     // The editor then writes into that cell only: once the current cell
-    // moves away (Tab, a key or a click on the grid, code), it closes, and
+    // moves away (a key or a click on the grid, code), it closes, and
     // while the grid scrolls it follows its cell until the cell leaves the view
     // (an editor that commits on leaving writes its cell then, as it closes).
     QWidget* place();
@@ -188,9 +193,8 @@ public:
     static FlexGridRule amountRule(const AmountLimit& limit);
 
 signals:
-    // Enter, Return, the four arrows, Tab, Shift+Tab (Qt::Key_Backtab) and
-    // Escape pressed in an editor. A handler that acts on the key sets
-    // `handled`; otherwise the editor gets it.
+    // Enter, Return, the four arrows and Escape pressed in an editor. A
+    // handler that acts on the key sets `handled`; otherwise the editor gets it.
     void keyPressed(QWidget* editor, int key, bool& handled);
     // The focus left a visible editor (for something other than its own popup).
     void focusLost(QWidget* editor);
@@ -218,7 +222,7 @@ private:
     // What the layer does with a key in an editor before the window hears of
     // it: true when it took the key.
     bool editorKey(const Editor& e, class QKeyEvent* key);
-    // A character or Enter typed on the grid itself (after Tab or an arrow
+    // A character or Enter typed on the grid itself (after an arrow
     // moved the current cell) opens the cell's editor and goes into it, rather
     // than to the grid's search by first letter.
     bool typeIntoCell(const QKeyEvent* key);
@@ -230,8 +234,11 @@ private:
     bool refuseOpen();
     bool openRefused() const;
     void reopen();
-    // Escape: the value the cell had when the editor opened goes back.
-    void putBack();
+    // Escape closes the edit; a refused text gives way to the value the cell
+    // had when the editor opened.
+    void escapeOpen();
+    // Tab or Shift+Tab in an editor: the focus goes on from the grid.
+    void leaveGrid(bool forward);
     QWidget* focusInWindow() const;
     // Lays an editor over a cell, with its offsets.
     void lay(const Editor& e, int row, int col);

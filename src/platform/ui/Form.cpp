@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "DesktopKeys.h"
 #include "Forms.h"
 
 #include <QAbstractButton>
@@ -129,6 +130,7 @@ void Form::load()
 {
     if (isLoaded())
         return;
+    DesktopKeys::install();
     QWidget* window = createWindow();
     window->setObjectName(name());
     window_ = window;

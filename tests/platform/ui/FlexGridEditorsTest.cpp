@@ -148,16 +148,20 @@ TEST(FlexGridEditors, AListOnlyComboKeepsACellTextThatIsNoEntryOfItsList)
     EXPECT_TRUE(w.cmbFlx->isVisible());
     EXPECT_EQ(w.cmbFlx->currentText(), QStringLiteral("WIDOWED"));
 
+    // Escape closes it on what it holds.
+    d.key(QStringLiteral("cmbFlx"), Qt::Key_Escape);
+    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("WIDOWED"));
+    ASSERT_EQ(w.placeAt(1, 2), w.cmbFlx);
     d.select(QStringLiteral("cmbFlx"), QStringLiteral("SINGLE"));
     EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("SINGLE"));
     d.key(QStringLiteral("cmbFlx"), Qt::Key_Escape);
-    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("WIDOWED"));
+    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("SINGLE")) << "Escape keeps the entry chosen";
 
     // Over an entry the list is its own again: the text held for the other cell is gone.
     ASSERT_EQ(w.placeAt(2, 2), w.cmbFlx);
     EXPECT_EQ(w.cmbFlx->currentText(), QStringLiteral("MARRIED"));
     EXPECT_EQ(d.items(QStringLiteral("cmbFlx")), (QStringList{QStringLiteral("SINGLE"), QStringLiteral("MARRIED")}));
-    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("WIDOWED"));
+    EXPECT_EQ(w.grid->textMatrix(1, 2), QStringLiteral("SINGLE"));
 }
 
 // Editors living inside the grid's viewport, as the windows lay them out:
@@ -228,11 +232,11 @@ TEST(FlexGridEditors, HandsKeysFocusAndCellMovesToTheWindow)
         d.key(QStringLiteral("txtFlx"), key);
     EXPECT_EQ(w.txtFlx->cursorPosition(), 1) << "an unhandled Left reaches the box";
     EXPECT_EQ(w.grid->textMatrix(1, 1), QStringLiteral("42"));
-    // Escape puts back what the cell held when the editor opened, and closes it.
+    // Escape closes the editor; what was typed stays in its cell.
     d.key(QStringLiteral("txtFlx"), Qt::Key_Escape);
     EXPECT_EQ(keys, (QList<int>{Qt::Key_Return, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down,
                                 Qt::Key_Right, Qt::Key_Left, Qt::Key_Escape}));
-    EXPECT_EQ(w.grid->textMatrix(1, 1), QString());
+    EXPECT_EQ(w.grid->textMatrix(1, 1), QStringLiteral("42"));
     EXPECT_FALSE(w.txtFlx->isVisible());
     w.placeAt(1, 1);
 
