@@ -100,8 +100,8 @@ int create(EmbeddedConnection& connection)
 int compute(EmbeddedConnection& connection, const DemoOptions& options)
 {
     // The admissions the unit computes a class discount on: those whose own latest record gives a class that
-    // earns one (not A, not a special arrangement) and that still holds, with no adjustment of a line of
-    // theirs for the computation to meet, saved in the unit's hours once the record is made and the charges
+    // earns one (not A, not a special arrangement) and that still holds, with no discount on a line of
+    // theirs (a credit the computation would meet), saved in the unit's hours once the record is made and the charges
     // are in, and before the patient pays; the latest first.
     Recordset admissions = connection.open(sql(QStringLiteral(
         "SELECT S.IdNum, S.At FROM (SELECT P.IdNum, P.DcrDate, "
@@ -117,7 +117,7 @@ int compute(EmbeddedConnection& connection, const DemoOptions& options)
         "AND TRIM(ISNULL(M.QELClassification, '')) <> '' "
         "AND (M.QELDiscountExpiry IS NULL "
         "     OR substr(M.QELDiscountExpiry, 1, 10) >= substr((SELECT Now FROM temp.demo_clock), 1, 10)) "
-        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillLineAdjustment A WHERE A.IdNum = P.IdNum) "
+        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillLineAdjustment A WHERE A.IdNum = P.IdNum AND A.Discount <> 0) "
         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF')) S "
         "WHERE S.At <= (SELECT UnitNow FROM temp.demo_clock) AND S.At < ISNULL(S.Paid, '9999-12-31') "
         "AND S.At <= ISNULL(S.DcrDate, '9999-12-31') "
