@@ -107,8 +107,9 @@ TEST_F(IntakeSheetLoad, APatientWithoutASheetOpensWithTodayAndTheRecords)
     const QVariantList r = row(
         "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P "
         "JOIN PATIENT_DATA..tbPatientHistory H ON H.IdNum = P.IdNum "
+        "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
         "WHERE P.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) AND H.Procedures IS NOT NULL "
-        "AND P.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) ORDER BY P.IdNum");
+        "AND P.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) AND ISNULL(M.QELNum, '') = '' ORDER BY P.IdNum");
     ASSERT_FALSE(r.isEmpty());
     const Visit v{r[0].toString(), r[1].toString()};
     pick(v, 0);
