@@ -292,7 +292,12 @@ void Pair_ChildToolLoad(benchmark::State& state)
     answerEverything(tool);
     tool->control<QPushButton>(QStringLiteral("cmdATButton"), 0)->click();
     tool->unload();
-    state.counters["widgets"] = widgetsBuiltBy(tool);
+    // What one opening builds in each mode: A child, B adult, C elderly.
+    for (const char* mode : {"A", "B", "C"}) {
+        tool->varMode = QLatin1String(mode);
+        state.counters[std::string("widgets") + mode] = widgetsBuiltBy(tool);
+    }
+    tool->varMode = QStringLiteral("A");
     runPair(state, [&] { benchmark::DoNotOptimize(bare.load()); }, [&] { openAndClose(tool); });
 }
 BENCHMARK(Pair_ChildToolLoad)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);

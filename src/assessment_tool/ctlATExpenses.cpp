@@ -44,17 +44,22 @@ int px(int twips) { return Twips::toPixels(twips); }
 
 QRect at(int x, int y, int w, int h) { return {px(x), px(y), px(w), px(h)}; }
 
-// A control of the panel by its name; naming one that is not there is the
-// panel's own mistake.
+} // namespace
+
+// The panel's controls stand from its construction on: one walk of the panel
+// finds them all. Naming one that is not there is the panel's own mistake.
 template<class T>
-T* child(const QObject* parent, const QString& name)
+T* ctlATExpenses::child(const QString& name) const
 {
-    if (T* found = parent->findChild<T*>(name))
-        return found;
+    QObject* found = controls_.find(name);
+    if (!found) {
+        controls_.rebuild(this, ControlIndex::Widgets);
+        found = controls_.find(name);
+    }
+    if (T* typed = qobject_cast<T*>(found))
+        return typed;
     throw FormError(QStringLiteral("ctlATExpenses has no control named %1").arg(name).toStdString());
 }
-
-} // namespace
 
 const std::array<ctlATExpenses::Item, 23>& ctlATExpenses::items()
 {
@@ -156,7 +161,7 @@ ctlATExpenses::ctlATExpenses(QWidget* parent) : QWidget(parent)
         const int index = c.index;
         on(b, &QPushButton::clicked, [this, index] { cmdATExpenses_Click(qint16(index)); });
     }
-    child<QPushButton>(this, Form::indexedName(QStringLiteral("cmdATExpenses"), 1))->setVisible(false);
+    child<QPushButton>(Form::indexedName(QStringLiteral("cmdATExpenses"), 1))->setVisible(false);
 }
 
 void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, int w, int h)
@@ -215,20 +220,20 @@ void ctlATExpenses::buildFrame(Group group, const char* caption, int x, int y, i
 QCheckBox* ctlATExpenses::checkBox(int item) const
 {
     const Item& it = items()[item];
-    return child<QCheckBox>(this, Form::indexedName(QStringLiteral("chk") + QLatin1String(kGroups[it.group].base),
+    return child<QCheckBox>(Form::indexedName(QStringLiteral("chk") + QLatin1String(kGroups[it.group].base),
                                                       it.index));
 }
 
 QLineEdit* ctlATExpenses::amountBox(int item) const
 {
     const Item& it = items()[item];
-    return child<QLineEdit>(this, Form::indexedName(QStringLiteral("txt") + QLatin1String(kGroups[it.group].base),
+    return child<QLineEdit>(Form::indexedName(QStringLiteral("txt") + QLatin1String(kGroups[it.group].base),
                                                       it.index));
 }
 
 QLineEdit* ctlATExpenses::box(const char* name) const
 {
-    return child<QLineEdit>(this, QLatin1String(name));
+    return child<QLineEdit>(QLatin1String(name));
 }
 
 // ---- what the user does ---------------------------------------------------------
@@ -237,7 +242,7 @@ void ctlATExpenses::check_Click(int item)
 {
     const Item& it = items()[item];
     QLineEdit* amountBox = this->amountBox(item);
-    auto* specify = findChild<QPlainTextEdit*>(QStringLiteral("txtATOThersSpecExpenses"));
+    auto* specify = child<QPlainTextEdit>(QStringLiteral("txtATOThersSpecExpenses"));
     const bool isSpecify = it.group == Others && it.index == kSpecifyIndex;
     if (checkBox(item)->isChecked()) {
         amountBox->setEnabled(true);
@@ -342,7 +347,7 @@ void ctlATExpenses::SaveMonthlyExpenses()
         values[items()[item].position - 1] = amount(item).toString();
     }
     values[kHealthInsurancePosition - 1] = box("txtATHealthInsurance")->text();
-    values[kSpecifyPosition - 1] = findChild<QPlainTextEdit*>(QStringLiteral("txtATOThersSpecExpenses"))->toPlainText();
+    values[kSpecifyPosition - 1] = child<QPlainTextEdit>(QStringLiteral("txtATOThersSpecExpenses"))->toPlainText();
     values[kTotalPosition - 1] = box("txtATTotalExpense")->text();
     db().execute(call(QStringLiteral("QEL..sp_QEL_SaveMonthlyExpenses"), values));
 }
@@ -397,7 +402,7 @@ void ctlATExpenses::ClearAll()
             checkBox(item)->setChecked(false);
         }
     }
-    findChild<QPlainTextEdit*>(QStringLiteral("txtATOThersSpecExpenses"))->clear();
+    child<QPlainTextEdit>(QStringLiteral("txtATOThersSpecExpenses"))->clear();
     box("txtATHealthInsurance")->clear();
     box("txtATTotalExpense")->clear();
 }
@@ -410,7 +415,7 @@ void ctlATExpenses::Set_AssesmentTool_Expenses()
             box("txtATHealthInsurance")->setText(strATHealthInsurance);
         amountBox(item)->setText(plain(amount(item)));
     }
-    findChild<QPlainTextEdit*>(QStringLiteral("txtATOThersSpecExpenses"))->setPlainText(strATOThersSpecExpenses);
+    child<QPlainTextEdit>(QStringLiteral("txtATOThersSpecExpenses"))->setPlainText(strATOThersSpecExpenses);
     for (int index = 0; index < 10; ++index) {
         for (Group group : {Light, Fuel, Water, Others}) {
             const int item = itemOf(group, index);

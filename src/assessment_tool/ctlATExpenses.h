@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Currency.h"
+#include "platform/ui/ControlIndex.h"
 
 #include <QString>
 #include <QWidget>
@@ -79,7 +80,11 @@ private:
     void SaveMonthlyExpenses();
     void ClearAll();
 
+    template<class T>
+    T* child(const QString& name) const;
+
     bool refusing_ = false;
+    mutable ControlIndex controls_;
 };
 
 // Reads the stored expenses of the tool's patient into the panel and shows them.

@@ -237,6 +237,8 @@ void frmAssesmentTool::Form_Load()
         control<QTabWidget>(QLatin1String(tabs))->setCurrentIndex(0);
     // The content frames start at the top of their pages.
     for (const char* frame : kChildFrames) {
+        if (!childPagesBuilt_)
+            break;
         auto* content = control<QWidget>(QLatin1String(frame));
         if (auto* scroll = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget()))
             scroll->ensureVisible(0, 0);

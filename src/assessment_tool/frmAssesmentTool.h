@@ -10,6 +10,7 @@
 class FlexGrid;
 class FlexGridEditors;
 class QComboBox;
+class QTabWidget;
 class ctlATExpenses;
 class ctlATOtherAdult;
 
@@ -91,10 +92,10 @@ private:
     void connectElderlyQuestions(QWidget* tab);
     QWidget* buildButtonColumn();
 
-    // The elderly questions and the adult panel's ratings are built with the
-    // window only in the mode that shows them (their tabs' frames stand in
-    // every mode); a road that reaches them in another mode builds them first,
-    // as they would have stood unanswered.
+    // The child pages, the elderly questions and the adult panel's ratings
+    // are built with the window only in the mode that shows them (their tabs'
+    // frames stand in every mode); a road that reaches them in another mode
+    // builds them first, as they would have stood unanswered.
     bool ModeShows(Tab tab) const;
     // The window, its elderly questions built.
     QWidget* ElderlyRoot();
@@ -200,7 +201,11 @@ private:
     bool blnNoStayToSave = false;
 
     // ---- child and adolescent pages (frmAssesmentTool_Child.cpp) ----
-    QWidget* buildChildPage(int page);
+    // The five pages' questions into the page frames of the tab.
+    void buildChildPages(QTabWidget* child);
+    void fillChildPage(int page, QWidget* content);
+    // Builds the questions when this opening has not, as they would stand unanswered.
+    void ChildPagesReached();
     QWidget* buildChildGridFrame(int grid);
     void TabATChild_Click(int pageLeft);
     void SaveChildTab(int page);
@@ -214,6 +219,8 @@ private:
     void mshATChild_Click(int grid);
     void txtATChildMSHFlex_LostFocus(int grid);
     int childPageShown_ = 0;  // the page in front, for the save of the page left
+    // Whether this loading has built the child pages' questions.
+    bool childPagesBuilt_ = false;
 };
 
 // Sets the tool's opening members in the order its openers keep, then shows

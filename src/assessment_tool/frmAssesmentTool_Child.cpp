@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,8 +32,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <typeinfo>
-
 using namespace ChildQuestionnaire;
 
 namespace {
@@ -44,6 +41,8 @@ const QString kPageTable = QStringLiteral("QEL..tbQELChild_AT_CSData_Tab");
 constexpr int kFirstDateColumn = 27;
 // Characters of a question that still leave room for its answers on its line.
 constexpr int kLongQuestion = 110;
+// Width of a page at design, twips: its widest grid and the scroll bar.
+constexpr int kPageDesignWidth = 15100;
 
 QString gridName(int grid)
 {
@@ -106,28 +105,15 @@ QStringList unpacked(const QString& text)
     return parts;
 }
 
-// The answer controls of one page by name: a page reads and fills some two
-// hundred of them, and one walk of the page finds them all.
-class PageControls {
+// A page's content: its size hint stands for the layout's, which would lay
+// every question of the page out to give it.
+class FixedHintWidget : public QWidget {
 public:
-    explicit PageControls(const QWidget* content)
-    {
-        for (QWidget* w : content->findChildren<QWidget*>()) {
-            if (!w->objectName().isEmpty() && !byName_.contains(w->objectName()))
-                byName_.insert(w->objectName(), w);
-        }
-    }
-    template<class T>
-    T* at(const QString& base, int index) const
-    {
-        const QString name = Form::indexedName(base, index);
-        if (T* typed = dynamic_cast<T*>(byName_.value(name)))
-            return typed;
-        throw FormError(QStringLiteral("frmAssesmentTool has no %1 named %2").arg(QLatin1String(typeid(T).name()), name).toStdString());
-    }
+    explicit FixedHintWidget(QSize hint) : hint_(hint) {}
+    QSize sizeHint() const override { return hint_; }
 
 private:
-    QHash<QString, QWidget*> byName_;
+    QSize hint_;
 };
 
 } // namespace
@@ -140,15 +126,42 @@ QWidget* frmAssesmentTool::buildChildTab()
     // Keeps the last scroll position; nothing reads it.
     auto* scrollValue = named<QLineEdit>(QStringLiteral("txtVSCValue"), child);
     scrollValue->setVisible(false);
+    // The page frames stand in every mode; their questions only where the tab shows.
     for (int k = 0; k < kPages; ++k) {
-        const Page& p = page(k);
         auto* pageFrame = new QFrame;
         pageFrame->setObjectName(indexedName(QStringLiteral("fraATChild"), k));
-        auto* content = buildChildPage(k);
+        child->addTab(pageFrame, QLatin1String(page(k).tab));
+    }
+    childPagesBuilt_ = false;
+    if (ModeShows(TabChild))
+        buildChildPages(child);
+    childPageShown_ = 0;
+    // The tab control tells the page now shown; the save wants the one left.
+    on(child, &QTabWidget::currentChanged, [this](int now) {
+        const int left = childPageShown_;
+        childPageShown_ = now;
+        if (left != now)
+            TabATChild_Click(left);
+    });
+    return child;
+}
+
+void frmAssesmentTool::buildChildPages(QTabWidget* child)
+{
+    childPagesBuilt_ = true;
+    auto* scrollValue = child->findChild<QLineEdit*>(QStringLiteral("txtVSCValue"));
+    for (int k = 0; k < kPages; ++k) {
+        const Page& p = page(k);
+        auto* pageFrame = child->widget(k);
+        // Put into its scroll area empty and with its design size as its size
+        // hint, the page is laid out only when it is shown, not as it is built.
+        auto* content = new FixedHintWidget(QSize(Twips::toPixels(kPageDesignWidth), Twips::toPixels(p.frameHeight)));
+        content->setObjectName(QLatin1String(p.frame));
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll->setWidget(content);
+        fillChildPage(k, content);
         auto* bar = named<QScrollBar>(QLatin1String(p.scrollBar), Qt::Vertical);
         scroll->setVerticalScrollBar(bar);
         bar->setSingleStep(Twips::toPixels(500));
@@ -161,24 +174,21 @@ QWidget* frmAssesmentTool::buildChildTab()
         save->setFixedSize(Twips::toPixels(975), Twips::toPixels(735));
         frameLayout->addWidget(save, 0, Qt::AlignRight);
         on(save, &QPushButton::clicked, [this, k] { SaveChildPage(k, false); });
-        child->addTab(pageFrame, QLatin1String(p.tab));
     }
-    childPageShown_ = 0;
-    // The tab control tells the page now shown; the save wants the one left.
-    on(child, &QTabWidget::currentChanged, [this](int now) {
-        const int left = childPageShown_;
-        childPageShown_ = now;
-        if (left != now)
-            TabATChild_Click(left);
-    });
-    return child;
 }
 
-QWidget* frmAssesmentTool::buildChildPage(int k)
+void frmAssesmentTool::ChildPagesReached()
+{
+    if (childPagesBuilt_)
+        return;
+    buildChildPages(control<QTabWidget>(QStringLiteral("TabATChild")));
+    // As the opening would have left them, unanswered.
+    LayoutChildGrids();
+}
+
+void frmAssesmentTool::fillChildPage(int k, QWidget* content)
 {
     const Page& p = page(k);
-    auto* content = new QWidget;
-    content->setObjectName(QLatin1String(p.frame));
     auto* layout = new QVBoxLayout(content);
     QVBoxLayout* section = nullptr;
     QHBoxLayout* line = nullptr;
@@ -341,7 +351,6 @@ QWidget* frmAssesmentTool::buildChildPage(int k)
     }
     finishLines();
     layout->addStretch(1);
-    return content;
 }
 
 QWidget* frmAssesmentTool::buildChildGridFrame(int g)
@@ -405,6 +414,8 @@ QWidget* frmAssesmentTool::buildChildGridFrame(int g)
 
 void frmAssesmentTool::LayoutChildGrids()
 {
+    if (!childPagesBuilt_)
+        return;
     for (int g = 0; g < kGrids; ++g) {
         FlexGrid* grid = control<FlexGrid>(gridName(g));
         grid->clearContents();
@@ -439,6 +450,7 @@ void frmAssesmentTool::SaveChildPage(int index, bool suppress)
 {
     if (index < 0 || index >= kPages)
         return;
+    ChildPagesReached();
     // The save of the page left on turning the page stays silent; Save says why.
     if (!StayToSaveUnder(suppress))
         return;
@@ -456,21 +468,19 @@ void frmAssesmentTool::SaveChildPage(int index, bool suppress)
 QString frmAssesmentTool::ChildPageCombos(int index)
 {
     const Page& p = page(index);
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     QStringList values;
     for (int i = 0; i < p.combos; ++i)
-        values << controls.at<QComboBox>(comboName(p), i)->currentText();
+        values << control<QComboBox>(comboName(p), i)->currentText();
     return packed(values);
 }
 
 QString frmAssesmentTool::ChildPageChecks(int index)
 {
     const Page& p = page(index);
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     QStringList values;
     for (int i = 0; i < p.checks; ++i)
     {
-        const Qt::CheckState state = controls.at<QCheckBox>(checkName(p), i)->checkState();
+        const Qt::CheckState state = control<QCheckBox>(checkName(p), i)->checkState();
         values << QString::number(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
     }
     return packed(values);
@@ -488,7 +498,6 @@ QString frmAssesmentTool::ChildDateText(int picker)
 void frmAssesmentTool::SaveChildTab(int index)
 {
     const Page& p = page(index);
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     const bool packs = p.combos > 0 || p.checks > 0;
     QStringList columns = {QStringLiteral("Hospnum"), QStringLiteral("IdNum"), QStringLiteral("TabNumber")};
     QVariantList values = {varHospnum, varIDNum, p.tabNumber};
@@ -498,7 +507,7 @@ void frmAssesmentTool::SaveChildTab(int index)
     }
     for (int n = 0; n < p.texts; ++n) {
         columns << QStringLiteral("txtATChildAns%1").arg(n);
-        values << backQuoted(answerText(controls.at<QWidget>(textName(p), n)));
+        values << backQuoted(answerText(control<QWidget>(textName(p), n)));
     }
     if (index == 0) {
         for (int d = 0; d < kDates; ++d) {
@@ -536,6 +545,7 @@ void frmAssesmentTool::SaveChildGrids()
 
 void frmAssesmentTool::LoadChildData(const QString& hospNum, const QString& idNum)
 {
+    ChildPagesReached();
     LoadChildGrids(hospNum, idNum);
     LoadChildTabs();
 }
@@ -572,20 +582,19 @@ void frmAssesmentTool::LoadChildTab(int index, const QString& hospNum, const QSt
                                  {hospNum, idNum, QString::number(p.tabNumber)}));
     if (rs.eof())
         return;
-    const PageControls controls(control<QWidget>(QLatin1String(p.frame)));
     if (p.combos > 0 || p.checks > 0) {
         // A text cut short fills what it holds; the other boxes keep theirs.
         const QStringList combos = unpacked(rs.text(QStringLiteral("cmbATChildTab")));
         for (int i = 0; i < p.combos && i < combos.size(); ++i)
-            controls.at<QComboBox>(comboName(p), i)->setEditText(combos[i]);
+            control<QComboBox>(comboName(p), i)->setEditText(combos[i]);
         const QStringList checks = unpacked(rs.text(QStringLiteral("chkATChildTab")));
         for (int i = 0; i < p.checks && i < checks.size(); ++i) {
             const int v = checks[i].toInt();
-            controls.at<QCheckBox>(checkName(p), i)->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            control<QCheckBox>(checkName(p), i)->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         }
     }
     for (int n = 0; n < p.texts; ++n)
-        setAnswerText(controls.at<QWidget>(textName(p), n), rs.text(QStringLiteral("txtATChildAns%1").arg(n)));
+        setAnswerText(control<QWidget>(textName(p), n), rs.text(QStringLiteral("txtATChildAns%1").arg(n)));
     if (index == 0) {
         for (int d = 0; d < kDates; ++d) {
             auto* picker = control<DatePicker>(QStringLiteral("dtATChild"), d);

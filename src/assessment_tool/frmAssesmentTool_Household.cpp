@@ -416,9 +416,7 @@ void frmAssesmentTool::cmdATFCCompute_Click()
 void frmAssesmentTool::HookIncomeBoxes()
 {
     for (const char* name : {"txtATMonthlyIncome", "txtATOtherSourceOfIncome"}) {
-        auto* box = window()->findChild<QLineEdit*>(QLatin1String(name));
-        if (!box)
-            continue;
+        auto* box = control<QLineEdit>(QLatin1String(name));
         const QString boxName = QLatin1String(name);
         onEvent<QFocusEvent>(box, QEvent::FocusOut, [this, boxName](QFocusEvent* e) {
             // The message box itself takes the focus for a moment.
@@ -502,9 +500,7 @@ bool frmAssesmentTool::IncomeBoxesFit()
     const AmountLimit money = AmountLimit::money().notNegative();
     for (const auto& [name, caption] : {std::pair{"txtATMonthlyIncome", "Monthly Income"},
                                         std::pair{"txtATOtherSourceOfIncome", "Other Source of Income"}}) {
-        auto* box = window()->findChild<QLineEdit*>(QLatin1String(name));
-        if (!box)
-            continue;
+        auto* box = control<QLineEdit>(QLatin1String(name));
         const QString text = box->text();
         if (text.trimmed().isEmpty() || (Workstation::current().isAmount(text) && money.holds(text)))
             continue;

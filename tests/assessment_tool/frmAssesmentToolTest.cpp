@@ -93,18 +93,19 @@ TEST_F(ToolWindow, EachModeShowsItsCaptionTabsAndFrames)
     }
 }
 
-// The adult ratings and the elderly questions are built only where their
-// tab shows; their tabs' frames stand, and the window keeps its size.
+// The adult ratings, the child pages and the elderly questions are built
+// only where their tab shows; their tabs' frames stand, the window keeps its
+// size, and no opening builds more than 1,500 widgets.
 TEST_F(ToolWindow, EachModeBuildsOnlyItsAgeGroupsPages)
 {
     const struct {
         const char* mode;
-        bool adult, elderly;
+        bool adult, child, elderly;
     } cases[] = {
-        {"X", true, true},
-        {"A", false, false},
-        {"B", true, false},
-        {"C", false, true},
+        {"X", true, true, true},
+        {"A", false, true, false},
+        {"B", true, false, false},
+        {"C", false, false, true},
     };
     int everyPageBuilt = 0;  // the height of the window with every page built
     for (const auto& c : cases) {
@@ -115,7 +116,12 @@ TEST_F(ToolWindow, EachModeBuildsOnlyItsAgeGroupsPages)
         EXPECT_EQ(w.has("rtfElderlyForm"), c.elderly);
         EXPECT_TRUE(w.has("txtATAdultAssesment"));
         EXPECT_EQ(w.find<QTabWidget>("tabATElder")->count(), 16);
-        EXPECT_TRUE(w.has(Form::indexedName("cmbATChild", 0)));
+        EXPECT_EQ(w.has(Form::indexedName("cmbATChild", 0)), c.child);
+        EXPECT_EQ(w.has(Form::indexedName("mshATChild", 4)), c.child);
+        EXPECT_EQ(w.has(Form::indexedName("cmdSaveChild", 0)), c.child);
+        EXPECT_EQ(w.find<QTabWidget>("TabATChild")->count(), 5);
+        if (c.mode != std::string("X"))
+            EXPECT_LE(w.window()->findChildren<QWidget*>().size() + 1, 1500);
         if (everyPageBuilt == 0)
             everyPageBuilt = w.window()->height();
         EXPECT_EQ(w.window()->height(), everyPageBuilt);
@@ -156,6 +162,54 @@ TEST_F(ToolWindow, PagesOfAnotherModeAreBuiltWhenARoadReachesThem)
     EXPECT_EQ(panel->packedCombos(), QStringLiteral("| ").repeated(78));
     EXPECT_EQ(panel->packedChecks(), QStringLiteral("|0").repeated(37));
     EXPECT_TRUE(child.has(Form::indexedName("cmbATA", 77)));
+}
+
+// The child pages reached from a window opened for an adult or an elderly
+// patient: the save-all of the mode changed to "A" writes the five pages and
+// the grids as a child's window saves them untouched (its dates aside, which
+// the child's opening sets to today), and the grids stand laid out.
+TEST_F(ToolWindow, ChildPagesOfAnotherModeAreBuiltWhenARoadReachesThem)
+{
+    // Every stored column but the row ids and the page I dates, which only a
+    // child's opening sets.
+    auto storedChild = [this] {
+        QStringList rows;
+        for (const char* table : {"QEL..tbQELChild_AT_CSData_Tab", "QEL..tbQELChild_AT_CSData_Grid"}) {
+            Recordset rs = db().open(sql(QStringLiteral("SELECT * FROM %1 WHERE HospNum = ?").arg(table), {"09100001"}));
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList values;
+                for (int f = 0; f < rs.fieldCount(); ++f) {
+                    const QString name = rs.fieldName(f);
+                    if (name != "RowID" && name != "txtATChildAns27" && name != "txtATChildAns28" && name != "txtATChildAns29")
+                        values << name + "=" + rs.text(f);
+                }
+                rows << values.join(";");
+            }
+        }
+        return rows;
+    };
+    WindowDriver child = open("A");
+    child.click(button(1));
+    child.click(button(0));
+    const QStringList untouched = storedChild();
+    ASSERT_EQ(untouched.size(), 5 + 16);
+    tool()->unload();
+
+    for (const char* mode : {"B", "C"}) {
+        SCOPED_TRACE(mode);
+        run("DELETE FROM QEL..tbQELChild_AT_CSData_Tab");
+        run("DELETE FROM QEL..tbQELChild_AT_CSData_Grid");
+        messages.clear();
+        WindowDriver w = open(QLatin1String(mode));
+        w.click(button(1));
+        tool()->varMode = QStringLiteral("A");
+        w.click(button(0));
+        EXPECT_EQ(messages.prompts(), QStringList{"Data successfully saved!"});
+        EXPECT_EQ(storedChild(), untouched);
+        EXPECT_FALSE(w.find<FlexGrid>(Form::indexedName("mshATChild", 2))->isColumnHidden(1));
+        EXPECT_TRUE(w.find<FlexGrid>(Form::indexedName("mshATChild", 2))->isColumnHidden(2));
+        tool()->unload();
+    }
 }
 
 TEST_F(ToolWindow, ChildGridsAndDatesAreLaidOut)

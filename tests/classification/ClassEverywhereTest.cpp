@@ -4,7 +4,9 @@
 
 #include "classification/frmAssessment.h"
 #include "discounts/frmComputeDiscount.h"
+#include "platform/report/PageTexts.h"
 #include "platform/report/Report.h"
+#include "shell/AppPath.h"
 #include "shell/frmListPatient.h"
 #include "shell/mdiQEL.h"
 
@@ -280,3 +282,119 @@ TEST_F(ClassEverywhereTest, TheRecordWindowShowsTheClassGivenBeforeAnyRecordAndN
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(shown[2], QStringLiteral("Classification has expired last ") + stored);
 }
+
+// A change of class, by whichever road it comes, takes the discount the old
+// class earned off the admission's bill: the discount window then gives the
+// new class's, and the statement prints it.
+namespace {
+
+struct ClassChange {
+    const char* road;    // the test's name
+    QString caseNumber;  // given with "Edit QEL Number" first; empty: the patient keeps 2024-900001
+    bool byRecord;       // the record window's save, else class editing
+};
+
+void PrintTo(const ClassChange& c, std::ostream* os) { *os << c.road; }
+
+class ClassChangeRoad : public ClassEverywhereTest, public ::testing::WithParamInterface<ClassChange> {
+protected:
+    // "View Computation of Discount": what it shows, then Cancel.
+    QStringList discountWindowOn(const QString& idNum)
+    {
+        pick(idNum);
+        command("mnuComputeDiscount");
+        WindowDriver w(forms().get<frmComputeDiscount>()->window());
+        const QStringList shown{w.text("txtCode"), w.text("lblTotalCovered")};
+        w.click("cmdExit");
+        settle();
+        return shown;
+    }
+    // The unit's discount lines the admission's bill holds: "item|amount|case number".
+    QStringList billLines(const QString& idNum)
+    {
+        Recordset rs = server_.db().open(
+            sql(QStringLiteral("SELECT ISNULL(ItemID, '') || '|' || Amount || '|' || ISNULL(RefNum, '') "
+                               "FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND RevenueID = 'QF' ORDER BY 1"),
+                {idNum}));
+        QStringList lines;
+        for (; !rs.eof(); rs.moveNext())
+            lines.append(rs.text(0));
+        return lines;
+    }
+    // "Detailed SOA" of the admission: the lines the viewer shows.
+    QStringList statementOf(const QString& idNum)
+    {
+        setAppPath(QStringLiteral(QUELCARE_SOURCE_DIR));
+        pick(idNum);
+        QStringList lines;
+        driver.onNextModal([&lines](ModalWindow& viewer) {
+            if (gReport)
+                lines = printedLines(*gReport);
+            viewer.close();
+        });
+        command("mnuViewPatientBill");
+        setAppPath({});
+        return lines;
+    }
+    void newCaseNumber(const QString& number)
+    {
+        pick(kCurrent);
+        driver.onNextModal([number](ModalWindow& w) {
+            w.type("txtNewQELNo", number);
+            w.click("cmdUpdate");
+            w.close();
+        });
+        command("mnuEditQELNo");
+        EXPECT_EQ(messages.last().prompt, QStringLiteral("Records Successfully Updated"));
+    }
+    // The record window: class C3 for a year, saved.
+    void recordClass(const QString& name)
+    {
+        pick(kCurrent);
+        driver.onNextModal([this, name](ModalWindow& w) {
+            w.select("cboClassification", name);
+            w.type("mskRange1", us(today().addYears(1)));
+            messages.reply(Msg::Yes);
+            w.click("cmdSave");
+            if (w.window()->isVisible())
+                w.click("cmdClose");
+        });
+        command("mnuARR");
+        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for ")))
+            << messages.last().prompt.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(ClassChangeRoad, TheBillKeepsNoDiscountOfTheOldClass)
+{
+    const ClassChange change = GetParam();
+    const QString caseNumber = change.caseNumber.isEmpty() ? QStringLiteral("2024-900001") : change.caseNumber;
+    // The C2 discount computed and on the bill.
+    ASSERT_EQ(discountWindowOn(kCurrent), (QStringList{"C2", "9,112.50"}));
+    ASSERT_EQ(billLines(kCurrent), QStringList{"RA|-9112.5|2024-900001"});
+
+    if (!change.caseNumber.isEmpty())
+        newCaseNumber(change.caseNumber);
+    if (change.byRecord)
+        recordClass(QStringLiteral("C3 -SUBSIDIZED 3"));
+    else
+        giveClass(kCurrent, QStringLiteral("SUBSIDIZED 3"));
+
+    EXPECT_EQ(billLines(kCurrent), QStringList()) << "the old class's lines went with it";
+    const QStringList before = statementOf(kCurrent);
+    EXPECT_FALSE(before.join('\n').contains(QStringLiteral("9,112.50"))) << before.join('\n').toStdString();
+
+    EXPECT_EQ(discountWindowOn(kCurrent), (QStringList{"C3", "10,935.00"}));
+    EXPECT_EQ(billLines(kCurrent), QStringList{"RA|-10935|" + caseNumber});
+    const QStringList after = statementOf(kCurrent);
+    EXPECT_TRUE(after.contains(QStringLiteral("LESS: CLASS DISCOUNT -10,935.00"))) << after.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ClassChangeRoad,
+    ::testing::Values(ClassChange{"ClassEditing", {}, false},
+                      ClassChange{"NewCaseNumberThenTheRecordsSave", QStringLiteral("2024900099"), true},
+                      ClassChange{"NewCaseNumberThenClassEditing", QStringLiteral("2024900099"), false}),
+    [](const ::testing::TestParamInfo<ClassChange>& info) { return std::string(info.param.road); });

@@ -51,6 +51,20 @@ SELECT ISNULL((SELECT ARRNum FROM tbQELAssessmentReferral
                WHERE ARRNum = @ARRNum AND HospNum = LTRIM(RTRIM(@HospNum)) AND IDNum = LTRIM(RTRIM(@IDNum))),
               last_insert_rowid()) AS ARRNum;
 
+-- A case number given here is the patient's from now on: the unit's discount
+-- lines of the patient's stays take it, so that the window's removal of the
+-- admission's lines, which looks for it, finds them.
+UPDATE BILLING..tbBillDailyBill
+SET RefNum = LTRIM(RTRIM(@QELNum))
+WHERE RevenueID = 'QF' AND LTRIM(RTRIM(@QELNum)) <> ''
+  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)))
+  AND ISNULL(RefNum, '') = (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum)));
+UPDATE BILLING..tbBillOPDailyOut
+SET RefNum = LTRIM(RTRIM(@QELNum))
+WHERE RevenueID = 'QF' AND LTRIM(RTRIM(@QELNum)) <> ''
+  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)))
+  AND ISNULL(RefNum, '') = (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum)));
+
 UPDATE PATIENT_DATA..tbMaster
 SET QELNum = CASE WHEN LTRIM(RTRIM(@QELNum)) <> '' THEN LTRIM(RTRIM(@QELNum)) ELSE QELNum END,
     QELClassification = @ClassCode,

@@ -1,4 +1,7 @@
--- Gives the patient a new case number; the number replaced is logged.
+-- Gives the patient a new case number; the number replaced is logged. The
+-- unit's discount lines ('QF') of the patient's stays are referenced by the
+-- case number and take the new one, so that what looks them up by the
+-- patient's number (the record's save) still finds them.
 -- PARAMETERS: @HospNum varchar(8), @QELNum varchar(15)
 
 -- A number another patient owns is refused, with the owner's name, before
@@ -16,6 +19,16 @@ INSERT INTO tbQELNumberLog (HospNum, Action, OldQELNum, NewQELNum, QELClassifica
 SELECT HospNum, 'C', QELNum, LTRIM(RTRIM(@QELNum)), QELClassification, NULL, GETDATE()
 FROM PATIENT_DATA..tbMaster
 WHERE HospNum = LTRIM(RTRIM(@HospNum)) AND ISNULL(QELNum, '') <> LTRIM(RTRIM(@QELNum));
+UPDATE BILLING..tbBillDailyBill
+SET RefNum = LTRIM(RTRIM(@QELNum))
+WHERE RevenueID = 'QF'
+  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)))
+  AND ISNULL(RefNum, '') = (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum)));
+UPDATE BILLING..tbBillOPDailyOut
+SET RefNum = LTRIM(RTRIM(@QELNum))
+WHERE RevenueID = 'QF'
+  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)))
+  AND ISNULL(RefNum, '') = (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum)));
 UPDATE PATIENT_DATA..tbMaster
 SET QELNum = LTRIM(RTRIM(@QELNum))
 WHERE HospNum = LTRIM(RTRIM(@HospNum));
