@@ -199,7 +199,8 @@ JOIN temp.demo_note X ON X.n = (
     SELECT MIN((C.ARRNum * 53 + F.n * 29) % 101 * 100 + F.n) % 100
     FROM temp.demo_note_fit F JOIN temp.demo_note Y ON Y.n = F.n
     WHERE F.Kind = C.Kind AND F.Stage = C.Stage AND (F.Money = 0 OR C.Adult)
-      AND NOT EXISTS (SELECT 1 FROM main.tbQELProgressNotes P WHERE P.IDNum = C.IDNum AND P.Purpose = Y.Purpose))
+      AND NOT EXISTS (SELECT 1 FROM main.tbQELProgressNotes P WHERE P.HospNum = C.HospNum AND P.IDNum = C.IDNum
+                      AND P.Purpose = Y.Purpose))
 JOIN temp.demo_venue_fit W ON W.Kind = C.Kind AND W.Stage = C.Stage AND W.r = (C.ARRNum * 17 + C.k * 7) % 89 % W.c
 ORDER BY C.ARRNum, C.k;
 UPDATE temp.demo_turn SET k = k + 1;
