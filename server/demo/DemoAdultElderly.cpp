@@ -17,44 +17,146 @@ WHERE M.BirthDate IS NOT NULL
 GROUP BY A.HospNum, A.IdNum;
 )SQL";
 
-// Ratings: most areas rated, one in four left without a choice; the
-// interaction boxes (21, 25, 29, 33, 37) use their eight items.
+// An adult's page follows the person. The roles are those of the household the unit recorded (a spouse,
+// children, parents, brothers and sisters), of the patient's work or schooling and of the stay (in-patient,
+// out-patient, ER). The problems rated are those of the stay's story: being in the ward, out of work or
+// working on one's own, the family's means by the class its record gave (temp.demo_means: none for the
+// paying), the house it rents, and what the intake sheet of the stay presented. A problem is rated with a
+// severity, a duration and a coping no better than the severity allows; an area without one is left
+// blank, and "No Social Interaction Problem" or "No Problem in Economic/Basic/Needs System" is ticked
+// only where no role, or no economic area, has one.
 const char* const kAdults = R"SQL(
+CREATE TEMP TABLE demo_adult AS
+SELECT G.HospNum, G.IdNum, G.r, IFNULL(G.Occupation, 'NONE') AS Occupation, IFNULL(M.PatientStatus, '') AS Status,
+       CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA.tbPatient P WHERE P.IdNum = G.IdNum) THEN 'I'
+            ELSE (SELECT O.OPDType FROM PATIENT_DATA.tbOutPatient O WHERE O.IdNum = G.IdNum) END AS Kind,
+       IFNULL((SELECT TRIM(IFNULL(Y.ClassCode, '')) FROM main.tbQELAssessmentReferral Y WHERE Y.IDNum = G.IdNum
+               ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1), TRIM(IFNULL(M.QELClassification, ''))) AS Class,
+       EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = G.HospNum
+               AND F.Relationship IN ('WIFE', 'HUSBAND', 'SPOUSE')) AS Spouse,
+       EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = G.HospNum
+               AND F.Relationship IN ('SON', 'DAUGHTER', 'CHILD')) AS Parent,
+       EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = G.HospNum
+               AND F.Relationship IN ('SON', 'DAUGHTER', 'CHILD') AND CAST(F.Age AS INTEGER) < 18) AS YoungChildren,
+       EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = G.HospNum
+               AND F.Relationship IN ('MOTHER', 'FATHER', 'PARENT')) AS Child,
+       EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = G.HospNum
+               AND F.Relationship IN ('BROTHER', 'SISTER', 'SIBLING')) AS Sibling,
+       H.Rents, IFNULL(S.chkFoodNutrition, 0) AS SheetFood, IFNULL(S.chkEmployment, 0) AS SheetWork,
+       IFNULL(S.chkEconomicRes, 0) AS SheetMeans, IFNULL(S.chkHousing, 0) AS SheetHouse
+FROM temp.demo_at_age G
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = G.HospNum
+JOIN temp.demo_home H ON H.HospNum = G.HospNum
+LEFT JOIN main.tbQELIntakeSheet S ON S.IDNum = G.IdNum AND S.HospNum = G.HospNum
+WHERE G.Age >= 18 AND G.Age < 60;
+ALTER TABLE temp.demo_adult ADD COLUMN Need int;
+ALTER TABLE temp.demo_adult ADD COLUMN Works int;
+ALTER TABLE temp.demo_adult ADD COLUMN OutOfWork int;
+ALTER TABLE temp.demo_adult ADD COLUMN Food int;
+ALTER TABLE temp.demo_adult ADD COLUMN House int;
+ALTER TABLE temp.demo_adult ADD COLUMN Employment int;
+ALTER TABLE temp.demo_adult ADD COLUMN Means int;
+ALTER TABLE temp.demo_adult ADD COLUMN Fares int;
+-- Need: the severity (a position in the list, 1 "2. Low" to 4 "5. Very High") the family's means call for.
+UPDATE temp.demo_adult
+SET Need = CASE Class WHEN 'D' THEN 4 WHEN 'C3' THEN 3 WHEN 'C2' THEN 2 WHEN 'C1' THEN 1 WHEN 'B' THEN 1
+                      WHEN 'A' THEN 1 ELSE 2 END,
+    Works = Status IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED'),
+    OutOfWork = Status = 'UNEMPLOYED' AND Occupation NOT IN ('STUDENT', 'HOUSEWIFE'),
+    Food = Class = 'D' OR SheetFood,
+    House = Rents AND Class IN ('C3', 'D') OR SheetHouse,
+    Means = Class NOT IN ('A', 'B') OR SheetMeans,
+    Fares = Class IN ('C2', 'C3', 'D') AND r % 3 = 0;
+UPDATE temp.demo_adult
+SET Employment = OutOfWork OR Status = 'SELF-EMPLOYED' OR SheetWork;
+
+-- The rated areas: A0-A6 health services, B0-B4 the roles, C0-C6 safety, D0-D4 the economic basic needs
+-- (positions: I interaction, S severity, D duration).
+CREATE TEMP TABLE demo_adult_area (HospNum varchar(8), IdNum varchar(12), Area varchar(2), I int, S int, D int);
+INSERT INTO temp.demo_adult_area (HospNum, IdNum, Area, I, S, D)
+SELECT HospNum, IdNum, 'A1', NULL, Need - 1, 5 FROM temp.demo_adult WHERE Need >= 3
+UNION ALL SELECT HospNum, IdNum, 'A2', NULL, 2, 4 FROM temp.demo_adult WHERE Fares
+UNION ALL SELECT HospNum, IdNum, 'A6', NULL, 1 + r % 2, 5 FROM temp.demo_adult WHERE r % 3 = 0 AND Need >= 2
+-- the family misses the patient's care or earnings while in the ward; the ward makes the patient dependent
+UNION ALL SELECT HospNum, IdNum, 'B0', 2, max(Need - 1, 1), 0 FROM temp.demo_adult WHERE Kind = 'I' AND (YoungChildren OR Works AND Spouse)
+UNION ALL SELECT HospNum, IdNum, 'B2', 6, max(Need, 1), CASE WHEN OutOfWork THEN 2 + r % 3 ELSE 0 END FROM temp.demo_adult
+ WHERE OutOfWork OR Works AND Kind = 'I'
+UNION ALL SELECT HospNum, IdNum, 'B3', 3, 1 + r % 2, 0 FROM temp.demo_adult WHERE Kind = 'I'
+UNION ALL SELECT HospNum, IdNum, 'C1', NULL, 2, 4 FROM temp.demo_adult WHERE Occupation = 'CONSTRUCTION WORKER'
+UNION ALL SELECT HospNum, IdNum, 'C2', NULL, max(Need - 1, 1), 5 FROM temp.demo_adult WHERE House
+UNION ALL SELECT HospNum, IdNum, 'C6', NULL, 2, 5 FROM temp.demo_adult WHERE r % 5 = 2
+UNION ALL SELECT HospNum, IdNum, 'D0', NULL, min(Need + r % 2, 5), 4 FROM temp.demo_adult WHERE Food
+UNION ALL SELECT HospNum, IdNum, 'D1', NULL, max(Need - 1, 1), 5 FROM temp.demo_adult WHERE House
+UNION ALL SELECT HospNum, IdNum, 'D2', NULL, max(Need, 1), CASE WHEN OutOfWork THEN 2 + r % 3 ELSE 4 END
+ FROM temp.demo_adult WHERE Employment
+UNION ALL SELECT HospNum, IdNum, 'D3', NULL, max(Need - r % 2, 1), 4 + r % 2 FROM temp.demo_adult WHERE Means
+UNION ALL SELECT HospNum, IdNum, 'D4', NULL, 2, 5 FROM temp.demo_adult WHERE Fares;
+CREATE UNIQUE INDEX temp.ix_demo_adult_area ON demo_adult_area (HospNum, IdNum, Area);
+
+-- Each combo box's area and part: health and safety rows severity, duration, coping; the roles interaction
+-- first; the economic and affectional rows severity and duration.
+CREATE TEMP TABLE demo_adult_box AS
+WITH RECURSIVE B(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM B WHERE i < 77)
+SELECT i, CASE WHEN i < 21 THEN 'A' || (i / 3) WHEN i < 41 THEN 'B' || ((i - 21) / 4)
+               WHEN i < 62 THEN 'C' || ((i - 41) / 3) WHEN i < 72 THEN 'D' || ((i - 62) / 2) ELSE 'E' || ((i - 72) / 2) END AS Area,
+       CASE WHEN i < 21 OR i BETWEEN 41 AND 61 THEN substr('SDC', 1 + (CASE WHEN i < 21 THEN i ELSE i - 41 END) % 3, 1)
+            WHEN i < 41 THEN substr('ISDC', 1 + (i - 21) % 4, 1) ELSE substr('SD', 1 + (i - 62) % 2, 1) END AS Part
+FROM B;
+CREATE UNIQUE INDEX temp.ix_demo_adult_box ON demo_adult_box (i);
+
 WITH RECURSIVE
-adults AS (SELECT HospNum, IdNum, r FROM temp.demo_at_age WHERE Age >= 18 AND Age < 60),
-cmb(HospNum, IdNum, r, i, s) AS (
-    SELECT HospNum, IdNum, r, 0, '' FROM adults
+cmb(HospNum, IdNum, i, s) AS (
+    SELECT HospNum, IdNum, 0, '' FROM temp.demo_adult
     UNION ALL
-    SELECT HospNum, IdNum, r, i + 1,
-           s || '|' || CASE
-               WHEN (i / 3 + r) % 4 = 0 THEN ' '
-               WHEN i IN (21, 25, 29, 33, 37) THEN CAST((i + r) % 8 AS TEXT)
-               ELSE CAST((i * 7 + r) % 6 AS TEXT) END
-    FROM cmb WHERE i < 78
+    SELECT c.HospNum, c.IdNum, c.i + 1,
+           c.s || '|' || IFNULL((SELECT CASE B.Part WHEN 'I' THEN X.I WHEN 'S' THEN X.S WHEN 'D' THEN X.D
+                                             -- coping: the severity's own step or the one before it
+                                             ELSE max(X.S - 1 + (CAST(X.HospNum AS INTEGER) + B.i) % 2, 0) END
+                                 FROM temp.demo_adult_box B
+                                 JOIN temp.demo_adult_area X ON X.HospNum = c.HospNum AND X.IdNum = c.IdNum AND X.Area = B.Area
+                                 WHERE B.i = c.i), ' ')
+    FROM cmb c WHERE c.i < 78
 ),
-chk(HospNum, IdNum, r, i, s) AS (
-    SELECT HospNum, IdNum, r, 0, '' FROM adults
+chk(HospNum, IdNum, i, s) AS (
+    SELECT HospNum, IdNum, 0, '' FROM temp.demo_adult
     UNION ALL
-    SELECT HospNum, IdNum, r, i + 1, s || '|' || CASE WHEN (i * 3 + r) % 5 = 0 THEN '1' ELSE '0' END
-    FROM chk WHERE i < 37
+    SELECT k.HospNum, k.IdNum, k.i + 1,
+           k.s || '|' || CASE k.i
+               WHEN 0 THEN a.Parent WHEN 1 THEN a.Sibling WHEN 2 THEN a.Child WHEN 3 THEN a.Spouse
+               WHEN 6 THEN a.r % 2 = 0 WHEN 7 THEN a.r % 3 = 1 WHEN 8 THEN a.r % 4 = 2
+               WHEN 9 THEN a.Occupation = 'STUDENT' WHEN 10 THEN a.Works WHEN 11 THEN a.Occupation = 'HOUSEWIFE'
+               WHEN 13 THEN a.Occupation = 'STUDENT'
+               WHEN 15 THEN a.Kind = 'I' WHEN 16 THEN a.Kind = 'O' WHEN 17 THEN a.Kind = 'E'
+               WHEN 24 THEN NOT EXISTS (SELECT 1 FROM temp.demo_adult_area X WHERE X.HospNum = a.HospNum
+                                        AND X.IdNum = a.IdNum AND X.Area LIKE 'B%')
+               WHEN 25 THEN a.Food WHEN 27 THEN NOT a.Food WHEN 29 THEN a.House
+               WHEN 30 THEN a.OutOfWork WHEN 31 THEN a.Employment AND NOT a.OutOfWork
+               WHEN 33 THEN a.Means AND a.Class IN ('C3', 'D') WHEN 34 THEN a.Means AND a.Class NOT IN ('C3', 'D')
+               WHEN 36 THEN NOT EXISTS (SELECT 1 FROM temp.demo_adult_area X WHERE X.HospNum = a.HospNum
+                                        AND X.IdNum = a.IdNum AND X.Area LIKE 'D%')
+               ELSE 0 END
+    FROM chk k JOIN temp.demo_adult a ON a.HospNum = k.HospNum AND a.IdNum = k.IdNum WHERE k.i < 37
 )
 INSERT OR IGNORE INTO main.tbQELAdult_AT_Data (HospNum, IdNum, OtherText1, OtherText2, OtherText3, OtherText4,
     OtherText5, OtherText6, OtherText7, OtherText8, OtherText9, OtherText10, OtherText11, OtherText12,
     CmbValues, ChkValues)
 SELECT a.HospNum, a.IdNum,
-       CASE a.r % 3 WHEN 0 THEN 'Barangay health center opens twice a week' ELSE '' END,
-       CASE a.r % 4 WHEN 1 THEN 'Grandmother raising the children' ELSE '' END,
-       CASE a.r % 2 WHEN 0 THEN 'Church choir' ELSE '' END,
-       CASE a.r % 3 WHEN 1 THEN 'Tricycle driver' ELSE '' END,
+       CASE WHEN a.r % 3 = 0 AND a.Need >= 2 THEN 'Barangay health center opens twice a week' ELSE '' END,
+       '', CASE a.r % 2 WHEN 0 THEN 'Church choir' ELSE '' END,
+       CASE WHEN NOT a.Works THEN '' WHEN a.Occupation = 'OFW' THEN 'Overseas worker'
+            ELSE substr(a.Occupation, 1, 1) || lower(substr(a.Occupation, 2)) END,
        '', '', CASE a.r % 5 WHEN 2 THEN 'Flooding every rainy season' ELSE '' END,
-       CASE a.r % 3 WHEN 2 THEN 'Rice from the neighbours' ELSE '' END,
-       CASE a.r % 4 WHEN 3 THEN 'Rents one room for six' ELSE '' END,
-       CASE a.r % 2 WHEN 1 THEN 'Seasonal farm work' ELSE '' END, '',
-       CASE a.r % 3 WHEN 0 THEN 'Two rides to the hospital' ELSE '' END,
+       CASE WHEN a.Food AND a.r % 3 = 2 THEN 'Rice from the neighbours' ELSE '' END,
+       CASE WHEN a.House AND a.Rents THEN 'Rents one room' ELSE '' END,
+       CASE WHEN a.Occupation = 'FARMER' THEN 'Seasonal farm work' ELSE '' END, '',
+       CASE WHEN a.Fares THEN 'Two rides to the hospital' ELSE '' END,
        c.s, k.s
-FROM adults a
+FROM temp.demo_adult a
 JOIN cmb c ON c.HospNum = a.HospNum AND c.IdNum = a.IdNum AND c.i = 78
 JOIN chk k ON k.HospNum = a.HospNum AND k.IdNum = a.IdNum AND k.i = 37;
+DROP TABLE temp.demo_adult_box;
+DROP TABLE temp.demo_adult_area;
+DROP TABLE temp.demo_adult;
 )SQL";
 
 // The work history follows the patient's occupation: a retired patient's former work varies (the

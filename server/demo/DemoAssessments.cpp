@@ -41,7 +41,7 @@ INSERT OR IGNORE INTO BILLING.tbCompany (AccountNum, Company, Status) VALUES
 const char* const kVisits = R"SQL(
 CREATE TEMP TABLE demo_arr AS
 WITH V AS (
-    SELECT HospNum, IdNum, AdmDate, Assessed FROM (
+    SELECT HospNum, IdNum, AdmDate, Assessed, Kind FROM (
         SELECT HospNum, IdNum, AdmDate,
                CASE WHEN Kind = 'O' AND DcrDate IS NOT NULL
                     THEN strftime('%Y-%m-%d %H:%M:00.000', (julianday(AdmDate) + julianday(DcrDate)) / 2)
@@ -55,17 +55,18 @@ WITH V AS (
       AND (Kind <> 'E' OR Assessed < IFNULL(DcrDate, '9999-12-31'))
 ),
 C AS (
-    SELECT V.HospNum, V.IdNum, V.AdmDate, V.Assessed, M.QELDiscountExpiry,
+    SELECT V.HospNum, V.IdNum, V.AdmDate, V.Assessed, V.Kind, M.QELDiscountExpiry,
            ROW_NUMBER() OVER (PARTITION BY V.HospNum
                ORDER BY CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN 0 ELSE 1 END,
                         CASE WHEN V.AdmDate <= M.QELDiscountExpiry THEN V.AdmDate END DESC, V.AdmDate) AS rn,
            FIRST_VALUE(V.IdNum) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstIdNum,
            FIRST_VALUE(V.AdmDate) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAdmDate,
-           FIRST_VALUE(V.Assessed) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAssessed
+           FIRST_VALUE(V.Assessed) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstAssessed,
+           FIRST_VALUE(V.Kind) OVER (PARTITION BY V.HospNum ORDER BY V.AdmDate) AS FirstKind
     FROM V JOIN PATIENT_DATA.tbMaster M ON M.HospNum = V.HospNum
     WHERE M.QELNum IS NOT NULL AND date(V.Assessed) <= date(M.QELDiscountExpiry)
 )
-SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate, FirstAssessed,
+SELECT HospNum, IdNum, AdmDate, QELDiscountExpiry, FirstIdNum, FirstAdmDate, FirstAssessed, Kind, FirstKind,
        CAST(HospNum AS INTEGER) AS h,
        substr(AdmDate, 1, 10) || ' 00:00:00.000' AS Intake,
        Assessed,
@@ -89,8 +90,9 @@ INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, Cas
     IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
 SELECT D.HospNum, D.FirstIdNum, M.QELNum,
        CASE M.QELClassification WHEN 'D' THEN 'C3' WHEN 'C3' THEN 'C2' WHEN 'C2' THEN 'C1' ELSE M.QELClassification END,
-       K.Category, K.categoryid, K.parentcategoryid, '5',
-       'Initial assessment at the out-patient clinic.',
+       K.Category, K.categoryid, K.parentcategoryid, CASE D.FirstKind WHEN 'O' THEN '5' WHEN 'E' THEN '4' ELSE '2' END,
+       CASE D.FirstKind WHEN 'O' THEN 'Initial assessment at the out-patient clinic.'
+                        WHEN 'E' THEN 'Initial assessment at the emergency room.' ELSE 'Initial assessment on the ward.' END,
        substr(D.FirstAdmDate, 1, 10) || ' 00:00:00.000',
        date(D.Intake, '-1 day') || ' 00:00:00.000',
        'E010' || (1 + (D.h + 1) % 6), 'E010' || (1 + (D.h + 1) % 6), 0, NULL, 0, 0, 0, 'Y', 'N',
@@ -104,9 +106,12 @@ INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, Cas
     ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, IsPCSO, PCSOType,
     IsCDF, IsSpecial, NC, Active, CaseStatus, ServiceID, AssessDate)
 SELECT D.HospNum, D.IdNum, M.QELNum, M.QELClassification, K.Category, K.categoryid, K.parentcategoryid,
-       CAST(1 + (D.h * 7) % 12 AS TEXT),
+       -- the ER refers its own patients, a clinic its own; an admission the ward's people
+       CASE WHEN 1 + (D.h * 7) % 12 NOT IN (4, 5) THEN CAST(1 + (D.h * 7) % 12 AS TEXT)
+            WHEN D.Kind = 'O' THEN '5' WHEN D.Kind = 'E' THEN '4' ELSE '2' END,
        CASE D.h % 5
-           WHEN 0 THEN 'Patient and family interviewed; family income is below the poverty threshold.'
+           WHEN 0 THEN 'Patient and family interviewed; ' || (SELECT W.Means FROM temp.demo_means W
+                                                                WHERE W.Class = TRIM(IFNULL(M.QELClassification, ''))) || '.'
            WHEN 1 THEN 'Referred by the attending physician for assistance with medicines.'
            WHEN 2 THEN 'Sole earner is a tricycle driver with five dependents.'
            WHEN 3 THEN CASE WHEN D.Age >= 60 THEN 'Senior citizen living with a married daughter; no pension.'

@@ -216,51 +216,52 @@ struct Diagnosis {
     int workup;
     unsigned complaints;
     const char* history;     // the admitting history's complaint
+    const char* lasted;      // how long it has lasted, in the history's words where it tells
     unsigned specialists = 0;  // who besides the field's doctors may attend an adult with it
 };
 const Diagnosis diagnoses[] = {
     {"COMMUNITY-ACQUIRED PNEUMONIA", anyone, Anywhere, Medical, 0, of(Fever) | of(Cough) | of(Breathing),
-     "Fever and cough for three days", doctorsOf({kPulmonologist})},
+     "Fever and cough for three days", "Three days", doctorsOf({kPulmonologist})},
     {"ACUTE GASTROENTERITIS", anyone, Anywhere, Medical, Ultrasound, of(Vomiting) | of(AbdominalPain) | of(Fever),
-     "Loose bowel movement and vomiting since yesterday"},
+     "Loose bowel movement and vomiting since yesterday", "Since yesterday"},
     {"DENGUE FEVER", anyone, Anywhere, Medical, FeverTests | Transfusion, of(Fever) | of(Headache) | of(Vomiting),
-     "High-grade fever for four days"},
+     "High-grade fever for four days", "Four days"},
     {"HYPERTENSIVE URGENCY", adults, Anywhere, Medical, HeadScan, of(Headache) | of(Dizziness) | of(ChestPain),
-     "Severe headache and dizziness", doctorsOf({kCardiologist})},
+     "Severe headache and dizziness", "Since this morning", doctorsOf({kCardiologist})},
     {"TYPE 2 DIABETES MELLITUS, UNCONTROLLED", adults, Anywhere, Medical, Diabetes, of(Dizziness) | of(FollowUp),
-     "Weakness and dizziness, blood sugar above 400"},
+     "Weakness and dizziness, blood sugar above 400", "One week"},
     {"URINARY TRACT INFECTION", anyone, Anywhere, Medical, Ultrasound, of(Fever) | of(AbdominalPain),
-     "Fever and pain on urination"},
+     "Fever and pain on urination", "Three days"},
     {"PULMONARY TUBERCULOSIS", anyone, Anywhere, Medical, 0, of(Cough) | of(Fever) | of(FollowUp),
-     "Cough for three weeks, loss of weight", doctorsOf({kPulmonologist})},
+     "Cough for three weeks, loss of weight", "Three weeks", doctorsOf({kPulmonologist})},
     {"ACUTE APPENDICITIS", {3, 200}, InWard | AtEr, Surgical, Ultrasound | Operation, of(AbdominalPain) | of(Vomiting),
-     "Right lower abdominal pain and vomiting"},
+     "Right lower abdominal pain and vomiting", "One day"},
     {"CHRONIC KIDNEY DISEASE", adults, Anywhere, Medical, Ultrasound | Transfusion,
-     of(Breathing) | of(Vomiting) | of(FollowUp), "Swelling of both legs, difficulty of breathing",
+     of(Breathing) | of(Vomiting) | of(FollowUp), "Swelling of both legs, difficulty of breathing", "Two weeks",
      doctorsOf({kNephrologist})},
     {"CEREBROVASCULAR ACCIDENT", {30, 200}, InWard | AtEr, Medical, HeadScan, of(Weakness) | of(Dizziness),
-     "Sudden weakness of the left side", doctorsOf({kNeurologist})},
+     "Sudden weakness of the left side", "A few hours", doctorsOf({kNeurologist})},
     {"BRONCHIAL ASTHMA IN ACUTE EXACERBATION", anyone, Anywhere, Medical, 0, of(Breathing) | of(Cough),
-     "Difficulty of breathing since last night", doctorsOf({kPulmonologist})},
+     "Difficulty of breathing since last night", "Since last night", doctorsOf({kPulmonologist})},
     {"CONGESTIVE HEART FAILURE", {30, 200}, Anywhere, Medical, 0, of(Breathing) | of(ChestPain) | of(FollowUp),
-     "Difficulty of breathing when lying down", doctorsOf({kCardiologist})},
+     "Difficulty of breathing when lying down", "One week", doctorsOf({kCardiologist})},
     {"LEPTOSPIROSIS", anyone, Anywhere, Medical, FeverTests, of(Fever) | of(Headache),
-     "Fever and calf pain after wading in flood water"},
+     "Fever and calf pain after wading in flood water", "Five days"},
     {"FRACTURE, FEMUR, CLOSED", anyone, InWard | AtEr, Orthopaedic, FemurFilm | Operation | Transfusion, of(Fall),
-     "Pain and swelling of the thigh after a fall"},
+     "Pain and swelling of the thigh after a fall", "Since the fall"},
     {"FRACTURE, DISTAL RADIUS, CLOSED", anyone, AtEr | AtClinic, Orthopaedic, 0, of(Fall) | of(FollowUp),
-     "Pain and swelling of the wrist after a fall"},
+     "Pain and swelling of the wrist after a fall", "Since the fall"},
     {"OSTEOARTHRITIS, KNEE", {40, 200}, AtClinic, Orthopaedic, 0, of(JointPain) | of(FollowUp),
-     "Pain of both knees on walking"},
-    {"MECHANICAL LOW BACK PAIN", adults, AtEr | AtClinic, Orthopaedic, 0, of(BackPain), "Low back pain after lifting"},
+     "Pain of both knees on walking", "Two years"},
+    {"MECHANICAL LOW BACK PAIN", adults, AtEr | AtClinic, Orthopaedic, 0, of(BackPain), "Low back pain after lifting", "Three days"},
     {"URETEROLITHIASIS", adults, Anywhere, Surgical, Ultrasound | Lithotripsy, of(FlankPain) | of(AbdominalPain),
-     "Right flank pain radiating to the groin", doctorsOf({kUrologist})},
+     "Right flank pain radiating to the groin", "Two days", doctorsOf({kUrologist})},
     {"LACERATED WOUND, HAND", anyone, AtEr | AtClinic, Surgical, 0, of(Wound) | of(FollowUp),
-     "Wound of the hand from a kitchen knife"},
+     "Wound of the hand from a kitchen knife", "A few hours"},
     {"DOG BITE, CATEGORY II", anyone, AtEr | AtClinic, Surgical, 0, of(AnimalBite) | of(FollowUp),
-     "Bitten by a neighbour's dog"},
+     "Bitten by a neighbour's dog", "Since yesterday"},
     {"UTERINE MYOMA", {30, 49, true}, AtClinic, Gynaecological, Ultrasound, of(AbdominalPain),
-     "Heavy menstrual bleeding and lower abdominal pain"},
+     "Heavy menstrual bleeding and lower abdominal pain", "Six months"},
 };
 const char* const kDelivery = "PREGNANCY UTERINE, TERM, IN LABOR";  // the OB ward's patients
 const char* const kPregnancy = "PREGNANCY UTERINE, 24 WEEKS AOG";   // the OB clinic's
@@ -669,20 +670,21 @@ private:
     void diagnosisList()
     {
         exec(db_, "CREATE TEMP TABLE demo_diagnosis (Diagnosis varchar(250) PRIMARY KEY, Workup int NOT NULL, "
-                  "History varchar(250) NOT NULL, Field int NOT NULL); "
+                  "History varchar(250) NOT NULL, Lasted varchar(50) NOT NULL, Field int NOT NULL); "
                   "CREATE TEMP TABLE demo_complaint (Diagnosis varchar(250) NOT NULL, Complaint varchar(250) NOT NULL, "
                   "MinAge int NOT NULL)");
-        Insert diagnosis(db_, "INSERT INTO temp.demo_diagnosis (Diagnosis, Workup, History, Field) VALUES (?,?,?,?)");
+        Insert diagnosis(db_, "INSERT INTO temp.demo_diagnosis (Diagnosis, Workup, History, Lasted, Field) VALUES (?,?,?,?,?)");
         Insert complaint(db_, "INSERT INTO temp.demo_complaint (Diagnosis, Complaint, MinAge) VALUES (?,?,?)");
         for (const Diagnosis& d : diagnoses) {
-            diagnosis.text(d.text).number(d.workup).text(d.history).number(d.field).run();
+            diagnosis.text(d.text).number(d.workup).text(d.history).text(d.lasted).number(d.field).run();
             for (int c = 0; c < Complaints; ++c) {
                 if ((d.complaints & of(Complaint(c))) != 0)
                     complaint.text(d.text).text(complaints[c].text).number(complaints[c].minAge).run();
             }
         }
-        diagnosis.text(kDelivery).number(Delivery).text("Labour pains since early morning").number(Gynaecological).run();
-        diagnosis.text(kPregnancy).number(0).text("Prenatal check-up").number(Gynaecological).run();
+        diagnosis.text(kDelivery).number(Delivery).text("Labour pains since early morning").text("Since early morning")
+            .number(Gynaecological).run();
+        diagnosis.text(kPregnancy).number(0).text("Prenatal check-up").text("24 weeks of pregnancy").number(Gynaecological).run();
     }
 
     void settings()

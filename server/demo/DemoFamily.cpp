@@ -43,6 +43,22 @@ WHERE HospNum IN (SELECT HospNum FROM temp.demo_household);
 
 DROP TABLE temp.demo_household;
 
+-- Every other patient the tool interviewed stays near the hospital with a grown brother, sister, son or
+-- daughter of the household, who lives there: the tool's temporary address is in that one's care.
+CREATE TEMP TABLE demo_stay_with AS
+SELECT T.IDNum, CASE T.rowid % 3 WHEN 0 THEN 'Purok 3, San Roque' WHEN 1 THEN 'Sitio Malinis, Bagong Silang'
+                                 ELSE 'Purok 5, Santa Cruz' END AS Place,
+       (SELECT F.FamilyID FROM main.tbQELFamilyComposition F WHERE F.HospNum = T.HospNum
+        AND F.Relationship IN ('BROTHER', 'SISTER', 'SON', 'DAUGHTER') AND CAST(F.Age AS INTEGER) >= 18
+        ORDER BY F.FamilyID LIMIT 1) AS FamilyID
+FROM main.tbQELAssessmentToolRecord T WHERE T.rowid % 2 = 1;
+UPDATE main.tbQELFamilyComposition SET Address = W.Place
+FROM temp.demo_stay_with W WHERE W.FamilyID = main.tbQELFamilyComposition.FamilyID;
+UPDATE main.tbQELAssessmentToolRecord SET TemporaryAddress = 'c/o ' || lower(F.Relationship) || ', ' || W.Place
+FROM temp.demo_stay_with W JOIN main.tbQELFamilyComposition F ON F.FamilyID = W.FamilyID
+WHERE W.IDNum = main.tbQELAssessmentToolRecord.IDNum;
+DROP TABLE temp.demo_stay_with;
+
 INSERT OR IGNORE INTO main.tbQELInformant (IdNum, InformantName, InformantAddress, InformantRelation,
     InformantTelNum, InformantAge)
 SELECT S.IDNum, F.MemberName, F.Address, F.Relationship,

@@ -42,18 +42,30 @@ JOIN temp.demo_category_fit F ON V.Age BETWEEN F.MinAge AND F.MaxAge AND (F.Sex 
  AND (F.Diagnosis IS NULL OR F.Diagnosis = V.AdmDiagnosis)
  AND (F.categoryid NOT IN ('10', '12') OR CAST(V.HospNum AS INTEGER) % 5 = 0)
  AND (F.categoryid = '11') = (CAST(V.HospNum AS INTEGER) % 5 = 1 AND V.Civil IN ('W', 'X') AND V.Age BETWEEN 32 AND 59);
+-- What the unit writes of a family's means follows the class it earns: the paying can pay, the
+-- subsidised cannot meet the whole bill, the indigent live below the poverty threshold.
+CREATE TEMP TABLE demo_means (Class varchar(2) PRIMARY KEY, Means varchar(60) NOT NULL);
+INSERT INTO temp.demo_means (Class, Means) VALUES
+  ('A', 'the family can pay the bill'), ('B', 'the family can pay most of the bill'),
+  ('C1', 'the family can pay part of the bill'), ('C2', 'the family cannot meet the bill in full'),
+  ('C3', 'the family cannot meet the bill in full'), ('D', 'family income is below the poverty threshold'),
+  ('', 'the family cannot meet the bill in full');
+-- Every other household rents the house it lives in: its expenses pay the rent, the tool's living
+-- arrangement says so.
+CREATE TEMP VIEW demo_home AS
+SELECT HospNum, CAST(HospNum AS INTEGER) % 2 = 0 AS Rents FROM PATIENT_DATA.tbMaster;
 )SQL";
 
 // What a recorded household spends in a month, out of what its members earn (never more): food by far the
-// most, rent where it rents (every other household), schooling only for those of it who study (the patient
+// most, rent where it rents (temp.demo_home), schooling only for those of it who study (the patient
 // too), the poorest on kerosene and the public tap.
 const char* const kSpending = R"SQL(
 CREATE TEMP VIEW demo_spending AS
-SELECT H.*, H.n % 2 = 0 AS Rents, H.Income < 5000 AS Poor,
+SELECT H.*, R.Rents, H.Income < 5000 AS Poor,
        CAST(H.Income * (0.38 + (H.n % 5) * 0.02) / 50 AS INTEGER) * 50 AS Food,
        CAST(H.Income * (0.05 + (H.n % 3) * 0.01) / 10 AS INTEGER) * 10 AS Light,
        CAST(H.Income * (0.02 + (H.n % 4) * 0.005) / 10 AS INTEGER) * 10 AS Water,
-       CASE WHEN H.n % 2 = 0 THEN CAST(H.Income * 0.15 / 50 AS INTEGER) * 50 ELSE 0 END AS Rent,
+       CASE WHEN R.Rents THEN CAST(H.Income * 0.15 / 50 AS INTEGER) * 50 ELSE 0 END AS Rent,
        CAST(H.Income * 0.03 * min(H.Students, 3) / 10 AS INTEGER) * 10 AS Schooling,
        CAST(H.Income * 0.03 / 10 AS INTEGER) * 10 AS Clothing,
        CAST(H.Income * 0.06 / 10 AS INTEGER) * 10 AS Fares,
@@ -62,7 +74,7 @@ SELECT H.*, H.n % 2 = 0 AS Rents, H.Income < 5000 AS Poor,
 FROM (SELECT F.HospNum, CAST(F.HospNum AS INTEGER) AS n, SUM(F.Income) AS Income,
              SUM(F.Occupation = 'STUDENT') + (IFNULL(MAX(M.Occupation), '') = 'STUDENT') AS Students
       FROM main.tbQELFamilyComposition F JOIN PATIENT_DATA.tbMaster M ON M.HospNum = F.HospNum
-      GROUP BY F.HospNum) H;
+      GROUP BY F.HospNum) H JOIN temp.demo_home R ON R.HospNum = H.HospNum;
 -- the same as the intake sheet's list of expenses writes it
 CREATE TEMP VIEW demo_expense_list AS
 SELECT HospNum,
@@ -240,7 +252,8 @@ void start(EmbeddedConnection& connection)
 void finish(EmbeddedConnection& connection)
 {
     runDemoScript(connection, "DROP VIEW temp.demo_expense_list; DROP VIEW temp.demo_spending; "
-                              "DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; "
+                              "DROP VIEW temp.demo_visit_category; DROP VIEW temp.demo_visit; DROP VIEW temp.demo_home; "
+                              "DROP TABLE temp.demo_means; "
                               "DROP TABLE temp.demo_category_fit; DROP TABLE IF EXISTS temp.demo_first_name");
 }
 

@@ -93,11 +93,19 @@ SELECT E.*, E.Works + E.Others AS Earners, S.Word AS Size_, D.Word AS Dependents
 FROM temp.demo_earning E JOIN temp.demo_word S ON S.n = E.Size JOIN temp.demo_word D ON D.n = E.Size - 1
 JOIN temp.demo_word N ON N.n = E.Works + E.Others;
 
+-- What it wrote of the family's means says what the class says (temp.demo_means): the record's, for an
+-- interview its stay's latest record's, else the patient's.
 UPDATE main.tbQELAssessment
 SET txtSWAssesment = CASE WHEN txtSWAssesment LIKE 'Elderly parent%'
                           THEN CASE WHEN E.Children > 0 THEN txtSWAssesment
                                     ELSE 'Elderly patient cared for by the family at home; the family has no savings.' END
-                          WHEN NOT E.Known THEN 'Patient and family interviewed at the bedside; the family cannot meet the bill in full.'
+                          WHEN NOT E.Known OR txtSWAssesment LIKE 'Patient and family interviewed%'
+                          THEN 'Patient and family interviewed at the bedside; '
+                               || (SELECT W.Means FROM temp.demo_means W WHERE W.Class = IFNULL(
+                                       (SELECT TRIM(IFNULL(Y.ClassCode, '')) FROM main.tbQELAssessmentReferral Y
+                                        WHERE Y.IDNum = main.tbQELAssessment.IdNum ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1),
+                                       (SELECT TRIM(IFNULL(M.QELClassification, '')) FROM PATIENT_DATA.tbMaster M
+                                        WHERE M.HospNum = main.tbQELAssessment.HospNum))) || '.'
                           WHEN txtSWAssesment LIKE 'Household of %'
                           THEN 'Household of ' || E.Size_ || ' lives on ' || E.LivesOn || '; medicines take most of the income.'
                           WHEN E.Works AND E.Others = 0
@@ -109,7 +117,8 @@ SET txtSWAssesment = CASE WHEN txtSWAssesment LIKE 'Elderly parent%'
                           ELSE 'Nobody in the family has work; relatives help now and then.' END
 FROM temp.demo_earners E
 WHERE E.HospNum = main.tbQELAssessment.HospNum
-  AND (txtSWAssesment LIKE 'Household of %' OR txtSWAssesment LIKE '%only earner%' OR txtSWAssesment LIKE 'Elderly parent%');
+  AND (txtSWAssesment LIKE 'Household of %' OR txtSWAssesment LIKE '%only earner%' OR txtSWAssesment LIKE 'Elderly parent%'
+       OR txtSWAssesment LIKE 'Patient and family interviewed%');
 
 UPDATE main.tbQELAssessmentReferral
 SET Remarks = CASE WHEN Remarks LIKE 'Senior citizen%'
@@ -117,7 +126,9 @@ SET Remarks = CASE WHEN Remarks LIKE 'Senior citizen%'
                                                                              ELSE 'without a pension.' END
                                                   ELSE 'in a household of ' || E.Size_ || '; '
                                                        || CASE WHEN E.Retired THEN 'a small pension.' ELSE 'no pension.' END END
-                   WHEN NOT E.Known THEN 'Patient and family interviewed; family income is below the poverty threshold.'
+                   WHEN NOT E.Known THEN 'Patient and family interviewed; '
+                                         || (SELECT W.Means FROM temp.demo_means W
+                                             WHERE W.Class = TRIM(IFNULL(main.tbQELAssessmentReferral.ClassCode, ''))) || '.'
                    WHEN Remarks LIKE 'Family of %' THEN 'Family of ' || E.Size_ || ' lives on ' || E.LivesOn || '.'
                    WHEN E.Earners = 0 THEN 'Nobody in the family of ' || E.Size_ || ' earns; relatives help now and then.'
                    WHEN E.Earners > 1 THEN 'Family of ' || E.Size_ || ' with ' || E.Earners_ || ' earners.'

@@ -104,7 +104,8 @@ WHERE O.rowid % 4 <> 0;
 
 -- Each interviewed the morning after the arrival (a sheet keeps the day only; the tool's record keeps the
 -- hour, before eleven), so of a stay whose next morning the unit has worked through; the ER's patient half an
--- hour after the arrival, in the unit's hours, an hour or more before leaving the ER.
+-- hour after the arrival, in the unit's hours, an hour or more before leaving the ER. A stay the unit has a
+-- record of was interviewed on the day of its first record, which classified from the sheet.
 CREATE TEMP TABLE demo_sheet AS
 SELECT 1 AS n, HospNum, IdNum, AdmDate FROM (SELECT HospNum, IdNum, AdmDate FROM PATIENT_DATA.tbPatient
                                     WHERE DcrDate IS NULL
@@ -131,18 +132,22 @@ SELECT 3, HospNum, IDNum, AssessDate FROM (SELECT A.HospNum, A.IDNum, A.AssessDa
                                ORDER BY M.BirthDate <= datetime(A.AssessDate, '-61 years') DESC, A.ARRNum DESC LIMIT 1);
 ALTER TABLE temp.demo_sheet ADD COLUMN Interview varchar(23);
 UPDATE temp.demo_sheet
-SET Interview = CASE n WHEN 2 THEN date(demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+30 minutes')))
-                       ELSE date(AdmDate, '+1 day') END || ' 00:00:00.000';
+SET Interview = IFNULL((SELECT date(MIN(R.AssessDate)) FROM main.tbQELAssessmentReferral R WHERE R.IDNum = temp.demo_sheet.IdNum),
+                       CASE n WHEN 2 THEN date(demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', AdmDate, '+30 minutes')))
+                              ELSE date(AdmDate, '+1 day') END) || ' 00:00:00.000';
 
--- The patient's age at the interview, and whether the patient has work that pays.
+-- The patient's age at the interview, whether the patient has work that pays, and the class.
 ALTER TABLE temp.demo_sheet ADD COLUMN Age int;
 ALTER TABLE temp.demo_sheet ADD COLUMN Working int;
+ALTER TABLE temp.demo_sheet ADD COLUMN Class varchar(2);
 UPDATE temp.demo_sheet
 SET Age = (SELECT CAST(strftime('%Y', Interview) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
                       - (strftime('%m-%d', Interview) < strftime('%m-%d', M.BirthDate))
            FROM PATIENT_DATA.tbMaster M WHERE M.HospNum = temp.demo_sheet.HospNum),
     Working = (SELECT M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED')
-               FROM PATIENT_DATA.tbMaster M WHERE M.HospNum = temp.demo_sheet.HospNum);
+               FROM PATIENT_DATA.tbMaster M WHERE M.HospNum = temp.demo_sheet.HospNum),
+    Class = (SELECT TRIM(IFNULL(M.QELClassification, '')) FROM PATIENT_DATA.tbMaster M
+             WHERE M.HospNum = temp.demo_sheet.HospNum);
 
 INSERT OR IGNORE INTO main.tbQELIntakeSheet (HospNum, IDNum, InterviewDate, Code, Category, Salary, Education, Ward,
     LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Occupation, Age, TelNo, BirthPlace, Religion,
@@ -170,7 +175,8 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        IFNULL(M.Occupation, ''), '', IFNULL(M.TelNo, ''),
        IFNULL(M.BirthPlace, ''), IFNULL(M.Religion, ''),
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.Employer, '') END,
-       date(S.AdmDate, '+' || (30 * S.n) || ' days') || ' 00:00:00.000',
+       -- the class's expiry, as the record that gives it; a sheet without a class keeps the picker's day
+       CASE WHEN S.Class <> '' THEN M.QELDiscountExpiry ELSE S.Interview END,
        IFNULL(M.Address, ''), IFNULL(M.QELNum, ''),
        CASE WHEN S.n = 3 AND M.BirthDate <= datetime(S.Interview, '-60 years') THEN 1 ELSE 0 END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.EmployerAddress, '') END,
@@ -186,7 +192,8 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        (SELECT T.Treatment FROM temp.demo_treatment T WHERE IFNULL(P.AdmDiagnosis, V.AdmDiagnosis) LIKE T.Pattern
         ORDER BY T.Rank LIMIT 1),
        '', 'Relatives abroad', 'Electric bill arrears',
-       CASE S.n WHEN 2 THEN 'Financial Problem' ELSE '1' END,
+       -- a paying family has no financial problem
+       CASE WHEN S.Class IN ('A', 'B') THEN '0' WHEN S.n = 2 THEN 'Financial Problem' ELSE '1' END,
        CASE S.n WHEN 1 THEN 'Difficulty in coping with stress' ELSE '0' END,
        CASE S.n WHEN 1 THEN 'Aggressiveness/Stuborness/Demanding Traits' ELSE '0' END,
        '0', CASE S.n WHEN 3 THEN '1' ELSE '0' END, '',
@@ -196,9 +203,16 @@ SELECT S.HospNum, S.IdNum, S.Interview,
               CAST(S.HospNum AS INTEGER) % 10),
        CASE WHEN M.CivilStatus = 'M' THEN 'Patient and spouse' WHEN S.Age < 18 THEN 'Parents' ELSE 'Patient' END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.PatientStatus, '') END,
-       CASE S.n WHEN 1 THEN '' ELSE 'Family cannot afford the medicines' END,
+       CASE WHEN S.n = 1 THEN '' WHEN S.Class IN ('A', 'B') THEN 'Family can pay for the medicines'
+            ELSE 'Family cannot afford the medicines' END,
        CASE S.n WHEN 2 THEN 'EMERGENCY ROOM' ELSE 'ATTENDING PHYSICIAN' END,
-       1, 0, CASE S.n WHEN 3 THEN 1 ELSE 0 END, 1, 0, 0,
+       -- the problems presented are the family's: food for the indigent, work for one out of it or working on
+       -- one's own, the means for all but the paying, the house for the poorest who rent
+       1, S.Class = 'D',
+       S.Age >= 18 AND (M.PatientStatus = 'SELF-EMPLOYED'
+                        OR M.PatientStatus = 'UNEMPLOYED' AND IFNULL(M.Occupation, '') NOT IN ('STUDENT', 'HOUSEWIFE')),
+       S.Class NOT IN ('A', 'B'),
+       S.Class IN ('C3', 'D') AND (SELECT H.Rents FROM temp.demo_home H WHERE H.HospNum = S.HospNum), 0,
        'Needs maintenance medicines for a year', 'Eligible for assistance from the unit',
        (SELECT E.FirstName || ' ' || E.LastName FROM main.tbQELEmployee E ORDER BY E.EmployeeCode LIMIT 1),
        'E0101', CASE S.n WHEN 2 THEN '4' ELSE '2' END, CASE S.n WHEN 3 THEN 'O' ELSE 'N' END,

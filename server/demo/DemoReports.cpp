@@ -387,12 +387,16 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                            "WorkerCode, UserID, Active, CaseStatus, ServiceID, AssessDate) "
                            "SELECT M.HospNum, ?, M.QELNum, M.QELClassification, K.Category, K.categoryid, "
                            "K.parentcategoryid, '2', "
-                           "'Admitted through the emergency room; family cannot meet the bill.', ?, ?, ?, ?, 'Y', 'N', ?, ? "
-                           "FROM PATIENT_DATA..tbMaster M JOIN tbQELCaseCategory K ON K.categoryid = "
+                           "CASE P.AdmType WHEN 'E' THEN 'Admitted through the emergency room; ' "
+                           "ELSE 'Admitted directly to the ward; ' END || W.Means || '.', ?, ?, ?, ?, 'Y', 'N', ?, ? "
+                           "FROM PATIENT_DATA..tbMaster M JOIN PATIENT_DATA..tbPatient P ON P.IdNum = ? "
+                           "JOIN temp.demo_means W ON W.Class = TRIM(ISNULL(M.QELClassification, '')) "
+                           "JOIN tbQELCaseCategory K ON K.categoryid = "
                            "(SELECT C.categoryid FROM temp.demo_visit_category C WHERE C.IdNum = ? ORDER BY C.Rank LIMIT 1) "
                            "WHERE M.HospNum = ?"),
                        {admittedToday.at(k), QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)),
-                        worker, worker, serviceList, today.at(11, 20 + 20 * k), admittedToday.at(k), hosp}));
+                        worker, worker, serviceList, today.at(11, 20 + 20 * k), admittedToday.at(k), admittedToday.at(k),
+                        hosp}));
         // the record gives the patient its class's first and last day, as a save does
         db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountValidity = ?, QELDiscountExpiry = ? "
                                       "WHERE HospNum = ?"),

@@ -18,25 +18,39 @@ SELECT S.HospNum, S.IDNum, S.QELNumber,
        -- the tool's class says what the patient's says: indigent, a subsidised sub-class, able to pay
        CASE TRIM(S.Code) WHEN 'D' THEN '08' WHEN 'C1' THEN '01' WHEN 'C2' THEN '02' WHEN 'C3' THEN '03'
                          WHEN 'A' THEN '09' WHEN 'B' THEN '09' ELSE '' END,
-       -- the sheet's interview, at an hour of that morning (before eleven: DemoIntake); an ER patient's while
-       -- in the ER
-       IFNULL((SELECT demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes'))
-               FROM PATIENT_DATA.tbOutPatient O WHERE O.IdNum = S.IDNum AND O.OPDType = 'E'),
-              strftime('%Y-%m-%d %H:%M:00.000', S.InterviewDate, '+8 hours', '+' || (S.rowid * 37 % 180) || ' minutes')),
+       -- the sheet's interview: shortly before the stay's first record, which classified from it, and after
+       -- the arrival, in the unit's hours; without a record at an hour of that morning (before eleven:
+       -- DemoIntake), an ER patient's while in the ER
+       COALESCE((SELECT CASE WHEN count(*) > 0
+                             THEN max(strftime('%Y-%m-%d %H:%M:00.000', MIN(R.AssessDate),
+                                               '-' || (15 + S.rowid * 37 % 45) || ' minutes'),
+                                      V.AdmDate, date(MIN(R.AssessDate)) || ' 07:00:00.000') END
+                 FROM main.tbQELAssessmentReferral R WHERE R.IDNum = S.IDNum),
+                (SELECT demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes'))
+                 FROM PATIENT_DATA.tbOutPatient O WHERE O.IdNum = S.IDNum AND O.OPDType = 'E'),
+                strftime('%Y-%m-%d %H:%M:00.000', S.InterviewDate, '+8 hours', '+' || (S.rowid * 37 % 180) || ' minutes')),
        S.UserID,
        'Supportive family', 'Lives far from the hospital',
        S.LastName, S.FirstName, S.MiddleName, S.Occupation, S.BirthPlace, S.Education, S.Ward, S.Salary,
-       CASE WHEN S.rowid % 2 = 0 THEN 'c/o sister, Purok 3, San Roque' ELSE '' END,
-       CASE S.rowid % 3 WHEN 0 THEN '2' WHEN 1 THEN '14' ELSE '6' END,
+       -- a temporary address is given once the household is recorded (DemoFamily)
+       '',
+       -- the sector is the patient's: the senior citizens', the farmers', the drivers' association, the informal
+       -- or the formal workers', else the urban poor's for all but the paying
+       CASE WHEN G.Age >= 60 THEN '4' WHEN M.Occupation = 'FARMER' THEN '1' WHEN M.Occupation = 'TRICYCLE DRIVER' THEN '14'
+            WHEN M.PatientStatus = 'SELF-EMPLOYED' THEN '6' WHEN M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL') THEN '5'
+            WHEN TRIM(S.Code) IN ('A', 'B') THEN '' ELSE '2' END,
        S.Address, upper(S.Sex), '', '', '',
        S.Philhealth,
-       CASE S.rowid % 2 WHEN 0 THEN 'RENT' ELSE 'OWNED' END,
-       CASE S.rowid % 2 WHEN 0 THEN '1' ELSE '0' END,
-       CASE WHEN S.rowid % 3 = 1 THEN 'Tricycle drivers association' ELSE '' END,
+       CASE WHEN H.Rents THEN 'RENT' ELSE 'OWNED' END,
+       -- a direct contributor pays from work; a child is covered as a member's dependent
+       CASE WHEN G.Age < 18 THEN '' WHEN M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED') THEN '0' ELSE '1' END,
+       CASE WHEN G.Age >= 60 OR IFNULL(M.Occupation, '') <> 'TRICYCLE DRIVER' THEN '' ELSE 'Tricycle drivers association' END,
        S.OtherSourceofIncomeDetails,
        CASE S.rowid % 2 WHEN 0 THEN '0' ELSE '1' END,
        'FILIPINO',
-       S.Diagnosis, '', 'Two weeks', 'Medical management, monitoring', 'No regular health center visits',
+       -- the complaint's duration as its history tells it
+       S.Diagnosis, '', IFNULL((SELECT D.Lasted FROM temp.demo_diagnosis D WHERE D.Diagnosis = S.Diagnosis), ''),
+       'Medical management, monitoring', 'No regular health center visits',
        'Self-medication at home', 'Financial assistance for medicines', 'Fair', 'As prescribed',
        -- a family physician of the hospital's, or the town's health unit
        IFNULL((SELECT F.Name FROM (SELECT 'DR. ' || D.FirstName || ' ' || D.LastName AS Name,
@@ -46,7 +60,14 @@ SELECT S.HospNum, S.IDNum, S.QELNumber,
                WHERE F.Turn = S.rowid % F.Doctors),
               'Rural Health Unit physician'),
        '', 'Transportation cost', '0', '1', '1', '0', '0'
-FROM main.tbQELIntakeSheet S;
+FROM main.tbQELIntakeSheet S
+JOIN PATIENT_DATA.tbMaster M ON M.HospNum = S.HospNum
+JOIN temp.demo_visit V ON V.IdNum = S.IDNum
+-- the patient's age on the day of the interview
+JOIN (SELECT I.IDNum, CAST(strftime('%Y', I.InterviewDate) AS INTEGER) - CAST(strftime('%Y', B.BirthDate) AS INTEGER)
+                      - (strftime('%m-%d', I.InterviewDate) < strftime('%m-%d', B.BirthDate)) AS Age
+      FROM main.tbQELIntakeSheet I JOIN PATIENT_DATA.tbMaster B ON B.HospNum = I.HospNum) G ON G.IDNum = S.IDNum
+JOIN temp.demo_home H ON H.HospNum = S.HospNum;
 
 INSERT OR IGNORE INTO main.tBQELPatientReferral (IDNum, ReferralName, ReferralType, ReferralAddress, ReferralContactNum)
 SELECT S.IDNum,

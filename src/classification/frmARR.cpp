@@ -499,8 +499,9 @@ void frmARR::Form_Load()
     else
         tmrCDF()->stop();
 
-    // The date of intake opens on today; the expiry stays the class's own, so
-    // a save that leaves the box alone never cuts the class short.
+    // The date of intake opens on today; the expiry stays the class's own (none
+    // for a class given without one), so a save that leaves the box alone never
+    // cuts the class short.
     mskIntake()->setText(Workstation::usDate(GetServerDate().date()));
     const QString today = Workstation::usDate(GetServerDate().date());
     if (!expiryLoaded_)
@@ -583,11 +584,17 @@ void frmARR::LoadAssessmentRecord()
     txtNC()->setText(rs.text(QStringLiteral("NC")));
     txtRemarks()->setPlainText(rs.text(QStringLiteral("Remarks")) + QLatin1Char(' ') + Workstation::usDate(today));
     lblCode()->setText(rs.text(QStringLiteral("Code")));
-    mskRange1()->setText(dateBox("QELDiscountExpiry"));
     if (rs.dateTime(QStringLiteral("QELDiscountExpiry")).isValid()) {
+        mskRange1()->setText(dateBox("QELDiscountExpiry"));
         expiryLoaded_ = true;
         // The class holds it already: only an expiry typed over it is asked about.
         strAcceptedFarExpiry = mskRange1()->text();
+    } else if (!rs.text(QStringLiteral("Code")).trimmed().isEmpty()) {
+        // A class given without an expiry shows none, so that a save keeps it so.
+        mskRange1()->clear();
+        expiryLoaded_ = true;
+    } else {
+        mskRange1()->setText(dateBox("QELDiscountExpiry"));
     }
     strConfirmedWorkerCode = rs.text(QStringLiteral("QELW"));
     strServiceCodes = rs.text(QStringLiteral("serviceid"));

@@ -31,9 +31,22 @@ QDate dateOf(const QLineEdit* box)
     return Workstation::current().parseDateTime(box->text()).date();
 }
 
+// A masked date box left without a digit: no date at all, not an invalid one.
+bool isBlank(const QLineEdit* box)
+{
+    return box->text().remove(QLatin1Char('/')).trimmed().isEmpty();
+}
+
 bool beyondTwoYears(const QDate& expiry)
 {
     return expiry.year() > QDate::currentDate().year() + 2;
+}
+
+// How the summary and the confirmation name the expiry: an empty box keeps
+// the class without one.
+QString expiryWords(const QDate& expiry, const QString& shown)
+{
+    return expiry.isValid() ? shown : QStringLiteral("(none)");
 }
 
 } // namespace
@@ -66,13 +79,24 @@ bool frmARR::confirmExpiryAndSummary(const QString& heading, bool* answeredNo)
     *answeredNo = false;
     QLineEdit* expiryBox = mskRange1();
     const QDate expiry = dateOf(expiryBox);
-    if (!expiry.isValid()) {
+    if (!expiry.isValid() && !isBlank(expiryBox)) {
         MsgBox(QStringLiteral("You have entered an invalid date ") + expiryBox->displayText() + QLatin1Char('.'),
                Msg::Critical);
         expiryBox->setFocus();
         return false;
     }
-    if (beyondTwoYears(expiry) && !acceptFarExpiry(expiryBox->text())) {
+    // A class that ends before the intake that gives it would never hold.
+    const QDate intake = dateOf(mskIntake());
+    if (expiry.isValid() && intake.isValid() && expiry < intake) {
+        MsgBox(QStringLiteral("The expiry date ") + Workstation::usDate(expiry)
+                   + QStringLiteral(" is before the date of intake ") + Workstation::usDate(intake)
+                   + QStringLiteral(". Enter an expiry on or after it. Nothing was saved."),
+               Msg::Critical);
+        expiryBox->setFocus();
+        expiryBox->selectAll();
+        return false;
+    }
+    if (expiry.isValid() && beyondTwoYears(expiry) && !acceptFarExpiry(expiryBox->text())) {
         expiryBox->setFocus();
         return false;
     }
@@ -83,7 +107,7 @@ bool frmARR::confirmExpiryAndSummary(const QString& heading, bool* answeredNo)
         + QStringLiteral("  HOSP. NO. : ") + txtHospNum()->text() + QLatin1Char('\n')
         + QStringLiteral("  QEL NO.: ") + txtQELNum()->text() + QStringLiteral("   CLASSIFICATION: ")
         + cboClassification()->currentText() + QLatin1Char('\n')
-        + QStringLiteral("  EXPIRY DATE: ") + expiryBox->displayText() + QLatin1Char('\n')
+        + QStringLiteral("  EXPIRY DATE: ") + expiryWords(expiry, expiryBox->displayText()) + QLatin1Char('\n')
         + QStringLiteral("Is that a valid information?");
     if (MsgBox(summary, Msg::YesNo | Msg::Question) != Msg::Yes) {
         *answeredNo = true;
@@ -140,8 +164,10 @@ void frmARR::SaveAssessment()
         strWorkerCode = strConfirmedWorkerCode;
     const QString classCode = arr::currentKey(cboClassification());
 
+    // An empty expiry box keeps the class without an expiry.
+    const QVariant expiryValue = expiry.isValid() ? QVariant(expiry) : QVariant();
     QVariantList values{HospNum, IDNUM, txtQELNum()->text().trimmed(), classCode, categoryName, categoryId,
-                        txtRemarks()->toPlainText(), intake, expiry, strWorkerCode, gEmployeeCode, flags.pcso,
+                        txtRemarks()->toPlainText(), intake, expiryValue, strWorkerCode, gEmployeeCode, flags.pcso,
                         flags.sponsor, flags.special, QVariant::fromValue(counterpart), flags.pcsoType,
                         parentCategoryId, categoryId, referringParty, active, caseStatus, strServiceCodes};
     if (lngARRNum > 0)
@@ -166,7 +192,8 @@ void frmARR::SaveAssessment()
     setBusy(false);
     MsgBox(QStringLiteral("Clasification for ") + txtLastName()->text() + QStringLiteral(", ") + txtFirstName()->text()
                + QStringLiteral(" saved.\n    HospNum : ") + txtHospNum()->text()
-               + QStringLiteral("\n    Expriy Date : ") + Workstation::usDate(expiry) + QStringLiteral(" 11:59 PM"),
+               + QStringLiteral("\n    Expriy Date : ")
+               + expiryWords(expiry, Workstation::usDate(expiry) + QStringLiteral(" 11:59 PM")),
            Msg::Information, QStringLiteral("Message"));
     blnSaved = true;
 }
@@ -194,6 +221,8 @@ void frmARR::mskRange1_Validate(bool& Cancel)
 {
     QLineEdit* box = mskRange1();
     const QDate expiry = dateOf(box);
+    if (isBlank(box))
+        return;
     if (!expiry.isValid()) {
         MsgBox(QStringLiteral("Invalid date ") + box->displayText() + QLatin1Char('.'), Msg::Critical);
         Cancel = true;

@@ -137,3 +137,88 @@ TEST_F(ARRRecordRoad, TheCaseStatusTheSheetRecordedIsTheRecordsAndIsPrinted)
             << lines.join('\n').toStdString();
     }
 }
+
+TEST_F(ARRRecordRoad, AClassWithoutAnExpiryIsSavedWithoutOne)
+{
+    // Class editing gave the class without an expiry.
+    const Visit stay = classifiedStay();
+    run("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = NULL WHERE HospNum = ?", {stay.hospNum});
+    const QString classCode = value("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+                                    {stay.hospNum});
+    onRecord(stay, [&](WindowDriver& w) {
+        EXPECT_EQ(w.find<QLineEdit>("mskRange1")->displayText(), QStringLiteral("__/__/____"));
+        // Left empty, the box lets the focus go without a word.
+        w.key("mskRange1", Qt::Key_Return);
+        EXPECT_NE(w.focused(), QStringLiteral("mskRange1"));
+        EXPECT_EQ(messages.count(), 0);
+        w.clickItem("lstCategory", QStringLiteral("SENIOR CITIZEN"));
+        messages.reply(Msg::Yes);
+        w.click("cmdSave");
+    });
+    const QStringList prompts = messages.prompts();
+    ASSERT_EQ(prompts.size(), 2) << prompts.join(" | ").toStdString();
+    EXPECT_TRUE(prompts[0].contains("EXPIRY DATE: (none)\n")) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[1].endsWith("Expriy Date : (none)")) << prompts[1].toStdString();
+    // The class holds on, with no expiry on the patient or the record.
+    const QVariantList master = stored(
+        "SELECT QELClassification, QELDiscountExpiry FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {stay.hospNum});
+    ASSERT_EQ(master.size(), 2);
+    EXPECT_EQ(master[0].toString(), classCode);
+    EXPECT_TRUE(master[1].isNull()) << master[1].toString().toStdString();
+    const QVariantList record = stored("SELECT ExpiryDate, ClassCode FROM tbQELAssessmentReferral WHERE IDNum = ? "
+                                       "ORDER BY AssessDate DESC, ARRNum DESC",
+                                       {stay.idNum});
+    ASSERT_EQ(record.size(), 2);
+    EXPECT_TRUE(record[0].isNull()) << record[0].toString().toStdString();
+    onRecord(stay, [&](WindowDriver& w) {
+        EXPECT_EQ(w.find<QLineEdit>("mskRange1")->displayText(), QStringLiteral("__/__/____"));
+        EXPECT_EQ(w.text("cboClassification").left(2).trimmed(), classCode);
+    });
+}
+
+TEST_F(ARRRecordRoad, TheFirstRecordStartsFromTheClassTheSheetRecorded)
+{
+    const Visit stay = newStay();
+    const QDate expiry = today().addMonths(6);
+    onSheet(stay, [&](WindowDriver& w) {
+        w.click("cmdEdit");
+        w.select("cboClassCode", QStringLiteral("C2"));
+        w.setDate("txtExpiry", expiry);
+        w.click("cmdSave");
+    });
+    ASSERT_EQ(value("SELECT Code FROM tbQELIntakeSheet WHERE IDNum = ?", {stay.idNum}), QStringLiteral("C2"));
+    messages.clear();
+    onRecord(stay, [&](WindowDriver& w) {
+        EXPECT_EQ(w.text("cboClassification"), QStringLiteral("C2 -SUBSIDIZED 2"));
+        EXPECT_EQ(w.text("mskRange1"), us(expiry));
+        messages.reply(Msg::Yes);
+        w.click("cmdSave");
+    });
+    ASSERT_TRUE(messages.last().prompt.endsWith("Expriy Date : " + us(expiry) + " 11:59 PM"))
+        << messages.last().prompt.toStdString();
+    EXPECT_EQ(value("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", {stay.hospNum}),
+              QStringLiteral("C2"));
+    EXPECT_EQ(storedExpiry(stay), std::pair(expiry, expiry));
+}
+
+TEST_F(ARRRecordRoad, AnExpiryBeforeTheDateOfIntakeIsRefused)
+{
+    const Visit stay = classifiedStay();
+    const QDate held = today().addMonths(18);
+    classHoldsUntil(stay, held);
+    const QDate typed = today().addMonths(-9);
+    for (const char* button : {"cmdSave", "cmdPrint"}) {
+        SCOPED_TRACE(button);
+        messages.clear();
+        onRecord(stay, [&](WindowDriver& w) {
+            w.type("mskRange1", us(typed));
+            w.click(QLatin1String(button));
+            EXPECT_EQ(w.focused(), QStringLiteral("mskRange1"));
+        });
+        EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("The expiry date ") + us(typed)
+                                                  + QStringLiteral(" is before the date of intake ") + us(today())
+                                                  + QStringLiteral(". Enter an expiry on or after it. Nothing was saved.")});
+        EXPECT_EQ(messages.last().icon(), Msg::Critical);
+        EXPECT_EQ(storedExpiry(stay).first, held);
+    }
+}

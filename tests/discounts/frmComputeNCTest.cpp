@@ -204,11 +204,17 @@ TEST_F(ComputeNCTest, FundViewListsSponsorsAndADoubleClickShowsConsumedAndLeft)
 {
     exec(QStringLiteral("INSERT INTO BILLING..tbCompany (AccountNum, Company) VALUES ('S001', 'GOOD HEART FOUNDATION'), "
                         "('S002', 'SILENT DONOR')"));
-    exec(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, AllocatedFund, TransDate) "
-                        "VALUES (?, ?, 'S001', 1000, '2024-06-10'), (?, '999999', 'S002', 500, '2024-06-11')"),
+    exec(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, AllocatedFund, "
+                        "UtilizedFund, TransDate) VALUES (?, ?, 'S001', 'GL-1', 1000, 350, '2024-06-10'), "
+                        "(?, '999999', 'S002', 'GL-2', 500, 0, '2024-06-11')"),
          {kHosp, kAdm, kHosp});
-    charge(QStringLiteral("LB"), QStringLiteral("100"));
-    charge(QStringLiteral("PH"), QStringLiteral("250"));
+    // The stay's charges are not what the fund paid: its two payments are.
+    charge(QStringLiteral("LB"), QStringLiteral("1000"));
+    charge(QStringLiteral("PH"), QStringLiteral("2500"));
+    for (const char* paid : {"100", "250"})
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, Description, "
+                            "Amount, DrCr, RefNum) VALUES (?, ?, '2024-06-11', 'CP', 'CDF PAYMENT', ?, 'C', 'GL-1')"),
+             {kAdm, kHosp, QLatin1String(paid)});
     forms().get<frmListPatient>()->setHospNum(kHosp);
     forms().get<frmListPatient>()->setIDNUM(kAdm);
     driver.onNextModal([](ModalWindow& w) {

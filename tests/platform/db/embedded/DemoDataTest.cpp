@@ -1530,3 +1530,160 @@ TEST(DemoData, TheErAtEveryHourHoldsWhatAnOrdinaryDayBrings)
         }
     }
 }
+// The class that holds for a stay: its own latest record's, else the patient's (master row aliased m).
+#define STAY_CLASS(idNum, m) "IFNULL((SELECT TRIM(IFNULL(Y.ClassCode, '')) FROM tbQELAssessmentReferral Y " \
+                             "WHERE Y.IDNum = " idNum " ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1), " \
+                             "TRIM(IFNULL(" m ".QELClassification, '')))"
+// An adult page with its patient's civil status, work, the stay's kind (I, O, E) and class.
+#define ADULT_PAGES "(SELECT P.*, M.CivilStatus AS Civil, IFNULL(M.Occupation, 'NONE') AS Occupation, " \
+                    "IFNULL(M.PatientStatus, '') AS Status, V.Kind, " STAY_CLASS("P.IdNum", "M") " AS Class " \
+                    "FROM tbQELAdult_AT_Data P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum " \
+                    "JOIN (SELECT IdNum, 'I' AS Kind FROM PATIENT_DATA..tbPatient UNION ALL " \
+                    "      SELECT IdNum, OPDType FROM PATIENT_DATA..tbOutPatient) V ON V.IdNum = P.IdNum)"
+// A check box of an adult page aliased A ticked, a combo box's stored position (' ' for no choice).
+#define TICKED(k) "(substr(A.ChkValues, " #k " * 2 + 2, 1) = '1')"
+#define CHOSEN(k) "substr(A.CmbValues, " #k " * 2 + 2, 1)"
+#define RATED(k) "(" CHOSEN(k) " NOT IN (' ', '0'))"
+// The household of the page's patient holds one of these relations.
+#define HOLDS(relations) "EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = A.HospNum " \
+                         "AND F.Relationship IN " relations ")"
+// The rated rows of an adult page: the combo boxes of severity, duration, coping and interaction (-1: none).
+#define ADULT_ROWS "(SELECT column1 AS Sev, column2 AS Dur, column3 AS Cop, column4 AS Act, column5 AS Role FROM (VALUES " \
+                   "(0, 1, 2, -1, 0), (3, 4, 5, -1, 0), (6, 7, 8, -1, 0), (9, 10, 11, -1, 0), (12, 13, 14, -1, 0), " \
+                   "(15, 16, 17, -1, 0), (18, 19, 20, -1, 0), (22, 23, 24, 21, 1), (26, 27, 28, 25, 1), " \
+                   "(30, 31, 32, 29, 1), (34, 35, 36, 33, 1), (38, 39, 40, 37, 1), (41, 42, 43, -1, 0), " \
+                   "(44, 45, 46, -1, 0), (47, 48, 49, -1, 0), (50, 51, 52, -1, 0), (53, 54, 55, -1, 0), " \
+                   "(56, 57, 58, -1, 0), (59, 60, 61, -1, 0), (62, 63, -1, -1, 0), (64, 65, -1, -1, 0), " \
+                   "(66, 67, -1, -1, 0), (68, 69, -1, -1, 0), (70, 71, -1, -1, 0), (72, 73, -1, -1, 0), " \
+                   "(74, 75, -1, -1, 0), (76, 77, -1, -1, 0)))"
+#define AT_ROW(column) "substr(A.CmbValues, R." column " * 2 + 2, 1)"
+// The problem boxes of the economic basic needs, and their rated rows.
+#define ECONOMIC_PROBLEM "(" TICKED(25) " OR " TICKED(26) " OR " TICKED(28) " OR " TICKED(29) " OR " TICKED(30) " OR " \
+                         TICKED(31) " OR " TICKED(32) " OR " TICKED(33) " OR " TICKED(34) " OR " TICKED(35) " OR " \
+                         RATED(62) " OR " RATED(64) " OR " RATED(66) " OR " RATED(68) " OR " RATED(70) ")"
+// What the unit wrote of a family's means, with the class of the stay it wrote it of: records, interviews
+// and intake sheets (their impression and financial problem).
+#define MEANS_SAID "(SELECT R.Remarks AS Said, TRIM(IFNULL(R.ClassCode, '')) AS Class FROM tbQELAssessmentReferral R " \
+                   "UNION ALL SELECT I.txtSWAssesment, " STAY_CLASS("I.IdNum", "M") " FROM tbQELAssessment I " \
+                   "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = I.HospNum UNION ALL " \
+                   "SELECT S.DiagnosticImpress, TRIM(S.Code) FROM tbQELIntakeSheet S UNION ALL " \
+                   "SELECT CASE WHEN S.FinancialProb IN ('1', 'Financial Problem') THEN 'Financial problem' END, TRIM(S.Code) " \
+                   "FROM tbQELIntakeSheet S)"
+// Every admission and visit with its kind and, for an admission, whether it came through the ER.
+#define CAME "(SELECT IdNum, 'I' AS Kind, AdmType FROM PATIENT_DATA..tbPatient UNION ALL " \
+             "SELECT IdNum, OPDType, NULL FROM PATIENT_DATA..tbOutPatient)"
+#define THROUGH_ER "(V.Kind = 'E' OR V.Kind = 'I' AND V.AdmType = 'E')"
+// The tool's records with their intake sheet and patient.
+#define TOOL_SHEETS "SELECT count(*) FROM tbQELAssessmentToolRecord T JOIN tbQELIntakeSheet S ON S.IDNum = T.IDNum " \
+                    "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = T.HospNum "
+
+}  // namespace
+
+TEST(DemoData, ItsPagesAndWordsFollowEachPatient)
+{
+    expectEveryDemoDayHolds({
+        // the adult pages
+        {"an adult page's roles are the person's: a spouse, a child, a parent, a brother or sister exactly where "
+         "the household holds one (a spouse for the married only), student and classmate for students, paid work for "
+         "those at work and work at home for housewives only, the stay's own kind of patient, and no prisoner or immigrant",
+         "SELECT count(*) FROM tbQELAdult_AT_Data",
+         "SELECT count(*) FROM " ADULT_PAGES " A WHERE " TICKED(3) " <> " HOLDS("('WIFE', 'HUSBAND', 'SPOUSE')") " "
+         "OR " TICKED(3) " AND A.Civil <> 'M' OR " TICKED(0) " <> " HOLDS("('SON', 'DAUGHTER', 'CHILD')") " "
+         "OR " TICKED(2) " <> " HOLDS(PARENTS) " OR " TICKED(1) " <> " HOLDS("('BROTHER', 'SISTER', 'SIBLING')") " "
+         "OR " TICKED(9) " <> (A.Occupation = 'STUDENT') OR " TICKED(13) " <> (A.Occupation = 'STUDENT') "
+         "OR " TICKED(10) " <> (A.Status IN " JOBS ") OR " TICKED(11) " <> (A.Occupation = 'HOUSEWIFE') "
+         "OR " TICKED(15) " <> (A.Kind = 'I') OR " TICKED(16) " <> (A.Kind = 'O') OR " TICKED(17) " <> (A.Kind = 'E') "
+         "OR substr(A.ChkValues, 37, 12) <> '|0|0|0|0|0|0'"},
+        {"an adult page rates what it finds: a problem with a severity above \"No Problem\" and its duration, none "
+         "without one; no high severity with outstanding or above-average coping; an interaction only on a role with a "
+         "problem, and \"No Social Interaction Problem\" exactly where no role has one",
+         "SELECT count(*) FROM tbQELAdult_AT_Data",
+         "SELECT (SELECT count(*) FROM tbQELAdult_AT_Data A JOIN " ADULT_ROWS " R "
+         "        WHERE " AT_ROW("Sev") " IN (' ', '0') AND (" AT_ROW("Dur") " <> ' ' OR " AT_ROW("Cop") " NOT IN (' ', '') "
+         "                                              OR " AT_ROW("Act") " NOT IN (' ', '')) "
+         "        OR " AT_ROW("Sev") " NOT IN (' ', '0') AND " AT_ROW("Dur") " = ' ' "
+         "        OR " AT_ROW("Sev") " IN ('3', '4', '5') AND " AT_ROW("Cop") " IN ('0', '1')) "
+         "+ (SELECT count(*) FROM tbQELAdult_AT_Data A WHERE " TICKED(24) " = EXISTS (SELECT 1 FROM " ADULT_ROWS " R "
+         "   WHERE R.Role = 1 AND " AT_ROW("Sev") " NOT IN (' ', '0')))"},
+        {"an adult page's environment is the family's: \"No Problem in Economic/Basic/Needs System\" exactly where no "
+         "economic problem is ticked or rated, an adequate food supply beside no lack of it, no want of food, shelter or "
+         "resources for the paying classes, unemployment only for those out of work, and what the stay's intake sheet "
+         "presented ticked",
+         "SELECT count(*) FROM tbQELAdult_AT_Data",
+         "SELECT count(*) FROM " ADULT_PAGES " A WHERE " TICKED(36) " = " ECONOMIC_PROBLEM " "
+         "OR " TICKED(27) " AND " TICKED(25) " "
+         "OR A.Class IN ('A', 'B') AND (" TICKED(25) " OR " TICKED(26) " OR " TICKED(28) " OR " TICKED(29) " OR "
+         TICKED(33) " OR " TICKED(34) ") "
+         "OR " TICKED(30) " AND NOT (A.Status = 'UNEMPLOYED' AND A.Occupation NOT IN ('STUDENT', 'HOUSEWIFE')) "
+         "OR EXISTS (SELECT 1 FROM tbQELIntakeSheet S WHERE S.IDNum = A.IdNum AND (S.chkFoodNutrition = 1 AND NOT " TICKED(25)
+         "           OR S.chkEmployment = 1 AND NOT (" TICKED(30) " OR " TICKED(31) ") "
+         "           OR S.chkEconomicRes = 1 AND NOT (" TICKED(33) " OR " TICKED(34) ") "
+         "           OR S.chkHousing = 1 AND NOT (" TICKED(28) " OR " TICKED(29) ")))"},
+        {"an adult page's \"others\" are the person's: the work named is the patient's, farm work a farmer's, rent "
+         "where the household rents, and each problem written out has its row rated",
+         "SELECT count(*) FROM tbQELAdult_AT_Data",
+         "SELECT count(*) FROM " ADULT_PAGES " A WHERE A.OtherText4 <> '' "
+         "AND upper(A.OtherText4) <> CASE A.Occupation WHEN 'OFW' THEN 'OVERSEAS WORKER' ELSE A.Occupation END "
+         "OR A.OtherText10 LIKE '%farm%' AND A.Occupation <> 'FARMER' "
+         "OR A.OtherText9 LIKE 'Rents%' AND (EXISTS (SELECT 1 FROM tbQELExpensesList E WHERE E.HospNum = A.HospNum "
+         "                                           AND E.TypeHouseAndLot <> 'Rented') "
+         "                                   OR EXISTS (SELECT 1 FROM tbQELMonthlyExpenses E WHERE E.HospNum = A.HospNum "
+         "                                              AND E.Rent = 0)) "
+         "OR A.OtherText1 <> '' AND NOT " RATED(18) " OR A.OtherText7 <> '' AND NOT " RATED(59) " "
+         "OR A.OtherText8 <> '' AND NOT " RATED(62) " OR A.OtherText9 <> '' AND NOT " RATED(64) " "
+         "OR A.OtherText10 <> '' AND NOT " RATED(66) " OR A.OtherText11 <> '' AND NOT " RATED(68) " "
+         "OR A.OtherText12 <> '' AND NOT " RATED(70)},
+        {"adult pages differ from person to person: more than half of them are ticked alike with no other",
+         "SELECT count(*) FROM tbQELAdult_AT_Data",
+         "SELECT count(*) > 2 AND count(DISTINCT ChkValues) * 2 <= count(*) FROM tbQELAdult_AT_Data"},
+        // words that could contradict the record
+        {"what the unit wrote of a family's means fits its class: no record, interview or intake sheet of class A or B "
+         "says the family is poor, below the poverty threshold, has a financial problem or cannot meet the bill",
+         "SELECT count(*) FROM " MEANS_SAID " WHERE Class IN ('A', 'B')",
+         "SELECT count(*) FROM " MEANS_SAID " WHERE Class IN ('A', 'B') AND (Said LIKE '%poverty%' OR Said LIKE '%poor%' "
+         "OR Said LIKE '%cannot meet%' OR Said LIKE '%cannot afford%' OR Said LIKE '%financial problem%')"},
+        {"a record tells of the way its stay came: the out-patient clinic only of a clinic visit, the emergency room only "
+         "of an ER visit or an admission through it, the ward only of an admission, and so does its referring party",
+         "SELECT count(*) FROM tbQELAssessmentReferral",
+         "SELECT count(*) FROM tbQELAssessmentReferral R JOIN " CAME " V ON V.IdNum = R.IDNum "
+         "WHERE R.Remarks LIKE '%out-patient clinic%' AND V.Kind <> 'O' "
+         "OR R.Remarks LIKE '%emergency room%' AND NOT " THROUGH_ER " OR R.Remarks LIKE '% ward%' AND V.Kind <> 'I' "
+         "OR R.ReferringPartyID = '4' AND NOT " THROUGH_ER " "
+         "OR R.ReferringPartyID = '5' AND NOT (V.Kind = 'O' OR V.Kind = 'I' AND V.AdmType <> 'E')"},
+        {"an intake sheet and the tool's interview come before the record of their stay that classified from them",
+         "SELECT count(*) FROM tbQELIntakeSheet S WHERE EXISTS (SELECT 1 FROM tbQELAssessmentReferral R "
+         "WHERE R.IDNum = S.IDNum)",
+         "SELECT count(*) FROM tbQELAssessmentReferral R JOIN tbQELIntakeSheet S ON S.IDNum = R.IDNum "
+         "LEFT JOIN tbQELAssessmentToolRecord T ON T.IDNum = R.IDNum "
+         "WHERE date(S.InterviewDate) > date(R.AssessDate) OR T.InterviewDate > R.AssessDate"},
+        {"an intake sheet's class expires when the record that gave it says",
+         "SELECT count(*) FROM tbQELIntakeSheet WHERE TRIM(Code) <> ''",
+         "SELECT count(*) FROM tbQELIntakeSheet S WHERE TRIM(S.Code) <> '' AND IFNULL(date(S.ExpiryDate), '') <> "
+         "IFNULL((SELECT date(R.ExpiryDate) FROM tbQELAssessmentReferral R WHERE R.HospNum = S.HospNum "
+         "        ORDER BY R.AssessDate DESC, R.ARRNum DESC LIMIT 1), '-')"},
+        {"the tool's living arrangement is the household's: rented where its expenses pay rent, owned where not",
+         TOOL_SHEETS,
+         "SELECT (" TOOL_SHEETS "JOIN tbQELExpensesList E ON E.HospNum = T.HospNum "
+         "        WHERE (T.LivingType = 'RENT') <> (E.TypeHouseAndLot = 'Rented')) "
+         "+ (" TOOL_SHEETS "JOIN tbQELMonthlyExpenses E ON E.HospNum = T.HospNum WHERE (T.LivingType = 'RENT') <> (E.Rent > 0))"},
+        {"the tool's duration of the symptoms is the one the intake's complaint tells",
+         TOOL_SHEETS,
+         TOOL_SHEETS "WHERE IFNULL(T.ProbSympDuration, '') = '' OR (lower(S.ChiefComplaint) LIKE '% for %' "
+         "OR lower(S.ChiefComplaint) LIKE '% since %') AND instr(lower(S.ChiefComplaint), lower(T.ProbSympDuration)) = 0"},
+        {"a temporary address in someone's care names a member of the household, who lives there",
+         TOOL_SHEETS,
+         TOOL_SHEETS "WHERE T.TemporaryAddress LIKE 'c/o %' AND NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition F "
+         "WHERE F.HospNum = T.HospNum AND 'c/o ' || lower(F.Relationship) || ', ' || F.Address = T.TemporaryAddress)"},
+        {"the tool's PhilHealth membership and sector are the patient's: a direct contributor is an adult at work, a "
+         "child is a member's dependent, the senior citizens' sector is of 60 and over, the workers' sectors and a "
+         "drivers' association of those who do that work",
+         TOOL_SHEETS,
+         TOOL_SHEETS "WHERE T.PHICMembership = '0' AND (" AGE_AT("T.InterviewDate") " < 18 "
+         "OR IFNULL(M.PatientStatus, '') NOT IN " JOBS ") "
+         "OR " AGE_AT("T.InterviewDate") " < 18 AND IFNULL(T.PHICMembership, '') <> '' "
+         "OR T.OtherSectorialMembership = '4' AND " AGE_AT("T.InterviewDate") " < 60 "
+         "OR T.OtherSectorialMembership IN ('5', '6') AND IFNULL(M.PatientStatus, '') NOT IN " JOBS " "
+         "OR T.OtherSectorialMembership = '1' AND IFNULL(M.Occupation, '') <> 'FARMER' "
+         "OR T.SecMemClassOthers LIKE '%driver%' AND IFNULL(T.Occupation, '') NOT LIKE '%DRIVER%'"},
+    });
+}
