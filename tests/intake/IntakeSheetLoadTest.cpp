@@ -97,7 +97,9 @@ TEST_F(IntakeSheetLoad, AnERVisitTakesTheVisitAndKeepsTheSavedMedicalData)
     EXPECT_EQ(w.text("txtDiagnosis"), "Pneumonia, as saved");
     // the out-patient loader leaves it to the sheet
     EXPECT_EQ(w.text("txtPhilhealth"), value("SELECT Philhealth FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}));
-    EXPECT_TRUE(w.isChecked("chkFinancialProb"));
+    // the financial problem as the sheet saved it (none for a class that pays its way)
+    EXPECT_EQ(w.isChecked("chkFinancialProb"),
+              value("SELECT FinancialProb FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}) != "0");
     EXPECT_FALSE(w.isChecked("chkActive"));
     EXPECT_EQ(w.text("cboReferringParty"), "EMERGENCY ROOM");
 }

@@ -1530,6 +1530,9 @@ TEST(DemoData, TheErAtEveryHourHoldsWhatAnOrdinaryDayBrings)
         }
     }
 }
+
+namespace {
+
 // The class that holds for a stay: its own latest record's, else the patient's (master row aliased m).
 #define STAY_CLASS(idNum, m) "IFNULL((SELECT TRIM(IFNULL(Y.ClassCode, '')) FROM tbQELAssessmentReferral Y " \
                              "WHERE Y.IDNum = " idNum " ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1), " \
