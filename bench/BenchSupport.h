@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -161,4 +163,27 @@ inline void ensureApplication()
     static char name[] = "quelcare_bench";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);  // lives as long as the process
+}
+
+// A window as the user meets it: once shown, the events its showing posted
+// are handled until it has been painted (five seconds at most); whether it
+// was painted.
+inline bool waitPainted(QWidget* window)
+{
+    class PaintSeen : public QObject {
+    public:
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } paint;
+    window->installEventFilter(&paint);
+    QElapsedTimer waited;
+    waited.start();
+    while (!paint.seen && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window->removeEventFilter(&paint);
+    return paint.seen;
 }

@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
+#include <vector>
+
 #include "BenchSupport.h"
 
 namespace {
@@ -105,11 +108,13 @@ frmAssesmentTool* openTool()
 }
 
 // One opening and closing of the tool, its widgets deleted within it: the
-// events the opening posted are handled, and then the deleteLater of the
-// unload, on which no event loop acts here.
-void openAndClose(frmAssesmentTool* tool)
+// window shown and painted, as the worker waits for it, then closed, and the
+// deleteLater of the unload handled, on which no event loop acts here.
+void openAndClose(frmAssesmentTool* tool, benchmark::State& state)
 {
-    tool->load();
+    tool->show();
+    if (!waitPainted(tool->frame()))
+        state.SkipWithError("the tool was not painted");
     tool->unload();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -186,28 +191,65 @@ public:
             sqlite3_finalize(st);
     }
 
+    // Keeps the rows the tool's Save wrote, as the bytes the engine stores:
+    // the bare save writes the same values, made before it is timed.
+    void capture()
+    {
+        QString answers = QStringLiteral("cmbATChildTab, chkATChildTab");
+        for (int n = 0; n < 44; ++n)
+            answers += QStringLiteral(", txtATChildAns%1").arg(n);
+        sqlite3_stmt* pageRow = nullptr;
+        sqlite3_stmt* gridRow = nullptr;
+        prepare(&pageRow, QStringLiteral("SELECT %1 FROM tbQELChild_AT_CSData_Tab WHERE Hospnum = ? AND IdNum = ? "
+                                         "AND TabNumber = ?").arg(answers).toUtf8());
+        prepare(&gridRow, "SELECT RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11 "
+                          "FROM tbQELChild_AT_CSData_Grid WHERE Hospnum = ? AND IdNum = ? AND GridNumber = ? ORDER BY RowID");
+        pages_.clear();
+        grids_.clear();
+        for (int k = 0; k < kPages; ++k) {
+            bindKeys(pageRow);
+            sqlite3_bind_int(pageRow, 3, page(k).tabNumber);
+            pages_.push_back(readValues(pageRow));
+        }
+        for (int g = 0; g < kGrids; ++g) {
+            bindKeys(gridRow);
+            sqlite3_bind_int(gridRow, 3, g);
+            grids_.push_back(readValues(gridRow));
+        }
+        sqlite3_finalize(pageRow);
+        sqlite3_finalize(gridRow);
+    }
+    // Whether the rows kept are every page's and every grid row the tool shows.
+    bool capturedAll() const
+    {
+        for (const Values& row : pages_) {
+            if (row.size() != size_t(2 + 44))
+                return false;
+        }
+        for (int g = 0; g < kGrids; ++g) {
+            if (grids_[size_t(g)].size() != size_t(gridRows(g)) * (1 + kGridColumns))
+                return false;
+        }
+        return true;
+    }
+
     void save()
     {
         exec(db_, "BEGIN");
         for (int k = 0; k < kPages; ++k) {
-            const Page& p = page(k);
             bindKeys(deletePage_);
-            sqlite3_bind_int(deletePage_, 3, p.tabNumber);
+            sqlite3_bind_int(deletePage_, 3, page(k).tabNumber);
             step(deletePage_);
             bindKeys(insertPage_);
-            sqlite3_bind_int(insertPage_, 3, p.tabNumber);
-            text(insertPage_, 4, QString(QStringLiteral("|Answer")).repeated(p.combos));
-            text(insertPage_, 5, QString(QStringLiteral("|1")).repeated(p.checks));
-            for (int n = 0; n < 44; ++n)
-                text(insertPage_, 6 + n, n < p.texts ? QStringLiteral("A typed answer to question %1").arg(n) : QString());
+            sqlite3_bind_int(insertPage_, 3, page(k).tabNumber);
+            bindRow(insertPage_, 4, pages_[size_t(k)], 0);
             step(insertPage_);
             for (int g = 0; g < kGrids; ++g) {
-                for (int r = 0; r < gridRows(g); ++r) {
+                const Values& rows = grids_[size_t(g)];
+                for (size_t at = 0; at < rows.size(); at += 1 + kGridColumns) {
                     bindKeys(insertGrid_);
                     sqlite3_bind_int(insertGrid_, 3, g);
-                    text(insertGrid_, 4, gridRowTag(g, r));
-                    for (int c = 0; c < kGridColumns; ++c)
-                        text(insertGrid_, 5 + c, QStringLiteral("cell %1.%2").arg(r).arg(c));
+                    bindRow(insertGrid_, 4, rows, at);
                     step(insertGrid_);
                     bindKeys(trimGrid_);
                     sqlite3_bind_int(trimGrid_, 3, g);
@@ -241,15 +283,41 @@ private:
         if (sqlite3_prepare_v2(db_, statement.constData(), -1, st, nullptr) != SQLITE_OK)
             throw DbError(sqlite3_errcode(db_), QStringLiteral("bench"), QString::fromUtf8(sqlite3_errmsg(db_)));
     }
+    // A value as stored, null or the bytes of its text.
+    using Values = std::vector<std::optional<QByteArray>>;
+
+    // The values of every row, row after row.
+    static Values readValues(sqlite3_stmt* st)
+    {
+        Values values;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                    values.emplace_back();
+                else
+                    values.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                   sqlite3_column_bytes(st, c)));
+            }
+        }
+        sqlite3_reset(st);
+        return values;
+    }
+    // Binds one row's values to the markers from `index` on.
+    static void bindRow(sqlite3_stmt* st, int index, const Values& values, size_t at)
+    {
+        const int count = sqlite3_bind_parameter_count(st) - index + 1;
+        for (int i = 0; i < count; ++i) {
+            const std::optional<QByteArray>& v = values[at + size_t(i)];
+            if (v)
+                sqlite3_bind_text(st, index + i, v->constData(), int(v->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(st, index + i);
+        }
+    }
     void bindKeys(sqlite3_stmt* st)
     {
-        text(st, 1, kHosp);
-        text(st, 2, kAdm);
-    }
-    static void text(sqlite3_stmt* st, int index, const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        sqlite3_bind_text(st, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, hosp_.constData(), int(hosp_.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, adm_.constData(), int(adm_.size()), SQLITE_STATIC);
     }
     void step(sqlite3_stmt* st)
     {
@@ -259,6 +327,10 @@ private:
     }
 
     sqlite3* db_;
+    const QByteArray hosp_ = kHosp.toUtf8();
+    const QByteArray adm_ = kAdm.toUtf8();
+    std::vector<Values> pages_;
+    std::vector<Values> grids_;
     sqlite3_stmt* deletePage_ = nullptr;
     sqlite3_stmt* insertPage_ = nullptr;
     sqlite3_stmt* insertGrid_ = nullptr;
@@ -276,6 +348,13 @@ void Pair_ChildToolSave(benchmark::State& state)
     frmAssesmentTool* tool = openTool();
     answerEverything(tool);
     auto* save = tool->control<QPushButton>(QStringLiteral("cmdATButton"), 0);
+    save->click();
+    bare.capture();
+    if (!bare.capturedAll()) {
+        state.SkipWithError("the tool's Save did not write every page and grid row");
+        tool->unload();
+        return;
+    }
     runPair(state, [&] { bare.save(); }, [&] { save->click(); });
     tool->unload();
 }
@@ -298,7 +377,7 @@ void Pair_ChildToolLoad(benchmark::State& state)
         state.counters[std::string("widgets") + mode] = widgetsBuiltBy(tool);
     }
     tool->varMode = QStringLiteral("A");
-    runPair(state, [&] { benchmark::DoNotOptimize(bare.load()); }, [&] { openAndClose(tool); });
+    runPair(state, [&] { benchmark::DoNotOptimize(bare.load()); }, [&] { openAndClose(tool, state); });
 }
 BENCHMARK(Pair_ChildToolLoad)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -318,7 +397,7 @@ void Pair_ChildToolLoadOverAdult(benchmark::State& state)
     tool->unload();
     auto openIn = [&](const char* mode) {
         tool->varMode = QLatin1String(mode);
-        openAndClose(tool);
+        openAndClose(tool, state);
     };
     runPair(state, [&] { openIn("B"); }, [&] { openIn("A"); });
 }

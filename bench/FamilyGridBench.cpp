@@ -1,8 +1,9 @@
 // The intake sheet's family grid at its largest: a household of 1,000 stored
 // members bound to the grid when the sheet opens, then the cell editor walked
 // down 1,000 cells with the arrow key; beside it the sheet opened with no
-// household and the same rows put into a plain QTableWidget, so the window's
-// own making weighs on both sides alike.
+// household and the same rows put into a plain QTableWidget of the grid's
+// size, a line edit carried down the same cells by the same key, so the
+// window's own making and the walk weigh on both sides alike.
 
 #include "intake/frmIntakeSurveySheet.h"
 #include "platform/suite/CurrentUser.h"
@@ -67,6 +68,45 @@ void pressDown(QWidget* editor)
     QApplication::sendEvent(editor, &press);
 }
 
+// A plain table's cell editor: a line edit laid over the current cell with
+// its text selected, carried one row down by the down arrow.
+class PlainWalk : public QObject {
+public:
+    explicit PlainWalk(QTableWidget& table) : table_(table), editor_(table.viewport())
+    {
+        editor_.setFrame(false);
+        editor_.installEventFilter(this);
+    }
+    QLineEdit* editor() { return &editor_; }
+    void open(int row)
+    {
+        table_.setCurrentCell(row, 0);
+        const QTableWidgetItem* item = table_.item(row, 0);
+        editor_.setGeometry(table_.visualItemRect(item));
+        editor_.setText(item->text());
+        editor_.selectAll();
+        editor_.show();
+        editor_.raise();
+        editor_.setFocus(Qt::OtherFocusReason);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &editor_ && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+            if (table_.currentRow() < table_.rowCount() - 1)
+                open(table_.currentRow() + 1);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget& table_;
+    QLineEdit editor_;
+};
+
 void Pair_FamilyGrid(benchmark::State& state)
 {
     resetLoginState();
@@ -85,20 +125,40 @@ void Pair_FamilyGrid(benchmark::State& state)
         auto* sheet = forms().get<frmIntakeSurveySheet>();
         const Recordset& rows = connection->members;
 
-        // The sheet opened with no household, and the rows put into a plain table.
+        // The family grid's size, as the sheet shows it.
+        connection->withMembers = false;
+        sheet->show();
+        sheet->control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        const QSize gridSize = sheet->control<FlexGrid>(QStringLiteral("FCFlexGrid"))->size();
+        sheet->unload();
+        QApplication::processEvents();
+
+        // The sheet opened with no household, the rows put into a plain table
+        // and an editor walked down them.
+        int plainWalked = 0;
         auto plain = [&] {
             connection->withMembers = false;
             sheet->show();
             sheet->unload();
             QApplication::processEvents();
             QTableWidget grid;
+            grid.resize(gridSize);
             grid.setColumnCount(rows.fieldCount());
             grid.setRowCount(rows.recordCount());
             for (int r = 0; r < rows.recordCount(); ++r) {
                 for (int c = 0; c < rows.fieldCount(); ++c)
                     grid.setItem(r, c, new QTableWidgetItem(rows.textAt(r, c)));
             }
-            benchmark::DoNotOptimize(grid.rowCount());
+            grid.show();
+            PlainWalk walk(grid);
+            walk.open(0);
+            plainWalked = 0;
+            while (grid.currentRow() < grid.rowCount() - 1) {
+                pressDown(walk.editor());
+                ++plainWalked;
+            }
+            grid.hide();
+            QApplication::processEvents();
         };
         // The sheet opened with the household bound to its grid, and the editor walked down it.
         auto window = [&] {
@@ -119,6 +179,8 @@ void Pair_FamilyGrid(benchmark::State& state)
             QApplication::processEvents();
         };
         runPair(state, plain, window);
+        if (plainWalked != walked)
+            state.SkipWithError("the plain table and the sheet walked different rows");
     }
     state.counters["cells_walked"] = walked;
     installMessageService(before);

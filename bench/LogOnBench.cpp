@@ -1,5 +1,6 @@
 // Log-on over the scale server: OK pressed in the log-on dialog to the main
-// window shown with its patient list, beside the password check alone.
+// window shown with its patient list, the connection to the server opened on
+// the way as the program opens it, beside the password check alone.
 
 #include "BenchSupport.h"
 #include "ScaleServer.h"
@@ -46,8 +47,10 @@ void Pair_LogOn(benchmark::State& state)
                                                     "where EmployeeCode = ?"),
                                      {kCode}))
                              .text(QStringLiteral("PasswordHash"));
-    std::shared_ptr<Connection> shared(&db, [](Connection*) {});
-    CurrentUser::setConnectionFactory([shared](const QString&) { return shared; });
+    // each log-on opens a connection of its own, as the program's does
+    const QString previousProfile = CurrentUser::defaultConnectionString();
+    CurrentUser::setConnectionFactory(nullptr);
+    CurrentUser::setConnectionString(QStringLiteral("Embedded=%1").arg(db.folder()));
     Forms registry;
     int rows = 0;
     auto logOn = [&]() -> Span {
@@ -75,7 +78,7 @@ void Pair_LogOn(benchmark::State& state)
         return taken;
     };
     runPair(state, [&] { benchmark::DoNotOptimize(PasswordHash::verify(kPassword, hash)); }, logOn);
-    CurrentUser::setConnectionFactory(nullptr);
+    CurrentUser::setConnectionString(previousProfile);
     state.counters["rows"] = rows;
 }
 BENCHMARK(Pair_LogOn)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);

@@ -23,17 +23,21 @@ int savesEach()
     return smallRun() ? 10 : 150;
 }
 
-// A small hospital's folder, made once; every run's records carry its own name.
-const QString& sharedFolder()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        auto c = EmbeddedConnection::create(dir.path());
+// A small hospital's folder; every run's records carry its own name. Each
+// repetition of the benchmark makes its own, so none reads back another's
+// records or saves into a folder they have grown.
+class SharedFolder {
+public:
+    SharedFolder()
+    {
+        auto c = EmbeddedConnection::create(dir_.path());
         DemoData::generate(*c, DemoOptions::tiny());
-        return dir.path();
-    }();
-    return path;
-}
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
 
 struct Outcome {
     int stored = 0;   // as the workstations reported
@@ -44,13 +48,13 @@ struct Outcome {
 };
 
 // Starts the workstations at once, each saving its share, and waits for all.
-Outcome saveTogether(int workstations, int saves, const QString& run)
+Outcome saveTogether(const QString& folder, int workstations, int saves, const QString& run)
 {
     std::vector<std::unique_ptr<QProcess>> programs;
     for (int w = 0; w < workstations; ++w) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(QUELCARE_SAVE_WORKER),
-                 {sharedFolder(), run, QString::number(w), QString::number(saves)});
+                 {folder, run, QString::number(w), QString::number(saves)});
         programs.push_back(std::move(p));
     }
     Outcome out;
@@ -72,7 +76,7 @@ Outcome saveTogether(int workstations, int saves, const QString& run)
         if (out.why.isEmpty() && (!errors.isEmpty() || said.size() != 6))
             out.why = errors.isEmpty() ? QStringLiteral("a workstation ended without a word") : errors;
     }
-    auto reader = EmbeddedConnection::open(sharedFolder());
+    auto reader = EmbeddedConnection::open(folder);
     out.readBack = reader->open(sql(QStringLiteral("SELECT count(*) FROM tbQELAssessmentReferral WHERE Remarks LIKE ?"),
                                     {QStringLiteral("bench %1 %").arg(run)}))
                        .value(0)
@@ -84,7 +88,7 @@ Outcome saveTogether(int workstations, int saves, const QString& run)
 // eight at once, each its share. Every run of either must store every save.
 void Pair_SaveTogether(benchmark::State& state)
 {
-    sharedFolder();
+    const SharedFolder folder;
     const int saves = savesEach();
     int runs = 0, refused = 0;
     QString wrong;
@@ -94,10 +98,12 @@ void Pair_SaveTogether(benchmark::State& state)
             wrong = QStringLiteral("stored %1 of %2 (read back %3), refused %4, failed %5: %6")
                         .arg(o.stored).arg(expected).arg(o.readBack).arg(o.refused).arg(o.failed).arg(o.why);
     };
-    runPair(
-        state, [&] { check(saveTogether(1, kWorkstations * saves, QStringLiteral("r%1").arg(++runs)), kWorkstations * saves); },
-        [&] { check(saveTogether(kWorkstations, saves, QStringLiteral("r%1").arg(++runs)), kWorkstations * saves); });
-    state.counters["saves"] = kWorkstations * saves;
+    const int total = kWorkstations * saves;
+    auto run = [&](int workstations) {
+        check(saveTogether(folder.path(), workstations, total / workstations, QStringLiteral("r%1").arg(++runs)), total);
+    };
+    runPair(state, [&] { run(1); }, [&] { run(kWorkstations); });
+    state.counters["saves"] = total;
     state.counters["refused"] = refused;
     if (!wrong.isEmpty())
         state.SkipWithError(wrong.toStdString().c_str());

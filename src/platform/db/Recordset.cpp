@@ -383,6 +383,13 @@ void RecordsetStore::giveBlock(void* block)
     ::operator delete(block);
 }
 
+void RecordsetStore::addCellBlock()
+{
+    cellBlocks_.push_back(static_cast<RecordsetCell*>(takeBlock()));
+    nextCell_ = cellBlocks_.back();
+    cellsEnd_ = nextCell_ + kCellsPerBlock;
+}
+
 quint64 RecordsetStore::addBytesToNewBlock(const char* data, size_t size)
 {
     if (size > kBlockBytes) {
@@ -394,6 +401,8 @@ quint64 RecordsetStore::addBytesToNewBlock(const char* data, size_t size)
         return quint64(byteBlocks_.size() - 1) << 32;
     }
     byteBlocks_.push_back(Bytes{static_cast<char*>(takeBlock()), true});
+    bytes_ = byteBlocks_.back().data;
+    lastBytes_ = quint64(byteBlocks_.size() - 1) << 32;
     used_ = 0;
     return addBytes(data, size);
 }
@@ -410,8 +419,23 @@ void RecordsetStore::release()
     }
     cellBlocks_.clear();
     byteBlocks_.clear();
-    cellCount_ = 0;
+    nextCell_ = cellsEnd_ = nullptr;
+    bytes_ = nullptr;
+    lastBytes_ = 0;
     used_ = kBlockBytes;
+}
+
+void RecordsetStore::take(RecordsetStore& other) noexcept
+{
+    cellBlocks_ = std::move(other.cellBlocks_);
+    nextCell_ = std::exchange(other.nextCell_, nullptr);
+    cellsEnd_ = std::exchange(other.cellsEnd_, nullptr);
+    byteBlocks_ = std::move(other.byteBlocks_);
+    bytes_ = std::exchange(other.bytes_, nullptr);
+    lastBytes_ = std::exchange(other.lastBytes_, 0);
+    used_ = std::exchange(other.used_, kBlockBytes);
+    other.cellBlocks_.clear();
+    other.byteBlocks_.clear();
 }
 
 RecordsetStore::~RecordsetStore()
@@ -420,23 +444,15 @@ RecordsetStore::~RecordsetStore()
 }
 
 RecordsetStore::RecordsetStore(RecordsetStore&& other) noexcept
-    : cellBlocks_(std::move(other.cellBlocks_)), cellCount_(std::exchange(other.cellCount_, 0)),
-      byteBlocks_(std::move(other.byteBlocks_)), used_(std::exchange(other.used_, kBlockBytes))
 {
-    other.cellBlocks_.clear();
-    other.byteBlocks_.clear();
+    take(other);
 }
 
 RecordsetStore& RecordsetStore::operator=(RecordsetStore&& other) noexcept
 {
     if (this != &other) {
         release();
-        cellBlocks_ = std::move(other.cellBlocks_);
-        cellCount_ = std::exchange(other.cellCount_, 0);
-        byteBlocks_ = std::move(other.byteBlocks_);
-        used_ = std::exchange(other.used_, kBlockBytes);
-        other.cellBlocks_.clear();
-        other.byteBlocks_.clear();
+        take(other);
     }
     return *this;
 }

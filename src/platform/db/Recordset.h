@@ -64,25 +64,29 @@ public:
     RecordsetStore(const RecordsetStore&) = delete;
     RecordsetStore& operator=(const RecordsetStore&) = delete;
 
-    size_t cellCount() const { return cellCount_; }
+    size_t cellCount() const
+    {
+        return cellBlocks_.empty() ? 0 : (cellBlocks_.size() - 1) * kCellsPerBlock + size_t(nextCell_ - cellBlocks_.back());
+    }
     const RecordsetCell& cell(size_t i) const { return cellBlocks_[i / kCellsPerBlock][i % kCellsPerBlock]; }
+    // Where the next cell and the next bytes go are kept at hand: a large
+    // result stores a cell for every value.
     Q_ALWAYS_INLINE void push(const RecordsetCell& c)
     {
-        if (cellCount_ % kCellsPerBlock == 0)
-            cellBlocks_.push_back(static_cast<RecordsetCell*>(takeBlock()));
-        cellBlocks_.back()[cellCount_ % kCellsPerBlock] = c;
-        ++cellCount_;
+        if (nextCell_ == cellsEnd_)
+            addCellBlock();
+        *nextCell_++ = c;
     }
 
     // Keeps a copy of the bytes; where they lie.
-    quint64 addBytes(const char* data, size_t size)
+    Q_ALWAYS_INLINE quint64 addBytes(const char* data, size_t size)
     {
         if (size == 0)
             return kNoBytes;
         if (size > kBlockBytes - used_)
             return addBytesToNewBlock(data, size);
-        const quint64 at = (quint64(byteBlocks_.size() - 1) << 32) | used_;
-        std::memcpy(byteBlocks_.back().data + used_, data, size);
+        const quint64 at = lastBytes_ | used_;
+        std::memcpy(bytes_ + used_, data, size);
         used_ += size;
         return at;
     }
@@ -98,13 +102,18 @@ private:
     };
     static void* takeBlock();
     static void giveBlock(void* block);
+    void addCellBlock();
     quint64 addBytesToNewBlock(const char* data, size_t size);
     void release();
+    void take(RecordsetStore& other) noexcept;
 
     std::vector<RecordsetCell*> cellBlocks_;
-    size_t cellCount_ = 0;
+    RecordsetCell* nextCell_ = nullptr;  // in the last block of cells
+    RecordsetCell* cellsEnd_ = nullptr;
     std::vector<Bytes> byteBlocks_;
-    size_t used_ = kBlockBytes;  // in the last pooled block of bytes
+    char* bytes_ = nullptr;  // the last pooled block of bytes
+    quint64 lastBytes_ = 0;  // its place, as addBytes() gives it
+    size_t used_ = kBlockBytes;  // in it
 };
 
 // A client-side result: every row is fetched when it is opened. A cursor walks
@@ -203,7 +212,8 @@ public:
     }
     void text(const char* utf8, qsizetype size) { bytes(RecordsetCell::Text, utf8, size); }
     void blob(const void* data, qsizetype size) { bytes(RecordsetCell::Blob, static_cast<const char*>(data), size); }
-    void dateTime(const DateTimeParts& p) { store_.push(RecordsetCell::of(RecordsetCell::Date, RecordsetCell::pack(p))); }  // p valid
+    void dateTime(const DateTimeParts& p) { packedDate(RecordsetCell::pack(p)); }  // p valid
+    void packedDate(quint64 packed) { store_.push(RecordsetCell::of(RecordsetCell::Date, packed)); }  // of valid parts
     void value(const QVariant& v)
     {
         store_.push(RecordsetCell::of(RecordsetCell::Variant, extras_.size()));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
@@ -85,6 +87,61 @@ TEST(Recordset, ValuesStoredAsTheEngineGaveThemReadAsTheirTypes)
     EXPECT_EQ(rs.dateAt(0, rs.fieldIndex(s("D"))).value().hour, 13);
     EXPECT_FALSE(rs.dateAt(1, rs.fieldIndex(s("D"))).has_value());
     EXPECT_FALSE(rs.dateAt(0, rs.fieldIndex(s("T"))).has_value());
+}
+
+// A text in the server's own form of a date is read as that date exactly when
+// the date can be: every field checked, leap days by the calendar's rule, and
+// a character just outside the digits refused. Any other text stays a text.
+TEST(Recordset, ServerDateTextsAreDatesOnlyWhenTheDateCanBe)
+{
+    struct Case {
+        const char* text;
+        QDateTime date;  // invalid: the text stays a text
+    };
+    const Case cases[] = {
+        {"2024-02-29 23:59:59.999", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999))},
+        {"2000-02-29 00:00:00.000", QDateTime(QDate(2000, 2, 29), QTime(0, 0))},
+        {"0001-01-01 00:00:00.000", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"9999-12-31 12:30:45.007", QDateTime(QDate(9999, 12, 31), QTime(12, 30, 45, 7))},
+        {"1900-01-01 00:00:00.000", QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {"2024-04-30 09:08:07.060", QDateTime(QDate(2024, 4, 30), QTime(9, 8, 7, 60))},
+        {"2023-02-29 00:00:00.000", {}},
+        {"1900-02-29 00:00:00.000", {}},
+        {"0000-01-01 00:00:00.000", {}},
+        {"2024-13-01 00:00:00.000", {}},
+        {"2024-00-10 00:00:00.000", {}},
+        {"2024-04-31 00:00:00.000", {}},
+        {"2024-06-00 00:00:00.000", {}},
+        {"2024-06-15 24:00:00.000", {}},
+        {"2024-06-15 23:60:00.000", {}},
+        {"2024-06-15 23:59:60.000", {}},
+        {"2024-06-1/ 00:00:00.000", {}},
+        {"2024-06-1: 00:00:00.000", {}},
+        {"2024-06-15 13:05:09.2:0", {}},
+        {"2024-06-15 13:05:09,250", {}},
+        {"2024-06-15 13:05:09.2500", {}},
+        {"2024-06-15 13:05:09.25", {}},
+    };
+    auto db = EmbeddedServer::empty();
+    db->execute(sql(s("create table tbDateTextProbe (Seq int, X)")));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        db->execute(sql(s("insert into tbDateTextProbe values (?, ?)"), {i, s(cases[i].text)}));
+    const Recordset rs = db->open(sql(s("select X from tbDateTextProbe order by Seq")));
+    ASSERT_EQ(rs.recordCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.text);
+        if (c.date.isValid()) {
+            EXPECT_EQ(rs.valueAt(i, 0), QVariant(c.date));
+            EXPECT_EQ(rs.textAt(i, 0), Recordset::toText(c.date));
+            ASSERT_TRUE(rs.dateAt(i, 0).has_value());
+            EXPECT_EQ(rs.dateAt(i, 0)->toDateTime(), c.date);
+        } else {
+            EXPECT_EQ(rs.valueAt(i, 0), QVariant(s(c.text)));
+            EXPECT_EQ(rs.textAt(i, 0), s(c.text));
+            EXPECT_FALSE(rs.dateAt(i, 0).has_value());
+        }
+    }
 }
 
 TEST(Recordset, ACopyOutlivesItsConnectionAndACloseLeavesTheCopyAlone)

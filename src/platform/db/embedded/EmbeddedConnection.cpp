@@ -162,25 +162,48 @@ QVariant readValue(sqlite3_stmt* st, int c, ColumnKind kind)
     }
 }
 
-// The canonical server text of a date ("yyyy-mm-dd hh:mm:ss.mmm") as its fields.
-std::optional<DateTimeParts> canonicalParts(const char* s, int n)
+// The canonical server text of a date ("yyyy-mm-dd hh:mm:ss.mmm") as a
+// result cell's packed fields; nothing for any other text or a date that
+// cannot be. A large result has a date in every row: the shape is checked
+// eight characters at a time, not one.
+std::optional<quint64> packedCanonical(const char* s, int n)
 {
-    if (n != 23 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':' || s[19] != '.')
+    if (n != 23)
         return std::nullopt;
-    bool digits = true;
-    auto num = [s, &digits](int at, int len) {
-        int v = 0;
-        for (int i = 0; i < len; ++i) {
-            const unsigned d = static_cast<unsigned char>(s[at + i]) - '0';
-            digits = digits && d <= 9;
-            v = v * 10 + static_cast<int>(d);
-        }
-        return v;
+    struct Shape {
+        quint64 digits;      // 0xff on each digit
+        quint64 separators;  // the separators' characters, 0 on each digit
     };
-    const DateTimeParts p{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2), num(20, 3)};
-    if (!digits || !p.isValid())
+    // little-endian words of the text: "yyyy-mm-", "dd hh:mi", ":ss.mmm"
+    static constexpr Shape kShapes[3] = {
+        {0x00ffff00ffffffffull, 0x2d00002d00000000ull},
+        {0xffff00ffff00ffffull, 0x00003a0000200000ull},
+        {0x00ffffff00ffff00ull, 0x000000002e00003aull},
+    };
+    for (int i = 0; i < 3; ++i) {
+        quint64 w = 0;
+        std::memcpy(&w, s + 8 * i, i < 2 ? 8 : 7);
+        w = qFromLittleEndian(w);
+        const quint64 digits = kShapes[i].digits;
+        const quint64 high = digits & 0x8080808080808080ull;
+        // separators in place; digits ASCII, at least '0' (the high bit set
+        // first: no borrow) and at most '9' (below 0x80: no carry)
+        if ((w & ~digits) != kShapes[i].separators || (w & high) != 0
+            || (((w | high) - (digits & 0x3030303030303030ull)) & high) != high
+            || ((w + (digits & 0x4646464646464646ull)) & high) != 0)
+            return std::nullopt;
+    }
+    auto two = [s](int at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); };
+    const int year = two(0) * 100 + two(2);
+    const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
+    const int msec = two(20) * 10 + (s[22] - '0');
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    // as QDate and QTime have them: there is no year 0
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month] + (month == 2 && leap) || hour > 23
+        || minute > 59 || second > 59)
         return std::nullopt;
-    return p;
+    return RecordsetCell::pack(DateTimeParts{year, month, day, hour, minute, second, msec});
 }
 
 // Keeps a value as the engine gave it; decoding waits until it is read. Rare
@@ -188,7 +211,14 @@ std::optional<DateTimeParts> canonicalParts(const char* s, int n)
 // The cell is found once and read through its value: each sqlite3_column_*
 // call would look it up again. (A connection serves one thread at a time and
 // has no mutex, so reading the unprotected value is safe.)
-void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind)
+[[gnu::noinline]] void appendDecoded(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind)
+{
+    out.value(readValue(st, c, kind));
+}
+
+// Every row of a result passes here once a column: what it calls is laid
+// out in place (flatten), the rare decoding apart.
+[[gnu::flatten]] void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind)
 {
     sqlite3_value* v = sqlite3_column_value(st, c);
     const int type = sqlite3_value_type(v);
@@ -201,8 +231,8 @@ void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind
     case ColumnKind::DateTime:
         if (type == SQLITE_TEXT) {
             const char* p = textBytes();
-            if (const auto parts = canonicalParts(p, sqlite3_value_bytes(v))) {
-                out.dateTime(*parts);
+            if (const auto packed = packedCanonical(p, sqlite3_value_bytes(v))) {
+                out.packedDate(*packed);
                 return;
             }
         }
@@ -246,16 +276,16 @@ void appendValue(RecordsetBuilder& out, sqlite3_stmt* st, int c, ColumnKind kind
         default: {
             const char* p = textBytes();
             const int n = sqlite3_value_bytes(v);
-            const auto parts = kind == ColumnKind::Auto ? canonicalParts(p, n) : std::nullopt;
-            if (parts)
-                out.dateTime(*parts);
+            const auto packed = kind == ColumnKind::Auto ? packedCanonical(p, n) : std::nullopt;
+            if (packed)
+                out.packedDate(*packed);
             else
                 out.text(p, n);
             return;
         }
         }
     }
-    out.value(readValue(st, c, kind));
+    appendDecoded(out, st, c, kind);
 }
 
 // ---- waiting for another workstation -----------------------------------------
@@ -714,7 +744,7 @@ struct EmbeddedConnection::Impl {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c)
-                appendValue(rows, st, c, kinds[c]);
+                appendValue(rows, st, c, std::as_const(kinds)[c]);
             rows.endRow();
         }
         if (rc != SQLITE_DONE)

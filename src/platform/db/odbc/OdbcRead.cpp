@@ -245,11 +245,18 @@ void appendNumberText(RecordsetBuilder& out, const ColumnReader& reader, const c
 
 bool ResultReader::append(RecordsetBuilder& out, int column, qsizetype row)
 {
-    const ColumnPlan& p = plan_.columns[column];
+    const ColumnPlan& p = plan_.columns.at(column);
     if (!p.bound)
         return readWhole(out, column);
     const State::Column& col = state_->columns[size_t(column)];
-    return appendValue(out, column, col.buffer.data() + row * p.width, col.lengths[size_t(row)]);
+    const char* at = col.buffer.data() + row * p.width;
+    const SQLLEN length = col.lengths[size_t(row)];
+    // most values of a list: a text that fit its buffer
+    if (p.kind == Kind::Text && length >= 0 && length < p.width) {
+        out.text(at, qsizetype(length));
+        return true;
+    }
+    return appendValue(out, column, at, length);
 }
 
 void ResultReader::appendWide(RecordsetBuilder& out, const char* data, qsizetype bytes)
@@ -267,7 +274,7 @@ bool ResultReader::appendValue(RecordsetBuilder& out, int column, const char* at
         out.null(false);  // a NULL reads as no value whatever the column
         return true;
     }
-    const ColumnPlan& p = plan_.columns[column];
+    const ColumnPlan& p = plan_.columns.at(column);
     const ColumnReader& reader = state_->columns[size_t(column)].reader;
     switch (p.kind) {
     case Kind::Int32:
@@ -345,7 +352,7 @@ bool ResultReader::appendValue(RecordsetBuilder& out, int column, const char* at
 bool ResultReader::readWhole(RecordsetBuilder& out, int column)
 {
     const SQLHSTMT st = statement_;
-    const ColumnPlan& p = plan_.columns[column];
+    const ColumnPlan& p = plan_.columns.at(column);
     std::vector<char>& part = state_->part;
     part.resize(size_t(kPartBytes));
     if (!p.variable) {
