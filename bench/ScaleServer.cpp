@@ -12,7 +12,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kGeneratorVersion = 24;  // bump when DemoData changes what it writes
+constexpr int kGeneratorVersion = 25;  // bump when DemoData changes what it writes
 } // namespace
 
 bool smallRun()

@@ -21,7 +21,8 @@ void histories(Connection& db, const QString& table, const QString& classColumn,
     // that are service now service some hours on, or when their record gives them a class. A service entry
     // carries the class the patient's records give by then. Every stay a record classifies has its entries;
     // entries lie within the stay, and a stay whose last change the unit has not come to by its last working
-    // moment has none yet.
+    // moment has none yet. An entry at the minute of the record that classifies the stay is that record's
+    // save's, and names whoever saved it.
     db.execute(sql(QStringLiteral(
         "CREATE TEMP TABLE demo_class_change AS "
         "SELECT S.*, CASE WHEN S.Class = 'S' THEN min(S.Paid0, S.Served) ELSE S.Paid0 END AS Paid, "
@@ -32,7 +33,9 @@ void histories(Connection& db, const QString& table, const QString& classColumn,
         "      (SELECT V.rowid AS Id, V.IdNum, V.HospNum, V.AdmDate, V.DcrDate, V.%1 AS Class, "
         "       demo_unit_time(strftime('%Y-%m-%d %H:%M:%S.000', V.AdmDate, '+35 minutes')) AS Paid0, "
         "       (SELECT MIN(R.AssessDate) FROM tbQELAssessmentReferral R WHERE R.IDNum = V.IdNum "
-        "        AND TRIM(IFNULL(R.ClassCode, '')) <> '') AS Recorded "
+        "        AND TRIM(IFNULL(R.ClassCode, '')) <> '') AS Recorded, "
+        "       (SELECT R.UserID FROM tbQELAssessmentReferral R WHERE R.IDNum = V.IdNum "
+        "        AND TRIM(IFNULL(R.ClassCode, '')) <> '' ORDER BY R.AssessDate, R.ARRNum LIMIT 1) AS Saver "
         "       FROM PATIENT_DATA..%2 V) P "
         "      WHERE P.Id % ? = 0 OR P.Recorded IS NOT NULL) S "
         "WHERE (CASE WHEN S.Class = 'S' THEN S.Served ELSE S.Paid0 END) "
@@ -40,11 +43,13 @@ void histories(Connection& db, const QString& table, const QString& classColumn,
                        .arg(classColumn, table),
                    {every}));
     db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
-                                  "SELECT Src.IdNum, Src.HospNum, Src.Paid, 'P', '', %1 FROM temp.demo_class_change Src "
-                                  "ORDER BY Src.Id")
+                                  "SELECT Src.IdNum, Src.HospNum, Src.Paid, 'P', '', "
+                                  "CASE WHEN Src.Paid = Src.Recorded THEN Src.Saver ELSE %1 END "
+                                  "FROM temp.demo_class_change Src ORDER BY Src.Id")
                        .arg(QLatin1String(kWorker))));
     db.execute(sql(QStringLiteral("INSERT INTO tbQELPatClassHistory (IDNum, HospNum, TransDate, Class, ClassCode, UserID) "
-                                  "SELECT Src.IdNum, Src.HospNum, Src.Served, 'S', Src.Code, %1 "
+                                  "SELECT Src.IdNum, Src.HospNum, Src.Served, 'S', Src.Code, "
+                                  "CASE WHEN Src.Served = Src.Recorded THEN Src.Saver ELSE %1 END "
                                   "FROM temp.demo_class_change Src WHERE Src.Class = 'S' ORDER BY Src.Id")
                        .arg(QLatin1String(kWorker))));
     db.execute(sql(QStringLiteral("DROP TABLE temp.demo_class_change")));

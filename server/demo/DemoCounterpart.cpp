@@ -13,13 +13,13 @@ INSERT OR IGNORE INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, Rwith, Re
   ('LT', 'LITHOTRIPSY', 'N', 'A', 'C');
 
 CREATE TEMP TABLE demo_nc AS
-SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient, P.AdmDiagnosis
+SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient, P.AdmDiagnosis, MIN(X.AssessDate) AS Classified
 FROM main.tbQELAssessmentReferral X
 JOIN PATIENT_DATA.tbPatient P ON P.IdNum = X.IDNum
-WHERE X.ClassCode IS NOT NULL AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = X.IDNum)
+WHERE TRIM(IFNULL(X.ClassCode, '')) <> '' AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = X.IDNum)
 GROUP BY X.IDNum ORDER BY P.AdmDate DESC LIMIT 4;
 INSERT INTO demo_nc
-SELECT X.HospNum, X.IDNum, O.AdmDate, 0, O.AdmDiagnosis
+SELECT X.HospNum, X.IDNum, O.AdmDate, 0, O.AdmDiagnosis, MIN(X.AssessDate)
 FROM main.tbQELAssessmentReferral X
 JOIN PATIENT_DATA.tbOutPatient O ON O.IdNum = X.IDNum
 WHERE X.ClassCode IS NOT NULL
@@ -48,13 +48,14 @@ FROM demo_nc N JOIN temp.demo_diagnosis D ON D.Diagnosis = N.AdmDiagnosis
 WHERE N.InPatient = 0 AND (D.Workup & 32) <> 0;
 
 -- The counterpart of the latest admission is entered already, in the unit's
--- hours after the bill's last charge.
+-- hours after the bill's last charge and the record that classified the stay.
 INSERT INTO main.tbQELPatientMonitoring (IdNum, HospNum, Amount, Discount, TransDate, UserID)
 SELECT IDNum, HospNum, Amount, round(Amount * 0.3, 2), At, 'E0101'
-FROM (SELECT N.IDNum, N.HospNum, N.AdmDate, SUM(B.Amount) AS Amount, demo_unit_time(MAX(B.TransDate)) AS At
+FROM (SELECT N.IDNum, N.HospNum, N.AdmDate, SUM(B.Amount) AS Amount,
+             demo_unit_time(max(MAX(B.TransDate), N.Classified)) AS At
       FROM demo_nc N JOIN BILLING.tbBillDailyBill B ON B.IdNum = N.IDNum AND B.DrCr = 'D'
       WHERE N.InPatient = 1
-      GROUP BY N.IDNum, N.HospNum, N.AdmDate)
+      GROUP BY N.IDNum, N.HospNum, N.AdmDate, N.Classified)
 WHERE At <= (SELECT UnitNow FROM temp.demo_clock)
 ORDER BY AdmDate DESC LIMIT 1;
 

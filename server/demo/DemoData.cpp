@@ -800,6 +800,10 @@ private:
         // each of these "recent" patients is in the hospital now on the last visit.
         const int recentPatients = std::min(std::max(n / 8, 6), 400);
         const qint64 nowAt = static_cast<qint64>(todayJulian_) * 1440 + nowMinute_;
+        // those in the ER now: as many as an ordinary day's, one in thirty of those in the hospital (the
+        // unit's day brings one where none is)
+        const int kInTheErNow = recentPatients / 30;
+        int inTheErNow = 0;
         static const int visitCounts[] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 10};  // 2.5 on average
         static const char* const classes[] = {"A", "B", "B", "C1", "C1", "C1", "C2", "C2", "C2", "C3", "C3", "D", "D"};
         for (int i = 0; i < n; ++i) {
@@ -831,14 +835,21 @@ private:
                 if (recent && v == visitsOf - 1)
                     day = std::max(p.firstDay, todayJulian_ - random_.below(10));
                 const int roll = random_.below(100);
-                const bool ongoing = recent && v == visitsOf - 1;
+                bool ongoing = recent && v == visitsOf - 1;
                 // most of those in the hospital now are admitted
                 Kind kind = roll < (ongoing ? 60 : 33) ? Kind::In : roll < 91 ? Kind::Out : Kind::Er;
                 int minute = kind == Kind::Out ? random_.between(kClinicOpens, 16 * 60) : random_.below(1440);
-                // at a clinic right now, unless the clinics are closed: then in the ER
+                // at a clinic right now, unless the clinics are closed: then in the ER, which holds no more
+                // patients than on any day; the others came and went on the day drawn
                 const bool clinicsOpen = nowMinute_ >= kClinicOpens && nowMinute_ < clinicCloses(todayJulian_);
-                if (ongoing && kind == Kind::Out && !clinicsOpen)
-                    kind = Kind::Er;
+                if (ongoing && (kind == Kind::Er || (kind == Kind::Out && !clinicsOpen))) {
+                    if (inTheErNow < kInTheErNow) {
+                        kind = Kind::Er;
+                        ++inTheErNow;
+                    } else {
+                        ongoing = false;
+                    }
+                }
                 if (ongoing && kind != Kind::In) {
                     // in the ER or at a clinic right now: came in during the last few hours, the evening
                     // before when the day has just begun (not before birth)
@@ -1098,9 +1109,6 @@ private:
                     line(it.revenue, it.id, it.name, qty, it.price * static_cast<double>(qty),
                          admittedAt + onDay * 1440 + 30, nullptr);
                 }
-                if (p.qelClass && discharged && random_.chance(60))
-                    line("QF", nullptr, "MEDICAL SOCIAL SERVICE DISCOUNT", 1, -std::floor(total * 0.3), settledAt,
-                         p.qelNum.c_str());
                 if (discharged)
                     line("PP", nullptr, "PAYMENT - OFFICIAL RECEIPT", 1, -total, settledAt,
                          ("OR" + std::to_string(++receipt)).c_str());
@@ -1240,6 +1248,8 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoAdultElderly::create(connection);
         DemoProgressNotes::create(connection);  // its informants are of the households
         DemoStatementShares::create(connection);
+        DemoLedger::cap(connection);
+        summary.billLines += DemoDiscounts::compute(connection, options);
         summary.billLines += DemoLedger::create(connection);
         DemoNumbers::caseNumbers(connection);
         DemoCaseNumbers::create(connection, options);

@@ -1,6 +1,11 @@
 #include "DemoDiscounts.h"
 
+#include "DemoClock.h"
+#include "DemoData.h"
+
+#include "discounts/MedicareShares.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
+#include "platform/db/embedded/ServerFunctions.h"
 
 #include <sqlite3.h>
 
@@ -58,6 +63,21 @@ WHERE C.RevenueID <> 'MD' AND C.Amount > 0
 DROP TABLE demo_charges;
 )SQL";
 
+// The unit's log of its discounts: what was discounted on, at the moment of the discount.
+const char* const kLog = R"SQL(
+INSERT INTO main.tbQELQFS (HospNum, IDNum, QELNum, Kind, Amount, RoomID, UserID, TransDate)
+SELECT P.HospNum, P.IdNum, Q.RefNum, 'D', -SUM(CASE WHEN B.DrCr = 'D' THEN B.Amount ELSE 0 END), P.RoomID,
+       'E0101', Q.At
+FROM (SELECT IdNum, MAX(RefNum) AS RefNum, MIN(TransDate) AS At FROM BILLING.tbBillDailyBill
+      WHERE RevenueID = 'QF' GROUP BY IdNum) Q
+JOIN PATIENT_DATA.tbPatient P ON P.IdNum = Q.IdNum
+JOIN BILLING.tbBillDailyBill B ON B.IdNum = Q.IdNum
+GROUP BY P.HospNum, P.IdNum, Q.RefNum, P.RoomID, Q.At;
+)SQL";
+
+// At most this many admissions get a saved class discount.
+constexpr int kDiscounted = 40;
+
 void run(sqlite3* db, const char* statement)
 {
     char* message = nullptr;
@@ -73,43 +93,57 @@ void run(sqlite3* db, const char* statement)
 int create(EmbeddedConnection& connection)
 {
     run(connection.handle(), kDiscounts);
-    // The class discount computed and saved on a few admissions of patients
-    // whose class still holds and held when the stay began (the stay's own
-    // record's, else the patient's from its first day to its expiry), as the
-    // discount window does it: current
-    // ones first, then those the unit's latest records are on, and only where
-    // the unit has been at work since their last charge and before the
-    // discharge, its lines dated then.
+    run(connection.handle(), "DROP TABLE temp.demo_latest");
+    return 0;
+}
+
+int compute(EmbeddedConnection& connection, const DemoOptions& options)
+{
+    // The admissions the unit computes a class discount on: those whose own latest record gives a class that
+    // earns one (not A, not a special arrangement) and that still holds, with no discount on a line of
+    // theirs (a credit the computation would meet), saved in the unit's hours once the record is made and the charges
+    // are in, and before the patient pays; the latest first.
     Recordset admissions = connection.open(sql(QStringLiteral(
-        "SELECT P.IdNum FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-        "JOIN (SELECT IdNum, demo_unit_time(MAX(TransDate)) AS At FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' "
+        "SELECT S.IdNum, S.At FROM (SELECT P.IdNum, P.DcrDate, "
+        "       demo_unit_time(max(C.Charged, X.AssessDate)) AS At, "
+        "       (SELECT MIN(B.TransDate) FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum "
+        "        AND B.RevenueID = 'PP') AS Paid "
+        "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+        "JOIN tbQELAssessmentReferral X ON X.ARRNum = (SELECT Y.ARRNum FROM tbQELAssessmentReferral Y "
+        "     WHERE Y.IDNum = P.IdNum ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1) "
+        "JOIN (SELECT IdNum, MAX(TransDate) AS Charged FROM BILLING..tbBillDailyBill WHERE DrCr = 'D' "
         "      GROUP BY IdNum) C ON C.IdNum = P.IdNum "
-        "LEFT JOIN temp.demo_latest L ON L.IDNum = P.IdNum "
-        "LEFT JOIN tbQELAssessmentReferral X ON X.ARRNum = L.ARRNum "
-        "WHERE ISNULL(L.IsSpecial, 0) = 0 AND TRIM(ISNULL(M.QELClassification, '')) <> '' "
+        "WHERE TRIM(ISNULL(X.ClassCode, '')) NOT IN ('', 'A') AND ISNULL(X.IsSpecial, 0) = 0 "
+        "AND TRIM(ISNULL(M.QELClassification, '')) <> '' "
         "AND (M.QELDiscountExpiry IS NULL "
         "     OR substr(M.QELDiscountExpiry, 1, 10) >= substr((SELECT Now FROM temp.demo_clock), 1, 10)) "
-        "AND (TRIM(ISNULL(X.ClassCode, '')) <> '' "
-        "     OR ((M.QELDiscountValidity IS NULL OR substr(M.QELDiscountValidity, 1, 10) <= substr(P.AdmDate, 1, 10)) "
-        "         AND (M.QELDiscountExpiry IS NULL OR substr(M.QELDiscountExpiry, 1, 10) >= substr(P.AdmDate, 1, 10)))) "
-        "AND C.At <= (SELECT UnitNow FROM temp.demo_clock) AND (P.DcrDate IS NULL OR C.At <= P.DcrDate) "
-        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF') "
-        "ORDER BY P.DcrDate IS NOT NULL, L.ARRNum IS NULL, L.ARRNum, P.IdNum LIMIT 3")));
+        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillLineAdjustment A WHERE A.IdNum = P.IdNum AND A.Discount <> 0) "
+        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IdNum = P.IdNum AND B.RevenueID = 'QF')) S "
+        "WHERE S.At <= (SELECT UnitNow FROM temp.demo_clock) AND S.At < ISNULL(S.Paid, '9999-12-31') "
+        "AND S.At <= ISNULL(S.DcrDate, '9999-12-31') "
+        "ORDER BY S.DcrDate IS NOT NULL, S.At DESC, S.IdNum LIMIT ?"),
+        {kDiscounted}));
+    struct Stay {
+        QString idNum;
+        QDateTime at;
+    };
+    QList<Stay> stays;
+    for (; !admissions.eof(); admissions.moveNext())
+        stays.append({admissions.text(QStringLiteral("IdNum")), admissions.dateTime(QStringLiteral("At"))});
     int added = 0;
-    for (; !admissions.eof(); admissions.moveNext()) {
-        const QString idNum = admissions.text(0);
+    for (const Stay& stay : stays) {
+        // the program's own computation, at the moment it is saved
+        embedded::setServerClock(connection.handle(), stay.at);
         connection.execute(call(QStringLiteral("Billing..sp_Billing_Get_ActualCharges_ForDiscount"),
-                                {idNum, QString(), 3, 1}));
+                                {stay.idNum, QString(), 3, 1}));
+        MedicareShares::send(connection, stay.idNum);
         added += connection.open(call(QStringLiteral("BILLING..sp_Billing_Load_DummyDiscountTable"),
                                       {QStringLiteral("QF"), QStringLiteral("1"), 1}))
                      .recordCount();
-        connection.execute(sql(QStringLiteral("UPDATE BILLING..tbBillDailyBill SET TransDate = "
-                                              "(SELECT demo_unit_time(MAX(B.TransDate)) FROM BILLING..tbBillDailyBill B "
-                                              " WHERE B.IdNum = ? AND B.DrCr = 'D') "
-                                              "WHERE IdNum = ? AND RevenueID = 'QF'"),
-                               {idNum, idNum}));
     }
-    run(connection.handle(), "DROP TABLE temp.demo_latest");
+    embedded::setServerClock(connection.handle(), DemoClock::now(options));
+    // The unit logs each discount as it saves it.
+    run(connection.handle(), kLog);
     return added;
 }
 

@@ -174,7 +174,9 @@ S AS (
     FROM U
 ),
 W AS (
-    SELECT S.*, CASE WHEN Studies THEN 0 WHEN Age BETWEEN 22 AND 64 THEN 3 WHEN Age >= 18 THEN 1 ELSE 0 END AS Weight,
+    -- a share of the household's income by age, each member's own: no two earners of a household alike
+    SELECT S.*, CASE WHEN Studies THEN 0 WHEN Age BETWEEN 22 AND 64 THEN 3 WHEN Age >= 18 THEN 1 ELSE 0 END
+                * (4 + (n + 2 * k) % 5) AS Weight,
            -- the class's band for one or two dependents, or for three and more
            CASE Class WHEN 'A' THEN 33000 + 9000 * (Members > 2) + 2000 * (n % 5)
                       WHEN 'B' THEN 21000 + 5000 * (Members > 2) + 1800 * (n % 5)
@@ -190,6 +192,12 @@ W AS (
                       SELECT 1 FROM temp.demo_first_name O
                       WHERE O.Sex = S.Sex AND O.i = S.Turn * 17 % 40 AND O.Name = S.Own)) % 40) AS First
     FROM S
+),
+E AS (
+    SELECT W.*, CASE WHEN Weight = 0 THEN 0
+                     ELSE round(Household * Weight * 1.0 / (SUM(Weight) OVER (PARTITION BY HospNum)) / 50.0) * 50 END
+                AS Income
+    FROM W
 )
 SELECT HospNum, k, Role, Age, Sex, First,
        -- the relation as a family grid writes it, the member's sex in it
@@ -199,11 +207,18 @@ SELECT HospNum, k, Role, Age, Sex, First,
                  WHEN 'SIBLING' THEN CASE Sex WHEN 'F' THEN 'SISTER' ELSE 'BROTHER' END
                  ELSE CASE Sex WHEN 'F' THEN 'GRANDDAUGHTER' ELSE 'GRANDSON' END END AS Relation,
        strftime('%m/%d/%Y', BirthDay) AS BirthDate,
-       CASE WHEN Age < 5 THEN 'NONE' WHEN Studies THEN 'STUDENT' WHEN Age >= 65 THEN 'PENSIONER'
-            WHEN Sex = 'F' THEN CASE (n + k) % 3 WHEN 0 THEN 'MARKET VENDOR' WHEN 1 THEN 'LAUNDRY WOMAN'
-                                                 ELSE 'DOMESTIC HELPER' END
-            ELSE CASE (n + k) % 3 WHEN 0 THEN 'TRICYCLE DRIVER' WHEN 1 THEN 'CONSTRUCTION WORKER'
-                                  ELSE 'SERVICE CREW' END END AS Occupation,
+       -- work that pays what the member earns
+       CASE WHEN Age < 5 THEN 'NONE' WHEN Studies OR Income = 0 THEN CASE WHEN Age < 22 THEN 'STUDENT' ELSE 'NONE' END
+            WHEN Age >= 65 THEN CASE WHEN Income <= 15000 THEN 'PENSIONER' ELSE 'BUSINESS OWNER' END
+            WHEN Income <= 8000 THEN CASE WHEN Sex = 'F' THEN CASE (n + k) % 2 WHEN 0 THEN 'LAUNDRY WOMAN'
+                                                                                    ELSE 'DOMESTIC HELPER' END
+                                          ELSE CASE (n + k) % 2 WHEN 0 THEN 'TRICYCLE DRIVER' ELSE 'SERVICE CREW' END END
+            WHEN Income <= 16000 THEN CASE WHEN Sex = 'F' THEN CASE (n + k) % 2 WHEN 0 THEN 'MARKET VENDOR'
+                                                                                     ELSE 'SALES CLERK' END
+                                           ELSE CASE (n + k) % 2 WHEN 0 THEN 'CONSTRUCTION WORKER' ELSE 'JEEPNEY DRIVER' END END
+            WHEN Income <= 25000 THEN CASE WHEN Sex = 'F' THEN 'OFFICE CLERK' ELSE 'ELECTRICIAN' END
+            WHEN Income <= 40000 THEN CASE WHEN Sex = 'F' THEN 'PUBLIC SCHOOL TEACHER' ELSE 'POLICE OFFICER' END
+            ELSE CASE WHEN Sex = 'F' THEN 'NURSE ABROAD' ELSE 'SEAFARER' END END AS Occupation,
        -- schooling by age: elementary from 6, high school from 12, college from 18
        CASE WHEN Age < 6 THEN 'NO FORMAL EDUCATION' WHEN Age < 12 THEN 'ELEMENTARY LEVEL'
             WHEN Age < 18 THEN 'HIGH SCHOOL LEVEL' WHEN Age < 22 THEN 'COLLEGE LEVEL'
@@ -211,9 +226,8 @@ SELECT HospNum, k, Role, Age, Sex, First,
                                   ELSE 'COLLEGE LEVEL' END END AS Education,
        CASE WHEN Age < 18 THEN 'CHILD' WHEN Widowed THEN 'WIDOWED' WHEN Role IN ('SPOUSE', 'PARENT') THEN 'MARRIED'
             ELSE 'SINGLE' END AS CivilStatus,
-       CASE WHEN Weight = 0 THEN 0
-            ELSE round(Household * Weight * 1.0 / (SUM(Weight) OVER (PARTITION BY HospNum)) / 50.0) * 50 END AS Income
-FROM W;
+       Income
+FROM E;
 )SQL";
 
 } // namespace

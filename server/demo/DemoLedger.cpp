@@ -7,24 +7,11 @@ namespace DemoLedger {
 
 namespace {
 
-// Amounts are kept to the centavo; a share cut to fit is cut down, never up.
-const char* const kLedger = R"SQL(
--- Every bill, and the moment its cash was taken (its receipt, the one payment line of no item) if it was.
-CREATE TEMP TABLE demo_bill AS
-SELECT P.IdNum, P.HospNum, 1 AS InPatient, P.DcrDate,
-       (SELECT MAX(B.TransDate) FROM BILLING.tbBillDailyBill B
-        WHERE B.IdNum = P.IdNum AND B.RevenueID = 'PP' AND B.ItemID IS NULL) AS Settled
-FROM PATIENT_DATA.tbPatient P
-UNION ALL
-SELECT O.IdNum, O.HospNum, 0, O.DcrDate,
-       (SELECT MAX(B.TransDate) FROM BILLING.tbBillOPDailyOut B
-        WHERE B.IdNum = O.IdNum AND B.RevenueID = 'PP' AND B.ItemID IS NULL)
-FROM PATIENT_DATA.tbOutPatient O;
-CREATE UNIQUE INDEX temp.ix_demo_bill ON demo_bill (IdNum);
-
--- An admission's departments: charges, what PHIC covers, what HMOs pay, the unit's computed discount.
+// PHIC covers and the HMOs pay no more of a department than it charges: before the discounts are computed.
+const char* const kCaps = R"SQL(
+-- An admission's departments: charges, what PHIC covers, what HMOs pay.
 CREATE TEMP TABLE demo_dept AS
-SELECT IdNum, RevenueID, SUM(Amount) AS Charged, 0 AS PHIC, 0 AS HMO, 0 AS Discount
+SELECT IdNum, RevenueID, SUM(Amount) AS Charged, 0 AS PHIC, 0 AS HMO
 FROM BILLING.tbBillDailyBill WHERE DrCr = 'D' GROUP BY IdNum, RevenueID;
 CREATE UNIQUE INDEX temp.ix_demo_dept ON demo_dept (IdNum, RevenueID);
 
@@ -52,30 +39,41 @@ UPDATE temp.demo_dept SET HMO = H.HMO
 FROM (SELECT IdNum, RevenueID, SUM(HMO) AS HMO FROM BILLING.tbBillHMOShare GROUP BY IdNum, RevenueID) H
 WHERE H.IdNum = demo_dept.IdNum AND H.RevenueID = demo_dept.RevenueID;
 
--- The unit's discount computed per department takes no more than coverage leaves of it.
-UPDATE BILLING.tbBillDailyBill SET Amount = -round(max(0, D.Charged - D.PHIC - D.HMO), 2)
-FROM temp.demo_dept D
-WHERE BILLING.tbBillDailyBill.RevenueID = 'QF' AND BILLING.tbBillDailyBill.ItemID IS NOT NULL
-  AND D.IdNum = BILLING.tbBillDailyBill.IdNum AND D.RevenueID = BILLING.tbBillDailyBill.ItemID
-  AND -BILLING.tbBillDailyBill.Amount > D.Charged - D.PHIC - D.HMO;
+DROP TABLE temp.demo_dept;
+)SQL";
+
+// Amounts are kept to the centavo; a share cut to fit is cut down, never up.
+const char* const kLedger = R"SQL(
+-- Every bill, and the moment its cash was taken (its receipt, the one payment line of no item) if it was.
+CREATE TEMP TABLE demo_bill AS
+SELECT P.IdNum, P.HospNum, 1 AS InPatient, P.DcrDate,
+       (SELECT MAX(B.TransDate) FROM BILLING.tbBillDailyBill B
+        WHERE B.IdNum = P.IdNum AND B.RevenueID = 'PP' AND B.ItemID IS NULL) AS Settled
+FROM PATIENT_DATA.tbPatient P
+UNION ALL
+SELECT O.IdNum, O.HospNum, 0, O.DcrDate,
+       (SELECT MAX(B.TransDate) FROM BILLING.tbBillOPDailyOut B
+        WHERE B.IdNum = O.IdNum AND B.RevenueID = 'PP' AND B.ItemID IS NULL)
+FROM PATIENT_DATA.tbOutPatient O;
+CREATE UNIQUE INDEX temp.ix_demo_bill ON demo_bill (IdNum);
+
+-- An admission's departments: charges, what PHIC covers, what HMOs pay, the unit's computed discount.
+CREATE TEMP TABLE demo_dept AS
+SELECT IdNum, RevenueID, SUM(Amount) AS Charged, 0 AS PHIC, 0 AS HMO, 0 AS Discount
+FROM BILLING.tbBillDailyBill WHERE DrCr = 'D' GROUP BY IdNum, RevenueID;
+CREATE UNIQUE INDEX temp.ix_demo_dept ON demo_dept (IdNum, RevenueID);
+UPDATE temp.demo_dept SET PHIC = C.CoveredAmount
+FROM BILLING.tbBillPHICCoverage C WHERE C.IdNum = demo_dept.IdNum AND C.RevenueID = demo_dept.RevenueID;
+UPDATE temp.demo_dept SET HMO = H.HMO
+FROM (SELECT IdNum, RevenueID, SUM(HMO) AS HMO FROM BILLING.tbBillHMOShare GROUP BY IdNum, RevenueID) H
+WHERE H.IdNum = demo_dept.IdNum AND H.RevenueID = demo_dept.RevenueID;
 UPDATE temp.demo_dept SET Discount = Q.Discount
 FROM (SELECT IdNum, ItemID, -SUM(Amount) AS Discount FROM BILLING.tbBillDailyBill
       WHERE RevenueID = 'QF' AND ItemID IS NOT NULL GROUP BY IdNum, ItemID) Q
 WHERE Q.IdNum = demo_dept.IdNum AND Q.ItemID = demo_dept.RevenueID;
-
--- The class discount of a settled stay: 30 in 100 of what coverage leaves.
 CREATE TEMP TABLE demo_stay AS
 SELECT IdNum, SUM(Charged - PHIC - HMO - Discount) AS Open FROM temp.demo_dept GROUP BY IdNum;
 CREATE UNIQUE INDEX temp.ix_demo_stay ON demo_stay (IdNum);
-UPDATE BILLING.tbBillDailyBill SET Amount = -CAST(max(0, S.Open) * 0.3 AS INTEGER)
-FROM temp.demo_stay S
-WHERE BILLING.tbBillDailyBill.RevenueID = 'QF' AND BILLING.tbBillDailyBill.ItemID IS NULL
-  AND S.IdNum = BILLING.tbBillDailyBill.IdNum;
-DELETE FROM BILLING.tbBillDailyBill WHERE RevenueID = 'QF' AND Amount = 0;
-UPDATE temp.demo_stay SET Open = Open + Q.Amount
-FROM (SELECT IdNum, SUM(Amount) AS Amount FROM BILLING.tbBillDailyBill
-      WHERE RevenueID = 'QF' AND ItemID IS NULL GROUP BY IdNum) Q
-WHERE Q.IdNum = demo_stay.IdNum;
 
 -- A line's adjustments take no more than its HMO share and its part of PHIC and the computed discount
 -- leave of it, and all of a stay's no more than the stay leaves.
@@ -202,6 +200,11 @@ DROP TABLE temp.demo_stay; DROP TABLE temp.demo_dept; DROP TABLE temp.demo_bill;
 )SQL";
 
 } // namespace
+
+void cap(EmbeddedConnection& connection)
+{
+    runDemoScript(connection, kCaps);
+}
 
 int create(EmbeddedConnection& connection)
 {

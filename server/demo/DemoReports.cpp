@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <iterator>
+
 namespace DemoReports {
 
 namespace {
@@ -35,16 +37,26 @@ struct Day {
     QDateTime at(int hour, int minute = 0) const { return QDateTime(date, QTime(hour, minute)); }
 };
 
-// The emergency room's arrivals of the morning, on the hour: still in, sent home, absconded, expired.
+// The emergency room's arrivals of the day, on the hour and spread over it as an ordinary day's come: sent
+// home in the morning, absconded and expired in the night before; and one still in, who came an hour and a
+// half before the moment (an ER stay lasts hours, not days) where nobody else is in the ER then.
 const struct ErArrival {
     int hour;
     const char* disposition;
     const char* complaint;
     const char* diagnosis;
-} kErArrivals[] = {{6, nullptr, "VOMITING", "ACUTE GASTROENTERITIS"}, {7, "1", "FEVER", "URINARY TRACT INFECTION"},
-                   {8, "4", "LACERATED WOUND", "LACERATED WOUND, HAND"},
-                   {9, "5", "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA"}};
+} kErArrivals[] = {{0, nullptr, "VOMITING", "ACUTE GASTROENTERITIS"}, {7, "1", "FEVER", "URINARY TRACT INFECTION"},
+                   {2, "4", "LACERATED WOUND", "LACERATED WOUND, HAND"},
+                   {4, "5", "DIFFICULTY OF BREATHING", "COMMUNITY-ACQUIRED PNEUMONIA"}};
 constexpr int kExpires = 3;  // the arrival that ends in death
+
+QDateTime erArrivalAt(const DemoOptions& options, const QDate& day, int k)
+{
+    if (kErArrivals[k].disposition)
+        return QDateTime(day, QTime(kErArrivals[k].hour, 0));
+    const QDateTime at = DemoClock::now(options).addSecs(-90 * 60);
+    return QDateTime(at.date(), QTime(at.time().hour(), at.time().minute()));
+}
 
 // The morning's admissions that come through the ER, the others directly.
 constexpr int kThroughEr[] = {0, 2, 3, 4};
@@ -53,8 +65,11 @@ constexpr int kThroughEr[] = {0, 2, 3, 4};
 bool clinicsSeeTheMorning(const QDate& day) { return DemoFit::clinicCloses(day) >= 12 * 60; }
 QDateTime clinicVisitAt(const QDate& day, int k) { return QDateTime(day, QTime(8 + k, 30)); }
 
-// The ER visit an admission comes through begins some hours before it.
-QDateTime throughErAt(const DemoOptions& options, int k) { return admittedAt(options, k).addSecs(-(95 + 10 * k) * 60); }
+// The ER visit an admission comes through begins some hours before it (the first's before dawn).
+QDateTime throughErAt(const DemoOptions& options, int k)
+{
+    return admittedAt(options, k).addSecs(-(95 + 10 * k + (k == 0 ? 120 : 0)) * 60);
+}
 
 } // namespace
 
@@ -69,8 +84,8 @@ QList<QDateTime> visitsAt(const DemoOptions& options)
 {
     const QDate day = DemoClock::workday(options);
     QList<QDateTime> out;
-    for (const ErArrival& e : kErArrivals)
-        out << QDateTime(day, QTime(e.hour, 0));
+    for (int k = 0; k < static_cast<int>(std::size(kErArrivals)); ++k)
+        out << erArrivalAt(options, day, k);
     for (int k = 0; k < 3 && clinicsSeeTheMorning(day); ++k)
         out << clinicVisitAt(day, k);
     for (int k : kThroughEr)
@@ -293,11 +308,15 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         if (dying.isEmpty() && !people.contains(hosp))
             dying = hosp;
     }
+    const bool erHasPatients =
+        number(db, QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E' AND DcrDate IS NULL")) > 0;
     for (int k = 0; k < 4; ++k) {
         const ErArrival& e = kErArrivals[k];
+        if (!e.disposition && erHasPatients)
+            continue;
         const bool dies = k == kExpires && !dying.isEmpty();
         const QString hosp = dies ? dying : people.at(4 + (k == 0 ? 4 : k));
-        const QDateTime at = today.at(e.hour);
+        const QDateTime at = erArrivalAt(options, today.date, k);
         const char* disposition = k == kExpires && !dies ? "1" : e.disposition;
         const QVariant out = disposition ? QVariant(at.addSecs(2 * 3600)) : QVariant();
         const QVariant ended = disposition ? QVariant(QString::fromLatin1(disposition)) : QVariant();
@@ -369,7 +388,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                            "SELECT M.HospNum, ?, M.QELNum, M.QELClassification, K.Category, K.categoryid, "
                            "K.parentcategoryid, '2', "
                            "CASE P.AdmType WHEN 'E' THEN 'Admitted through the emergency room; ' "
-                           "ELSE 'Admitted directly to the ward; ' END || W.Means || '.', ?, ?, ?, ?, 'A', 'N', ?, ? "
+                           "ELSE 'Admitted directly to the ward; ' END || W.Means || '.', ?, ?, ?, ?, 'Y', 'N', ?, ? "
                            "FROM PATIENT_DATA..tbMaster M JOIN PATIENT_DATA..tbPatient P ON P.IdNum = ? "
                            "JOIN temp.demo_means W ON W.Class = TRIM(ISNULL(M.QELClassification, '')) "
                            "JOIN tbQELCaseCategory K ON K.categoryid = "
@@ -383,7 +402,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
                                       "WHERE HospNum = ?"),
                        {QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)), hosp}));
         db.execute(sql(QStringLiteral("INSERT OR REPLACE INTO tbQELCaseHistory (HospNum, IDNum, docs, casestatus, "
-                                      "activityid, Active, UpdatedBy, UpdatedDate) VALUES (?, ?, ?, 'N', ?, 'A', ?, ?)"),
+                                      "activityid, Active, UpdatedBy, UpdatedDate) VALUES (?, ?, ?, 'N', ?, 'Y', ?, ?)"),
                        {hosp, admittedToday.at(k), QStringLiteral("1|1|0|1|2|0|0|0|0|0|0|0|0|0|0|0|0|0"), activityList,
                         worker, today.at(11, 30 + 20 * k)}));
     }

@@ -98,7 +98,7 @@ SELECT E.HospNum, E.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08'
        -- a class that has lapsed is given again for half a year
        CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(E.Seen)
             THEN date(E.Seen, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
-       'E0102', 'E0102', 'A', 'N', E.Seen
+       'E0102', 'E0102', 'Y', 'N', E.Seen
 FROM (SELECT O.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes')) AS Seen
       FROM PATIENT_DATA.tbOutPatient O
       WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'

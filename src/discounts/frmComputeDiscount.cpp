@@ -1,4 +1,5 @@
 #include "frmComputeDiscount.h"
+#include "MedicareShares.h"
 
 #include "platform/db/Workstation.h"
 #include "platform/ui/BoxWidths.h"
@@ -369,31 +370,9 @@ bool frmComputeDiscount::ComputeBillDiscount(bool deleteSavedFirst)
 
 void frmComputeDiscount::sendMedicareShares(Connection& c, const QString& admission)
 {
-    Recordset total = c.open(call(QStringLiteral("Billing..sp_Billing_GetTotalMedicare_Others"), {admission}));
-    if (total.eof())
-        return;
-    const Currency medicareTotal = total.currency("Amount");
-    Recordset items = c.open(call(QStringLiteral("Billing..sp_Billing_Get_MedicareItems_Others"), {admission}));
-    if (items.eof())
-        return;
-    QList<Currency> amounts;
-    QStringList codes;
-    Currency itemSum;
-    for (; !items.eof(); items.moveNext()) {
-        amounts.append(items.currency("Amount"));
-        codes.append(items.text("RevenueID"));
-        itemSum += amounts.last();
-    }
-    if (itemSum.isZero()) {
-        notes_.append(QStringLiteral("The Medicare items of this admission add up to zero (0), so the Medicare total "
-                                     "of %1 cannot be spread over the departments; no Medicare share was set.")
-                          .arg(Workstation::current().formatAmount(medicareTotal)));
-        return;
-    }
-    const QList<Currency> shares = Currency::spread(medicareTotal, amounts);
-    for (int i = 0; i < shares.size(); ++i)
-        c.execute(call(QStringLiteral("Billing..sp_Billing_Update_DummyDiscountTable"),
-                       {QVariant::fromValue(shares[i]), codes[i]}));
+    const QString note = MedicareShares::send(c, admission);
+    if (!note.isEmpty())
+        notes_.append(note);
 }
 
 std::optional<int> frmComputeDiscount::splitSpecialArrangement(Connection& c, const QString& admission,

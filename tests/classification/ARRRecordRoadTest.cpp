@@ -35,7 +35,11 @@ protected:
             "WHERE P.DcrDate IS NULL AND P.BillingDate IS NULL AND ISNULL(M.QELClassification, '') = '' "
             "AND NOT EXISTS (SELECT 1 FROM tbQELCaseHistory H WHERE H.HospNum = P.HospNum) ORDER BY P.IdNum");
         EXPECT_FALSE(r.isEmpty());
-        return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
+        if (r.isEmpty())
+            return Visit{};
+        // the unit has not seen the patient yet: no sheet of an earlier interview
+        run("DELETE FROM tbQELIntakeSheet WHERE HospNum = ?", {r[0]});
+        return Visit{r[0].toString(), r[1].toString()};
     }
 
     // The class the patient holds lasts until the given day.

@@ -97,7 +97,9 @@ TEST_F(IntakeSheetLoad, AnERVisitTakesTheVisitAndKeepsTheSavedMedicalData)
     EXPECT_EQ(w.text("txtDiagnosis"), "Pneumonia, as saved");
     // the out-patient loader leaves it to the sheet
     EXPECT_EQ(w.text("txtPhilhealth"), value("SELECT Philhealth FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}));
-    EXPECT_TRUE(w.isChecked("chkFinancialProb"));
+    // the financial problem as the sheet saved it (none for a class that pays its way)
+    EXPECT_EQ(w.isChecked("chkFinancialProb"),
+              value("SELECT FinancialProb FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}) != "0");
     EXPECT_FALSE(w.isChecked("chkActive"));
     EXPECT_EQ(w.text("cboReferringParty"), "EMERGENCY ROOM");
 }
@@ -107,8 +109,9 @@ TEST_F(IntakeSheetLoad, APatientWithoutASheetOpensWithTodayAndTheRecords)
     const QVariantList r = row(
         "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P "
         "JOIN PATIENT_DATA..tbPatientHistory H ON H.IdNum = P.IdNum "
+        "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
         "WHERE P.HospNum NOT IN (SELECT HospNum FROM tbQELIntakeSheet) AND H.Procedures IS NOT NULL "
-        "AND P.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) ORDER BY P.IdNum");
+        "AND P.IdNum NOT IN (SELECT IDNum FROM tbQELAssessmentReferral) AND ISNULL(M.QELNum, '') = '' ORDER BY P.IdNum");
     ASSERT_FALSE(r.isEmpty());
     const Visit v{r[0].toString(), r[1].toString()};
     pick(v, 0);

@@ -1,5 +1,7 @@
 #include "server/demo/DemoData.h"
 #include "server/demo/DemoUsers.h"
+#include "discounts/MedicareShares.h"
+#include "platform/db/embedded/ServerFunctions.h"
 #include "support/EmbeddedServer.h"
 
 #include <QRegularExpression>
@@ -1356,6 +1358,177 @@ TEST(DemoData, ItsPeopleFitTheirHouseholdsStaysAndAccounts)
          "UNION ALL SELECT T.HospNum FROM tbQELAssessmentToolRecord T JOIN PATIENT_DATA..tbMaster M ON M.HospNum = T.HospNum "
          "WHERE M.CivilStatus = 'S' AND T.Occupation = 'HOUSEWIFE')"},
     });
+}
+
+namespace {
+
+// What a job pays in a month at most, for the work a household's members do.
+#define PAYS "(SELECT column1 AS Occupation, column2 AS Most FROM (VALUES ('PENSIONER', 15000), " \
+             "('LAUNDRY WOMAN', 8000), ('DOMESTIC HELPER', 8000), ('TRICYCLE DRIVER', 10000), ('SERVICE CREW', 10000), " \
+             "('MARKET VENDOR', 16000), ('SALES CLERK', 16000), ('CONSTRUCTION WORKER', 16000), ('JEEPNEY DRIVER', 16000), " \
+             "('OFFICE CLERK', 25000), ('ELECTRICIAN', 25000), ('PUBLIC SCHOOL TEACHER', 40000), ('POLICE OFFICER', 40000)))"
+// Notes that tell of the household's money: its income, the bill, a balance, a payment, a claim.
+#define NOTE_TEXT(n) "(" n ".Purpose || ' ' || " n ".ActionTaken || ' ' || " n ".Result || ' ' || " n ".Plan)"
+#define OF_MONEY(n) "(" NOTE_TEXT(n) " LIKE '%income%' OR " NOTE_TEXT(n) " LIKE '%bill%' OR " NOTE_TEXT(n) \
+                    " LIKE '%balance%' OR " NOTE_TEXT(n) " LIKE '%pay%' OR " NOTE_TEXT(n) " LIKE '%contribution%' OR " \
+                    NOTE_TEXT(n) " LIKE '%instalment%')"
+
+}  // namespace
+
+// Who saved the unit's work, what its notes say and who told them, what its households earn.
+TEST(DemoData, ItsWorkersNotesAndEarnersAreThoseOfItsRecords)
+{
+    expectEveryDemoDayHolds({
+        {"a class-history entry made at the minute of a record of its stay names whoever saved that record",
+         "SELECT count(*) FROM tbQELPatClassHistory H JOIN tbQELAssessmentReferral R ON R.IDNum = H.IDNum "
+         "AND R.AssessDate = H.TransDate",
+         "SELECT count(*) FROM tbQELPatClassHistory H JOIN tbQELAssessmentReferral R ON R.IDNum = H.IDNum "
+         "AND R.AssessDate = H.TransDate WHERE H.UserID <> R.UserID"},
+        {"a record and a case history are active Y or N, as the windows know them",
+         "SELECT (SELECT count(*) FROM tbQELAssessmentReferral) + (SELECT count(*) FROM tbQELCaseHistory)",
+         "SELECT (SELECT count(*) FROM tbQELAssessmentReferral WHERE IFNULL(Active, '') COLLATE BINARY NOT IN ('Y', 'N')) "
+         "+ (SELECT count(*) FROM tbQELCaseHistory WHERE IFNULL(Active, '') COLLATE BINARY NOT IN ('Y', 'N'))"},
+        {"progress notes vary: a text of its own for every sixth note or fewer, and no stay told of one thing twice",
+         "SELECT count(*) FROM tbQELProgressNotes",
+         "SELECT (SELECT count(DISTINCT Purpose || '|' || ActionTaken || '|' || Result || '|' || Plan) * 6 < count(*) "
+         "        FROM tbQELProgressNotes) "
+         "+ (SELECT count(*) FROM (SELECT IDNum FROM tbQELProgressNotes GROUP BY IDNum, Purpose HAVING count(*) > 1))"},
+        {"a note is revoked in a later hour than it was typed, not at the minute of its typing",
+         "SELECT count(*) FROM tbQELProgressNotes WHERE PNDelDate IS NOT NULL",
+         "SELECT count(*) FROM tbQELProgressNotes WHERE PNDelDate IS NOT NULL "
+         "AND PNDelDate < strftime('%Y-%m-%d %H:%M:%f', EntryDate, '+1 hours')"},
+        {"a note of the household's money is told by a grown-up: the patient or a member of 18 and over",
+         "SELECT count(*) FROM tbQELProgressNotes N WHERE " OF_MONEY("N"),
+         "SELECT count(*) FROM " NOTES " N WHERE " OF_MONEY("N") " AND (N.Informant = 'PATIENT' AND N.Age < 18 "
+         "OR N.Informant <> 'PATIENT' AND NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition F JOIN " KIN " K "
+         "   ON K.Informant = N.Informant AND " IS_KIN("F", "K") " "
+         "   WHERE F.HospNum = N.HospNum AND " BORN("F") " <= date(N.TransDate, '-18 years')))"},
+        {"the earners of a household do not all earn alike, and each earns no more than the work pays",
+         "SELECT count(*) FROM tbQELFamilyComposition WHERE Income > 0",
+         "SELECT (SELECT count(*) FROM (SELECT HospNum FROM tbQELFamilyComposition WHERE Income > 0 GROUP BY HospNum "
+         "                              HAVING count(*) > 1 AND MIN(Income) = MAX(Income))) "
+         "+ (SELECT count(*) FROM tbQELFamilyComposition F JOIN " PAYS " P ON P.Occupation = F.Occupation "
+         "   WHERE F.Income > P.Most)"},
+    });
+}
+
+namespace {
+
+// Each admission's saved class discount: its moment, the case number it cites, the stay's admission.
+#define DISCOUNTED "(SELECT Q.IdNum, P.HospNum, P.AdmDate, MIN(Q.TransDate) AS At, MAX(Q.RefNum) AS RefNum " \
+                   "FROM BILLING..tbBillDailyBill Q JOIN PATIENT_DATA..tbPatient P ON P.IdNum = Q.IdNum " \
+                   "WHERE Q.RevenueID = 'QF' GROUP BY Q.IdNum, P.HospNum, P.AdmDate)"
+// The class a discount rests on at its moment: the stay's latest record's by then, else the patient's latest
+// record's by then whose class ran from the admission's day (blank when none).
+#define CLASS_AT(d) "IFNULL((SELECT TRIM(IFNULL(R.ClassCode, '')) FROM tbQELAssessmentReferral R WHERE R.IDNum = " d ".IdNum " \
+                    "AND R.AssessDate <= " d ".At ORDER BY R.AssessDate DESC, R.ARRNum DESC LIMIT 1), " \
+                    "IFNULL((SELECT TRIM(IFNULL(R.ClassCode, '')) FROM tbQELAssessmentReferral R WHERE R.HospNum = " d ".HospNum " \
+                    "AND R.AssessDate <= " d ".At AND substr(R.IntakeDate, 1, 10) <= substr(" d ".AdmDate, 1, 10) " \
+                    "AND substr(R.ExpiryDate, 1, 10) >= substr(" d ".AdmDate, 1, 10) " \
+                    "ORDER BY R.AssessDate DESC, R.ARRNum DESC LIMIT 1), ''))"
+
+}  // namespace
+
+// The unit's saved discounts rest on the classes its records gave, when they gave them.
+TEST(DemoData, ItsDiscountsRestOnTheClassesItsRecordsGaveBeforeThem)
+{
+    expectEveryDemoDayHolds({
+        {"a saved class discount rests on a class that holds on the stay, given before it by a record (none of "
+         "class A), and no record of the stay comes after it",
+         "SELECT count(*) FROM " DISCOUNTED,
+         "SELECT count(*) FROM " DISCOUNTED " D WHERE " CLASS_AT("D") " IN ('', 'A') "
+         "OR EXISTS (SELECT 1 FROM tbQELAssessmentReferral R WHERE R.IDNum = D.IdNum AND R.AssessDate > D.At)"},
+        {"a saved class discount cites the case number the patient was given before it",
+         "SELECT count(*) FROM " DISCOUNTED,
+         "SELECT count(*) FROM " DISCOUNTED " D WHERE D.RefNum IS NULL OR NOT EXISTS "
+         "(SELECT 1 FROM tbQELAssessmentReferral R WHERE R.HospNum = D.HospNum AND R.QELNum = D.RefNum "
+         " AND R.AssessDate <= D.At) AND NOT EXISTS (SELECT 1 FROM tbQELIntakeSheet S WHERE S.HospNum = D.HospNum "
+         " AND S.QELNumber = D.RefNum AND date(S.InterviewDate) <= date(D.At))"},
+        {"the unit's counterpart on a stay is entered once a record of the stay has classified it",
+         "SELECT count(*) FROM tbQELPatientMonitoring",
+         "SELECT count(*) FROM tbQELPatientMonitoring N WHERE NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral R "
+         "WHERE R.IDNum = N.IdNum AND TRIM(IFNULL(R.ClassCode, '')) <> '' AND R.AssessDate <= N.TransDate)"},
+    });
+}
+
+// What the discount window's Recompute gives on each saved discount with nothing changed is what was saved:
+// the computation run again as of the demo's moment, without saving.
+TEST(DemoData, ItsSavedDiscountsAreWhatTheComputationGivesAgain)
+{
+    QList<DemoOptions> servers = demoDayMoments();
+    DemoOptions march = DemoOptions::demo();
+    march.today = QDate(QDate::currentDate().year() + 1, 3, 1);
+    servers.append(march);
+    for (const DemoOptions& given : servers) {
+        EmbeddedServer server(given);
+        Connection& db = server.db();
+        const QDateTime moment = given.today.isValid()
+                                     ? QDateTime(given.today, given.time.isValid() ? given.time : QTime(12, 0))
+                                     : QDateTime::currentDateTime();
+        SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
+        embedded::setServerClock(server.db().handle(), moment);
+        Recordset stays = db.open(sql(s("SELECT DISTINCT IdNum FROM BILLING..tbBillDailyBill WHERE RevenueID = 'QF' "
+                                        "ORDER BY IdNum")));
+        int compared = 0;
+        for (; !stays.eof(); stays.moveNext(), ++compared) {
+            const QString idNum = stays.text(0);
+            QStringList saved;
+            Recordset lines = db.open(sql(s("SELECT ItemID, -Amount AS Discount FROM BILLING..tbBillDailyBill "
+                                            "WHERE IdNum = ? AND RevenueID = 'QF' ORDER BY ItemID"),
+                                          {idNum}));
+            for (; !lines.eof(); lines.moveNext())
+                saved << lines.text(0) + QLatin1Char(' ') + lines.currency("Discount").toString();
+            db.execute(call(s("Billing..sp_Billing_Get_ActualCharges_ForDiscount"), {idNum, QString(), 3, 1}));
+            EXPECT_EQ(MedicareShares::send(db, idNum), QString());
+            Recordset again = db.open(call(s("BILLING..sp_Billing_Load_DummyDiscountTable"), {s("QF"), s("1"), 0}));
+            QStringList computed;
+            for (; !again.eof(); again.moveNext())
+                computed << again.text("RevenueID") + QLatin1Char(' ') + again.currency("Discount").toString();
+            computed.sort();
+            EXPECT_EQ(computed.join(QLatin1String("; ")), saved.join(QLatin1String("; "))) << idNum.toStdString();
+        }
+        EXPECT_GT(compared, 0);
+    }
+}
+
+// The emergency room at every hour of a day and as made now: as many patients as an ordinary day brings,
+// none kept in for longer than an ER stay lasts. Each statement reads the demo's moment from its one parameter.
+TEST(DemoData, TheErAtEveryHourHoldsWhatAnOrdinaryDayBrings)
+{
+    const DemoRule rules[] = {
+        {"a patient still in the ER came no more than ten hours before the moment",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T "
+         "WHERE OPDType = 'E' AND DcrDate IS NULL AND AdmDate <= T.Now",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T WHERE OPDType = 'E' "
+         "AND DcrDate IS NULL AND AdmDate < strftime('%Y-%m-%d %H:%M:%f', T.Now, '-10 hours')"},
+        {"the six hours before the moment bring the ER no more patients than the busiest day of the 30 before",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T WHERE OPDType = 'E' "
+         "AND AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-31 days')",
+         "WITH RECURSIVE T(Now) AS (SELECT ?), D(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM D WHERE d < 30), "
+         "E AS (SELECT AdmDate FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E') "
+         "SELECT (SELECT count(*) FROM E, T WHERE E.AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-6 hours') "
+         "        AND E.AdmDate <= T.Now) "
+         "     > (SELECT MAX((SELECT count(*) FROM E, T "
+         "                    WHERE E.AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-' || (D.d + 1) || ' days') "
+         "                    AND E.AdmDate <= strftime('%Y-%m-%d %H:%M:%f', T.Now, '-' || D.d || ' days'))) FROM D)"},
+    };
+    QList<DemoOptions> servers;
+    for (int hour = 0; hour < 24; ++hour) {
+        DemoOptions o = DemoOptions::demo();
+        o.today = QDate::currentDate();
+        o.time = QTime(hour, (hour * 7) % 60);
+        servers.append(o);
+    }
+    servers.append(DemoOptions::demo());
+    for (const DemoOptions& given : servers) {
+        EmbeddedServer server(given);
+        const QDateTime moment = given.today.isValid() ? QDateTime(given.today, given.time) : QDateTime::currentDateTime();
+        SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
+        for (const DemoRule& r : rules) {
+            EXPECT_GT(server.db().open(sql(s(r.all), {moment})).value(0).toInt(), 0) << r.rule;
+            EXPECT_EQ(server.db().open(sql(s(r.wrong), {moment})).value(0).toInt(), 0) << r.rule;
+        }
+    }
 }
 
 namespace {
