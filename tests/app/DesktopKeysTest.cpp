@@ -12,6 +12,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
+#include "platform/ui/Form.h"
 #include "shell/frmEmployeeListing.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
-#include <QTabWidget>
 
 using namespace intaketest;
 
@@ -40,20 +39,6 @@ const char* describe(Window w)
     case Window::WorkerPicker: return "worker picker";
     }
     return "";
-}
-
-// Every tab and page that holds the control comes to the front.
-void bringIntoView(QWidget* control)
-{
-    for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(w);
-        else
-            stack->setCurrentWidget(w);
-    }
 }
 
 QString nameOf(const QWidget* w)

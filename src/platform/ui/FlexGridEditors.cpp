@@ -1,6 +1,7 @@
 #include "FlexGridEditors.h"
 
 #include "FlexGrid.h"
+#include "Form.h"
 #include "KeyFilters.h"
 
 #include "platform/db/AmountLimit.h"
@@ -17,8 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,20 +45,6 @@ QString sentence(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() || t.endsWith(QLatin1Char('.')) ? t : t + QLatin1Char('.');
-}
-
-// Turns every tab and page that holds the widget to the front.
-void bringIntoView(QWidget* widget)
-{
-    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(w);
-        else
-            stack->setCurrentWidget(w);
-    }
 }
 
 // Marks the entry a list-only combo holds for its cell's text.

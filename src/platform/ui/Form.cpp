@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <cxxabi.h>
@@ -387,4 +389,17 @@ void Form::wrongControl(const QString& objectName, const char* typeName, bool ex
         ? QStringLiteral("%1: the control %2 is not a %3").arg(name(), objectName, demangle(typeName))
         : QStringLiteral("%1 has no control named %2").arg(name(), objectName);
     throw FormError(text.toStdString());
+}
+
+void bringIntoView(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
 }

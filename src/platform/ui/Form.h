@@ -179,6 +179,10 @@ public:
     using std::logic_error::logic_error;
 };
 
+// Turns every tab and page that holds the widget to the front, so it can be seen
+// and take the focus.
+void bringIntoView(QWidget* widget);
+
 // Creates a control that carries its name as its object name:
 //   auto* cmdSave = named<QPushButton>("cmdSave", "&Save");
 template<class T, class... Args>
