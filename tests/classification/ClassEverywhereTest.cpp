@@ -505,7 +505,7 @@ public:
         Recordset rs = server_.db().open(sql(
             QStringLiteral("SELECT SUM(Amount) FROM %1 WHERE IdNum = ? AND RevenueID = 'QF'").arg(billOf(idNum)),
             {idNum}));
-        return rs.eof() || rs.isNull(0) ? QString() : rs.currency(0).toString();
+        return rs.eof() ? QString() : rs.text(0);
     }
     // A report command over the last 400 days; the rows of its main data.
     Recordset reported(const char* item)
