@@ -30,9 +30,12 @@ WHERE QELNum = LTRIM(RTRIM(@QELNum)) AND LTRIM(RTRIM(@QELNum)) <> '' AND HospNum
   AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster M
                   WHERE M.HospNum = LTRIM(RTRIM(@HospNum)) AND M.QELNum = LTRIM(RTRIM(@QELNum)));
 
--- Judged before the record is written: the arrangement the lines were computed under.
+-- Judged before the record is written: the arrangement the lines of the
+-- patient's case number were computed under.
 DELETE FROM BILLING..tbBillDailyBill
 WHERE RevenueID = 'QF' AND IdNum = LTRIM(RTRIM(@IDNum))
+  AND ISNULL(RefNum, '') IN (LTRIM(RTRIM(@QELNum)),
+                             (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum))))
   AND EXISTS (SELECT 1 FROM vwQELStayClass V
               LEFT JOIN vwQELAdmissionArrangement A ON A.IDNum = V.IdNum
               WHERE V.IdNum = LTRIM(RTRIM(@IDNum)) AND V.InPatient = 1 AND V.Discharged = 0
@@ -41,6 +44,8 @@ WHERE RevenueID = 'QF' AND IdNum = LTRIM(RTRIM(@IDNum))
                      OR ISNULL(A.NC, 0) <> ISNULL(@NC, 0)));
 DELETE FROM BILLING..tbBillOPDailyOut
 WHERE RevenueID = 'QF' AND IdNum = LTRIM(RTRIM(@IDNum))
+  AND ISNULL(RefNum, '') IN (LTRIM(RTRIM(@QELNum)),
+                             (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum))))
   AND EXISTS (SELECT 1 FROM vwQELStayClass V
               LEFT JOIN vwQELAdmissionArrangement A ON A.IDNum = V.IdNum
               WHERE V.IdNum = LTRIM(RTRIM(@IDNum)) AND V.InPatient = 0 AND V.Discharged = 0
