@@ -105,15 +105,23 @@ qint64 storeAssessment(Connection& c, const QVariantList& values, const QString&
     raiseFirstError(c);
     if (!saved.eof())
         recordNum = saved.value(0).toLongLong();
-    if (!billIdNum.isEmpty()) {
-        const QString table = Workstation::current().isNumeric(billIdNum) ? QStringLiteral("BILLING..tbBillDailyBill")
-                                                                          : QStringLiteral("BILLING..tbBillOPDailyOut");
-        c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ?").arg(table),
-                      {caseNumber, billIdNum}));
-        raiseFirstError(c);
-    }
+    if (!billIdNum.isEmpty())
+        removeDiscountLines(c, caseNumber, billIdNum);
     transaction.commit();
     return recordNum;
+}
+
+void removeDiscountLines(Connection& c, const QString& caseNumber, const QString& idNum)
+{
+    const bool inPatient = Workstation::current().isNumeric(idNum);
+    const QString bill = inPatient ? QStringLiteral("BILLING..tbBillDailyBill") : QStringLiteral("BILLING..tbBillOPDailyOut");
+    const QString stays = inPatient ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
+    // A discharged stay's bill was settled as it stands: only Recompute re-prices it.
+    c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ? "
+                                 "and IdNum IN (SELECT IdNum FROM %2 WHERE DcrDate IS NULL)")
+                      .arg(bill, stays),
+                  {caseNumber, idNum}));
+    raiseFirstError(c);
 }
 
 } // namespace arr

@@ -59,6 +59,10 @@ std::optional<Currency> counterpartOf(QLineEdit* box);
 // and then nothing is written.
 qint64 storeAssessment(Connection& c, const QVariantList& values, const QString& caseNumber, const QString& billIdNum);
 
+// Takes the unit's discount lines of the case number off the bill of a stay
+// still in hospital (none off a discharged stay's bill); throws on failure.
+void removeDiscountLines(Connection& c, const QString& caseNumber, const QString& idNum);
+
 // Lists the patient's earlier assessments in their own window; nothing when
 // there are none.
 void showPreviousAssessments(const QString& hospNum);

@@ -123,13 +123,7 @@ void frmAssessment::removeDiscountLines()
 {
     // The department's discount lines of the admission: revenue QF, the case
     // number as their reference.
-    Connection& c = db();
-    const QString admission = txtAdmNum()->text();
-    const QString table = Workstation::current().isNumeric(admission) ? QStringLiteral("BILLING..tbBillDailyBill")
-                                                                      : QStringLiteral("BILLING..tbBillOPDailyOut");
-    c.execute(sql(QStringLiteral("DELETE FROM %1 WHERE revenueid = 'QF' and refNum = ? and IdNum = ?").arg(table),
-                  {txtQELNum()->text().trimmed(), admission}));
-    raiseFirstError(c);
+    arr::removeDiscountLines(db(), txtQELNum()->text().trimmed(), txtAdmNum()->text());
 }
 
 void frmAssessment::printSaved()

@@ -323,8 +323,11 @@ void frmComputeNC::LoadClassFractions()
 {
     Recordset rs = db().open(call(QStringLiteral("QEL..sp_QEL_GetDiscount"), {classCode_}));
     if (rs.eof()) {
-        MsgBox(QStringLiteral("The class \"%1\" has no discount fractions; its counterparts are counted 0.")
-                   .arg(classCode_.trimmed()),
+        // A stay whose patient's class has expired holds none.
+        MsgBox(classCode_.trimmed().isEmpty()
+                   ? QStringLiteral("The patient holds no class on this stay now; its counterparts are counted 0.")
+                   : QStringLiteral("The class \"%1\" has no discount fractions; its counterparts are counted 0.")
+                         .arg(classCode_.trimmed()),
                Msg::Exclamation, QStringLiteral("Message"));
         return;
     }

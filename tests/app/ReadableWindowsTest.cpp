@@ -196,7 +196,11 @@ const WindowCase kWindows[] = {
          t.longNames();
          t.run(QStringLiteral("UPDATE BILLING..tbBillDailyBill SET Description = ?, RefNum = 'OR-2024-0012345'"),
                {item});
-         t.pick(chargedAdmission(t));
+         // Its class still holds today, so the counterparts are computed with it.
+         const QString adm = chargedAdmission(t);
+         t.run(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountExpiry = NULL WHERE HospNum = ?"),
+               {t.hospNumOf(adm)});
+         t.pick(adm);
          return t.shown<frmComputeNC>();
      }},
     {"ViewPatientFund",

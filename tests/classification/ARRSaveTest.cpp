@@ -169,7 +169,8 @@ TEST_F(ARRSaveTest, TheDiscountLinesOfTheAdmissionGoUnlessTheRecordIsSpecial)
         const auto removals = connection_.callsTo(QStringLiteral("DELETE"));
         if (c.table.isEmpty()) {
             EXPECT_TRUE(removals.isEmpty());
-            EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), c.idNum), 2);
+            // The C1 lines were computed under another class and no arrangement: the save takes them off.
+            EXPECT_EQ(qfLines(QStringLiteral("tbBillDailyBill"), c.idNum), 0);
         } else {
             ASSERT_EQ(removals.size(), 1);
             EXPECT_TRUE(removals[0].sql.text.contains(QStringLiteral("BILLING..") + c.table));

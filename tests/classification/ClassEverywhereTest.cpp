@@ -1,5 +1,6 @@
 // A class given in the class editor is the admission's class in every window
-// that shows it or computes with it; the patient's earlier admission keeps its own.
+// that shows it or computes with it; the patient's earlier admission keeps its
+// own, and every record keeps the class its worker saved.
 #include "ARRTestSupport.h"
 
 #include "classification/frmAssessment.h"
@@ -11,6 +12,9 @@
 #include "shell/mdiQEL.h"
 
 #include <QAction>
+#include <QRegularExpression>
+
+#include <tuple>
 
 namespace {
 
@@ -90,13 +94,15 @@ protected:
         ARRTest::TearDown();
     }
 
-    // The admission picked in the main window's list of in-patients.
+    // The admission picked in the main window's list of in-patients (a visit:
+    // of out-patients).
     void pick(const QString& idNum, const QString& hospNum = kHosp)
     {
         frmListPatient* list = forms().get<frmListPatient>();
         WindowDriver l(list->window());
         l.type("txtHospNum", hospNum);
-        l.click(Form::indexedName(QStringLiteral("optPatientType"), 0));
+        const int type = Workstation::current().isNumeric(idNum) ? 0 : 1;
+        l.click(Form::indexedName(QStringLiteral("optPatientType"), type));
         l.clickItem("lvwSearchPatient", idNum);
         ASSERT_EQ(list->IDNUM(), idNum);
     }
@@ -194,6 +200,81 @@ protected:
         return s;
     }
 
+    // "View Computation of Discount": what it shows, then Cancel.
+    QStringList discountWindowOn(const QString& idNum, const QString& hospNum = kHosp)
+    {
+        pick(idNum, hospNum);
+        command("mnuComputeDiscount");
+        WindowDriver w(forms().get<frmComputeDiscount>()->window());
+        const QStringList shown{w.text("txtCode"), w.text("lblTotalCovered")};
+        w.click("cmdExit");
+        settle();
+        return shown;
+    }
+    static QString billOf(const QString& idNum)
+    {
+        return Workstation::current().isNumeric(idNum) ? QStringLiteral("BILLING..tbBillDailyBill")
+                                                       : QStringLiteral("BILLING..tbBillOPDailyOut");
+    }
+    // The unit's discount lines the admission's bill holds: "item|amount|case number".
+    QStringList billLines(const QString& idNum)
+    {
+        Recordset rs = server_.db().open(
+            sql(QStringLiteral("SELECT ISNULL(ItemID, '') || '|' || Amount || '|' || ISNULL(RefNum, '') "
+                               "FROM %1 WHERE IdNum = ? AND RevenueID = 'QF' ORDER BY 1").arg(billOf(idNum)),
+                {idNum}));
+        QStringList lines;
+        for (; !rs.eof(); rs.moveNext())
+            lines.append(rs.text(0));
+        return lines;
+    }
+    // "Detailed SOA" of the admission: the lines the viewer shows.
+    QStringList statementOf(const QString& idNum, const QString& hospNum = kHosp)
+    {
+        setAppPath(QStringLiteral(QUELCARE_SOURCE_DIR));
+        pick(idNum, hospNum);
+        QStringList lines;
+        driver.onNextModal([&lines](ModalWindow& viewer) {
+            if (gReport)
+                lines = printedLines(*gReport);
+            viewer.close();
+        });
+        command("mnuViewPatientBill");
+        setAppPath({});
+        return lines;
+    }
+    void newCaseNumber(const QString& number)
+    {
+        pick(kCurrent);
+        driver.onNextModal([number](ModalWindow& w) {
+            w.type("txtNewQELNo", number);
+            w.click("cmdUpdate");
+            w.close();
+        });
+        command("mnuEditQELNo");
+        EXPECT_EQ(messages.last().prompt, QStringLiteral("Records Successfully Updated"));
+    }
+    // The record window: the class for a year, saved; special with the counterpart when one is given.
+    void recordClass(const QString& name, const QString& idNum = kCurrent, const QString& counterpart = {})
+    {
+        pick(idNum);
+        driver.onNextModal([this, name, counterpart](ModalWindow& w) {
+            w.select("cboClassification", name);
+            w.type("mskRange1", us(today().addYears(1)));
+            if (!counterpart.isEmpty()) {
+                w.check("chkSpecial");
+                w.type("txtNC", counterpart);
+            }
+            messages.reply(Msg::Yes);
+            w.click("cmdSave");
+            if (w.window()->isVisible())
+                w.click("cmdClose");
+        });
+        command("mnuARR");
+        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for ")))
+            << messages.last().prompt.toStdString();
+    }
+
     QString recordClassOf(const QString& idNum)
     {
         return scalar(QStringLiteral("SELECT ClassCode FROM QEL..tbQELAssessmentReferral WHERE IDNum = ? "
@@ -215,7 +296,8 @@ TEST_F(ClassEverywhereTest, TheEditorsClassIsTheAdmissionsInEveryWindowAndTheEar
     giveClass(kCurrent, QStringLiteral("SUBSIDIZED 3"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"), {kHosp}),
               QStringLiteral("C3"));
-    EXPECT_EQ(recordClassOf(kCurrent), QStringLiteral("C3"));
+    // The records keep the class their worker saved.
+    EXPECT_EQ(recordClassOf(kCurrent), QStringLiteral("C2"));
     EXPECT_EQ(recordClassOf(kEarlier), QStringLiteral("C2"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Class || ClassCode FROM QEL..tbQELPatClassHistory WHERE IDNum = ?"),
                      {kCurrent}),
@@ -223,7 +305,11 @@ TEST_F(ClassEverywhereTest, TheEditorsClassIsTheAdmissionsInEveryWindowAndTheEar
     // The earlier assessments of the admission stay as they were made.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QEL..tbQELAssessmentReferral WHERE IDNum = ?"), {kCurrent}), 1);
 
-    EXPECT_EQ(windowsOn(kCurrent), kSubsidized3);
+    // The reprint prints the record as it was saved.
+    Shown edited = kSubsidized3;
+    edited.printedCode = kSubsidized2.printedCode;
+    edited.printedClass = kSubsidized2.printedClass;
+    EXPECT_EQ(windowsOn(kCurrent), edited);
     EXPECT_EQ(windowsOn(kEarlier), kSubsidized2);
 }
 
@@ -296,74 +382,7 @@ struct ClassChange {
 
 void PrintTo(const ClassChange& c, std::ostream* os) { *os << c.road; }
 
-class ClassChangeRoad : public ClassEverywhereTest, public ::testing::WithParamInterface<ClassChange> {
-protected:
-    // "View Computation of Discount": what it shows, then Cancel.
-    QStringList discountWindowOn(const QString& idNum)
-    {
-        pick(idNum);
-        command("mnuComputeDiscount");
-        WindowDriver w(forms().get<frmComputeDiscount>()->window());
-        const QStringList shown{w.text("txtCode"), w.text("lblTotalCovered")};
-        w.click("cmdExit");
-        settle();
-        return shown;
-    }
-    // The unit's discount lines the admission's bill holds: "item|amount|case number".
-    QStringList billLines(const QString& idNum)
-    {
-        Recordset rs = server_.db().open(
-            sql(QStringLiteral("SELECT ISNULL(ItemID, '') || '|' || Amount || '|' || ISNULL(RefNum, '') "
-                               "FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND RevenueID = 'QF' ORDER BY 1"),
-                {idNum}));
-        QStringList lines;
-        for (; !rs.eof(); rs.moveNext())
-            lines.append(rs.text(0));
-        return lines;
-    }
-    // "Detailed SOA" of the admission: the lines the viewer shows.
-    QStringList statementOf(const QString& idNum)
-    {
-        setAppPath(QStringLiteral(QUELCARE_SOURCE_DIR));
-        pick(idNum);
-        QStringList lines;
-        driver.onNextModal([&lines](ModalWindow& viewer) {
-            if (gReport)
-                lines = printedLines(*gReport);
-            viewer.close();
-        });
-        command("mnuViewPatientBill");
-        setAppPath({});
-        return lines;
-    }
-    void newCaseNumber(const QString& number)
-    {
-        pick(kCurrent);
-        driver.onNextModal([number](ModalWindow& w) {
-            w.type("txtNewQELNo", number);
-            w.click("cmdUpdate");
-            w.close();
-        });
-        command("mnuEditQELNo");
-        EXPECT_EQ(messages.last().prompt, QStringLiteral("Records Successfully Updated"));
-    }
-    // The record window: class C3 for a year, saved.
-    void recordClass(const QString& name)
-    {
-        pick(kCurrent);
-        driver.onNextModal([this, name](ModalWindow& w) {
-            w.select("cboClassification", name);
-            w.type("mskRange1", us(today().addYears(1)));
-            messages.reply(Msg::Yes);
-            w.click("cmdSave");
-            if (w.window()->isVisible())
-                w.click("cmdClose");
-        });
-        command("mnuARR");
-        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for ")))
-            << messages.last().prompt.toStdString();
-    }
-};
+class ClassChangeRoad : public ClassEverywhereTest, public ::testing::WithParamInterface<ClassChange> {};
 
 } // namespace
 
@@ -398,3 +417,220 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassChange{"NewCaseNumberThenTheRecordsSave", QStringLiteral("2024900099"), true},
                       ClassChange{"NewCaseNumberThenClassEditing", QStringLiteral("2024900099"), false}),
     [](const ::testing::TestParamInfo<ClassChange>& info) { return std::string(info.param.road); });
+
+// A change of class or arrangement, road by road, as the user drives it: what
+// the bill, the statement, the unpaid bills, the class history, the list of
+// assessments, the patient's class and the discount window then hold.
+namespace {
+
+const QString kVisit = QStringLiteral("V250010");
+const QString kUnrecordedHosp = QStringLiteral("09000002");
+const QString kUnrecorded = QStringLiteral("250002");
+
+struct Held {
+    QString lines;     // the stay's 'QF' lines added up; empty when it has none
+    QString due;       // the Detailed SOA's balance due
+    QString unpaid;    // the stay's balance on the unpaid-bills report; empty when not listed
+    QString history;   // the classes of the stay's class-history entries
+    QString assessed;  // the classes of the stay's records on the List of Assessments
+    QString master;    // the patient's class
+    QString header;    // the discount window's class and case number
+    QString repriced;  // the stay's 'QF' lines once the discount window has been opened
+
+    bool operator==(const Held&) const = default;
+};
+
+void PrintTo(const Held& h, std::ostream* os)
+{
+    *os << QStringList{h.lines, h.due, h.unpaid, h.history, h.assessed, h.master, h.header, h.repriced}
+               .join(QStringLiteral(" / "))
+               .toStdString();
+}
+
+class ArrangementRoad;
+
+struct Road {
+    const char* name;
+    QString idNum;
+    QString hospNum;
+    std::function<void(ArrangementRoad&)> before;
+    std::function<void(ArrangementRoad&)> change;
+    Held held;
+};
+
+void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
+
+class ArrangementRoad : public ClassEverywhereTest, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override
+    {
+        ClassEverywhereTest::SetUp();
+        // The earlier stay went home settled: its C2 discount and a receipt for the rest.
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemID, "
+                            "Description, Amount, DrCr, RefNum) VALUES (?, ?, ?, 'QF', 'RA', 'CLASS DISCOUNT', "
+                            "-9112.5, 'C', '2024-900001')"),
+             {kEarlier, kHosp, today().addDays(-196)});
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, Description, "
+                            "Amount, DrCr) VALUES (?, ?, ?, 'PP', 'PAYMENT', 3037.5, 'C')"),
+             {kEarlier, kHosp, today().addDays(-195)});
+        // An out-patient visit today: 1,700.00 of charges, 500.00 of it paid by a sponsor's fund.
+        addAdmission(kVisit, kHosp, QStringLiteral("S"));
+        for (const auto& [revenue, amount, drCr] :
+             {std::tuple{"LB", "1000", "D"}, {"PH", "500", "D"}, {"CS", "200", "D"}, {"CP", "500", "C"}})
+            exec(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, HospNum, TransDate, RevenueID, "
+                                "Description, Amount, DrCr) VALUES (?, ?, ?, ?, 'ITEM', ?, ?)"),
+                 {kVisit, kHosp, QDateTime(today(), QTime(8, 30)), QLatin1String(revenue), QLatin1String(amount),
+                  QLatin1String(drCr)});
+        exec(QStringLiteral("UPDATE QEL..tbQELClassification SET Procedures2 = 0.25, Supplies2 = 0.25, "
+                            "Medicines2 = 0.25 WHERE Type = 'C1'"));
+        // A patient with a case number and no record, admitted with a room charge.
+        Patient p;
+        p.hospNum = kUnrecordedHosp;
+        p.last = QStringLiteral("DIMAGIBA");
+        p.qelNum = QStringLiteral("2024-900002");
+        addPatient(p);
+        addAdmission(kUnrecorded, kUnrecordedHosp, QStringLiteral("P"));
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, "
+                            "Description, Amount, DrCr) VALUES (?, ?, ?, 'RA', 'ROOM', 12150, 'D')"),
+             {kUnrecorded, kUnrecordedHosp, today().addDays(-1)});
+    }
+
+public:
+    using ClassEverywhereTest::discountWindowOn;
+    using ClassEverywhereTest::giveClass;
+    using ClassEverywhereTest::recordClass;
+
+    QString linesOf(const QString& idNum)
+    {
+        Recordset rs = server_.db().open(sql(
+            QStringLiteral("SELECT SUM(Amount) FROM %1 WHERE IdNum = ? AND RevenueID = 'QF'").arg(billOf(idNum)),
+            {idNum}));
+        return rs.eof() ? QString() : rs.text(0);
+    }
+    // A report command over the last 400 days; the rows of its main data.
+    Recordset reported(const char* item)
+    {
+        setAppPath(QStringLiteral(QUELCARE_SOURCE_DIR));
+        driver.onNextModal([](ModalWindow& w) {
+            w.setDate("dtStart", today().addDays(-400));
+            w.setDate("dtEnd", today());
+            w.click("cmdEnter");
+        });
+        Recordset rows;
+        driver.onNextModal([&rows](ModalWindow& viewer) {
+            if (gReport)
+                rows = gReport->data(QStringLiteral("main"));
+            viewer.close();
+        });
+        command(item);
+        setAppPath({});
+        return rows;
+    }
+    static QStringList column(Recordset rows, const char* key, const QString& idNum, const char* value)
+    {
+        QStringList out;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            if (rows.text(QLatin1String(key)) == idNum)
+                out.append(rows.text(QLatin1String(value)));
+        }
+        return out;
+    }
+    // The record window opened on the visit again and saved as it loads.
+    void saveAgain(const QString& idNum)
+    {
+        pick(idNum);
+        driver.onNextModal([this](ModalWindow& w) {
+            messages.reply(Msg::Yes);
+            w.click("cmdSave");
+            if (w.window()->isVisible())
+                w.click("cmdClose");
+        });
+        command("mnuARR");
+        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for ")))
+            << messages.last().prompt.toStdString();
+    }
+    // The C1 record and the C1 discount on the visit, then a special C3 record with a counterpart of 1,000.00.
+    void specialAfterClassLines()
+    {
+        recordClass(QStringLiteral("C1 -SUBSIDIZED 1"), kVisit);
+        discountWindowOn(kVisit);
+        ASSERT_FALSE(linesOf(kVisit).isEmpty()) << "the C1 discount is on the bill";
+        recordClass(QStringLiteral("C3 -SUBSIDIZED 3"), kVisit, QStringLiteral("1000"));
+    }
+
+    Held held(const QString& idNum, const QString& hospNum)
+    {
+        Held h;
+        h.lines = linesOf(idNum);
+        const QStringList due = statementOf(idNum, hospNum).filter(QRegularExpression(QStringLiteral("^BALANCE DUE ")));
+        h.due = due.join(QLatin1Char('|'));
+        const char* unpaid = Workstation::current().isNumeric(idNum) ? "mnuPatientUnpaid_IPD" : "mnuPatientUnpaid_OPD";
+        h.unpaid = column(reported(unpaid), "IdNum", idNum, "Balance").join(QLatin1Char('|'));
+        Recordset history = server_.db().open(
+            sql(QStringLiteral("SELECT ClassCode FROM QEL..tbQELPatClassHistory WHERE IDNum = ? ORDER BY TransDate"),
+                {idNum}));
+        QStringList classes;
+        for (; !history.eof(); history.moveNext())
+            classes.append(history.text(0));
+        h.history = classes.join(QLatin1Char(','));
+        h.assessed = column(reported("mnuAssessment"), "IDNum", idNum, "ClassCode").join(QLatin1Char(','));
+        h.master = scalar(QStringLiteral("SELECT QELClassification FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+                          {hospNum})
+                       .toString();
+        pick(idNum, hospNum);
+        command("mnuComputeDiscount");
+        {
+            WindowDriver w(forms().get<frmComputeDiscount>()->window());
+            h.header = w.text("txtCode") + QLatin1Char(' ') + w.text("txtQELnum");
+            w.click("cmdExit");
+            settle();
+        }
+        h.repriced = linesOf(idNum);
+        return h;
+    }
+};
+
+} // namespace
+
+TEST_P(ArrangementRoad, TheBillFollowsTheStaysClassAndArrangement)
+{
+    const Road road = GetParam();
+    if (road.before)
+        road.before(*this);
+    road.change(*this);
+    EXPECT_EQ(held(road.idNum, road.hospNum), road.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ArrangementRoad,
+    ::testing::Values(
+        // The C1 lines go with the special save; the window then splits the counterpart.
+        Road{"ASpecialSaveAfterClassLines", kVisit, kHosp, nullptr,
+             [](ArrangementRoad& t) { t.specialAfterClassLines(); },
+             {"", "BALANCE DUE 1,200.00", "1200", "", "C1,C3", "C3", "C3 2024-900001", "-700"}},
+        // A save that changes nothing keeps the arrangement's split.
+        Road{"ASpecialReSaveThatChangesNothing", kVisit, kHosp,
+             [](ArrangementRoad& t) {
+                 t.specialAfterClassLines();
+                 t.discountWindowOn(kVisit);
+             },
+             [](ArrangementRoad& t) { t.saveAgain(kVisit); },
+             {"-700", "BALANCE DUE 500.00", "500", "", "C1,C3,C3", "C3", "C3 2024-900001", "-700"}},
+        // The settled bill stays settled; the later stay keeps the patient's class.
+        Road{"ClassEditingOfTheDischargedSettledStayBesideTheCurrent", kEarlier, kHosp, nullptr,
+             [](ArrangementRoad& t) { t.giveClass(kEarlier, QStringLiteral("SUBSIDIZED 3")); },
+             {"-9112.5", "BALANCE DUE 0.00", "", "C3", "C2", "C2", "C3 2024-900001", "-9112.5"}},
+        Road{"ClassEditingOfTheAdmittedStay", kCurrent, kHosp,
+             [](ArrangementRoad& t) { t.discountWindowOn(kCurrent); },
+             [](ArrangementRoad& t) { t.giveClass(kCurrent, QStringLiteral("SUBSIDIZED 3")); },
+             {"", "BALANCE DUE 12,150.00", "12150", "C3", "C2", "C3", "C3 2024-900001", "-10935"}},
+        // The C1 record stays C1; the stay computes with the edit.
+        Road{"ClassEditingAfterARecord", kCurrent, kHosp,
+             [](ArrangementRoad& t) { t.recordClass(QStringLiteral("C1 -SUBSIDIZED 1")); },
+             [](ArrangementRoad& t) { t.giveClass(kCurrent, QStringLiteral("SUBSIDIZED 3")); },
+             {"", "BALANCE DUE 12,150.00", "12150", "C3", "C2,C1", "C3", "C3 2024-900001", "-10935"}},
+        // The window's header names the class its lines are computed under.
+        Road{"AClassWithoutARecord", kUnrecorded, kUnrecordedHosp, nullptr,
+             [](ArrangementRoad& t) { t.giveClass(kUnrecorded, QStringLiteral("SUBSIDIZED 3"), kUnrecordedHosp); },
+             {"", "BALANCE DUE 12,150.00", "12150", "C3", "", "C3", "C3 2024-900002", "-10935"}}),
+    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });

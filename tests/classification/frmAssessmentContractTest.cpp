@@ -185,6 +185,7 @@ TEST_F(AssessmentContract, SaveSendsItsValuesInOrderInsideOneTransaction)
                   " ('0000007B', '102')",
                   "execute QEL..sp_QEL_SaveQFS ('00100001', '0000007B', '2024-000123', 'D', '-210', 'E0101', 'ER-03')",
                   "execute DELETE FROM BILLING..tbBillOPDailyOut WHERE revenueid = 'QF' and refNum = ? and IdNum = ? "
+                  "and IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL) "
                   "('2024-000123', '0000007B')",
                   "commit"}));
     EXPECT_TRUE(trail.value(4).startsWith(QStringLiteral("execute QEL..sp_QEL_SavePatientData")));

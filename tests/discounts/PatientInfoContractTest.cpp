@@ -1,5 +1,6 @@
 // The unit's patient-information procedure on the embedded server: the
-// admission's own assessment record or nothing, in both of its forms.
+// admission with its own assessment record and its class in force, or
+// nothing, in both of its forms.
 #include "support/EmbeddedServer.h"
 
 #include "platform/db/Connection.h"
@@ -38,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST_F(PatientInfoTest, AnswersOnlyForAnAssessedAdmissionOrOutPatientVisit)
+TEST_F(PatientInfoTest, AnswersOnlyForAnAssessedOrClassifiedAdmissionOrOutPatientVisit)
 {
     struct Case {
         const char* name;
@@ -50,7 +51,10 @@ TEST_F(PatientInfoTest, AnswersOnlyForAnAssessedAdmissionOrOutPatientVisit)
          {"C1", "LIM, JOSE", "LIM, JOSE", "09000007", "2024-900007", "W205", "250701", "class name"}},
         {"the admission number with a blank after it", {"09000007", "250701 "},
          {"C1", "LIM, JOSE", "LIM, JOSE", "09000007", "2024-900007", "W205", "250701", "class name"}},
-        {"an admission without a record of its own", {"09000007", "250702"}, {}},
+        // The class the discount is computed under: the patient's, which holds.
+        {"an admission without a record of its own", {"09000007", "250702"},
+         {"C1", "LIM, JOSE", "LIM, JOSE", "09000007", "2024-900007", "W206", "250702", "class name"}},
+        {"an admission nobody knows", {"09000007", "250799"}, {}},
         {"the one-argument form: the out-patient record", {"09000007"},
          {"C2", "LIM, JOSE", "LIM, JOSE", "09000007", "2024-900007", "OPD", "0000707B", "class name"}},
         {"an unknown patient", {"09999999"}, {}},

@@ -464,7 +464,8 @@ TEST_F(ComputeDiscountTest, LargeTotalsAreGroupedAndToPayIgnoresMedicare)
     EXPECT_EQ(totals(w), (QStringList{"1,234,567.50", "1,000.00", "0.00", "1,234,567.50"}));
 }
 
-TEST_F(ComputeDiscountTest, AnAdmissionWithoutARecordIsShownFromTheFallbackWithoutRates)
+// The header names the class the lines are computed under: the patient's, which holds.
+TEST_F(ComputeDiscountTest, AnAdmissionWithoutARecordIsShownWithThePatientsClass)
 {
     // Another admission of the same patient, assessed only through the tool.
     exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, PatientClass) "
@@ -480,9 +481,9 @@ TEST_F(ComputeDiscountTest, AnAdmissionWithoutARecordIsShownFromTheFallbackWitho
     EXPECT_EQ(w.text("txtHospNum"), kHosp);
     EXPECT_EQ(w.text("txtRoomID"), QStringLiteral("W209"));
     EXPECT_EQ(w.text("txtIdNum"), QStringLiteral("250009"));
-    EXPECT_EQ(w.text("txtQELnum"), QString());
-    EXPECT_EQ(w.text("txtCode"), QString());
-    EXPECT_EQ(shown(w), (QStringList{"MD|DOCTORS' FEES|50|0|50", "LB|LABORATORY|200|0|0"}));
+    EXPECT_EQ(w.text("txtQELnum"), QStringLiteral("2024-900001"));
+    EXPECT_EQ(w.text("txtCode"), QStringLiteral("C1"));
+    EXPECT_EQ(shown(w), (QStringList{"MD|DOCTORS' FEES|50|0|50", "LB|LABORATORY|200|0|100"}));
 }
 
 TEST_F(ComputeDiscountTest, AFailingStepRollsTheWholeComputationBack)

@@ -235,11 +235,12 @@ TEST_F(ComputeNCTest, FundViewListsSponsorsAndADoubleClickShowsConsumedAndLeft)
     EXPECT_EQ(messages.last().prompt, QStringLiteral("No Transactions were made for this particular sponsor."));
 }
 
-// A patient nobody assessed still gets the sponsor list; an empty allocation
+// A patient nobody assessed or classified still gets the sponsor list; an empty allocation
 // and an empty transaction amount count 0, an unreadable one 0 with a word.
 TEST_F(ComputeNCTest, FundViewOfAnUnassessedPatientWithAnEmptyAllocation)
 {
     exec(QStringLiteral("DELETE FROM QEL..tbQELAssessmentReferral WHERE HospNum = ?"), {kHosp});
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELClassification = NULL WHERE HospNum = ?"), {kHosp});
     connection_.answer(QStringLiteral("sp_QEL_GetSponsor"),
                        rows({"AccountNum", "RefNum", "CompanyID", "Company", "Amount", "TransDate", "Validity", "UserID"},
                             {{"S001", "GL-1", "S001", "GOOD HEART FOUNDATION", QVariant(), "06/10/2024", "", "E0101"}}));

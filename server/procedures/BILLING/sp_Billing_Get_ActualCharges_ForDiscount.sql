@@ -1,9 +1,7 @@
 -- Starts a discount computation: the work table gets the actual charges of
 -- the stay's own bill per revenue code (payments and discounts left out), and
 -- the stay's keys, class and class rates are noted beside it. The class is
--- that of the stay's own latest record, else the patient's only while it
--- held on the stay's date (admission or visit); a class expired by today, as
--- the record window says, or before the stay gives none.
+-- the stay's class in force (QEL..vwQELStayClass).
 -- Modes: 3 the admission, 4 the admission with its matching visit @OPD, 7 a
 -- visit. The matching visit is billed on its own bill, so it adds no charge.
 -- @NewComputation is sent as 1; the work table is emptied either way.
@@ -19,32 +17,11 @@ WHERE B.IdNum = LTRIM(RTRIM(@IdNum)) AND @Mode IN (3, 4, 7)
   AND ISNULL(R.LGRP, 'C') <> 'D'
 GROUP BY B.RevenueID
 HAVING SUM(B.Amount) <> 0;
-WITH A AS (
-    SELECT IdNum, HospNum, AdmDate, 1 AS InPatient FROM PATIENT_DATA..tbPatient
-    WHERE @Mode IN (3, 4) AND IdNum = LTRIM(RTRIM(@IdNum))
-    UNION ALL
-    SELECT IdNum, HospNum, AdmDate, 0 FROM PATIENT_DATA..tbOutPatient
-    WHERE @Mode = 7 AND IdNum = LTRIM(RTRIM(@IdNum))
-),
-R AS (
-    SELECT X.IDNum, X.ClassCode FROM QEL..tbQELAssessmentReferral X JOIN A ON X.IDNum = A.IdNum
-    ORDER BY X.AssessDate DESC, X.ARRNum DESC
-    LIMIT 1
-),
-K AS (
-    SELECT A.IdNum, A.HospNum, A.InPatient, M.QELNum,
-           -- No class once the record window calls it expired (as of today).
-           CASE WHEN LTRIM(RTRIM(ISNULL(M.QELClassification, ''))) <> ''
-                 AND (ISNULL(M.QELDiscountExpiry, '') = ''
-                      OR substr(M.QELDiscountExpiry, 1, 10) >= substr(GETDATE(), 1, 10))
-                THEN ISNULL(NULLIF(LTRIM(RTRIM(ISNULL(R.ClassCode, ''))), ''),
-                            CASE WHEN ISNULL(M.QELDiscountExpiry, '') = ''
-                                   OR substr(M.QELDiscountExpiry, 1, 10) >= substr(A.AdmDate, 1, 10)
-                                 THEN M.QELClassification END)
-           END AS ClassCode
-    FROM A
-    LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum
-    LEFT JOIN R ON R.IDNum = A.IdNum
+WITH K AS (
+    SELECT V.IdNum, V.HospNum, V.InPatient, M.QELNum, V.ClassCode
+    FROM QEL..vwQELStayClass V
+    LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = V.HospNum
+    WHERE V.IdNum = LTRIM(RTRIM(@IdNum)) AND ((@Mode IN (3, 4) AND V.InPatient = 1) OR (@Mode = 7 AND V.InPatient = 0))
 )
 INSERT INTO BILLING..tbDummyDiscountAdmission (IdNum, OPDIdNum, HospNum, QELNum, InPatient, ClassCode, Room,
                                               Procedures, Supplies, Medicines)

@@ -1,10 +1,10 @@
 -- An admission's assessment-and-referral record: the patient, the admission,
 -- the latest record of the admission (else the patient's latest record) and
--- the admission's class: its own record's, else the patient's current class;
--- empty once the patient's class has expired (a class given without an
--- expiry, as the class editor gives it, has not). An admission without a
--- record of its own whose intake sheet recorded a class starts from the
--- sheet's class and expiry instead. No row when the admission is unknown.
+-- the admission's class in force (vwQELStayClass): empty once the patient's
+-- class has expired (a class given without an expiry, as the class editor
+-- gives it, has not). An admission without a class of its own (no record, no
+-- class edit) whose intake sheet recorded a class starts from the sheet's
+-- class and expiry instead. No row when the admission is unknown.
 -- PARAMETERS: @IDNum varchar(12)
 WITH A AS (
     SELECT IdNum, HospNum, RoomID, DoctorID FROM PATIENT_DATA..tbPatient WHERE IdNum = LTRIM(RTRIM(@IDNum))
@@ -22,6 +22,7 @@ S1 AS (
     FROM tbQELIntakeSheet S JOIN A1 ON S.HospNum = A1.HospNum AND S.IDNum = A1.IdNum
     WHERE ISNULL(LTRIM(RTRIM(S.Code)), '') <> ''
       AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral X WHERE X.HospNum = A1.HospNum AND X.IDNum = A1.IdNum)
+      AND (SELECT V.OwnClass FROM vwQELStayClass V WHERE V.IdNum = A1.IdNum) IS NULL
 ),
 -- The class the window starts from, with its expiry: the sheet's, else the master's.
 K AS (
@@ -37,10 +38,12 @@ SELECT M.LastName, M.FirstName, ISNULL(M.MiddleName, '') AS MiddleName, M.HospNu
        CASE WHEN D.DoctorID IS NULL THEN '' ELSE 'DR. ' || D.FirstName || ' ' || D.LastName END AS DoctorName,
        ISNULL(A1.RoomID, '') AS RoomID,
        M.QELDiscountValidity, K.Expiry AS QELDiscountExpiry,
-       CASE WHEN K.ClassCode <> ''
+       CASE WHEN K.FromSheet = 0
+            THEN ISNULL((SELECT V.ClassCode FROM vwQELStayClass V WHERE V.IdNum = A1.IdNum), '')
+            WHEN K.ClassCode <> ''
                  AND (ISNULL(K.Expiry, '') = ''
                       OR substr(K.Expiry, 1, 10) >= substr(GETDATE(), 1, 10))
-            THEN CASE WHEN K.FromSheet = 0 AND R.IDNum = A1.IdNum THEN ISNULL(R.ClassCode, '') ELSE K.ClassCode END
+            THEN K.ClassCode
             ELSE '' END AS Code,
        ISNULL(R.WorkerCode, '') AS QELW,
        CASE WHEN W.EmployeeCode IS NULL THEN ''

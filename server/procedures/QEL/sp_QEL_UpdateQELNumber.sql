@@ -1,7 +1,8 @@
 -- Gives the patient a new case number; the number replaced is logged. The
--- unit's discount lines ('QF') of the patient's stays are referenced by the
--- case number and take the new one, so that what looks them up by the
--- patient's number (the record's save) still finds them.
+-- unit's discount lines ('QF') of the patient's stays still in hospital are
+-- referenced by the case number and take the new one, so that what looks them
+-- up by the patient's number (the record's save) still finds them; a
+-- discharged stay's bill stays as it was settled.
 -- PARAMETERS: @HospNum varchar(8), @QELNum varchar(15)
 
 -- A number another patient owns is refused, with the owner's name, before
@@ -22,12 +23,12 @@ WHERE HospNum = LTRIM(RTRIM(@HospNum)) AND ISNULL(QELNum, '') <> LTRIM(RTRIM(@QE
 UPDATE BILLING..tbBillDailyBill
 SET RefNum = LTRIM(RTRIM(@QELNum))
 WHERE RevenueID = 'QF'
-  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)))
+  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)) AND DcrDate IS NULL)
   AND ISNULL(RefNum, '') = (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum)));
 UPDATE BILLING..tbBillOPDailyOut
 SET RefNum = LTRIM(RTRIM(@QELNum))
 WHERE RevenueID = 'QF'
-  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)))
+  AND IdNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE HospNum = LTRIM(RTRIM(@HospNum)) AND DcrDate IS NULL)
   AND ISNULL(RefNum, '') = (SELECT ISNULL(QELNum, '') FROM PATIENT_DATA..tbMaster WHERE HospNum = LTRIM(RTRIM(@HospNum)));
 UPDATE PATIENT_DATA..tbMaster
 SET QELNum = LTRIM(RTRIM(@QELNum))

@@ -1062,6 +1062,17 @@ struct EmbeddedConnection::Impl {
         probe(database, file);
     }
 
+    // Views of QEL that read other databases: SQLite keeps them only in a
+    // connection's temp schema, so each opening makes them.
+    void makeSpanningViews()
+    {
+        for (const tsql::Tokens& t : tsql::spanningViews().statements) {
+            const QString text = tsql::translateStatement(t).text;
+            if (sqlite3_exec(db(), text.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw sqliteError(text);
+        }
+    }
+
     bool columnExists(const QString& schema, const QString& table, const QString& column)
     {
         const QString text = QStringLiteral("SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE NOCASE");
@@ -1346,6 +1357,7 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::openFiles(const QString&
 
     try {
         d.bringSchemaUpToDate();
+        d.makeSpanningViews();
     } catch (const DbError& e) {
         throw openingError(e);
     }

@@ -1,5 +1,7 @@
 #include "TsqlRewriter.h"
 
+#include <QFile>
+
 #include <QSet>
 
 namespace tsql {
@@ -115,6 +117,14 @@ int numberMarkers(Tokens& t)
 
 bool sameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
+// The schema that holds an object named with its database.
+QString schemaOf(const QString& database, const QString& object)
+{
+    if (database == QLatin1String("QEL") && spanningViews().names.contains(object, Qt::CaseInsensitive))
+        return QStringLiteral("temp");
+    return sqliteSchema(database);
+}
+
 Tokens parametersCatalog(const QString& database)
 {
     return {word(QStringLiteral("qel_parameters")), symbol(QStringLiteral("(")),
@@ -179,7 +189,8 @@ void qualifiedNames(Tokens& t)
             else if (isFunction)
                 replacement = {t[parts.last()]};
             else
-                replacement = Tokens{word(sqliteSchema(database)), symbol(QStringLiteral("."))} + restTokens(2);
+                replacement = Tokens{word(schemaOf(database, names.last())), symbol(QStringLiteral("."))}
+                              + restTokens(2);
         } else if (!database.isEmpty() && isParameters(1)) {
             replace = true;
             replacement = parametersCatalog(database);
@@ -1178,6 +1189,35 @@ QString canonicalDatabase(const QString& name)
             return d;
     }
     return QString();
+}
+
+const SpanningViews& spanningViews()
+{
+    static const SpanningViews views = [] {
+        SpanningViews v;
+        QFile file(QStringLiteral(":/server/schema/views.sql"));
+        if (file.open(QIODevice::ReadOnly))
+            v.statements = splitStatements(tokenize(QString::fromUtf8(file.readAll())));
+        // The name after CREATE [TEMP] VIEW [IF NOT EXISTS].
+        for (const Tokens& t : std::as_const(v.statements)) {
+            QList<int> sig;
+            for (int k = 0; k < t.size(); ++k) {
+                if (t[k].significant())
+                    sig.append(k);
+            }
+            for (int k = 0; k + 1 < sig.size(); ++k) {
+                if (!t[sig[k]].isWord(QLatin1String("view")))
+                    continue;
+                int at = k + 1;
+                if (at + 3 < sig.size() && t[sig[at]].isWord(QLatin1String("if")))
+                    at += 3;
+                v.names.append(unquoteName(t[sig[at]]));
+                break;
+            }
+        }
+        return v;
+    }();
+    return views;
 }
 
 QString sqliteSchema(const QString& database)

@@ -47,6 +47,14 @@ QString unquoteName(const Token& token);
 const QStringList& databases();
 QString canonicalDatabase(const QString& name);  // "billing" -> "BILLING"; empty when unknown
 QString sqliteSchema(const QString& database);   // "QEL" -> "main", "BILLING" -> "BILLING"
+// Views of QEL that read other databases (server/schema/views.sql): SQLite
+// keeps such a view only in a connection's temp schema, so every connection
+// makes them and "QEL..name" of one of them becomes "temp.name".
+struct SpanningViews {
+    QList<Tokens> statements;
+    QStringList names;
+};
+const SpanningViews& spanningViews();
 
 // One argument of a procedure call written in statement text: either the
 // next client value ("?") or a literal.
