@@ -107,8 +107,8 @@ private:
 // and so on) and reports the median time of each and the median of the ratios
 // measured / baseline taken pair by pair: a load that drifts over the run
 // weighs on both alike. The same on the processor time of the process and
-// the programs it waited for (baseline_cpu_ms, measured_cpu_ms, cpu_ratio). Register with
-// ->UseManualTime()->Iterations(n). A task that returns a Span times itself,
+// the programs it waited for (baseline_cpu_ms, measured_cpu_ms, cpu_ratio).
+// Register with ->UseManualTime()->Iterations(n). A task that returns a Span times itself,
 // leaving its setup out.
 template <class Baseline, class Measured>
 void runPair(benchmark::State& state, Baseline&& baseline, Measured&& measured)

@@ -118,11 +118,13 @@ public:
         list()->Global_Load_PatientList();
     }
     // The search to the list painted with its rows.
-    Span searchPainted(benchmark::State& state, const char* option, const char* lastName)
+    Span searchPainted(benchmark::State& state, const char* option, const char* lastName, Span* filled = nullptr)
     {
         PaintWatch watch(list()->frame());
         const Stopwatch started;
         search(option, lastName);
+        if (filled)
+            *filled = started.elapsed();
         const Span taken = watch.settled(started);
         if (!watch.painted())
             state.SkipWithError("the list was not painted");
@@ -261,14 +263,34 @@ void runListWindowPair(benchmark::State& state, const Search& s, EmbeddedConnect
     const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
     const char* option = QByteArray(s.procedure).contains("InPatient") ? "0" : "2";
     int rows = 0;
-    runPair(state, [&] { benchmark::DoNotOptimize(db.open(search).recordCount()); },
-            [&] {
-                const Span taken = window.searchPainted(state, option, s.lastName);
-                rows = window.list()->lvwSearchPatient()->rowCount();
-                if (rows == 0)
-                    state.SkipWithError("the search listed nothing");
-                return taken;
-            });
+    // beside the user's wait, the search and fill alone (to the fill's
+    // return), against the same turn's procedure
+    std::vector<double> procedure, filled;
+    runPair(
+        state,
+        [&] {
+            const Stopwatch started;
+            benchmark::DoNotOptimize(db.open(search).recordCount());
+            const Span taken = started.elapsed();
+            procedure.push_back(taken.wall);
+            return taken;
+        },
+        [&] {
+            Span fill;
+            const Span taken = window.searchPainted(state, option, s.lastName, &fill);
+            filled.push_back(fill.wall);
+            rows = window.list()->lvwSearchPatient()->rowCount();
+            if (rows == 0)
+                state.SkipWithError("the search listed nothing");
+            return taken;
+        });
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(procedure.size(), filled.size()); ++i)
+        ratios.push_back(filled[i] / procedure[i]);
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["fill_ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    std::sort(filled.begin(), filled.end());
+    state.counters["fill_ms"] = filled.empty() ? 0 : filled[filled.size() / 2] * 1e3;
     state.counters["rows"] = rows;
 }
 

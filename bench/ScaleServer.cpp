@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -64,6 +65,11 @@ static std::unique_ptr<EmbeddedConnection> buildScaleServer(const DemoOptions& o
     }
     const QString folder = scaleFolder(options);
     const QString ready = QDir(folder).filePath(QStringLiteral("READY"));
+    // Two benchmark programs started together build it once: the second
+    // waits for the first and finds it ready.
+    QLockFile building(folder + QStringLiteral(".lock"));
+    building.setStaleLockTime(0);
+    building.lock();
     if (!QFile::exists(ready)) {
         QDir(folder).removeRecursively();
         auto c = EmbeddedConnection::create(folder);
