@@ -6,15 +6,18 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // A run that checks that every benchmark runs, not how fast
@@ -58,8 +61,10 @@ inline int readRows(sqlite3_stmt* st, int columns)
     return rows;
 }
 
-// Time taken: on the clock, and on the processor by this thread (what the
-// machine's load does not stretch, or much less).
+// Time taken: on the clock, and on the processor by every thread of this
+// process and every program it started and waited for (what the machine's
+// load does not stretch, or much less). A side that hands work to other
+// threads or programs is charged with it.
 struct Span {
     double wall = 0;  // seconds
     double cpu = 0;
@@ -71,20 +76,29 @@ public:
     void restart()
     {
         wall_ = std::chrono::steady_clock::now();
-        cpu_ = threadCpu();
+        cpu_ = processorTime();
     }
     Span elapsed() const
     {
-        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), threadCpu() - cpu_};
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(), processorTime() - cpu_};
+    }
+
+    // This process's threads and its children that have ended and been
+    // waited for.
+    static double processorTime()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        rusage children{};
+        getrusage(RUSAGE_CHILDREN, &children);
+        auto seconds = [](const timeval& tv) {
+            return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+        };
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9 + seconds(children.ru_utime)
+               + seconds(children.ru_stime);
     }
 
 private:
-    static double threadCpu()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    }
     std::chrono::steady_clock::time_point wall_;
     double cpu_ = 0;
 };
@@ -92,9 +106,9 @@ private:
 // Runs two variants of one task in turns (baseline first, then measured first,
 // and so on) and reports the median time of each and the median of the ratios
 // measured / baseline taken pair by pair: a load that drifts over the run
-// weighs on both alike. The same on the processor time of this thread
-// (baseline_cpu_ms, measured_cpu_ms, cpu_ratio). Register with
-// ->UseManualTime()->Iterations(n). A task that returns a Span times itself,
+// weighs on both alike. The same on the processor time of the process and
+// the programs it waited for (baseline_cpu_ms, measured_cpu_ms, cpu_ratio).
+// Register with ->UseManualTime()->Iterations(n). A task that returns a Span times itself,
 // leaving its setup out.
 template <class Baseline, class Measured>
 void runPair(benchmark::State& state, Baseline&& baseline, Measured&& measured)
@@ -165,25 +179,84 @@ inline void ensureApplication()
     new QGuiApplication(argc, argv);  // lives as long as the process
 }
 
-// A window as the user meets it: once shown, the events its showing posted
-// are handled until it has been painted (five seconds at most); whether it
-// was painted.
+// Watches the paints of one window, everything inside it included, from
+// its making on: a window found by its object name, so that one not yet
+// made when the watch starts (the main window a log-on opens) is seen too.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window->window()) { start(); }
+    explicit PaintWatch(QString windowName) : windowName_(std::move(windowName)) { start(); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // The time on `watch` when the user's wait ends: the window has painted
+    // since the watch began, and the last of its paints is followed by
+    // `settleMs` in which no event but the watch's own arrives (a layout or
+    // page that a posted event or a timer finishes paints again, and counts).
+    // Five seconds at most; painted() says whether it was painted at all.
+    Span settled(const Stopwatch& watch, int settleMs = 30)
+    {
+        QTimer wake;  // wakes the wait, which otherwise sleeps on the event loop
+        wake.setInterval(5);
+        wake_ = &wake;
+        wake.start();
+        Span end = watch.elapsed();
+        QElapsedTimer waited, quiet;
+        waited.start();
+        quiet.start();
+        // the paints seen before the wait (the action's own) end it too
+        bool paintedNow = paints_ > 0;
+        if (paintedNow)
+            end = watch.elapsed();
+        while (waited.elapsed() < 5000) {
+            const int paintsBefore = paints_;
+            const int eventsBefore = events_;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (paints_ != paintsBefore) {
+                end = watch.elapsed();
+                paintedNow = true;
+            }
+            if (events_ != eventsBefore)
+                quiet.restart();
+            else if (paintedNow && quiet.elapsed() >= settleMs)
+                break;
+        }
+        wake_ = nullptr;
+        return end;
+    }
+    bool painted() const { return paints_ > 0; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver == wake_)
+            return false;
+        ++events_;
+        if (event->type() == QEvent::Paint && receiver->isWidgetType() && inside(static_cast<QWidget*>(receiver)))
+            ++paints_;
+        return false;
+    }
+
+private:
+    void start() { QCoreApplication::instance()->installEventFilter(this); }
+    bool inside(QWidget* w) const
+    {
+        QWidget* top = w->window();
+        return window_ ? top == window_ : top->objectName() == windowName_;
+    }
+
+    QWidget* window_ = nullptr;
+    QString windowName_;
+    QObject* wake_ = nullptr;
+    int paints_ = 0;
+    int events_ = 0;
+};
+
+// A window as the user meets it: shown, then painted and settled (see
+// PaintWatch::settled); whether it was painted.
 inline bool waitPainted(QWidget* window)
 {
-    class PaintSeen : public QObject {
-    public:
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            seen = seen || event->type() == QEvent::Paint;
-            return false;
-        }
-    } paint;
-    window->installEventFilter(&paint);
-    QElapsedTimer waited;
-    waited.start();
-    while (!paint.seen && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    window->removeEventFilter(&paint);
-    return paint.seen;
+    PaintWatch watch(window);
+    window->show();
+    watch.settled(Stopwatch());
+    return watch.painted();
 }

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -161,38 +162,23 @@ void answerEverything(frmAssesmentTool* tool)
     }
 }
 
-// The rows the save-all writes, with prepared statements and nothing else:
-// per page a delete and an insert, then all sixteen grid rows, five times over.
+// The child pages' rows read with prepared statements and nothing else,
+// and what the save-all stored in them.
 class BareRows {
 public:
     explicit BareRows(sqlite3* db) : db_(db)
     {
-        QString columns = QStringLiteral("Hospnum, IdNum, TabNumber, cmbATChildTab, chkATChildTab");
-        QString markers = QStringLiteral("?, ?, ?, ?, ?");
-        for (int n = 0; n < 44; ++n) {
-            columns += QStringLiteral(", txtATChildAns%1").arg(n);
-            markers += QStringLiteral(", ?");
-        }
-        prepare(&deletePage_, "DELETE FROM tbQELChild_AT_CSData_Tab WHERE Hospnum = ? AND IdNum = ? AND TabNumber = ?");
-        prepare(&insertPage_, QStringLiteral("INSERT INTO tbQELChild_AT_CSData_Tab (%1) VALUES (%2)").arg(columns, markers).toUtf8());
-        prepare(&insertGrid_, "INSERT INTO tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, "
-                              "Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        prepare(&trimGrid_, "DELETE FROM tbQELChild_AT_CSData_Grid WHERE Hospnum = ?1 AND IdNum = ?2 AND GridNumber = ?3 "
-                            "AND RowID NOT IN (SELECT RowID FROM tbQELChild_AT_CSData_Grid WHERE Hospnum = ?1 AND "
-                            "IdNum = ?2 AND GridNumber = ?3 ORDER BY RowID DESC LIMIT ?4)");
         prepare(&readPage_, "SELECT * FROM tbQELChild_AT_CSData_Tab WHERE Hospnum = ? AND IdNum = ? AND TabNumber = ?");
         prepare(&readGrid_, "SELECT Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11, RowTag "
                             "FROM tbQELChild_AT_CSData_Grid WHERE Hospnum = ? AND IdNum = ? AND GridNumber = ? ORDER BY RowID");
     }
     ~BareRows()
     {
-        for (sqlite3_stmt* st : {deletePage_, insertPage_, insertGrid_, trimGrid_, readPage_, readGrid_})
+        for (sqlite3_stmt* st : {readPage_, readGrid_})
             sqlite3_finalize(st);
     }
 
-    // Keeps the rows the tool's Save wrote, as the bytes the engine stores:
-    // the bare save writes the same values, made before it is timed.
+    // Keeps the rows the tool's Save wrote, as the bytes the engine stores.
     void capture()
     {
         QString answers = QStringLiteral("cmbATChildTab, chkATChildTab");
@@ -231,34 +217,6 @@ public:
                 return false;
         }
         return true;
-    }
-
-    void save()
-    {
-        exec(db_, "BEGIN");
-        for (int k = 0; k < kPages; ++k) {
-            bindKeys(deletePage_);
-            sqlite3_bind_int(deletePage_, 3, page(k).tabNumber);
-            step(deletePage_);
-            bindKeys(insertPage_);
-            sqlite3_bind_int(insertPage_, 3, page(k).tabNumber);
-            bindRow(insertPage_, 4, pages_[size_t(k)], 0);
-            step(insertPage_);
-            for (int g = 0; g < kGrids; ++g) {
-                const Values& rows = grids_[size_t(g)];
-                for (size_t at = 0; at < rows.size(); at += 1 + kGridColumns) {
-                    bindKeys(insertGrid_);
-                    sqlite3_bind_int(insertGrid_, 3, g);
-                    bindRow(insertGrid_, 4, rows, at);
-                    step(insertGrid_);
-                    bindKeys(trimGrid_);
-                    sqlite3_bind_int(trimGrid_, 3, g);
-                    sqlite3_bind_int(trimGrid_, 4, gridRows(g));
-                    step(trimGrid_);
-                }
-            }
-        }
-        exec(db_, "COMMIT");
     }
 
     int load()
@@ -302,44 +260,81 @@ private:
         sqlite3_reset(st);
         return values;
     }
-    // Binds one row's values to the markers from `index` on.
-    static void bindRow(sqlite3_stmt* st, int index, const Values& values, size_t at)
-    {
-        const int count = sqlite3_bind_parameter_count(st) - index + 1;
-        for (int i = 0; i < count; ++i) {
-            const std::optional<QByteArray>& v = values[at + size_t(i)];
-            if (v)
-                sqlite3_bind_text(st, index + i, v->constData(), int(v->size()), SQLITE_STATIC);
-            else
-                sqlite3_bind_null(st, index + i);
-        }
-    }
     void bindKeys(sqlite3_stmt* st)
     {
         sqlite3_bind_text(st, 1, hosp_.constData(), int(hosp_.size()), SQLITE_STATIC);
         sqlite3_bind_text(st, 2, adm_.constData(), int(adm_.size()), SQLITE_STATIC);
     }
-    void step(sqlite3_stmt* st)
-    {
-        if (sqlite3_step(st) != SQLITE_DONE)
-            throw DbError(sqlite3_errcode(db_), QStringLiteral("bench"), QString::fromUtf8(sqlite3_errmsg(db_)));
-        sqlite3_reset(st);
-    }
-
     sqlite3* db_;
     const QByteArray hosp_ = kHosp.toUtf8();
     const QByteArray adm_ = kAdm.toUtf8();
     std::vector<Values> pages_;
     std::vector<Values> grids_;
-    sqlite3_stmt* deletePage_ = nullptr;
-    sqlite3_stmt* insertPage_ = nullptr;
-    sqlite3_stmt* insertGrid_ = nullptr;
-    sqlite3_stmt* trimGrid_ = nullptr;
     sqlite3_stmt* readPage_ = nullptr;
     sqlite3_stmt* readGrid_ = nullptr;
 };
 
-// "Save" of a fully answered child tool: five pages, 80 grid calls, one transaction.
+// Every statement that changes the database in one run of `action`, as the
+// engine ran it (its values written in), each prepared once: run again in
+// order, they write what the action wrote, and nothing else.
+class RecordedWrites {
+public:
+    RecordedWrites(sqlite3* db, const std::function<void()>& action) : db_(db)
+    {
+        std::vector<QByteArray> texts;
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &RecordedWrites::seen, &texts);
+        action();
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        for (const QByteArray& text : texts) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+                throw DbError(sqlite3_errcode(db_), QStringLiteral("bench"), QString::fromUtf8(sqlite3_errmsg(db_)));
+            statements_.push_back(st);
+        }
+    }
+    ~RecordedWrites()
+    {
+        for (sqlite3_stmt* st : statements_)
+            sqlite3_finalize(st);
+    }
+    size_t size() const { return statements_.size(); }
+
+    void run()
+    {
+        exec(db_, "BEGIN");
+        for (sqlite3_stmt* st : statements_) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+            }
+            if (sqlite3_reset(st) != SQLITE_OK)
+                throw DbError(sqlite3_errcode(db_), QStringLiteral("bench"), QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+        exec(db_, "COMMIT");
+    }
+
+private:
+    // A statement begins: kept when it writes. A trigger's statements run
+    // again with the statement that fires them; the transaction is the
+    // replay's own.
+    static int seen(unsigned, void* context, void* statement, void* text)
+    {
+        auto* st = static_cast<sqlite3_stmt*>(statement);
+        const QByteArray head = QByteArray(static_cast<const char*>(text)).trimmed().left(12).toUpper();
+        if (sqlite3_stmt_readonly(st) || head.startsWith("-- TRIGGER") || head.startsWith("BEGIN"))
+            return 0;
+        char* expanded = sqlite3_expanded_sql(st);
+        if (expanded)
+            static_cast<std::vector<QByteArray>*>(context)->emplace_back(expanded);
+        sqlite3_free(expanded);
+        return 0;
+    }
+
+    sqlite3* db_;
+    std::vector<sqlite3_stmt*> statements_;
+};
+
+// "Save" of a fully answered child tool (every tab's rows, the five child
+// pages and 80 grid calls, one transaction) beside bare SQLite running the
+// very statements that changed the database in one such Save.
 void Pair_ChildToolSave(benchmark::State& state)
 {
     ChildServer server;
@@ -355,7 +350,10 @@ void Pair_ChildToolSave(benchmark::State& state)
         tool->unload();
         return;
     }
-    runPair(state, [&] { bare.save(); }, [&] { save->click(); });
+    // the Save as every later one runs, the record there already
+    RecordedWrites writes(server.handle(), [&] { save->click(); });
+    runPair(state, [&] { writes.run(); }, [&] { save->click(); });
+    state.counters["statements"] = double(writes.size());
     tool->unload();
 }
 BENCHMARK(Pair_ChildToolSave)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);

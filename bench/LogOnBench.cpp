@@ -66,10 +66,10 @@ void Pair_LogOn(benchmark::State& state)
             pressed.restart();
             dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
+        PaintWatch mainWindow(QStringLiteral("mdiQEL"));
         const bool shown = Main();
-        QApplication::processEvents();  // the main window and its list painted
-        const Span taken = pressed.elapsed();
-        if (!shown)
+        const Span taken = mainWindow.settled(pressed);  // the main window and its list painted
+        if (!shown || !mainWindow.painted())
             state.SkipWithError("the main window did not open");
         rows = forms().get<frmListPatient>()->lvwSearchPatient()->rowCount();
         forms().get<mdiQEL>()->unload();

@@ -117,6 +117,19 @@ public:
         list()->txtLastname()->setText(QString::fromLatin1(lastName));
         list()->Global_Load_PatientList();
     }
+    // The search to the list painted with its rows.
+    Span searchPainted(benchmark::State& state, const char* option, const char* lastName, Span* filled = nullptr)
+    {
+        PaintWatch watch(list()->frame());
+        const Stopwatch started;
+        search(option, lastName);
+        if (filled)
+            *filled = started.elapsed();
+        const Span taken = watch.settled(started);
+        if (!watch.painted())
+            state.SkipWithError("the list was not painted");
+        return taken;
+    }
 
 private:
     Forms registry_;
@@ -244,34 +257,64 @@ BENCHMARK(Pair_ListProcedure)->UseManualTime()->Iterations(21)->Unit(benchmark::
 
 // The whole search in the list window (procedure, fill, first row picked)
 // beside the procedure alone.
-void runListWindowPair(benchmark::State& state, const Search& s)
+void runListWindowPair(benchmark::State& state, const Search& s, EmbeddedConnection& db)
 {
-    EmbeddedConnection& db = scaleServer();
     ListWindow window(borrowed(db));
     const Sql search = call(QString::fromLatin1(s.procedure), {QString(), QString::fromLatin1(s.lastName), QString()});
     const char* option = QByteArray(s.procedure).contains("InPatient") ? "0" : "2";
     int rows = 0;
-    runPair(state, [&] { benchmark::DoNotOptimize(db.open(search).recordCount()); },
-            [&] {
-                window.search(option, s.lastName);
-                rows = window.list()->lvwSearchPatient()->rowCount();
-            });
+    // beside the user's wait, the search and fill alone (to the fill's
+    // return), against the same turn's procedure
+    std::vector<double> procedure, filled;
+    runPair(
+        state,
+        [&] {
+            const Stopwatch started;
+            benchmark::DoNotOptimize(db.open(search).recordCount());
+            const Span taken = started.elapsed();
+            procedure.push_back(taken.wall);
+            return taken;
+        },
+        [&] {
+            Span fill;
+            const Span taken = window.searchPainted(state, option, s.lastName, &fill);
+            filled.push_back(fill.wall);
+            rows = window.list()->lvwSearchPatient()->rowCount();
+            if (rows == 0)
+                state.SkipWithError("the search listed nothing");
+            return taken;
+        });
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(procedure.size(), filled.size()); ++i)
+        ratios.push_back(filled[i] / procedure[i]);
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["fill_ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    std::sort(filled.begin(), filled.end());
+    state.counters["fill_ms"] = filled.empty() ? 0 : filled[filled.size() / 2] * 1e3;
     state.counters["rows"] = rows;
 }
 
 // "SANTOS", all services: about 19,000 stays.
 void Pair_ListWindow(benchmark::State& state)
 {
-    runListWindowPair(state, kSearches[2]);
+    runListWindowPair(state, kSearches[2], scaleServer());
 }
 BENCHMARK(Pair_ListWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // A small search, the in-patients "TAGL": about 800 admissions.
 void Pair_ListWindowSmall(benchmark::State& state)
 {
-    runListWindowPair(state, kSearches[0]);
+    runListWindowPair(state, kSearches[0], scaleServer());
 }
 BENCHMARK(Pair_ListWindowSmall)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+
+// The same search in a smaller hospital's database (50,000 patients): about
+// 180 admissions, where what the window adds to any search weighs most.
+void Pair_ListWindowSmallHospital(benchmark::State& state)
+{
+    runListWindowPair(state, kSearches[0], scaleServer(50000));
+}
+BENCHMARK(Pair_ListWindowSmallHospital)->UseManualTime()->Iterations(41)->Unit(benchmark::kMillisecond);
 
 // 40,000 rows filled in chunks of 500 (the window painting every 50 ms, as
 // the list window lets it) into a list sorted by a column whose texts come in
@@ -308,9 +351,18 @@ void Pair_SortedFill(benchmark::State& state)
             }
         }
         view.selectRow(0);
-        QApplication::processEvents();
     };
-    runPair(state, [&] { fill(false); }, [&] { fill(true); });
+    // each side ends with the view painted
+    auto painted = [&](bool sorted) {
+        PaintWatch watch(&view);
+        const Stopwatch started;
+        fill(sorted);
+        const Span taken = watch.settled(started);
+        if (!watch.painted())
+            state.SkipWithError("the view was not painted");
+        return taken;
+    };
+    runPair(state, [&] { return painted(false); }, [&] { return painted(true); });
     state.counters["rows"] = view.rowCount();
 }
 BENCHMARK(Pair_SortedFill)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
@@ -332,7 +384,7 @@ void Pair_SortedWindowFill(benchmark::State& state)
     auto fill = [&](bool sorted) {
         list->setSortKey(3);
         list->setSorted(sorted);
-        window.search("2", "X");
+        return window.searchPainted(state, "2", "X");
     };
     runPair(state, [&] { fill(false); }, [&] { fill(true); });
     state.counters["rows"] = list->rowCount();

@@ -125,6 +125,7 @@ void Pair_ListOfAssessmentsFirstPage(benchmark::State& state)
     Forms registry;
     int pages = 0;
     auto firstPage = [&]() -> Span {
+        PaintWatch viewer(QStringLiteral("frmReportViewer"));
         const Stopwatch start;
         Span shown;
         QTimer closer;
@@ -133,8 +134,9 @@ void Pair_ListOfAssessmentsFirstPage(benchmark::State& state)
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer")) {
                     closer.stop();
-                    QApplication::processEvents();  // page 1 painted
-                    shown = start.elapsed();
+                    shown = viewer.settled(start);  // page 1 laid out and painted
+                    if (!viewer.painted())
+                        state.SkipWithError("the viewer was not painted");
                     pages = gReport ? gReport->pageCount() : 0;
                     w->close();
                     return;

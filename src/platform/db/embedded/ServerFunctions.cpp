@@ -734,10 +734,15 @@ sqlite3_module parametersModule()
 
 namespace embedded {
 
+// The server reads its clock once a statement: every row of one statement
+// sees the same GETDATE(). Marked deterministic, the call without arguments
+// is a constant the engine works out once each time the statement runs.
+constexpr int kOncePerStatement = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+
 void setServerClock(sqlite3* db, const std::optional<QDateTime>& fixed)
 {
     void* at = fixed ? new QDateTime(*fixed) : nullptr;
-    sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, at, getdateFunction, nullptr, nullptr,
+    sqlite3_create_function_v2(db, "getdate", 0, kOncePerStatement, at, getdateFunction, nullptr, nullptr,
                                [](void* p) { delete static_cast<QDateTime*>(p); });
 }
 
@@ -746,7 +751,7 @@ void registerServerFunctions(sqlite3* db)
     // takes the place of SQLite's own NOCASE
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareText, nullptr);
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "getdate", 0, kOncePerStatement, nullptr, getdateFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "compute_age", 2, det, nullptr, computeAgeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "fn_getchiefcomplaint", 1, SQLITE_UTF8, nullptr, chiefComplaintFunction, nullptr,
                                nullptr, nullptr);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "../NestingCases.h"
 
 #include <sqlite3.h>
@@ -99,6 +101,14 @@ TEST_F(EmbeddedConnectionTest, ServerFunctionsGiveTheServersAnswers)
     const QDateTime now = scalar(db(), s("select getdate() as Now")).toDateTime();
     EXPECT_TRUE(now.isValid());
     EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 600);
+    // one reading of the clock for every row of a statement, however long it runs
+    EXPECT_EQ(scalar(db(), s("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) "
+                             "select count(distinct d) from (select getdate() as d from n)"))
+                  .toInt(),
+              1);
+    // and a new reading when it runs again
+    QThread::msleep(5);
+    EXPECT_NE(scalar(db(), s("select getdate() as Now")).toDateTime(), now);
     EXPECT_TRUE(errorOf([&] { db().open(sql(s("select cast('31/31/2024' as datetime)"))); })
                     .contains(s("Conversion failed")));
 }
