@@ -85,8 +85,6 @@ void frmSOABreakDown::setupUi(QWidget* window)
     setCaption(QStringLiteral("Statement of Account"));
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(twips(14000), twips(8400));
-    // Escape belongs to the grid editor here, which keeps what was typed.
-    setEscapeCloses(false);
 
     auto* layout = new QVBoxLayout(window);
     auto frame = [&](const QString& name, const QString& caption, const QString& gridName, int stretch) {

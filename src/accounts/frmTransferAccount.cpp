@@ -101,7 +101,6 @@ void frmTransferAccount::setupUi(QWidget* window)
 {
     setCaption(QStringLiteral(" "));
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setEscapeCloses(false);
 
     auto* heading = named<QLabel>(QStringLiteral("lblHeading"), QStringLiteral("Multiple Company"));
     QFont headingFont = heading->font();

@@ -71,7 +71,6 @@ void frmAssesmentTool::setupUi(QWidget* window)
     setCaption(kDesignCaption);
     // No control box: the tool closes only through its own buttons.
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setEscapeCloses(false);
     window->resize(Twips::toPixels(19200), Twips::toPixels(11000));
 
     auto* tabs = named<QTabWidget>(QStringLiteral("tabATMainTab"));

@@ -41,6 +41,8 @@ const char* const kPastAssessments =
 void frmViewPastAssesment::setupUi(QWidget* window)
 {
     setCaption(QStringLiteral("View Past Assesment"));
+    // A picker: Escape closes it, nothing typed is lost.
+    setEscapeCloses(true);
     window->resize(Twips::toPixels(14955), Twips::toPixels(3585));
 
     auto* fraList = named<QWidget>(QStringLiteral("fraList"));

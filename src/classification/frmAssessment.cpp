@@ -273,8 +273,6 @@ void frmAssessment::setupUi(QWidget* window)
     on(btnPrevious, &QPushButton::clicked, this, &frmAssessment::btnPrevious_Click);
     on(btnSavePrint, &QPushButton::clicked, this, &frmAssessment::btnSavePrint_Click);
     on(btnClose, &QPushButton::clicked, this, &frmAssessment::btnClose_Click);
-    // No cancel button: Escape leaves the form open, with what was typed.
-    setEscapeCloses(false);
 }
 
 // ---- loading ---------------------------------------------------------------------------

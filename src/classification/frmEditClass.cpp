@@ -165,8 +165,7 @@ void frmEditClass::setupUi(QWidget* window)
     onEvent<QKeyEvent>(grid, QEvent::KeyPress, this, &frmEditClass::grdClassHistory_KeyDown);
     onEvent<QKeyEvent>(window, QEvent::KeyPress, this, &frmEditClass::Form_KeyDown);
     on(mnuDelete, &QAction::triggered, this, &frmEditClass::mnuDelete_Click);
-    // No Enter handling; Escape closes the window as its close box does,
-    // without saving.
+    // No Enter handling.
 }
 
 void frmEditClass::Form_Load()

@@ -28,6 +28,8 @@ FlexGrid* frmReprintARR::GridAssessment() { return control<FlexGrid>(QStringLite
 void frmReprintARR::setupUi(QWidget* window)
 {
     setCaption(QStringLiteral("Quelcare "));
+    // A picker: Escape closes it, nothing typed is lost.
+    setEscapeCloses(true);
     auto* heading = new QLabel(QStringLiteral("Reprint Assessment and Referral "));
     QFont f = heading->font();
     f.setPointSize(13);

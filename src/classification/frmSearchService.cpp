@@ -133,8 +133,6 @@ void CataloguePicker::setupUi(QWidget* window)
         on(list, &QListWidget::itemDoubleClicked, this, &CataloguePicker::list_Remove);
     on(cmdOK, &QPushButton::clicked, this, &CataloguePicker::cmdOK_Click);
     on(cmdCancel, &QPushButton::clicked, this, &CataloguePicker::cmdCancel_Click);
-    // No cancel button: Escape closes nothing (the close box does).
-    setEscapeCloses(false);
 }
 
 void CataloguePicker::Form_Load()

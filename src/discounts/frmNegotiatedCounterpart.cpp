@@ -17,6 +17,8 @@
 void frmNegotiatedCounterpart::setupUi(QWidget* window)
 {
     setCaption(QStringLiteral("Fund Allocation Entry"));
+    // A viewer: Escape closes it.
+    setEscapeCloses(true);
     window->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint);
 

@@ -18,6 +18,8 @@
 void frmViewPatientFund::setupUi(QWidget* window)
 {
     setCaption(QStringLiteral("Quelcare"));
+    // A viewer: Escape closes it.
+    setEscapeCloses(true);
     window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* title = new QLabel(QStringLiteral("View Patient Fund Allocation"));

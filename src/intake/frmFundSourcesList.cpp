@@ -40,6 +40,8 @@ QString trueOrFalse(const QString& value)
 void frmFundSourcesList::setupUi(QWidget* window)
 {
     setCaption(QStringLiteral("List of Fund Sources"));
+    // Escape closes the picker, never the editor with a name being typed.
+    setEscapeCloses(true);
     window->resize(twips(7485), twips(5100));
     QPalette p = window->palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -282,6 +284,7 @@ void frmFundSourcesList::ShowFundSourcePanel(bool closeOrClear)
         SearchAllFundSources(QString());
         picker->setVisible(false);
         editor->setVisible(true);
+        setEscapeCloses(false);
         return;
     }
     if (cmdButton(5)->text() == QLatin1String("Clear")) {
@@ -291,4 +294,5 @@ void frmFundSourcesList::ShowFundSourcePanel(bool closeOrClear)
     }
     editor->setVisible(false);
     picker->setVisible(true);
+    setEscapeCloses(true);
 }

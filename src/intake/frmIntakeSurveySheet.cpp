@@ -183,7 +183,6 @@ void frmIntakeSurveySheet::setupUi(QWidget* window)
     setCaption(QStringLiteral("Quelcares"));
     // No control box: Close is the only way out, so the list always searches again.
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setEscapeCloses(false);
     window->resize(Twips::toPixels(13110), Twips::toPixels(10980));
 
     auto* banner = new QLabel(QStringLiteral("Unified Intake Sheet Entry"));

@@ -97,6 +97,8 @@ QWidget* frmReportViewer::createWindow()
 
 void frmReportViewer::setupUi(QWidget* window)
 {
+    // A viewer: Escape closes it.
+    setEscapeCloses(true);
     auto* cmdFirst = toolButton(QStringLiteral("cmdFirst"), QStringLiteral("First"),
                                 QStyle::SP_MediaSkipBackward, QStringLiteral("First page"));
     auto* cmdPrevious = toolButton(QStringLiteral("cmdPrevious"), QStringLiteral("Previous"),

@@ -71,10 +71,8 @@ void ReportDateDialog::buildUi(QWidget* window, const QString& caption, QLayout*
 
     on(cmdEnter, &QPushButton::clicked, this, &ReportDateDialog::cmdEnter_Click);
     on(cmdClose, &QPushButton::clicked, this, &ReportDateDialog::cmdClose_Click);
-    // Enter in a date box confirms the dates as the Enter button does;
-    // Escape does nothing.
+    // Enter in a date box confirms the dates as the Enter button does.
     setDefaultButton(cmdEnter);
-    setEscapeCloses(false);
 }
 
 void ReportDateDialog::Form_Load()

@@ -67,6 +67,7 @@ void frmDeletePassword::setupUi(QWidget* window)
     onEvent<QFocusEvent>(txtPassword, QEvent::FocusIn, this, &frmDeletePassword::txtPassword_GotFocus);
     // Enter anywhere (the box too) presses it; Escape closes the dialog.
     setDefaultButton(cmdEnter);
+    setEscapeCloses(true);
 }
 
 void frmDeletePassword::Form_Load()

@@ -104,8 +104,6 @@ void frmEmployeeListing::setupUi(QWidget* window)
     on(grid, &FlexGrid::rowDoubleClicked, this, &frmEmployeeListing::GridListWorkers_DblClick);
     on(cmdSelect, &QPushButton::clicked, this, &frmEmployeeListing::cmdSelect_Click);
     on(cmdClose, &QPushButton::clicked, this, &frmEmployeeListing::cmdClose_Click);
-    // The window has no cancel button: Escape closes nothing.
-    setEscapeCloses(false);
 }
 
 void frmEmployeeListing::Form_Load()

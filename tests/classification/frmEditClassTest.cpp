@@ -667,9 +667,9 @@ TEST_F(EditClassRoad, TheLastEntryIsDeletedAfterThePassword)
     editor()->unload();
 }
 
-// Escape leaves the window as its close box does: nothing is written, no
-// history row is added, from whichever control the user stands on.
-TEST_F(EditClassRoad, EscapeClosesWithoutSaving)
+// Escape leaves the window open with what was chosen and typed, from whichever
+// control the user stands on: nothing is written, no history row is added.
+TEST_F(EditClassRoad, EscapeLeavesTheWindowOpenAndWritesNothing)
 {
     Recordset rs = db().open(sql(QStringLiteral(
         "SELECT P.HospNum, P.IdNum FROM PATIENT_DATA..tbPatient P WHERE P.PatientClass = 'P' ORDER BY P.IdNum")));
@@ -692,12 +692,17 @@ TEST_F(EditClassRoad, EscapeClosesWithoutSaving)
                 w.typeKeys("SUB");
             w.press(Qt::Key_Escape);
             closed = !editor()->isLoaded();
-            if (!closed)
+            if (!closed) {
+                if (QLatin1String(control) == QLatin1String("cmbClassification")) {
+                    EXPECT_TRUE(w.isChecked("optClass(1)"));
+                    EXPECT_TRUE(w.text("cmbClassification").startsWith("SUB")) << w.text("cmbClassification").toStdString();
+                }
                 editor()->unload();
+            }
         });
         choosePatient(hosp, id);
         editor()->showModal();
-        EXPECT_TRUE(closed) << "Escape left the window open";
+        EXPECT_FALSE(closed) << "Escape closed the window";
     }
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(historyOf(id), before);

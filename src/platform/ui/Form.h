@@ -54,9 +54,11 @@ class QPushButton;
 // which loads the window first as touching a control does. Handlers go through
 // the guard (on, onEvent), so a failing handler shows the standard notice.
 //
-// Closing a window by its close box, by Escape or by unload() runs the same
-// road: Form_QueryUnload, the windows inside it (MDI children), Form_Unload
-// (either may cancel), then the controls are destroyed. Its widgets are
+// Escape closes only a window that declares it (a viewer or a picker, where
+// nothing typed is lost) or presses its cancel button; every other window keeps
+// what was typed and stays open. Closing a window by its close box, by Escape
+// or by unload() runs the same road: Form_QueryUnload, the windows inside it
+// (MDI children), Form_Unload (either may cancel), then the controls are destroyed. Its widgets are
 // deleted once control returns to the event loop, and they send no signal
 // after unloading, so a handler may unload its own window.
 class Form : public QObject {
@@ -134,8 +136,8 @@ protected:
     // control takes Enter itself). Without one Enter clicks nothing but a
     // focused button; Qt's habit of making the first button the default is off.
     void setDefaultButton(QPushButton* button);
-    // Escape clicks this button. Without one, Escape closes the window as its
-    // close box does, unless setEscapeCloses(false).
+    // Escape clicks this button. Without one, Escape does nothing unless
+    // setEscapeCloses(true): then it closes the window as its close box does.
     void setCancelButton(QAbstractButton* button);
     void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
@@ -169,7 +171,7 @@ private:
     QString caption_;
     mutable QString name_;
     QEventLoop* modalLoop_ = nullptr;
-    bool escapeCloses_ = true;
+    bool escapeCloses_ = false;
     bool unloading_ = false;
 };
 

@@ -25,6 +25,7 @@ public:
     QString Code;
     bool CancelUnload = false;
     bool WithDefaultButton = false;
+    bool EscapeCloses = true;
     int loads = 0;
     int unloads = 0;
     int activations = 0;
@@ -45,6 +46,8 @@ protected:
         on(cmdCancel, &QPushButton::clicked, this, &frmProbe::cmdCancel_Click);
         if (WithDefaultButton)
             setDefaultButton(cmdOK);
+        if (EscapeCloses)
+            setEscapeCloses(true);
     }
     void Form_Load() override
     {
@@ -222,6 +225,29 @@ TEST_F(FormTest, PropertiesOutliveUnloadingAndControlsComeBackFresh)
     EXPECT_EQ(second->text(), "fresh");
     EXPECT_EQ(f->loads, 2);
     EXPECT_EQ(forms().get<frmProbe>(), f) << "one object for the whole run";
+}
+
+// A window that does not say Escape closes it keeps what was typed and runs
+// no part of the unload road.
+TEST_F(FormTest, EscapeClosesOnlyAWindowThatSaysSo)
+{
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes ? "Escape closes it" : "no word on Escape");
+        Forms scope;
+        auto* f = forms().get<frmProbe>();
+        f->EscapeCloses = closes;
+        f->show();
+        WindowDriver w(f->window());
+        w.type("txtCode", "typed");
+        w.escape();
+        EXPECT_EQ(f->isLoaded(), !closes);
+        EXPECT_EQ(f->queryModes, closes ? QList<Form::UnloadMode>{Form::FormControlMenu} : QList<Form::UnloadMode>{});
+        if (!closes) {
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(w.text("txtCode"), "typed");
+            f->unload();
+        }
+    }
 }
 
 TEST_F(FormTest, EveryWayOfClosingRunsTheUnloadRoadAndMayBeCancelled)
