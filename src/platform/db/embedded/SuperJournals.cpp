@@ -111,9 +111,11 @@ QString namedIn(const QString& journal)
         return QString();
     QString named;
     struct stat st {};
+    unsigned char first = 0;
     unsigned char tail[16];
-    if (::fstat(fd, &st) == 0 && st.st_size >= 16 && ::pread(fd, tail, 16, st.st_size - 16) == 16
-        && std::memcmp(tail + 8, magic, 8) == 0) {
+    // a journal whose header was never finished (its first byte 0) is never played back
+    if (::fstat(fd, &st) == 0 && st.st_size >= 16 && ::pread(fd, &first, 1, 0) == 1 && first != 0
+        && ::pread(fd, tail, 16, st.st_size - 16) == 16 && std::memcmp(tail + 8, magic, 8) == 0) {
         const quint32 length = quint32(tail[0]) << 24 | quint32(tail[1]) << 16 | quint32(tail[2]) << 8 | tail[3];
         const quint32 sum = quint32(tail[4]) << 24 | quint32(tail[5]) << 16 | quint32(tail[6]) << 8 | tail[7];
         if (length > 0 && length < 4096 && off_t(length) <= st.st_size - 16) {

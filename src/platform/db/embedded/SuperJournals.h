@@ -16,7 +16,9 @@ namespace superjournals {
 const char* vfsName();
 
 // The super-journal a file's journal names (its name as SQLite wrote it, a
-// full path), or an empty text when it names none or cannot be read.
+// full path), or an empty text when it names none, cannot be read, or is no
+// journal SQLite plays back (its header never finished: the save it began
+// had changed nothing in the file).
 QString namedIn(const QString& journal);
 
 } // namespace superjournals
