@@ -880,6 +880,7 @@ TEST(DataFolderSets, ADiskTheSystemTurnedReadOnlyWhileTheProgramRunsIsNamedOnASa
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
     const QString disk = home.filePath(QStringLiteral("disk"));
     FaultyDisk faulty(home.filePath(QStringLiteral("disk.img")), disk);
     if (!faulty.why().isEmpty())
@@ -915,6 +916,17 @@ TEST(DataFolderSets, ADiskTheSystemTurnedReadOnlyWhileTheProgramRunsIsNamedOnASa
                        "checked, mount that file system read-write again, then start with --rebuild-demo again.")
             .arg(native(folder), native(disk))))
         << rebuild.errors().toStdString();
+    // a user who also lacks every right there hears of the disk first, then of each right
+    ProgramRun other(home.path(), startArguments(folder), nobody());
+    EXPECT_EQ(other.status(), 1);
+    EXPECT_TRUE(other.errors().contains(
+        QStringLiteral("Quelcare cannot start.\n\nThe data folder %1 is on a read-only file system (made read-only by the "
+                       "system at %2 after a fault of its disk): its databases cannot be written. User nobody may not "
+                       "write the database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, RADIOLOGY.db (owner "
+                       "root, group root, -rw-r--r--) in %1, and may not write in the data folder itself (owner root, "
+                       "group root, drwxr-xr-x).")
+            .arg(native(folder), native(disk))))
+        << other.errors().toStdString();
     EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
 }
 
@@ -922,31 +934,33 @@ TEST(DataFolderSets, ADiskTheSystemTurnsReadOnlyDuringABuildIsNamedWhicheverStep
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    openToOthers(home.path());
+    // the old set, copied onto each disk
+    const QString built = home.filePath(QStringLiteral("built"));
+    buildWithKeptPatient(home.path(), built);
     const struct {
         const char* moment;
         const char* fault;  // when the fault library tells the disk's fault
         bool rebuild;
     } moments[] = {
         {"the rebuild's first write", "QUELCARE_DISK_FAULT_AFTER=1", true},
-        {"amid the rebuild's demo data", "QUELCARE_DISK_FAULT_AFTER=3000000", true},
-        {"late in the rebuild's demo data", "QUELCARE_DISK_FAULT_AFTER=12000000", true},
+        {"amid the rebuild's demo data", "QUELCARE_DISK_FAULT_AFTER=1000000", true},
+        {"late in the rebuild's demo data", "QUELCARE_DISK_FAULT_AFTER=2500000", true},
         {"the rebuild's first sync of its new files", "QUELCARE_DISK_FAULT_AT_SYNC=1", true},
         {"the rebuild's sync of its build folder", "QUELCARE_DISK_FAULT_AT_SYNC=7", true},
-        {"amid a first build's demo data", "QUELCARE_DISK_FAULT_AFTER=3000000", false},
+        {"amid a first build's demo data", "QUELCARE_DISK_FAULT_AFTER=1000000", false},
     };
     int index = 0;
     for (const auto& m : moments) {
         SCOPED_TRACE(m.moment);
         const QString disk = home.filePath(QStringLiteral("disk-%1").arg(++index));
-        FaultyDisk faulty(disk + QStringLiteral(".img"), disk, 96);
+        FaultyDisk faulty(disk + QStringLiteral(".img"), disk);
         if (!faulty.why().isEmpty())
             GTEST_SKIP() << "no disk of its own can be mounted on this machine: " << faulty.why().toStdString();
         const QString folder = QDir(disk).filePath(QStringLiteral("demo"));
-        QList<quint32> before;
         if (m.rebuild) {
-            buildWithKeptPatient(home.path(), folder);
-            before = marksIn(folder);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (const QString& name : DataFolder::files() + QStringList{DataFolder::kLockFile})
+                ASSERT_TRUE(QFile::copy(QDir(built).filePath(name), QDir(folder).filePath(name))) << name.toStdString();
         }
         ProgramRun::As faults;
         faults.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
@@ -959,26 +973,14 @@ TEST(DataFolderSets, ADiskTheSystemTurnsReadOnlyDuringABuildIsNamedWhicheverStep
                                        "a read-only file system (made read-only by the system at %2 after a fault of its "
                                        "disk). Nothing was changed.\n\nHave the disk checked, mount that file system "
                                        "read-write again, then start with --rebuild-demo again.")
-                      : QStringLiteral("The demo database cannot be created in %1.\n\nThe data folder %1 is on a read-only file system (made "
-                                       "read-only by the system at %2 after a fault of its disk): its databases cannot be "
-                                       "written.\n\nHave the disk checked, then mount that file system read-write again");
+                      : QStringLiteral("The demo database cannot be created in %1.\n\nThe data folder %1 is on a read-only "
+                                       "file system (made read-only by the system at %2 after a fault of its disk): its "
+                                       "databases cannot be written.\n\nHave the disk checked, then mount that file system "
+                                       "read-write again");
         EXPECT_TRUE(build.errors().contains(named.arg(native(folder), native(disk)))) << build.errors().toStdString();
         if (m.rebuild) {
-            EXPECT_EQ(marksIn(folder), before);
+            EXPECT_EQ(marksIn(folder), marksIn(built));
             EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
-        }
-        if (index == 1) {
-            // a user who also lacks every right there hears of the disk first, then of each right
-            ProgramRun other(home.path(), startArguments(folder), nobody());
-            EXPECT_EQ(other.status(), 1);
-            EXPECT_TRUE(other.errors().contains(
-                QStringLiteral("Quelcare cannot start.\n\nThe data folder %1 is on a read-only file system (made read-only "
-                               "by the system at %2 after a fault of its disk): its databases cannot be written. User "
-                               "nobody may not write the database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, "
-                               "RADIOLOGY.db (owner root, group root, -rw-r--r--) in %1, and may not write in the data "
-                               "folder itself (owner root, group root, drwxr-xr-x).")
-                    .arg(native(folder), native(disk))))
-                << other.errors().toStdString();
         }
     }
 }
