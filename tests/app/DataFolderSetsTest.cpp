@@ -1248,6 +1248,12 @@ TEST(DataFolderSets, AFirstBuildCutShortInAGroupsFolderIsFinishedByTheNextMember
             EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
             EXPECT_EQ(member.errors().count(built.arg(native(folder))), anotherBuiltMeanwhile ? 0 : 1)
                 << member.errors().toStdString();
+            // the set overtaken goes, and that is said
+            EXPECT_EQ(member.errors().count(QStringLiteral("A build of the demo database in %1 by user nobody did not "
+                                                           "finish: this start removed what it left.")
+                                                .arg(native(folder))),
+                      anotherBuiltMeanwhile ? 1 : 0)
+                << member.errors().toStdString();
             EXPECT_FALSE(member.output().contains(QStringLiteral("was created")));
         }
         EXPECT_EQ(buildFoldersIn(folder), QStringList());
@@ -1397,4 +1403,33 @@ TEST(DataFolderSets, AMembersSaveOverEveryFileCutShortAtAnySyncIsUndoneByTheNext
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(integrityOf(QDir(folder).filePath(name)), QStringLiteral("ok"));
     }
+}
+
+TEST(DataFolderSets, ARebuildCutShortBeforeItsSetWasReadyIsRemovedByTheNextMemberWhoSaysSo)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString folder = home.filePath(QStringLiteral("shared"));
+    makeGroupFolder(folder);
+    buildWithKeptPatient(home.path(), folder);
+    const QList<quint32> old = marksIn(folder);
+    // member nobody's rebuild is killed at its first sync, its set not yet whole
+    ProgramRun::As cutShort = nobody({kSharingGroup});
+    cutShort.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                            QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder, QStringLiteral("QUELCARE_KILL_AT_SYNC=1")};
+    ProgramRun rebuild(home.path(), rebuildArguments(folder), cutShort);
+    ASSERT_TRUE(rebuild.killedBySignal()) << rebuild.errors().toStdString();
+    ASSERT_EQ(buildFoldersIn(folder).size(), 1);
+    ASSERT_EQ(wholeBuildFolders(folder), QStringList());
+    ProgramRun member(home.path(), startArguments(folder), daemonMember());
+    EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
+    EXPECT_EQ(member.errors().count(QStringLiteral("A rebuild of the demo database in %1 by user nobody did not finish: "
+                                                   "this start removed what it left.")
+                                        .arg(native(folder))),
+              1)
+        << member.errors().toStdString();
+    EXPECT_EQ(buildFoldersIn(folder), QStringList());
+    EXPECT_EQ(marksIn(folder), old);
+    EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
 }
