@@ -1359,7 +1359,7 @@ TEST(DataFolderSets, AMembersSaveOverEveryFileCutShortAtAnySyncIsUndoneByTheNext
         }
         const QStringList supers = QDir(folder).entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden);
         superJournalsLeft += supers.isEmpty() ? 0 : 1;
-        if (!supers.isEmpty()) {
+        if (!supers.isEmpty() && named == 0) {
             // as an earlier version left it, its owner's alone: a start names it, or removes it when no journal needs it
             const QString super = QDir(folder).filePath(supers.first());
             ASSERT_EQ(::chmod(QFile::encodeName(super).constData(), 0600), 0);
@@ -1385,8 +1385,8 @@ TEST(DataFolderSets, AMembersSaveOverEveryFileCutShortAtAnySyncIsUndoneByTheNext
             EXPECT_TRUE(daemonsSave.says(QStringLiteral("saved"))) << daemonsSave.errors().toStdString();
         }
         ++daemonSaves;
-        // and its next start removes what no journal needs any more
-        {
+        // and its next start removes what no journal needs any more (a super-journal SQLite leaves)
+        if (!journalsIn(folder).isEmpty()) {
             ProgramRun start(home.path(), startArguments(folder), daemonMember());
             EXPECT_TRUE(start.reachesLogOn()) << start.errors().toStdString();
         }

@@ -588,12 +588,14 @@ Found filesIn(const QString& path)
     if (const QStringList supers = superJournalsIn(path); !supers.isEmpty()) {
         bool complete = true;
         const QStringList named = namedSuperJournals(path, complete);
-        bool writing = false;
-        for (const QString& name : DataFolder::files())
-            writing = writing || writeUnderWay(dir.filePath(name));
         for (const QString& super : supers) {
-            if (!writing && named.contains(super) && ::access(native(dir.filePath(super)).constData(), R_OK) != 0)
+            if (named.contains(super) && ::access(native(dir.filePath(super)).constData(), R_OK) != 0)
                 found.superJournals.append(super);
+        }
+        // one of a save under way is not for this user to read
+        for (const QString& name : DataFolder::files()) {
+            if (!found.superJournals.isEmpty() && writeUnderWay(dir.filePath(name)))
+                found.superJournals.clear();
         }
     }
     // a build writes its mark into every file, so a file of a marked set is never empty
