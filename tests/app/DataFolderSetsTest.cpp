@@ -1314,7 +1314,13 @@ QStringList journalsIn(const QString& folder)
 
 } // namespace
 
-TEST(DataFolderSets, AMembersSaveOverEveryFileCutShortAtAnySyncIsUndoneByTheNextMemberAndNoOtherSaveIsLost)
+// Every sync of the save is cut at, by two tests side by side: one the odd
+// syncs, one the even.
+class SaveCutShort : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EverySecondSync, SaveCutShort, ::testing::Values(1, 2));
+
+TEST_P(SaveCutShort, AMembersSaveOverEveryFileIsUndoneByTheNextMemberAndNoOtherSaveIsLost)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -1336,7 +1342,7 @@ TEST(DataFolderSets, AMembersSaveOverEveryFileCutShortAtAnySyncIsUndoneByTheNext
     int committed = 0;  // member nobody's saves killed once they were decided
     int superJournalsLeft = 0;
     int named = 0;
-    for (int sync = 1; sync < 100; ++sync) {
+    for (int sync = GetParam(); sync < 100; sync += 2) {
         SCOPED_TRACE(QStringLiteral("killed at sync %1").arg(sync).toStdString());
         // member nobody, who lets nobody else read what it makes, saves over every file and is killed
         ProgramRun::As nobodysSave = saving(nobody({kSharingGroup}));
