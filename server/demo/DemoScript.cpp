@@ -8,14 +8,9 @@
 
 void runDemoScript(EmbeddedConnection& connection, const char* script)
 {
-    sqlite3* db = connection.handle();
-    char* message = nullptr;
-    if (sqlite3_exec(db, script, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw DbError(sqlite3_extended_errcode(db), QStringLiteral("Demo data"),
-                      QStringLiteral("%1 (in: %2)").arg(why, QString::fromUtf8(script).simplified().left(200)));
-    }
+    // told as any statement of the connection is: a full or read-only disk in the words of a save
+    if (sqlite3_exec(connection.handle(), script, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw connection.lastError(QString::fromUtf8(script).simplified().left(200));
 }
 
 int runDemoBillScript(EmbeddedConnection& connection, const char* script)

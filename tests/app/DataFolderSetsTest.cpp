@@ -645,9 +645,11 @@ TEST(DataFolderSets, AFolderSharedThroughItsGroupIsOpenToEveryMemberAndAUserWith
         openToOthers(folder);
         ProgramRun other(home.path(), startArguments(folder), nobody());
         EXPECT_EQ(other.status(), 1);
+        // every right it lacks at once: the files' and the folder's
         EXPECT_TRUE(other.errors().contains(
             QStringLiteral("User nobody may not write the database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, "
-                           "RADIOLOGY.db (owner root, group root, -rw-r--r--) in %1.")
+                           "RADIOLOGY.db (owner root, group root, -rw-r--r--) in %1, and may not write in the data folder "
+                           "itself (owner root, group root, drwxr-xr-x).")
                 .arg(native(folder))))
             << other.errors().toStdString();
         EXPECT_TRUE(other.errors().contains(QStringLiteral("share the folder through a group as the README says")))
@@ -815,10 +817,10 @@ namespace {
 // allows no loop device or mount.
 class FaultyDisk {
 public:
-    FaultyDisk(const QString& image, const QString& mountPoint) : mountPoint_(mountPoint)
+    FaultyDisk(const QString& image, const QString& mountPoint, qint64 megabytes = 32) : mountPoint_(mountPoint)
     {
         QFile file(image);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(32 << 20)) {
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(megabytes << 20)) {
             why_ = file.errorString();
             return;
         }
@@ -845,6 +847,8 @@ public:
     FaultyDisk(const FaultyDisk&) = delete;
     FaultyDisk& operator=(const FaultyDisk&) = delete;
     const QString& why() const { return why_; }
+    // The file a fault of the disk is told to.
+    const QString& trigger() const { return trigger_; }
     // A fault of the disk, as the file system meets it: the kernel makes it read-only.
     bool fail()
     {
@@ -876,6 +880,7 @@ TEST(DataFolderSets, ADiskTheSystemTurnedReadOnlyWhileTheProgramRunsIsNamedOnASa
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
     const QString disk = home.filePath(QStringLiteral("disk"));
     FaultyDisk faulty(home.filePath(QStringLiteral("disk.img")), disk);
     if (!faulty.why().isEmpty())
@@ -911,7 +916,73 @@ TEST(DataFolderSets, ADiskTheSystemTurnedReadOnlyWhileTheProgramRunsIsNamedOnASa
                        "checked, mount that file system read-write again, then start with --rebuild-demo again.")
             .arg(native(folder), native(disk))))
         << rebuild.errors().toStdString();
+    // a user who also lacks every right there hears of the disk first, then of each right
+    ProgramRun other(home.path(), startArguments(folder), nobody());
+    EXPECT_EQ(other.status(), 1);
+    EXPECT_TRUE(other.errors().contains(
+        QStringLiteral("Quelcare cannot start.\n\nThe data folder %1 is on a read-only file system (made read-only by the "
+                       "system at %2 after a fault of its disk): its databases cannot be written. User nobody may not "
+                       "write the database files QEL.db, PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, RADIOLOGY.db (owner "
+                       "root, group root, -rw-r--r--) in %1, and may not write in the data folder itself (owner root, "
+                       "group root, drwxr-xr-x).")
+            .arg(native(folder), native(disk))))
+        << other.errors().toStdString();
     EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+}
+
+TEST(DataFolderSets, ADiskTheSystemTurnsReadOnlyDuringABuildIsNamedWhicheverStepMeetsIt)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // the old set, copied onto each disk
+    const QString built = home.filePath(QStringLiteral("built"));
+    buildWithKeptPatient(home.path(), built);
+    const struct {
+        const char* moment;
+        const char* fault;  // when the fault library tells the disk's fault
+        bool rebuild;
+    } moments[] = {
+        {"the rebuild's first write", "QUELCARE_DISK_FAULT_AFTER=1", true},
+        {"amid the rebuild's demo data", "QUELCARE_DISK_FAULT_AFTER=1000000", true},
+        {"late in the rebuild's demo data", "QUELCARE_DISK_FAULT_AFTER=2500000", true},
+        {"the rebuild's first sync of its new files", "QUELCARE_DISK_FAULT_AT_SYNC=1", true},
+        {"the rebuild's sync of its build folder", "QUELCARE_DISK_FAULT_AT_SYNC=7", true},
+        {"amid a first build's demo data", "QUELCARE_DISK_FAULT_AFTER=1000000", false},
+    };
+    int index = 0;
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.moment);
+        const QString disk = home.filePath(QStringLiteral("disk-%1").arg(++index));
+        FaultyDisk faulty(disk + QStringLiteral(".img"), disk);
+        if (!faulty.why().isEmpty())
+            GTEST_SKIP() << "no disk of its own can be mounted on this machine: " << faulty.why().toStdString();
+        const QString folder = QDir(disk).filePath(QStringLiteral("demo"));
+        if (m.rebuild) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (const QString& name : DataFolder::files() + QStringList{DataFolder::kLockFile})
+                ASSERT_TRUE(QFile::copy(QDir(built).filePath(name), QDir(folder).filePath(name))) << name.toStdString();
+        }
+        ProgramRun::As faults;
+        faults.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                              QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder,
+                              QStringLiteral("QUELCARE_DISK_FAULT=") + faulty.trigger(), QLatin1String(m.fault)};
+        ProgramRun build(home.path(), m.rebuild ? rebuildArguments(folder) : startArguments(folder), faults);
+        EXPECT_EQ(build.status(), 1);
+        const QString named =
+            m.rebuild ? QStringLiteral("Quelcare cannot start.\n\nThe demo database in %1 cannot be replaced: its folder is on "
+                                       "a read-only file system (made read-only by the system at %2 after a fault of its "
+                                       "disk). Nothing was changed.\n\nHave the disk checked, mount that file system "
+                                       "read-write again, then start with --rebuild-demo again.")
+                      : QStringLiteral("The demo database cannot be created in %1.\n\nThe data folder %1 is on a read-only "
+                                       "file system (made read-only by the system at %2 after a fault of its disk): its "
+                                       "databases cannot be written.\n\nHave the disk checked, then mount that file system "
+                                       "read-write again");
+        EXPECT_TRUE(build.errors().contains(named.arg(native(folder), native(disk)))) << build.errors().toStdString();
+        if (m.rebuild) {
+            EXPECT_EQ(marksIn(folder), marksIn(built));
+            EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
+        }
+    }
 }
 
 TEST(DataFolderSets, EveryConnectionOfTheProgramCommitsDurablyWithTheRollbackJournal)
@@ -1177,6 +1248,12 @@ TEST(DataFolderSets, AFirstBuildCutShortInAGroupsFolderIsFinishedByTheNextMember
             EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
             EXPECT_EQ(member.errors().count(built.arg(native(folder))), anotherBuiltMeanwhile ? 0 : 1)
                 << member.errors().toStdString();
+            // the set overtaken goes, and that is said
+            EXPECT_EQ(member.errors().count(QStringLiteral("A build of the demo database in %1 by user nobody did not "
+                                                           "finish: this start removed what it left.")
+                                                .arg(native(folder))),
+                      anotherBuiltMeanwhile ? 1 : 0)
+                << member.errors().toStdString();
             EXPECT_FALSE(member.output().contains(QStringLiteral("was created")));
         }
         EXPECT_EQ(buildFoldersIn(folder), QStringList());
@@ -1197,4 +1274,168 @@ TEST(DataFolderSets, AFirstBuildCutShortInAGroupsFolderIsFinishedByTheNextMember
             EXPECT_TRUE(rebuildLater.reachesLogOn()) << rebuildLater.errors().toStdString();
         }
     }
+}
+
+namespace {
+
+// Every database file of the folder gets a table of saves, which the save helper adds to.
+void addSavesTable(const QString& folder)
+{
+    for (const QString& name : DataFolder::files()) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(folder).filePath(name)).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE tbSaves (Who TEXT)", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+}
+
+// How many saves of who each of the five files holds, in their order.
+QStringList savesIn(const QString& folder, const QString& who)
+{
+    QStringList counts;
+    for (const QString& name : DataFolder::files())
+        counts.append(readFrom(QDir(folder).filePath(name), QStringLiteral("SELECT count(*) FROM tbSaves WHERE Who = '%1'").arg(who)));
+    return counts;
+}
+
+// The helper that saves over every file, as the user.
+ProgramRun::As saving(ProgramRun::As as)
+{
+    as.program = QStringLiteral(QUELCARE_SAVE_HELPER);
+    return as;
+}
+
+// The journals and super-journals in the folder.
+QStringList journalsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*-journal"), QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// Every sync of the save is cut at, by two tests side by side: one the odd
+// syncs, one the even.
+class SaveCutShort : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EverySecondSync, SaveCutShort, ::testing::Values(1, 2));
+
+TEST_P(SaveCutShort, AMembersSaveOverEveryFileIsUndoneByTheNextMemberAndNoOtherSaveIsLost)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString folder = home.filePath(QStringLiteral("shared"));
+    makeGroupFolder(folder);
+    {
+        ProgramRun builder(home.path(), startArguments(folder));
+        ASSERT_TRUE(builder.reachesLogOn()) << builder.errors().toStdString();
+    }
+    addSavesTable(folder);
+    // member daemon's save, confirmed
+    {
+        ProgramRun saved(home.path(), {folder, QStringLiteral("daemon")}, saving(daemonMember()));
+        ASSERT_TRUE(saved.says(QStringLiteral("saved"))) << saved.errors().toStdString();
+    }
+    const QStringList once(DataFolder::files().size(), QStringLiteral("1"));
+    int daemonSaves = 1;
+    int committed = 0;  // member nobody's saves killed once they were decided
+    int superJournalsLeft = 0;
+    int named = 0;
+    for (int sync = GetParam(); sync < 100; sync += 2) {
+        SCOPED_TRACE(QStringLiteral("killed at sync %1").arg(sync).toStdString());
+        // member nobody, who lets nobody else read what it makes, saves over every file and is killed
+        ProgramRun::As nobodysSave = saving(nobody({kSharingGroup}));
+        nobodysSave.umask = 077;
+        nobodysSave.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                                   QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder,
+                                   QStringLiteral("QUELCARE_KILL_AT_SYNC=%1").arg(sync)};
+        ProgramRun save(home.path(), {folder, QStringLiteral("nobody")}, nobodysSave);
+        if (!save.killedBySignal()) {
+            EXPECT_TRUE(save.errors().contains(QStringLiteral("saved"))) << save.errors().toStdString();
+            break;
+        }
+        // what it left is the group's to read, as the files are
+        for (const QString& left : journalsIn(folder)) {
+            SCOPED_TRACE(left.toStdString());
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(QDir(folder).filePath(left)).constData(), &st), 0);
+            EXPECT_EQ(st.st_gid, kSharingGroup);
+            EXPECT_EQ(st.st_mode & 0660, 0660u);
+        }
+        const QStringList supers = QDir(folder).entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden);
+        superJournalsLeft += supers.isEmpty() ? 0 : 1;
+        if (!supers.isEmpty() && named == 0) {
+            // as an earlier version left it, its owner's alone: a start names it, or removes it when no journal needs it
+            const QString super = QDir(folder).filePath(supers.first());
+            ASSERT_EQ(::chmod(QFile::encodeName(super).constData(), 0600), 0);
+            ProgramRun start(home.path(), startArguments(folder), daemonMember());
+            if (start.reachesLogOn()) {
+                EXPECT_FALSE(QFileInfo::exists(super));
+            } else {
+                ++named;
+                EXPECT_TRUE(start.errors().contains(
+                    QStringLiteral("A save of several database files that was cut short left its super-journal %1 in %2, "
+                                   "which user daemon may not read or write (owner nobody, group %3, -rw-------): the "
+                                   "save cannot be undone, and until it is the data cannot be read.\n\nGive user daemon "
+                                   "the right to read and write the super-journal (its next log-on undoes the save), or "
+                                   "let its owner nobody log on once on this folder.")
+                        .arg(supers.first(), native(folder), groupNamed(kSharingGroup))))
+                    << start.errors().toStdString();
+                ::chmod(QFile::encodeName(super).constData(), 0660);
+            }
+        }
+        // member daemon's next save finds nobody's undone in every file or in none, and its own kept
+        {
+            ProgramRun daemonsSave(home.path(), {folder, QStringLiteral("daemon")}, saving(daemonMember()));
+            EXPECT_TRUE(daemonsSave.says(QStringLiteral("saved"))) << daemonsSave.errors().toStdString();
+        }
+        ++daemonSaves;
+        // and its next start removes what no journal needs any more (a super-journal SQLite leaves)
+        if (!journalsIn(folder).isEmpty()) {
+            ProgramRun start(home.path(), startArguments(folder), daemonMember());
+            EXPECT_TRUE(start.reachesLogOn()) << start.errors().toStdString();
+        }
+        EXPECT_EQ(journalsIn(folder), QStringList());
+        const QStringList nobodys = savesIn(folder, QStringLiteral("nobody"));
+        if (nobodys == QStringList(once.size(), QString::number(committed + 1)))
+            ++committed;
+        EXPECT_EQ(nobodys, QStringList(once.size(), QString::number(committed)));
+        EXPECT_EQ(savesIn(folder, QStringLiteral("daemon")), QStringList(once.size(), QString::number(daemonSaves)));
+    }
+    EXPECT_GT(superJournalsLeft, 0);
+    EXPECT_GT(named, 0);
+    for (const QString& name : DataFolder::files()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(integrityOf(QDir(folder).filePath(name)), QStringLiteral("ok"));
+    }
+}
+
+TEST(DataFolderSets, ARebuildCutShortBeforeItsSetWasReadyIsRemovedByTheNextMemberWhoSaysSo)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    openToOthers(home.path());
+    const QString folder = home.filePath(QStringLiteral("shared"));
+    makeGroupFolder(folder);
+    buildWithKeptPatient(home.path(), folder);
+    const QList<quint32> old = marksIn(folder);
+    // member nobody's rebuild is killed at its first sync, its set not yet whole
+    ProgramRun::As cutShort = nobody({kSharingGroup});
+    cutShort.environment = {QStringLiteral("LD_PRELOAD=") + QStringLiteral(QUELCARE_FOLDER_FAULTS),
+                            QStringLiteral("QUELCARE_FAULT_FOLDER=") + folder, QStringLiteral("QUELCARE_KILL_AT_SYNC=1")};
+    ProgramRun rebuild(home.path(), rebuildArguments(folder), cutShort);
+    ASSERT_TRUE(rebuild.killedBySignal()) << rebuild.errors().toStdString();
+    ASSERT_EQ(buildFoldersIn(folder).size(), 1);
+    ASSERT_EQ(wholeBuildFolders(folder), QStringList());
+    ProgramRun member(home.path(), startArguments(folder), daemonMember());
+    EXPECT_TRUE(member.reachesLogOn()) << member.errors().toStdString();
+    EXPECT_EQ(member.errors().count(QStringLiteral("A rebuild of the demo database in %1 by user nobody did not finish: "
+                                                   "this start removed what it left.")
+                                        .arg(native(folder))),
+              1)
+        << member.errors().toStdString();
+    EXPECT_EQ(buildFoldersIn(folder), QStringList());
+    EXPECT_EQ(marksIn(folder), old);
+    EXPECT_EQ(keptIn(folder), QStringLiteral("1"));
 }

@@ -10,8 +10,14 @@
 // QUELCARE_SYNC_FAILS_AT=N  its Nth sync (fsync, or SQLite's fdatasync) of a
 //                        file or folder in the folder (or below it, the folder
 //                        too) fails with EIO, as a failing disk does;
+// QUELCARE_KILL_AT_SYNC=N  the program is killed just before its Nth such sync;
 // QUELCARE_DISK_LEFT=B   once B bytes have been written to files in the folder
 //                        (or below it), every further write finds the disk full.
+// QUELCARE_DISK_FAULT=F  a file that tells the kernel of a fault of the disk
+//                        (its file system's trigger_fs_error), written once:
+//                        QUELCARE_DISK_FAULT_AFTER=B when B bytes have been
+//                        written to files in the folder (or below it), or
+//                        QUELCARE_DISK_FAULT_AT_SYNC=N just before the Nth sync.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -94,12 +100,51 @@ bool underFolder(const std::string& path)
     return f && path.compare(0, fl, f) == 0 && (path.size() == fl || path[fl] == '/');
 }
 
-// Counts a sync of the folder's files: false for the one that fails.
+template <typename F>
+F next(const char* name);
+
+// Tells the kernel of a fault of the disk, once.
+void diskFault()
+{
+    static std::atomic<bool> told{false};
+    const char* trigger = std::getenv("QUELCARE_DISK_FAULT");
+    if (!trigger || told.exchange(true))
+        return;
+    const int fd = ::open(trigger, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        static const char what[] = "a test's fault\n";
+        next<ssize_t (*)(int, const void*, size_t)>("write")(fd, what, sizeof what - 1);
+        ::close(fd);
+    }
+}
+
+// Counts a sync of the folder's files: false for the one that fails. The
+// sync the program is killed at never happens.
 bool synced(int fd)
 {
     static std::atomic<long> syncs{0};
     static const long failAt = setting("QUELCARE_SYNC_FAILS_AT");
-    return failAt <= 0 || !underFolder(pathOf(fd)) || ++syncs != failAt;
+    static const long killAt = setting("QUELCARE_KILL_AT_SYNC");
+    static const long faultAt = setting("QUELCARE_DISK_FAULT_AT_SYNC");
+    if ((failAt <= 0 && killAt <= 0 && faultAt <= 0) || !underFolder(pathOf(fd)))
+        return true;
+    const long now = ++syncs;
+    if (now == killAt)
+        ::kill(::getpid(), SIGKILL);
+    if (now == faultAt)
+        diskFault();
+    return now != failAt;
+}
+
+// Counts what is written to the folder's files, and tells the fault when it is due.
+void written(int fd, size_t n)
+{
+    static const long long after = std::getenv("QUELCARE_DISK_FAULT_AFTER") ? std::atoll(std::getenv("QUELCARE_DISK_FAULT_AFTER")) : -1;
+    static std::atomic<long long> total{0};
+    if (after < 0 || !underFolder(pathOf(fd)))
+        return;
+    if ((total += static_cast<long long>(n)) >= after)
+        diskFault();
 }
 
 // False when a write of n bytes to fd finds the disk full.
@@ -191,6 +236,7 @@ int fdatasync(int fd)
 
 ssize_t write(int fd, const void* data, size_t n)
 {
+    written(fd, n);
     if (!roomFor(fd, n)) {
         errno = ENOSPC;
         return -1;
@@ -200,6 +246,7 @@ ssize_t write(int fd, const void* data, size_t n)
 
 ssize_t pwrite(int fd, const void* data, size_t n, off_t at)
 {
+    written(fd, n);
     if (!roomFor(fd, n)) {
         errno = ENOSPC;
         return -1;
@@ -209,6 +256,7 @@ ssize_t pwrite(int fd, const void* data, size_t n, off_t at)
 
 ssize_t pwrite64(int fd, const void* data, size_t n, off64_t at)
 {
+    written(fd, n);
     if (!roomFor(fd, n)) {
         errno = ENOSPC;
         return -1;

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -73,15 +74,20 @@ ProgramRun::ProgramRun(const QString& home, const QStringList& arguments, const 
         env.insert(name, anotherUser && name == QLatin1String("LD_PRELOAD") ? reachableCopy(value) : value);
     }
     process_.setProcessEnvironment(env);
-    QString program = QStringLiteral(QUELCARE_PROGRAM);
+    QString program = as.program.isEmpty() ? QStringLiteral(QUELCARE_PROGRAM) : as.program;
+    const std::vector<gid_t> groups(as.groups.begin(), as.groups.end());
+    const uid_t uid = uid_t(as.uid);
+    const gid_t gid = gid_t(as.gid);
+    const int mask = as.umask;
     if (anotherUser) {
-        program = reachableProgram();
+        program = as.program.isEmpty() ? reachableProgram() : reachableCopy(as.program);
         process_.setWorkingDirectory(home);
-        const std::vector<gid_t> groups(as.groups.begin(), as.groups.end());
-        const uid_t uid = uid_t(as.uid);
-        const gid_t gid = gid_t(as.gid);
-        process_.setChildProcessModifier([groups, uid, gid] {
-            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+    }
+    if (anotherUser || mask >= 0) {
+        process_.setChildProcessModifier([groups, uid, gid, anotherUser, mask] {
+            if (mask >= 0)
+                ::umask(mode_t(mask));
+            if (anotherUser && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
                 ::_exit(126);
         });
     }

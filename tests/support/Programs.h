@@ -16,6 +16,8 @@ public:
         int uid = -1;             // another user of the computer (the test runs as root)
         int gid = -1;
         QList<unsigned> groups;   // that user's groups beside gid
+        int umask = -1;           // the umask it runs with, when not the test's
+        QString program;          // another program of the build, run in its place
     };
     ProgramRun(const QString& home, const QStringList& arguments, const As& as);
     ProgramRun(const QString& home, const QStringList& arguments) : ProgramRun(home, arguments, As{}) {}

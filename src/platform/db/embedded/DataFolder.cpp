@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "EmbeddedConnection.h"
+#include "SuperJournals.h"
 #include "TsqlRewriter.h"
 #include "platform/db/DbError.h"
 
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -367,13 +369,44 @@ struct ReadOnly {
     }
 };
 
+// True when the system turned the file system mounted at mount read-only
+// after a fault of its disk: "emergency_ro" among its options, as findmnt
+// shows them (the last mount there is the one seen).
+bool turnedReadOnly(const QString& mount)
+{
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return false;
+    bool turned = false;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        // blanks and the like are written as octal escapes ("\040")
+        QByteArray point;
+        const QByteArray& raw = fields.at(4);
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) == '\\' && i + 3 < raw.size()) {
+                point.append(char(raw.mid(i + 1, 3).toInt(nullptr, 8)));
+                i += 3;
+            } else {
+                point.append(raw.at(i));
+            }
+        }
+        if (QFile::decodeName(point) == mount)
+            turned = line.contains("emergency_ro");
+    }
+    return turned;
+}
+
 ReadOnly readOnlyMount(const QString& path)
 {
     const QByteArray n = native(path);
     struct statvfs fs {};
     if (::statvfs(n.constData(), &fs) != 0)
         return {};
-    const QString mount = QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    const QString root = QStorageInfo(path).rootPath();
+    const QString mount = QDir::toNativeSeparators(root);
     if (fs.f_flag & ST_RDONLY)
         return {mount, false};
     // a file without a name, gone when closed: nothing is left in the folder
@@ -382,7 +415,10 @@ ReadOnly readOnlyMount(const QString& path)
         ::close(fd);
         return {};
     }
-    return errno == EROFS ? ReadOnly{mount, true} : ReadOnly{};
+    if (errno == EROFS)
+        return {mount, true};
+    // a user who may not write in the folder is refused before its disk is asked
+    return turnedReadOnly(root) ? ReadOnly{mount, true} : ReadOnly{};
 }
 
 // The path SQLite opens the folder's files by: links followed, and the part
@@ -399,6 +435,83 @@ QString realPathOf(const QString& path)
     return (real.isEmpty() ? existing : real) + rest;
 }
 
+// The super-journals beside the folder's files ("QEL.db-mj<hex>"), by name.
+QStringList superJournalsIn(const QString& path)
+{
+    QStringList names;
+    for (const QString& name : DataFolder::files())
+        names += QDir(path).entryList({name + QLatin1String("-mj*")}, QDir::Files | QDir::Hidden);
+    return names;
+}
+
+// The super-journals the journals of saves cut short name, by name; complete
+// is false when a journal could not be read.
+QStringList namedSuperJournals(const QString& path, bool& complete)
+{
+    QStringList named;
+    complete = true;
+    for (const QString& name : DataFolder::files()) {
+        const QString journal = QDir(path).filePath(name) + QLatin1String("-journal");
+        if (QFileInfo(journal).size() <= 0)
+            continue;
+        if (::access(native(journal).constData(), R_OK) != 0) {
+            complete = false;
+            continue;
+        }
+        const QString super = superjournals::namedIn(journal);
+        if (!super.isEmpty())
+            named.append(QFileInfo(super).fileName());
+    }
+    return named;
+}
+
+// SQLite's own bytes of a database file: a connection about to write it
+// holds the pending byte, one reading it the shared range.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+// Removes the super-journals no journal names: a save cut short before its
+// files' journals named it, or one of an earlier version whose last journal
+// another user played back. SQLite never reads nor removes them.
+void removeLoneSuperJournals(const QString& path)
+{
+    const QStringList supers = superJournalsIn(path);
+    if (supers.isEmpty())
+        return;
+    // As a reader of every file: no save commits and no journal is played back meanwhile.
+    std::vector<int> held;
+    const auto letGo = qScopeGuard([&] {
+        for (const int fd : held)
+            ::close(fd);
+    });
+    for (const QString& name : DataFolder::files()) {
+        const QString file = QDir(path).filePath(name);
+        const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        held.push_back(fd);
+        struct flock pending = byteLock(F_RDLCK, kPendingByte);
+        if (::fcntl(fd, F_OFD_SETLK, &pending) != 0)
+            return;
+        struct flock shared = byteLock(F_RDLCK, kSharedFirst);
+        shared.l_len = kSharedSize;
+        const bool reading = ::fcntl(fd, F_OFD_SETLK, &shared) == 0;
+        pending.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &pending);
+        if (!reading || writeUnderWay(file))
+            return;
+    }
+    bool complete = true;
+    const QStringList named = namedSuperJournals(path, complete);
+    if (!complete)
+        return;  // a journal this user may not read may name any of them
+    for (const QString& super : supers) {
+        if (!named.contains(super))
+            ::unlink(native(QDir(path).filePath(super)).constData());
+    }
+}
+
 // The database files as found, by what is wrong with them.
 struct Found {
     QStringList missing;
@@ -409,6 +522,7 @@ struct Found {
     QList<QPair<QString, QString>> damaged;     // the name, and how
     QList<QPair<QString, QString>> companions;  // a journal's name that is no file, and what is there
     QStringList journals;                       // files whose journal of a save cut short this user may not read
+    QStringList superJournals;                  // the same of a save over several files: the super-journal's name
     QMap<quint32, QStringList> marks;           // the files by the build that made them
 };
 
@@ -468,6 +582,20 @@ Found filesIn(const QString& path)
             else if (companion.endsWith(QLatin1String("-journal")) && c.st_size > 0
                      && ::access(native(companion).constData(), R_OK) != 0 && !writeUnderWay(file))
                 found.journals.append(name);
+        }
+    }
+    // SQLite must read the super-journal a journal names to undo a save over several files
+    if (const QStringList supers = superJournalsIn(path); !supers.isEmpty()) {
+        bool complete = true;
+        const QStringList named = namedSuperJournals(path, complete);
+        for (const QString& super : supers) {
+            if (named.contains(super) && ::access(native(dir.filePath(super)).constData(), R_OK) != 0)
+                found.superJournals.append(super);
+        }
+        // one of a save under way is not for this user to read
+        for (const QString& name : DataFolder::files()) {
+            if (!found.superJournals.isEmpty() && writeUnderWay(dir.filePath(name)))
+                found.superJournals.clear();
         }
     }
     // a build writes its mark into every file, so a file of a marked set is never empty
@@ -582,6 +710,26 @@ bool mayUseFolder(const QString& path)
     return ::access(native(path).constData(), R_OK | W_OK | X_OK) == 0;
 }
 
+// Every right this user lacks on the database files named and on the folder,
+// told at once; empty when none is lacking (a read-only file system is none).
+QString everyRightMissing(const QString& path, const QStringList& names)
+{
+    QStringList lacking;
+    for (const QString& name : names) {
+        if (!missingRights(QDir(path).filePath(name), false).isEmpty())
+            lacking.append(name);
+    }
+    const bool folder = !missingRights(path, true).isEmpty();
+    if (lacking.isEmpty())
+        return folder ? folderRightsProblem(path) : QString();
+    const QString files = rightsProblem(path, lacking);
+    if (!folder)
+        return files;
+    return files.left(files.size() - 1)
+           + QStringLiteral(", and may not %1 the data folder itself (%2).")
+                 .arg(rightsPhrase(missingRights(path, true)), rightsOf(path));
+}
+
 // Why the files cannot be opened as they are, with what to do about it; an
 // empty problem when they can.
 struct Refusal {
@@ -644,26 +792,35 @@ QPair<QString, QStringList> eachFile(const QList<QPair<QString, QString>>& files
     return {said.join(QLatin1Char(' ')), names};
 }
 
-// The journals of saves cut short that this user may not read, with their owners and rights.
-Refusal unreadableJournals(const QString& path, const QStringList& names)
+// The journals (of files, by the files' names) and super-journals of saves
+// cut short that this user may not read, with their owners and rights.
+Refusal unreadableJournals(const QString& path, const QStringList& names, const QStringList& superJournals)
 {
     QStringList said;
     QStringList owners;
-    for (const QString& name : names) {
-        const QString journal = QDir(path).filePath(name) + QLatin1String("-journal");
-        said.append(QStringLiteral("A save of %1 that was cut short left its journal %2 in %3, which user %4 may not %5 "
-                                   "(%6): the save cannot be undone, and until it is the data cannot be read.")
-                        .arg(name, QFileInfo(journal).fileName(), where(path), thisUser(),
+    const auto tell = [&](const QString& journal, const QString& save, const QString& kind) {
+        said.append(QStringLiteral("A save of %1 that was cut short left its %2 %3 in %4, which user %5 may not %6 "
+                                   "(%7): the save cannot be undone, and until it is the data cannot be read.")
+                        .arg(save, kind, QFileInfo(journal).fileName(), where(path), thisUser(),
                              rightsPhrase(missingRights(journal, false)), rightsOf(journal)));
         struct stat st {};
         if (::stat(native(journal).constData(), &st) == 0 && !owners.contains(userName(st.st_uid)))
             owners.append(userName(st.st_uid));
-    }
+    };
+    for (const QString& name : names)
+        tell(QDir(path).filePath(name) + QLatin1String("-journal"), name, QStringLiteral("journal"));
+    for (const QString& super : superJournals)
+        tell(QDir(path).filePath(super), QStringLiteral("several database files"), QStringLiteral("super-journal"));
+    QStringList kinds;
+    if (!names.isEmpty())
+        kinds.append(plural(int(names.size()), "the journal", "the journals"));
+    if (!superJournals.isEmpty())
+        kinds.append(plural(int(superJournals.size()), "the super-journal", "the super-journals"));
     return {said.join(QLatin1Char(' ')),
             QStringLiteral("Give user %1 the right to read and write %2 (its next log-on undoes the save), or let %3 "
                            "log on once on this folder.")
-                .arg(thisUser(), plural(names.size(), "the journal", "the journals"),
-                     plural(owners.size(), "its owner ", "their owners ") + owners.join(QStringLiteral(", "))),
+                .arg(thisUser(), kinds.join(QStringLiteral(" and ")),
+                     plural(int(owners.size()), "its owner ", "their owners ") + owners.join(QStringLiteral(", "))),
             {}};
 }
 
@@ -695,7 +852,7 @@ Refusal lostProblem(const QString& path, const Found& found)
         return {said, restoreAdvice(names.size()), names};
     }
     if (!found.unreadable.isEmpty())
-        return {rightsProblem(path, found.unreadable), kRightsAdvice, {}, true};
+        return {everyRightMissing(path, found.unreadable + found.readOnly), kRightsAdvice, {}, true};
     if (!found.companions.isEmpty()) {
         QStringList said;
         for (const auto& [name, what] : found.companions)
@@ -705,8 +862,8 @@ Refusal lostProblem(const QString& path, const Found& found)
         return {said.join(QLatin1Char(' ')),
                 QStringLiteral("Move %1 away, then start again.").arg(plural(int(said.size()), "it", "them")), {}};
     }
-    if (!found.journals.isEmpty()) {
-        Refusal journals = unreadableJournals(path, found.journals);
+    if (!found.journals.isEmpty() || !found.superJournals.isEmpty()) {
+        Refusal journals = unreadableJournals(path, found.journals, found.superJournals);
         journals.rights = true;
         return journals;
     }
@@ -924,20 +1081,26 @@ QPair<QString, QStringList> inTheWayOfPlacing(const QString& path)
     return {said.join(QLatin1Char(' ')), names};
 }
 
+Refusal readOnlyPlacing(const ReadOnly& readOnly, const QString& again)
+{
+    return {QStringLiteral("its folder is on a read-only file system (%1).").arg(readOnly.how()),
+            QStringLiteral("%1, then %2.")
+                .arg(readOnly.turned ? QStringLiteral("Have the disk checked, mount that file system read-write again")
+                                     : QStringLiteral("Mount that file system read-write again"),
+                     again),
+            {}};
+}
+
 // Why a new set cannot take the place of the files as they are (what is in
 // the way, the file system or a right), with the advice; empty when it can.
 Refusal blockingPlacing(const QString& path, bool replace)
 {
     const QString again = replace ? QStringLiteral("start with --rebuild-demo again") : QStringLiteral("start again");
     if (const ReadOnly readOnly = readOnlyMount(path); readOnly.any())
-        return {QStringLiteral("its folder is on a read-only file system (%1).").arg(readOnly.how()),
-                QStringLiteral("%1, then %2.")
-                    .arg(readOnly.turned ? QStringLiteral("Have the disk checked, mount that file system read-write again")
-                                         : QStringLiteral("Mount that file system read-write again"),
-                         again),
-                {}};
+        return readOnlyPlacing(readOnly, again);
+    // files it may not read are named with it (files it may not write, it replaces)
     if (!mayUseFolder(path))
-        return {folderRightsProblem(path), kRightsAdvice, {}};
+        return {everyRightMissing(path, filesIn(path).unreadable), kRightsAdvice, {}};
     const auto [said, names] = inTheWayOfPlacing(path);
     if (!said.isEmpty())
         return {said, QStringLiteral("Move %1 away, then %2.").arg(plural(names.size(), "it", "them"), again), names};
@@ -1073,17 +1236,18 @@ DataFolder::Look DataFolder::lookUnlocked() const
     // no right given would let a save write there: the file system comes first
     if (mount.any() && (lost.problem.isEmpty() || lost.rights)) {
         const Refusal readOnly = readOnlyFolder(path_, mount);
-        if (lost.problem.isEmpty())
+        const Refusal rights = lost.problem.isEmpty() ? Refusal{everyRightMissing(path_, found.readOnly), kRightsAdvice} : lost;
+        if (rights.problem.isEmpty())
             return {State::Refused, readOnly.problem, {}, readOnly.advice};
-        return {State::Refused, readOnly.problem + QLatin1Char(' ') + lost.problem, {},
-                readOnly.advice + QStringLiteral(" Once it can be written: ") + lost.advice};
+        return {State::Refused, readOnly.problem + QLatin1Char(' ') + rights.problem, {},
+                readOnly.advice + QStringLiteral(" Once it can be written: ") + rights.advice};
     }
     if (!lost.problem.isEmpty())
         return {State::Refused, lost.problem, lost.lost, lost.advice};
-    if (!found.readOnly.isEmpty())
-        return {State::Refused, rightsProblem(path_, found.readOnly), {}, kRightsAdvice};
-    if (!mayUseFolder(path_))
-        return {State::Refused, folderRightsProblem(path_), {}, kRightsAdvice};
+    if (!found.readOnly.isEmpty() || !mayUseFolder(path_)) {
+        const QString rights = everyRightMissing(path_, found.readOnly);
+        return {State::Refused, rights.isEmpty() ? folderRightsProblem(path_) : rights, {}, kRightsAdvice};
+    }
     return {State::Ready, QString(), {}, {}};
 }
 
@@ -1125,6 +1289,18 @@ void DataFolder::recordSet(quint32 mark)
 DataFolder::Failure DataFolder::finishPlacing(QString& told)
 {
     const QDir dir(path_);
+    // a set placed before makes a build left unfinished a rebuild
+    const bool placedBefore = QFileInfo(dir.filePath(kLockFile)).size() > 0;
+    const auto removed = [&](const QString& folder, bool rebuild) {
+        struct stat st {};
+        const QString by = ::stat(native(folder).constData(), &st) == 0
+                               ? QStringLiteral(" by user %1").arg(userName(st.st_uid))
+                               : QString();
+        if (!QDir(folder).removeRecursively() || !told.isEmpty())
+            return;
+        told = QStringLiteral("A %1 of the demo database in %2%3 did not finish: this start removed what it left.")
+                   .arg(rebuild ? QStringLiteral("rebuild") : QStringLiteral("build"), where(path_), by);
+    };
     for (const QString& folder : buildFolders(path_)) {
         // what a build left is judged only whole: a set that waits to take
         // the folder's place must not be passed by
@@ -1140,7 +1316,7 @@ DataFolder::Failure DataFolder::finishPlacing(QString& told)
             for (const QString& name : files())
                 holdsLost = holdsLost || (!QFileInfo::exists(dir.filePath(name)) && QFileInfo::exists(QDir(folder).filePath(name)));
             if (!holdsLost)
-                QDir(folder).removeRecursively();
+                removed(folder, placedBefore);
             continue;
         }
         const bool replace = whole.readAll().startsWith("replace");
@@ -1155,7 +1331,7 @@ DataFolder::Failure DataFolder::finishPlacing(QString& told)
                 placed = placed || ::lstat(native(dir.filePath(name)).constData(), &st) == 0;
             }
             if (unmoved && placed) {
-                QDir(folder).removeRecursively();
+                removed(folder, false);
                 continue;
             }
         }
@@ -1281,6 +1457,7 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
         if (!take(Lock::Shared))
             return refuse(Opening::Refused, lockFailed(lock_->error()));
     }
+    removeLoneSuperJournals(path_);
     o.look = lookUnlocked();
     if (!rebuild && o.look.state == State::Ready)
         return holdOpen(Opening::Opened);
@@ -1325,6 +1502,21 @@ DataFolder::Opening DataFolder::open(const Fill& fill, bool rebuild, const Waiti
 
 DataFolder::Failure DataFolder::build(const Fill& fill, bool replace)
 {
+    const Failure failed = buildSet(fill, replace);
+    // A disk the system turns read-only under the build fails whichever step
+    // comes next, each in the system's or SQLite's words: the disk is named.
+    if (!failed.problem.isEmpty() && !failed.changed) {
+        if (const ReadOnly readOnly = readOnlyMount(path_); readOnly.any()) {
+            const Refusal said = replace ? readOnlyPlacing(readOnly, QStringLiteral("start with --rebuild-demo again"))
+                                         : readOnlyFolder(path_, readOnly);
+            return {said.problem, said.advice};
+        }
+    }
+    return failed;
+}
+
+DataFolder::Failure DataFolder::buildSet(const Fill& fill, bool replace)
+{
     const QString at = where(path_);
     const QString again = replace ? QStringLiteral("start with --rebuild-demo again") : QStringLiteral("start again");
     // What builders that ended before their set was whole left (each holds
@@ -1354,8 +1546,7 @@ DataFolder::Failure DataFolder::build(const Fill& fill, bool replace)
         for (const QString& database : tsql::databases()) {
             const QString pragma = QStringLiteral("PRAGMA \"%1\".application_id = %2").arg(tsql::sqliteSchema(database)).arg(mark);
             if (sqlite3_exec(connection->handle(), pragma.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                throw DbError(sqlite3_extended_errcode(connection->handle()), QStringLiteral("Embedded server"),
-                              QString::fromUtf8(sqlite3_errmsg(connection->handle())));
+                throw connection->lastError(pragma);
         }
     } catch (const DbError& e) {
         // the words a save uses, not SQLite's

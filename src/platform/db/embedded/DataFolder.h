@@ -118,6 +118,7 @@ private:
     };
     Look lookUnlocked() const;
     Failure build(const Fill& fill, bool replace);
+    Failure buildSet(const Fill& fill, bool replace);
     Failure placeBuilt(QTemporaryDir& work, bool replace);
     Failure finishPlacing(QString& told);
     void recordSet(quint32 mark);

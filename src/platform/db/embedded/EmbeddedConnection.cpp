@@ -6,6 +6,7 @@
 #include "EmbeddedProcedures.h"
 #include "NativeProcedures.h"
 #include "ServerFunctions.h"
+#include "SuperJournals.h"
 #include "TsqlRewriter.h"
 
 #include "platform/ui/BusyCursor.h"
@@ -1258,6 +1259,11 @@ EmbeddedConnection::~EmbeddedConnection()
     close();
 }
 
+DbError EmbeddedConnection::lastError(const QString& statement) const
+{
+    return d_->sqliteError(statement);
+}
+
 QString EmbeddedConnection::openingBusyDescription()
 {
     return QStringLiteral("Another workstation is changing the data just now: the log-on cannot go on. "
@@ -1311,7 +1317,8 @@ std::unique_ptr<EmbeddedConnection> EmbeddedConnection::openFiles(const QString&
     // A connection belongs to one thread at a time: SQLite need not lock each call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (memory || makeFiles ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, flags, nullptr);
+    // its super-journals as open to the folder's users as its files (ATTACH takes the same)
+    const int rc = sqlite3_open_v2(mainFile.toUtf8().constData(), &db, flags, superjournals::vfsName());
     if (rc != SQLITE_OK) {
         const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);

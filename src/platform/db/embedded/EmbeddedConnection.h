@@ -49,6 +49,10 @@ public:
 
     // The SQLite connection, for bulk work (demo data) and benchmarks.
     sqlite3* handle() const { return db_; }
+    // What the last call on handle() that failed is told as, in the words a
+    // statement of this connection fails with (a full or read-only disk, a
+    // wait for another workstation given up); statement: what was run.
+    DbError lastError(const QString& statement) const;
     // The folder given to open().
     const QString& folder() const { return folder_; }
     // The SQLite text a client statement becomes (tests, diagnostics).
