@@ -68,7 +68,7 @@ INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, 
 SELECT HospNum, IdNum, 1, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 1) = 2;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
-SELECT HospNum, IdNum, 2, '0', '03/2023 pneumonia', 'Yes', '', '', '', '', '', '', '', '', '', '' FROM Kids
+SELECT HospNum, IdNum, 2, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
 WHERE (SELECT COUNT(*) FROM main.tbQELChild_AT_CSData_Grid G WHERE G.Hospnum = Kids.HospNum AND G.IdNum = Kids.IdNum AND G.GridNumber = 2) = 0;
 INSERT INTO main.tbQELChild_AT_CSData_Grid (Hospnum, IdNum, GridNumber, RowTag, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10, Col11)
 SELECT HospNum, IdNum, 2, '0', '', '', '', '', '', '', '', '', '', '', '', '' FROM Kids
