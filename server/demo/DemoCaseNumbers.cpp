@@ -11,14 +11,19 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     const QString year = QString::number(today.year());
     // The last unclassified patients who have a visit, so the list finds them,
-    // and no record that would give them another class; holding no class, they
-    // hold no expiry either.
+    // and no record that would give them another class.
     Recordset rs = connection.open(sql(QStringLiteral(
         "SELECT HospNum FROM PATIENT_DATA..tbMaster M WHERE QELNum IS NULL "
         "AND EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.HospNum = M.HospNum) "
         "AND NOT EXISTS (SELECT 1 FROM tbQELAssessmentReferral A WHERE A.HospNum = M.HospNum) "
         "ORDER BY HospNum DESC LIMIT 2")));
-    const QVariant classCodes[] = {QVariant(), QStringLiteral("  ")};
+    const struct {
+        QVariant classCode;
+        QVariant expiry;
+    } cases[] = {
+        {QVariant(), QVariant()},
+        {QStringLiteral("  "), today.addDays(180).toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
+    };
     // Every ten-figure number a record carries, the patient master's and the unit's own.
     static const QString inUse = QStringLiteral(
         "(SELECT N FROM (SELECT QELNum AS N FROM PATIENT_DATA..tbMaster UNION SELECT QELNumber FROM tbQELIntakeSheet "
@@ -30,13 +35,13 @@ void create(EmbeddedConnection& connection, const DemoOptions& options)
                                    {year}))
                    .value(0)
                    .toInt();
-    for (const QVariant& classCode : classCodes) {
+    for (const auto& c : cases) {
         if (rs.eof())
             break;
         connection.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELNum = ?, QELClassification = ?, "
-                                              "QELDiscountExpiry = NULL WHERE HospNum = ?"),
-                               {year + QString::number(++last).rightJustified(6, QLatin1Char('0')), classCode,
-                                rs.text(0)}));
+                                              "QELDiscountExpiry = ? WHERE HospNum = ?"),
+                               {year + QString::number(++last).rightJustified(6, QLatin1Char('0')), c.classCode,
+                                c.expiry, rs.text(0)}));
         rs.moveNext();
     }
     // The counter of each year stands at the last number given in it, so a new one follows them.

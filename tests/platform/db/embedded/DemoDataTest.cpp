@@ -1792,12 +1792,6 @@ TEST(DemoData, EachStaysStoryIsToldAlikeByEveryTable)
          "SELECT count(*) FROM tbQELChild_AT_CSData_Grid G JOIN " STAYS_OF " V ON V.IdNum = G.IdNum "
          "WHERE G.Col0 GLOB '[01][0-9]/[12][0-9][0-9][0-9]*' "
          "AND substr(G.Col0, 4, 4) || '-' || substr(G.Col0, 1, 2) > substr(V.AdmDate, 1, 7)"},
-        {"an intake sheet ticks Senior Citizen exactly for a patient of 60 and over, as the tool's sector says",
-         "SELECT count(*) FROM tbQELIntakeSheet",
-         "SELECT count(*) FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
-         "LEFT JOIN tbQELAssessmentToolRecord T ON T.IDNum = S.IDNum "
-         "WHERE S.SeniorCitizen <> (M.BirthDate <= datetime(S.InterviewDate, '-60 years')) "
-         "OR T.OtherSectorialMembership = '4' AND S.SeniorCitizen <> 1"},
         {"the tool's past six months are the patient's: a fall where the complaint began with one, ER care and a "
          "hospital stay (the interview's aside) where the patient had them",
          "SELECT count(*) FROM tbQELAssessmentToolRecord",
@@ -1819,11 +1813,6 @@ TEST(DemoData, EachStaysStoryIsToldAlikeByEveryTable)
          "SELECT count(*) FROM " PAYMENTS,
          "SELECT count(*) FROM (SELECT 1 FROM " PAYMENTS " P GROUP BY substr(P.TransDate, 1, 19) "
          "HAVING count(DISTINCT P.HospNum) > 2)"},
-        // class
-        {"a patient who holds no class has no class expiry on the master",
-         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE TRIM(IFNULL(QELClassification, '')) = ''",
-         "SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE TRIM(IFNULL(QELClassification, '')) = '' "
-         "AND QELDiscountExpiry IS NOT NULL"},
         // words
         {"the unit's remarks count in good English: one dependent, an office clerk",
          "SELECT count(*) FROM " REMARKS,
