@@ -178,7 +178,8 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        -- the class's expiry, as the record that gives it; a sheet without a class keeps the picker's day
        CASE WHEN S.Class <> '' THEN M.QELDiscountExpiry ELSE S.Interview END,
        IFNULL(M.Address, ''), IFNULL(M.QELNum, ''),
-       CASE WHEN S.n = 3 AND M.BirthDate <= datetime(S.Interview, '-60 years') THEN 1 ELSE 0 END,
+       -- a senior citizen by the patient's age at the interview, as the tool's sector says
+       CASE WHEN S.Age >= 60 THEN 1 ELSE 0 END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.EmployerAddress, '') END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.SSSGSIS, '') END,
        CASE S.n WHEN 1 THEN 'Remittance from a relative abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,

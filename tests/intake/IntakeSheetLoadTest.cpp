@@ -64,7 +64,9 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
     EXPECT_FALSE(w.isChecked("chkAggressiveProb"));
     EXPECT_TRUE(w.isChecked("chkHealthCondition"));
     EXPECT_FALSE(w.isChecked("chkEmployment"));
-    EXPECT_FALSE(w.isChecked("chkSeniorCitizen"));
+    // the saved box, which follows the patient's age
+    EXPECT_EQ(w.isChecked("chkSeniorCitizen"),
+              value("SELECT SeniorCitizen FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}) == "1");
 
     // Read-only until Edit; Edit leaves the locked boxes locked and the add button alone.
     for (const char* name :

@@ -1792,6 +1792,12 @@ TEST(DemoData, EachStaysStoryIsToldAlikeByEveryTable)
          "SELECT count(*) FROM tbQELChild_AT_CSData_Grid G JOIN " STAYS_OF " V ON V.IdNum = G.IdNum "
          "WHERE G.Col0 GLOB '[01][0-9]/[12][0-9][0-9][0-9]*' "
          "AND substr(G.Col0, 4, 4) || '-' || substr(G.Col0, 1, 2) > substr(V.AdmDate, 1, 7)"},
+        {"an intake sheet ticks Senior Citizen exactly for a patient of 60 and over, as the tool's sector says",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "LEFT JOIN tbQELAssessmentToolRecord T ON T.IDNum = S.IDNum "
+         "WHERE S.SeniorCitizen <> (M.BirthDate <= datetime(S.InterviewDate, '-60 years')) "
+         "OR T.OtherSectorialMembership = '4' AND S.SeniorCitizen <> 1"},
         {"the tool's past six months are the patient's: a fall where the complaint began with one, ER care and a "
          "hospital stay (the interview's aside) where the patient had them",
          "SELECT count(*) FROM tbQELAssessmentToolRecord",
