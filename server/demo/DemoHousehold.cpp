@@ -7,9 +7,17 @@ namespace DemoHousehold {
 namespace {
 
 const char* const kHouseholds = R"SQL(
+-- Every patient the tool interviewed, as of the last interview, and every child the unit has a record of, who
+-- lives with a parent, as of the last record.
 CREATE TEMP TABLE demo_household AS
-SELECT A.HospNum, CAST(A.HospNum AS INTEGER) AS n, MAX(A.AssessDate) AS AsOf
-FROM main.tbQELAssessment A
+SELECT A.HospNum, CAST(A.HospNum AS INTEGER) AS n, MAX(A.At) AS AsOf
+FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessment
+      UNION ALL
+      SELECT R.HospNum, R.AssessDate FROM main.tbQELAssessmentReferral R
+      JOIN PATIENT_DATA.tbMaster M ON M.HospNum = R.HospNum
+      WHERE R.HospNum NOT IN (SELECT HospNum FROM main.tbQELAssessment)
+        AND EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral C WHERE C.HospNum = R.HospNum
+                    AND M.BirthDate > datetime(C.AssessDate, '-18 years'))) A
 WHERE NOT EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = A.HospNum)
 GROUP BY A.HospNum;
 

@@ -528,9 +528,13 @@ namespace {
 #define TWO_STAYS "SELECT count(*) FROM " STAYS " A JOIN " STAYS " B ON B.HospNum = A.HospNum AND B.IdNum <> A.IdNum " \
                   "AND (B.AdmDate > A.AdmDate OR B.AdmDate = A.AdmDate AND B.IdNum > A.IdNum) "
 // The interview that last stored a patient's household: the unit's interviews, intake sheets and tool records.
+// A child nobody interviewed has its household told by its records, as of the last.
 #define INTERVIEWED "(SELECT HospNum, MAX(At) AS At FROM (SELECT HospNum, AssessDate AS At FROM tbQELAssessment " \
                     "UNION ALL SELECT HospNum, InterviewDate FROM tbQELIntakeSheet UNION ALL " \
-                    "SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord) GROUP BY HospNum)"
+                    "SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord) GROUP BY HospNum " \
+                    "UNION ALL SELECT HospNum, MAX(AssessDate) FROM tbQELAssessmentReferral WHERE HospNum NOT IN " \
+                    "(SELECT HospNum FROM tbQELAssessment UNION SELECT HospNum FROM tbQELIntakeSheet " \
+                    " UNION SELECT HospNum FROM tbQELAssessmentToolRecord) GROUP BY HospNum)"
 // Whole years from a member's birth date (mm/dd/yyyy) to the interview.
 #define MEMBER_AGE "(CAST(strftime('%Y', I.At) AS INTEGER) - CAST(substr(F.BirthDate, 7, 4) AS INTEGER) " \
                    "- (strftime('%m-%d', I.At) < substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)))"
@@ -1779,6 +1783,13 @@ TEST(DemoData, EachStaysStoryIsToldAlikeByEveryTable)
          "OR EXISTS (SELECT 1 FROM tbQELIntakeSheet S WHERE S.IDNum = R.IDNum AND S.CaseStatus <> R.CaseStatus) "
          "OR EXISTS (SELECT 1 FROM tbQELCaseHistory H WHERE H.IDNum = R.IDNum AND H.casestatus <> R.CaseStatus)"},
         // people
+        {"a child patient with a record lives in a recorded household with a parent",
+         "SELECT count(*) FROM tbQELAssessmentReferral R JOIN PATIENT_DATA..tbMaster M ON M.HospNum = R.HospNum "
+         "WHERE M.BirthDate > datetime(R.AssessDate, '-18 years')",
+         "SELECT count(DISTINCT R.HospNum) FROM tbQELAssessmentReferral R JOIN PATIENT_DATA..tbMaster M "
+         "ON M.HospNum = R.HospNum WHERE M.BirthDate > datetime(R.AssessDate, '-18 years') "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = R.HospNum "
+         "                AND F.Relationship IN ('MOTHER', 'FATHER'))"},
         {"a sponsor's papers, a certificate and blood donors are asked of a grown-up, never of a child patient",
          "SELECT count(*) FROM tbQELProgressNotes WHERE Informant = 'PATIENT'",
          "SELECT count(*) FROM tbQELProgressNotes N JOIN PATIENT_DATA..tbMaster M ON M.HospNum = N.HospNum "
