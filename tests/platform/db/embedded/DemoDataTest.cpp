@@ -1798,6 +1798,14 @@ TEST(DemoData, EachStaysStoryIsToldAlikeByEveryTable)
          "     OR N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%guarantee letter%' "
          "     OR N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%blood donor%' "
          "     OR N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%certificate%')"},
+        {"a child's pages tell the illness of the stay they are of, and no other's",
+         "SELECT count(*) FROM tbQELChild_AT_CSData_Tab WHERE TabNumber = 1",
+         "SELECT count(*) FROM tbQELChild_AT_CSData_Tab T JOIN (SELECT IdNum, AdmDiagnosis AS Illness "
+         "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, AdmDiagnosis FROM PATIENT_DATA..tbOutPatient) V "
+         "ON V.IdNum = T.IdNum WHERE T.TabNumber = 1 AND (upper(T.txtATChildAns1) <> upper(IFNULL(V.Illness, '')) "
+         "OR V.Illness NOT LIKE '%ASTHMA%' AND EXISTS (SELECT 1 FROM tbQELChild_AT_CSData_Grid G "
+         "   WHERE G.IdNum = T.IdNum AND G.Col0 || G.Col4 || ' ' || T.txtATChildAns2 || T.txtATChildAns4 LIKE '%asthma%' "
+         "   OR G.IdNum = T.IdNum AND G.Col0 || G.Col4 || ' ' || T.txtATChildAns2 || T.txtATChildAns4 LIKE '%inhaler%'))"},
         {"a child's pages tell of no illness dated after the stay they are of",
          "SELECT count(*) FROM tbQELChild_AT_CSData_Grid",
          "SELECT count(*) FROM tbQELChild_AT_CSData_Grid G JOIN " STAYS_OF " V ON V.IdNum = G.IdNum "
