@@ -216,14 +216,14 @@ SELECT HospNum, IdNum,
                 WHEN C.Name IS NOT NULL THEN 'The family at home helps every day' ELSE 'Neighbours look in now and then' END
         || '|Close family, little money|'
         || CASE Civil WHEN 'M' THEN 'Married' WHEN 'W' THEN 'Widowed' WHEN 'X' THEN 'Separated' ELSE 'Never married' END
-        || '|' || CASE Civil WHEN 'M' THEN 'Spouse has diabetes, walks with a cane' ELSE '' END
+        || '|'
         || '|' || C.Children
         || '|' || CASE WHEN C.Children = 0 THEN 'Not applicable' WHEN C.Away = 0 THEN 'At home with the patient'
                        WHEN C.Home = 0 THEN CASE C.Away WHEN 1 THEN 'In the city' ELSE 'One in the city, one abroad' END
                        ELSE C.Home || ' at home, ' || C.Away || ' in the city' END
         || '|' || CASE WHEN C.Children = 0 THEN 'Not applicable' ELSE 'Good, calls often' END
         || '|Warm; a genogram was drawn|'
-        || CASE WHEN C.Name IS NULL THEN 'Barangay health worker' ELSE C.Name END || ', 0917 555 0' || (r % 90 + 10),
+        || CASE WHEN C.Name IS NULL THEN 'Barangay health worker' ELSE C.Name END || ', 0917 555 ' || printf('%04d', r * 37 % 10000),
     '|Neighbours and ' || CASE WHEN W.Retired THEN 'former co-workers' ELSE 'friends from the market' END
         || '|Parish senior citizens group|' || CASE WHEN r % 3 = 0 AND Civil = 'W' THEN CASE Sex WHEN 'F' THEN 'Lost her husband last year' ELSE 'Lost his wife last year' END
                                                      WHEN r % 3 = 1 THEN 'Lost a close friend last year' ELSE '' END,

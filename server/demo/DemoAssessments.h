@@ -6,10 +6,9 @@ class EmbeddedConnection;
 // case statuses, patient categories, one record (and for some patients an
 // older one) with its case history for every classified patient the unit has
 // assessed (a card holder it has not holds no class and no case number yet),
-// and the sponsors (company accounts with fund allocations) of a quarter of
-// them.
-// Runs after the patients and their admissions exist; the same data gives
-// the same records.
+// and the sponsors' fund allocations, all as the stays' stories (DemoStory)
+// tell them. Runs once the stories are drawn; the same data gives the same
+// records.
 namespace DemoAssessments {
 
 void create(EmbeddedConnection& connection);

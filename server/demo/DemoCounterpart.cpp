@@ -16,7 +16,7 @@ CREATE TEMP TABLE demo_nc AS
 SELECT X.HospNum, X.IDNum, P.AdmDate, 1 AS InPatient, P.AdmDiagnosis, MIN(X.AssessDate) AS Classified
 FROM main.tbQELAssessmentReferral X
 JOIN PATIENT_DATA.tbPatient P ON P.IdNum = X.IDNum
-WHERE TRIM(IFNULL(X.ClassCode, '')) <> '' AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = X.IDNum)
+WHERE TRIM(IFNULL(X.ClassCode, '')) NOT IN ('', 'A') AND EXISTS (SELECT 1 FROM BILLING.tbBillDailyBill B WHERE B.IdNum = X.IDNum)
 GROUP BY X.IDNum ORDER BY P.AdmDate DESC LIMIT 4;
 INSERT INTO demo_nc
 SELECT X.HospNum, X.IDNum, O.AdmDate, 0, O.AdmDiagnosis, MIN(X.AssessDate)

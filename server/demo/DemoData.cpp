@@ -7,6 +7,7 @@
 #include "DemoChildAssessments.h"
 #include "DemoHousehold.h"
 #include "DemoAssessments.h"
+#include "DemoStory.h"
 #include "DemoClassHistory.h"
 #include "DemoDiscounts.h"
 #include "DemoFunds.h"
@@ -1228,6 +1229,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoSummary summary = Generator(db, options).run();
         DemoScheme::create(connection);
         DemoCatalogues::create(connection);
+        DemoStory::draw(connection);
         DemoAssessments::create(connection);
         DemoClassHistory::create(connection, options);
         // The unit's morning first: its classified admissions are the demo's current discounts.
@@ -1254,6 +1256,7 @@ DemoSummary DemoData::generate(EmbeddedConnection& connection, const DemoOptions
         DemoNumbers::caseNumbers(connection);
         DemoCaseNumbers::create(connection, options);
         DemoPartition::create(connection);
+        DemoStory::finish(connection);
         // what the generator left for the steps
         exec(db, "DROP TABLE temp.demo_diagnosis; DROP TABLE temp.demo_complaint; "
                  "DROP TABLE temp.demo_admission_number; DROP TABLE temp.demo_visit_number");

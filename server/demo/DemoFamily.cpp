@@ -87,6 +87,12 @@ FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessment
       UNION ALL SELECT HospNum, InterviewDate FROM main.tbQELAssessmentToolRecord)
 WHERE HospNum IN (SELECT HospNum FROM main.tbQELFamilyComposition) AND At IS NOT NULL
 GROUP BY HospNum;
+-- a child nobody interviewed, whose household its records tell, as of the last of them
+INSERT INTO temp.demo_interviewed
+SELECT R.HospNum, MAX(R.AssessDate) FROM main.tbQELAssessmentReferral R
+WHERE R.HospNum IN (SELECT HospNum FROM main.tbQELFamilyComposition)
+  AND R.HospNum NOT IN (SELECT HospNum FROM temp.demo_interviewed)
+GROUP BY R.HospNum;
 CREATE UNIQUE INDEX temp.ix_demo_interviewed ON demo_interviewed (HospNum);
 
 DELETE FROM main.tbQELFamilyComposition WHERE HospNum NOT IN (SELECT HospNum FROM temp.demo_interviewed);

@@ -7,9 +7,17 @@ namespace DemoHousehold {
 namespace {
 
 const char* const kHouseholds = R"SQL(
+-- Every patient the tool interviewed, as of the last interview, and every child the unit has a record of, who
+-- lives with a parent, as of the last record.
 CREATE TEMP TABLE demo_household AS
-SELECT A.HospNum, CAST(A.HospNum AS INTEGER) AS n, MAX(A.AssessDate) AS AsOf
-FROM main.tbQELAssessment A
+SELECT A.HospNum, CAST(A.HospNum AS INTEGER) AS n, MAX(A.At) AS AsOf
+FROM (SELECT HospNum, AssessDate AS At FROM main.tbQELAssessment
+      UNION ALL
+      SELECT R.HospNum, R.AssessDate FROM main.tbQELAssessmentReferral R
+      JOIN PATIENT_DATA.tbMaster M ON M.HospNum = R.HospNum
+      WHERE R.HospNum NOT IN (SELECT HospNum FROM main.tbQELAssessment)
+        AND EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral C WHERE C.HospNum = R.HospNum
+                    AND M.BirthDate > datetime(C.AssessDate, '-18 years'))) A
 WHERE NOT EXISTS (SELECT 1 FROM main.tbQELFamilyComposition F WHERE F.HospNum = A.HospNum)
 GROUP BY A.HospNum;
 
@@ -78,7 +86,10 @@ SELECT M.HospNum, count(F.FamilyID) > 0 AS Known, 1 + count(F.FamilyID) AS Size,
        IFNULL(M.PatientStatus IN ('PERMANENT', 'CONTRACTUAL', 'SELF-EMPLOYED'), 0) AS Works,
        IFNULL(sum(F.Income > 0), 0) AS Others,
        IFNULL(sum(F.Relationship IN ('SON', 'DAUGHTER', 'CHILD')), 0) AS Children,
-       max(CASE WHEN F.Income > 0 THEN lower(F.Relationship) || ', a ' || lower(F.Occupation) END) AS Earner
+       max(CASE WHEN F.Income > 0 THEN lower(F.Relationship)
+                                       || CASE WHEN substr(F.Occupation, 1, 1) IN ('A', 'E', 'I', 'O', 'U') THEN ', an '
+                                               ELSE ', a ' END || lower(F.Occupation) END) AS Earner,
+       max(CASE WHEN F.Occupation = 'PENSIONER' THEN lower(F.Relationship) END) AS Pensioner
 FROM PATIENT_DATA.tbMaster M LEFT JOIN main.tbQELFamilyComposition F ON F.HospNum = M.HospNum
 WHERE M.HospNum IN (SELECT HospNum FROM main.tbQELAssessment UNION SELECT HospNum FROM main.tbQELAssessmentReferral)
 GROUP BY M.HospNum;
@@ -87,7 +98,8 @@ CREATE TEMP TABLE demo_word (n int PRIMARY KEY, Word varchar(5));
 INSERT INTO temp.demo_word VALUES (0, 'no'), (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five'),
                                   (6, 'six'), (7, 'seven');
 CREATE TEMP VIEW demo_earners AS
-SELECT E.*, E.Works + E.Others AS Earners, S.Word AS Size_, D.Word AS Dependents, N.Word AS Earners_,
+SELECT E.*, E.Works + E.Others AS Earners, S.Word AS Size_,
+       D.Word || CASE WHEN E.Size = 2 THEN ' dependent' ELSE ' dependents' END AS Dependents, N.Word AS Earners_,
        CASE E.Works + E.Others WHEN 0 THEN 'the help of relatives' WHEN 1 THEN 'one income'
                                ELSE N.Word || ' incomes' END AS LivesOn
 FROM temp.demo_earning E JOIN temp.demo_word S ON S.n = E.Size JOIN temp.demo_word D ON D.n = E.Size - 1
@@ -125,15 +137,17 @@ SET Remarks = CASE WHEN Remarks LIKE 'Senior citizen%'
                    THEN 'Senior citizen ' || CASE WHEN NOT E.Known THEN CASE WHEN E.Retired THEN 'with a small pension.'
                                                                              ELSE 'without a pension.' END
                                                   ELSE 'in a household of ' || E.Size_ || '; '
-                                                       || CASE WHEN E.Retired THEN 'a small pension.' ELSE 'no pension.' END END
+                                                       || CASE WHEN E.Retired THEN 'a small pension.'
+                                                               WHEN E.Pensioner IS NOT NULL THEN 'the ' || E.Pensioner || '''s pension.'
+                                                               ELSE 'no pension.' END END
                    WHEN NOT E.Known THEN 'Patient and family interviewed; '
                                          || (SELECT W.Means FROM temp.demo_means W
                                              WHERE W.Class = TRIM(IFNULL(main.tbQELAssessmentReferral.ClassCode, ''))) || '.'
                    WHEN Remarks LIKE 'Family of %' THEN 'Family of ' || E.Size_ || ' lives on ' || E.LivesOn || '.'
                    WHEN E.Earners = 0 THEN 'Nobody in the family of ' || E.Size_ || ' earns; relatives help now and then.'
                    WHEN E.Earners > 1 THEN 'Family of ' || E.Size_ || ' with ' || E.Earners_ || ' earners.'
-                   WHEN E.Works THEN 'Sole earner is the patient, with ' || E.Dependents || ' dependents.'
-                   ELSE 'Sole earner is the patient''s ' || E.Earner || ', with ' || E.Dependents || ' dependents.' END
+                   WHEN E.Works THEN 'Sole earner is the patient, with ' || E.Dependents || '.'
+                   ELSE 'Sole earner is the patient''s ' || E.Earner || ', with ' || E.Dependents || '.' END
 FROM temp.demo_earners E
 WHERE E.HospNum = main.tbQELAssessmentReferral.HospNum
   AND (Remarks LIKE 'Senior citizen%' OR Remarks LIKE 'Family of %' OR Remarks LIKE 'Sole earner%');

@@ -178,14 +178,14 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        -- the class's expiry, as the record that gives it; a sheet without a class keeps the picker's day
        CASE WHEN S.Class <> '' THEN M.QELDiscountExpiry ELSE S.Interview END,
        IFNULL(M.Address, ''), IFNULL(M.QELNum, ''),
-       CASE WHEN S.n = 3 AND M.BirthDate <= datetime(S.Interview, '-60 years') THEN 1 ELSE 0 END,
+       -- a senior citizen by the patient's age at the interview, as the tool's sector says
+       CASE WHEN S.Age >= 60 THEN 1 ELSE 0 END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.EmployerAddress, '') END,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.SSSGSIS, '') END,
        CASE S.n WHEN 1 THEN 'Remittance from a relative abroad' WHEN 3 THEN 'Sari-sari store' ELSE '' END,
        CASE S.n WHEN 1 THEN 1500 WHEN 3 THEN 2500 END,
-       CASE S.n WHEN 1 THEN 'Nurse on duty' WHEN 2 THEN 'ER resident' ELSE 'Barangay captain' END,
-       date(S.AdmDate) || ' 00:00:00.000',
-       CASE S.n WHEN 3 THEN 'Barangay Hall' ELSE 'Ward station' END,
+       -- whoever the stay's story says referred the patient, as its records name the party
+       F.Referrer, date(S.AdmDate) || ' 00:00:00.000', F.Place,
        'Y', '', CASE S.n WHEN 1 THEN 'Y' ELSE '' END, '', 'Y', '',
        -- the visit's own complaint, diagnosis and treatment
        IFNULL(IFNULL(H.ChiefComplaint, V.ChiefComplaint), ''), IFNULL(IFNULL(P.AdmDiagnosis, V.AdmDiagnosis), ''),
@@ -205,7 +205,7 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        CASE WHEN S.Age < 15 THEN '' ELSE IFNULL(M.PatientStatus, '') END,
        CASE WHEN S.n = 1 THEN '' WHEN S.Class IN ('A', 'B') THEN 'Family can pay for the medicines'
             ELSE 'Family cannot afford the medicines' END,
-       CASE S.n WHEN 2 THEN 'EMERGENCY ROOM' ELSE 'ATTENDING PHYSICIAN' END,
+       F.Party,
        -- the problems presented are the family's: food for the indigent, work for one out of it or working on
        -- one's own, the means for all but the paying, the house for the poorest who rent
        1, S.Class = 'D',
@@ -215,10 +215,16 @@ SELECT S.HospNum, S.IdNum, S.Interview,
        S.Class IN ('C3', 'D') AND (SELECT H.Rents FROM temp.demo_home H WHERE H.HospNum = S.HospNum), 0,
        'Needs maintenance medicines for a year', 'Eligible for assistance from the unit',
        (SELECT E.FirstName || ' ' || E.LastName FROM main.tbQELEmployee E ORDER BY E.EmployeeCode LIMIT 1),
-       'E0101', CASE S.n WHEN 2 THEN '4' ELSE '2' END, CASE S.n WHEN 3 THEN 'O' ELSE 'N' END,
+       'E0101', F.RefParty,
+       -- the stay's record's case status; without one, old where the unit has recorded the patient before
+       IFNULL((SELECT R.CaseStatus FROM main.tbQELAssessmentReferral R WHERE R.IDNum = S.IdNum
+               ORDER BY R.AssessDate, R.ARRNum LIMIT 1),
+              CASE WHEN EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral R WHERE R.HospNum = S.HospNum
+                                AND R.AssessDate < S.Interview) THEN 'O' ELSE 'N' END),
        IFNULL(K.categoryid, ''), CASE S.n WHEN 2 THEN 'N' ELSE 'Y' END
 FROM temp.demo_sheet S
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = S.HospNum
+JOIN temp.demo_referral F ON F.IdNum = S.IdNum
 LEFT JOIN PATIENT_DATA.tbPatient P ON P.IdNum = S.IdNum
 LEFT JOIN PATIENT_DATA.tbPatientHistory H ON H.IdNum = S.IdNum
 LEFT JOIN PATIENT_DATA.tbOutPatient V ON V.IdNum = S.IdNum

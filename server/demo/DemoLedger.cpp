@@ -106,7 +106,8 @@ WHERE A.IdNum = BILLING.tbBillLineAdjustment.IdNum AND A.RevenueID = BILLING.tbB
   AND A.ItemID = BILLING.tbBillLineAdjustment.ItemID;
 
 -- On the bill: a line's discount as a credit to it, with it; a payment on a fee as its own receipt,
--- a day after the charge, by the time the stay was settled.
+-- a day after the charge, by the time the stay was settled (of a bill still open whose day has not come,
+-- halfway between the charge and the moment).
 CREATE TEMP TABLE demo_receipt AS
 SELECT IFNULL(MAX(CAST(substr(RefNum, 3) AS INTEGER)), 500000) AS Last
 FROM (SELECT RefNum FROM BILLING.tbBillDailyBill WHERE RevenueID = 'PP' UNION ALL
@@ -123,7 +124,9 @@ ORDER BY A.IdNum, A.RevenueID, A.ItemID;
 INSERT INTO BILLING.tbBillDailyBill (IdNum, HospNum, TransDate, RevenueID, ItemID, Description, Quantity, Amount, DrCr,
                                      RefNum, LocationID, UserID)
 SELECT A.IdNum, B.HospNum,
-       min(strftime('%Y-%m-%d %H:%M:%f', A.At, '+1 days'), IFNULL(B.Settled, (SELECT Now FROM temp.demo_clock))),
+       min(strftime('%Y-%m-%d %H:%M:%f', A.At, '+1 days'),
+           IFNULL(B.Settled, strftime('%Y-%m-%d %H:%M:%S.000',
+                                      (julianday(A.At) + julianday((SELECT Now FROM temp.demo_clock))) / 2))),
        'PP', A.ItemID, 'PAYMENT - PROFESSIONAL FEE', 1, -A.Payment, 'C',
        'OR' || ((SELECT Last FROM temp.demo_receipt) + ROW_NUMBER() OVER (ORDER BY A.IdNum, A.RevenueID, A.ItemID)),
        'NS', 'BIL01'

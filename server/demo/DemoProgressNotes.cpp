@@ -9,8 +9,9 @@ namespace {
 // What the notes say. A note's texts go together and fit the stay (Kinds: I
 // admission, O clinic, E ER) and whether it had ended when the note tells of
 // it (Stage D during it, A after it, NULL either); the venue is the text's
-// own, else one of the stay's. Money: it tells of the household's money, and
-// only a grown-up tells of that; @WHO stands for the informant.
+// own, else one of the stay's. Money: it tells of the household's money (or
+// of a grown-up's errand), and only a grown-up tells of that; @WHO stands for
+// the informant.
 const char* const kTexts = R"SQL(
 CREATE TEMP TABLE demo_note (n int PRIMARY KEY, Kinds varchar(3), Stage char(1), Venue varchar(30), Money int,
                              Purpose varchar(200), Action varchar(200), Result varchar(200), Plan varchar(200));
@@ -84,6 +85,11 @@ INSERT INTO temp.demo_note VALUES
    'Count the help in the family''s counterpart.'),
   (23, 'I', 'A', NULL, 1, 'Follow-up of the promissory note.', 'Reminded @WHO of the note''s first instalment.',
    'First instalment paid at the cashier.', 'Monitor the next instalments.');
+-- What tells of a sponsor's letter or requirements is written only of a stay whose story has a sponsor; a
+-- sponsor's papers, a certificate and blood donors are a grown-up's errands.
+ALTER TABLE temp.demo_note ADD COLUMN Sponsor int NOT NULL DEFAULT 0;
+UPDATE temp.demo_note SET Sponsor = 1 WHERE n IN (3, 10, 15, 17);
+UPDATE temp.demo_note SET Money = 1 WHERE n IN (3, 10, 13, 15, 17);
 CREATE TEMP TABLE demo_venue (n int PRIMARY KEY, Kinds varchar(3), Stage char(1), Venue varchar(30));
 INSERT INTO temp.demo_venue VALUES
   (0, 'I', 'D', 'WARD'), (1, 'I', 'D', 'NURSE STATION'), (2, 'I', 'D', 'BEDSIDE'), (3, 'IOE', NULL, 'MSS OFFICE'),
@@ -93,7 +99,7 @@ INSERT INTO temp.demo_venue VALUES
 CREATE TEMP TABLE demo_stage (Kind char(1), Stage char(1));
 INSERT INTO temp.demo_stage VALUES ('I', 'D'), ('I', 'A'), ('O', 'D'), ('O', 'A'), ('E', 'D'), ('E', 'A');
 CREATE TEMP TABLE demo_note_fit AS
-SELECT S.Kind, S.Stage, X.n, X.Money
+SELECT S.Kind, S.Stage, X.n, X.Money, X.Sponsor
 FROM temp.demo_stage S JOIN temp.demo_note X ON instr(X.Kinds, S.Kind) > 0 AND (X.Stage IS NULL OR X.Stage = S.Stage);
 CREATE TEMP TABLE demo_venue_fit AS
 SELECT S.Kind, S.Stage, W.Venue, ROW_NUMBER() OVER (PARTITION BY S.Kind, S.Stage ORDER BY W.n) - 1 AS r,
@@ -136,6 +142,7 @@ N AS (
            CAST(strftime('%Y', R.Told) AS INTEGER) - CAST(strftime('%Y', M.BirthDate) AS INTEGER)
                - (strftime('%m-%d', R.Told) < strftime('%m-%d', M.BirthDate)) AS Age,
            CASE WHEN P.IdNum IS NOT NULL THEN 'I' ELSE O.OPDType END AS Kind,
+           EXISTS (SELECT 1 FROM temp.demo_story S WHERE S.IdNum = R.IDNum AND S.Sponsor IS NOT NULL) AS Sponsored,
            CASE WHEN IFNULL(P.DcrDate, O.DcrDate) IS NULL OR R.Told < IFNULL(P.DcrDate, O.DcrDate) THEN 'D' ELSE 'A' END
                AS Stage,
            CASE WHEN (R.ARRNum + R.k) % 7 = 0 THEN
@@ -198,7 +205,7 @@ FROM (SELECT N.*, I.Informant, I.Adult,
 JOIN temp.demo_note X ON X.n = (
     SELECT MIN((C.ARRNum * 53 + F.n * 29) % 101 * 100 + F.n) % 100
     FROM temp.demo_note_fit F JOIN temp.demo_note Y ON Y.n = F.n
-    WHERE F.Kind = C.Kind AND F.Stage = C.Stage AND (F.Money = 0 OR C.Adult)
+    WHERE F.Kind = C.Kind AND F.Stage = C.Stage AND (F.Money = 0 OR C.Adult) AND (F.Sponsor = 0 OR C.Sponsored)
       AND NOT EXISTS (SELECT 1 FROM main.tbQELProgressNotes P WHERE P.HospNum = C.HospNum AND P.IDNum = C.IDNum
                       AND P.Purpose = Y.Purpose))
 JOIN temp.demo_venue_fit W ON W.Kind = C.Kind AND W.Stage = C.Stage AND W.r = (C.ARRNum * 17 + C.k * 7) % 89 % W.c

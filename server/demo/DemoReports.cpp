@@ -76,8 +76,8 @@ QDateTime throughErAt(const DemoOptions& options, int k)
 QDateTime admittedAt(const DemoOptions& options, int k)
 {
     const QDate day = DemoClock::workday(options);
-    // three still in since the morning, two going home today after four days
-    return k < 3 ? QDateTime(day, QTime(8 + k, 15)) : QDateTime(day.addDays(-4), QTime(9, 0));
+    // three still in since the morning, two going home today after four days (one after the other)
+    return k < 3 ? QDateTime(day, QTime(8 + k, 15)) : QDateTime(day.addDays(-4), QTime(9, 20 * (k - 3)));
 }
 
 QList<QDateTime> visitsAt(const DemoOptions& options)
@@ -291,7 +291,7 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         const QString id = admit(hosp, in, today.at(k + 7, 30), k == 3 ? "S" : "P", "E", k);
         roomAndDoctor(id, hosp, in, 4);
         line(true, id, hosp, today.at(7), "PH", QStringLiteral("PH0003"), "CEFUROXIME 750MG VIAL", 3, 1140);
-        pay(true, id, hosp, today.at(9));
+        pay(true, id, hosp, today.at(9, 10 + 20 * (k - 3)));  // the cashier takes one patient at a time
         dischargedToday << id;
     }
     // The emergency room today. The patient who dies there held no class in force and no active sponsor's fund
@@ -375,7 +375,17 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         stillIn.moveNext();
     }
 
-    // Today's assessments of the admitted residents, with their case histories.
+    // Today's assessments of the admitted residents, with their case histories; the first is sponsored by the
+    // sweepstakes office, the second c/o another sponsor, each fund allocated once the record is saved.
+    struct Sponsored {
+        const char* account;
+        const char* letter;
+        int allocated;  // the fund
+        int used;
+        QDateTime at;
+    };
+    const Sponsored sponsored[] = {{"CDF-PCSO", "GL-0615", 15000, 0, today.at(11, 25)},
+                                   {"CDF-DSWD", "GL-0616", 5000, 1500, today.at(11, 45)}};
     const QString serviceList = services.join(QLatin1Char('|')) + (services.isEmpty() ? QString() : QStringLiteral("|"));
     const QString activityList = activities.join(QLatin1Char('|')) + (activities.isEmpty() ? QString() : QStringLiteral("|"));
     for (int k = 0; k < 2; ++k) {
@@ -384,36 +394,42 @@ void create(Connection& db, const DemoOptions& options, DemoSummary& summary)
         db.execute(sql(QStringLiteral(
                            "INSERT INTO tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, "
                            "CaseCategoryID, ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, "
-                           "WorkerCode, UserID, Active, CaseStatus, ServiceID, AssessDate) "
+                           "WorkerCode, UserID, IsPCSO, IsCDF, Active, CaseStatus, ServiceID, AssessDate) "
                            "SELECT M.HospNum, ?, M.QELNum, M.QELClassification, K.Category, K.categoryid, "
-                           "K.parentcategoryid, '2', "
+                           "K.parentcategoryid, F.RefParty, "
                            "CASE P.AdmType WHEN 'E' THEN 'Admitted through the emergency room; ' "
-                           "ELSE 'Admitted directly to the ward; ' END || W.Means || '.', ?, ?, ?, ?, 'Y', 'N', ?, ? "
+                           "ELSE 'Admitted directly to the ward; ' END || W.Means || '.', ?, ?, ?, ?, ?, ?, 'Y', "
+                           "CASE WHEN EXISTS (SELECT 1 FROM tbQELAssessmentReferral E WHERE E.HospNum = M.HospNum) "
+                           "THEN 'O' ELSE 'N' END, ?, ? "
                            "FROM PATIENT_DATA..tbMaster M JOIN PATIENT_DATA..tbPatient P ON P.IdNum = ? "
+                           "JOIN temp.demo_referral F ON F.IdNum = P.IdNum "
                            "JOIN temp.demo_means W ON W.Class = TRIM(ISNULL(M.QELClassification, '')) "
                            "JOIN tbQELCaseCategory K ON K.categoryid = "
                            "(SELECT C.categoryid FROM temp.demo_visit_category C WHERE C.IdNum = ? ORDER BY C.Rank LIMIT 1) "
                            "WHERE M.HospNum = ?"),
                        {admittedToday.at(k), QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)),
-                        worker, worker, serviceList, today.at(11, 20 + 20 * k), admittedToday.at(k), admittedToday.at(k),
-                        hosp}));
-        // the record gives the patient its class's first and last day, as a save does
+                        worker, worker, QString::fromLatin1(sponsored[k].account) == QLatin1String("CDF-PCSO"),
+                        QString::fromLatin1(sponsored[k].account) != QLatin1String("CDF-PCSO"), serviceList,
+                        today.at(11, 20 + 20 * k), admittedToday.at(k), admittedToday.at(k), hosp}));
+        // the record gives the patient its class's first and last day, as a save does; no class, no days
         db.execute(sql(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET QELDiscountValidity = ?, QELDiscountExpiry = ? "
-                                      "WHERE HospNum = ?"),
+                                      "WHERE HospNum = ? AND TRIM(ISNULL(QELClassification, '')) <> ''"),
                        {QDateTime(today.date, QTime(0, 0)), QDateTime(today.date.addMonths(6), QTime(0, 0)), hosp}));
+        // the case history says what the record says
         db.execute(sql(QStringLiteral("INSERT OR REPLACE INTO tbQELCaseHistory (HospNum, IDNum, docs, casestatus, "
-                                      "activityid, Active, UpdatedBy, UpdatedDate) VALUES (?, ?, ?, 'N', ?, 'Y', ?, ?)"),
+                                      "activityid, Active, UpdatedBy, UpdatedDate) SELECT ?, ?, ?, R.CaseStatus, ?, "
+                                      "'Y', ?, ? FROM tbQELAssessmentReferral R WHERE R.IDNum = ?"),
                        {hosp, admittedToday.at(k), QStringLiteral("1|1|0|1|2|0|0|0|0|0|0|0|0|0|0|0|0|0"), activityList,
-                        worker, today.at(11, 30 + 20 * k)}));
+                        worker, today.at(11, 30 + 20 * k), admittedToday.at(k)}));
+        db.execute(sql(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, "
+                                      "AllocatedFund, UtilizedFund, TransDate, Validity, UserID, Status) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
+                       {hosp, admittedToday.at(k), QString::fromLatin1(sponsored[k].account),
+                        QString::fromLatin1(sponsored[k].letter), sponsored[k].allocated, sponsored[k].used,
+                        sponsored[k].at, QDateTime(today.date.addMonths(1), QTime(0, 0)), worker}));
     }
 
-    // Sponsors' allocations today, and two classes about to lapse.
-    db.execute(sql(QStringLiteral("INSERT INTO BILLING..tbParsCDFAllocation (HospNum, IDNum, AccountNum, RefNum, "
-                                  "AllocatedFund, UtilizedFund, TransDate, Validity, UserID, Status) "
-                                  "VALUES (?, ?, 'CDF-PCSO', 'GL-0615', 15000, 0, ?, ?, 'E0101', 'A'), "
-                                  "(?, ?, 'CDF-DSWD', 'GL-0616', 5000, 1500, ?, ?, 'E0102', 'A')"),
-                   {people.at(0), admittedToday.at(0), today.at(11, 15), QDateTime(today.date.addMonths(1), QTime(0, 0)),
-                    people.at(1), admittedToday.at(1), today.at(11, 45), QDateTime(today.date.addMonths(1), QTime(0, 0))}));
+    // Two classes about to lapse.
     const QStringList lapsing = column(db, QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster M "
                                                           "WHERE ISNULL(QELNum, '') <> '' AND NOT EXISTS "
                                                           "(SELECT 1 FROM PATIENT_DATA..tbOutPatient O "

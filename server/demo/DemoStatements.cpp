@@ -92,19 +92,24 @@ DROP TABLE temp.demo_cash;
 -- the unit saw in its hours while they were in the ER; none who died (a death
 -- ends a class, it does not give one again).
 INSERT INTO main.tbQELAssessmentReferral (HospNum, IDNum, QELNum, ClassCode, CaseCategory, CaseCategoryID,
-    ParentCategoryID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus, AssessDate)
-SELECT E.HospNum, E.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04',
-       'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE', E.AdmDate,
+    ParentCategoryID, ReferringPartyID, Remarks, IntakeDate, ExpiryDate, WorkerCode, UserID, Active, CaseStatus,
+    AssessDate)
+SELECT E.HospNum, E.IdNum, M.QELNum, M.QELClassification, 'EMERGENCY CASE', '08', '04', F.RefParty,
+       'Seen in the emergency room; ' || W.Means || '.', E.AdmDate,
        -- a class that has lapsed is given again for half a year
        CASE WHEN TRIM(IFNULL(M.QELClassification, '')) <> '' AND IFNULL(M.QELDiscountExpiry, '') < date(E.Seen)
             THEN date(E.Seen, '+6 months') || ' 00:00:00.000' ELSE M.QELDiscountExpiry END,
-       'E0102', 'E0102', 'Y', 'N', E.Seen
+       'E0102', 'E0102', 'Y',
+       CASE WHEN EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral R WHERE R.HospNum = E.HospNum) THEN 'O' ELSE 'N' END,
+       E.Seen
 FROM (SELECT O.*, demo_unit_time(strftime('%Y-%m-%d %H:%M:%f', O.AdmDate, '+30 minutes')) AS Seen
       FROM PATIENT_DATA.tbOutPatient O
       WHERE O.OPDType = 'E' AND O.IdNum NOT LIKE 'T%'
         AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient D WHERE D.HospNum = O.HospNum AND D.Disposition = '5')
         AND NOT EXISTS (SELECT 1 FROM main.tbQELAssessmentReferral A WHERE A.IDNum = O.IdNum)) E
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = E.HospNum
+JOIN temp.demo_referral F ON F.IdNum = E.IdNum
+JOIN temp.demo_means W ON W.Class = TRIM(IFNULL(M.QELClassification, ''))
 WHERE E.Seen <= (SELECT UnitNow FROM temp.demo_clock) AND E.Seen < IFNULL(E.DcrDate, '9999-12-31')
 ORDER BY E.AdmDate DESC, E.IdNum LIMIT 2;
 -- the patient's class runs from the latest record, as a save leaves it
@@ -112,7 +117,7 @@ UPDATE PATIENT_DATA.tbMaster
 SET QELDiscountExpiry = X.ExpiryDate, QELDiscountValidity = substr(X.IntakeDate, 1, 10) || ' 00:00:00.000'
 FROM main.tbQELAssessmentReferral X
 WHERE X.HospNum = PATIENT_DATA.tbMaster.HospNum
-  AND X.Remarks = 'FAMILY UNABLE TO PAY THE ER BILL; REFERRED FOR ASSISTANCE'
+  AND X.Remarks LIKE 'Seen in the emergency room; %'
   AND X.ExpiryDate IS NOT NULL AND X.ExpiryDate <> IFNULL(PATIENT_DATA.tbMaster.QELDiscountExpiry, '')
   AND X.ARRNum = (SELECT Y.ARRNum FROM main.tbQELAssessmentReferral Y WHERE Y.HospNum = X.HospNum
                   ORDER BY Y.AssessDate DESC, Y.ARRNum DESC LIMIT 1);

@@ -59,7 +59,18 @@ SELECT S.HospNum, S.IDNum, S.QELNumber,
                                    FROM BUILD_FILE.tbCoDoctor D WHERE D.Specialization = 'FAMILY MEDICINE') F
                WHERE F.Turn = S.rowid % F.Doctors),
               'Rural Health Unit physician'),
-       '', 'Transportation cost', '0', '1', '1', '0', '0'
+       '', 'Transportation cost',
+       -- the past six months as the patient's stays tell them: a fall where the complaint began with one, care in
+       -- the ER and a hospital stay (this one aside) where the patient had them
+       CASE WHEN IFNULL((SELECT D.Lasted FROM temp.demo_diagnosis D WHERE D.Diagnosis = S.Diagnosis), '')
+                 LIKE 'Since the fall%' THEN '1' ELSE '0' END,
+       CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA.tbOutPatient E WHERE E.HospNum = S.HospNum AND E.OPDType = 'E'
+                         AND E.AdmDate >= date(S.InterviewDate, '-6 months') AND E.AdmDate < date(S.InterviewDate, '+1 day'))
+            THEN '1' ELSE '0' END,
+       CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA.tbPatient P WHERE P.HospNum = S.HospNum AND P.IdNum <> S.IDNum
+                         AND P.AdmDate >= date(S.InterviewDate, '-6 months') AND P.AdmDate < date(S.InterviewDate, '+1 day'))
+            THEN '1' ELSE '0' END,
+       '0', '0'
 FROM main.tbQELIntakeSheet S
 JOIN PATIENT_DATA.tbMaster M ON M.HospNum = S.HospNum
 JOIN temp.demo_visit V ON V.IdNum = S.IDNum

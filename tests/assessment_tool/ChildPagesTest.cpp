@@ -533,7 +533,16 @@ TEST_F(ChildPages, TheDemoChildrenOpenWithTheirAnswers)
     }
     WindowDriver w = open(QStringLiteral("A"), kids.textAt(0, 0), kids.textAt(0, 1));
     EXPECT_EQ(w.text(at("cmbATChild3", 3)), "Rent");
-    EXPECT_EQ(w.cell(at("mshATChild", 0), 0, 0), "Asthma");
+    // the illness of the child's stay
+    const QString illness = Recordset::toText(
+        db().open(sql("SELECT AdmDiagnosis FROM PATIENT_DATA..tbPatient WHERE IdNum = ? UNION ALL "
+                      "SELECT AdmDiagnosis FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?",
+                      {kids.textAt(0, 1), kids.textAt(0, 1)}))
+            .rows()
+            .value(0)
+            .value(0));
+    EXPECT_FALSE(illness.isEmpty());
+    EXPECT_EQ(w.cell(at("mshATChild", 0), 0, 0).toUpper(), illness.toUpper());
     EXPECT_EQ(w.cell(at("mshATChild", 4), 1, 7), "Yes");
     EXPECT_TRUE(w.find<DatePicker>(at("dtATChild", 0))->isChecked());
     EXPECT_FALSE(w.text(at("txtATChildAns5", 7)).isEmpty());

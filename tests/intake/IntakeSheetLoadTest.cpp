@@ -50,7 +50,9 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
     EXPECT_EQ(w.text("txtIUSOtherSourceIncomeAmount"), "1500.00");
     EXPECT_EQ(w.text("cbostatus"), "NEW CASE");
     EXPECT_EQ(sheet()->tagOf("cbostatus"), "N");
-    EXPECT_EQ(sheet()->tagOf("cboReferringParty"), "2");
+    // the party the stay's story names
+    EXPECT_EQ(sheet()->tagOf("cboReferringParty"), value("SELECT RefPartyID FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}));
+    EXPECT_FALSE(sheet()->tagOf("cboReferringParty").isEmpty());
     EXPECT_TRUE(w.isChecked("chkActive"));
     EXPECT_EQ(w.find<QDateEdit>("DTDateInterviewed")->date(),
               QDate::fromString(value("SELECT date(InterviewDate) FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}),
@@ -62,7 +64,9 @@ TEST_F(IntakeSheetLoad, AnInPatientWithASavedSheetOpensReadOnlyWithSavedAndAdmis
     EXPECT_FALSE(w.isChecked("chkAggressiveProb"));
     EXPECT_TRUE(w.isChecked("chkHealthCondition"));
     EXPECT_FALSE(w.isChecked("chkEmployment"));
-    EXPECT_FALSE(w.isChecked("chkSeniorCitizen"));
+    // the saved box, which follows the patient's age
+    EXPECT_EQ(w.isChecked("chkSeniorCitizen"),
+              value("SELECT SeniorCitizen FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}) == "1");
 
     // Read-only until Edit; Edit leaves the locked boxes locked and the add button alone.
     for (const char* name :
@@ -101,7 +105,10 @@ TEST_F(IntakeSheetLoad, AnERVisitTakesTheVisitAndKeepsTheSavedMedicalData)
     EXPECT_EQ(w.isChecked("chkFinancialProb"),
               value("SELECT FinancialProb FROM tbQELIntakeSheet WHERE IDNum = ?", {v.idNum}) != "0");
     EXPECT_FALSE(w.isChecked("chkActive"));
-    EXPECT_EQ(w.text("cboReferringParty"), "EMERGENCY ROOM");
+    EXPECT_EQ(w.text("cboReferringParty"),
+              value("SELECT P.ReferringParty FROM tbQELIntakeSheet S JOIN tbQELReferringParty P ON P.Code = S.RefPartyID "
+                    "WHERE S.IDNum = ?", {v.idNum}));
+    EXPECT_FALSE(w.text("cboReferringParty").isEmpty());
 }
 
 TEST_F(IntakeSheetLoad, APatientWithoutASheetOpensWithTodayAndTheRecords)

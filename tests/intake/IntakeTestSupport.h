@@ -76,12 +76,16 @@ protected:
     // 3 a patient on the unit's own list.
     Visit savedSheet(int which)
     {
-        static const char* const where[] = {
-            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient) AND SeniorCitizen = 0",
-            "IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E') AND SeniorCitizen = 0",
-            "SeniorCitizen = 1"};
-        const QVariantList r = row(QStringLiteral("SELECT HospNum, IDNum FROM tbQELIntakeSheet WHERE ")
-                                   + QLatin1String(where[which - 1]));
+        // The in-patient admitted now is the one of the latest admission still open; the unit's list's is the
+        // other admission's.
+        static const QString admittedNow = QStringLiteral(
+            "(SELECT P.IdNum FROM PATIENT_DATA..tbPatient P JOIN tbQELIntakeSheet I ON I.IDNum = P.IdNum "
+            "ORDER BY CASE WHEN P.DcrDate IS NULL THEN 0 ELSE 1 END, P.AdmDate DESC, P.IdNum LIMIT 1)");
+        const QString where[] = {
+            QStringLiteral("IDNum = ") + admittedNow,
+            QStringLiteral("IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E')"),
+            QStringLiteral("IDNum IN (SELECT IdNum FROM PATIENT_DATA..tbPatient) AND IDNum <> ") + admittedNow};
+        const QVariantList r = row(QStringLiteral("SELECT HospNum, IDNum FROM tbQELIntakeSheet WHERE ") + where[which - 1]);
         EXPECT_FALSE(r.isEmpty()) << "no saved sheet " << which;
         return r.isEmpty() ? Visit{} : Visit{r[0].toString(), r[1].toString()};
     }

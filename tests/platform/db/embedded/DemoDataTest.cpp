@@ -528,9 +528,13 @@ namespace {
 #define TWO_STAYS "SELECT count(*) FROM " STAYS " A JOIN " STAYS " B ON B.HospNum = A.HospNum AND B.IdNum <> A.IdNum " \
                   "AND (B.AdmDate > A.AdmDate OR B.AdmDate = A.AdmDate AND B.IdNum > A.IdNum) "
 // The interview that last stored a patient's household: the unit's interviews, intake sheets and tool records.
+// A child nobody interviewed has its household told by its records, as of the last.
 #define INTERVIEWED "(SELECT HospNum, MAX(At) AS At FROM (SELECT HospNum, AssessDate AS At FROM tbQELAssessment " \
                     "UNION ALL SELECT HospNum, InterviewDate FROM tbQELIntakeSheet UNION ALL " \
-                    "SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord) GROUP BY HospNum)"
+                    "SELECT HospNum, InterviewDate FROM tbQELAssessmentToolRecord) GROUP BY HospNum " \
+                    "UNION ALL SELECT HospNum, MAX(AssessDate) FROM tbQELAssessmentReferral WHERE HospNum NOT IN " \
+                    "(SELECT HospNum FROM tbQELAssessment UNION SELECT HospNum FROM tbQELIntakeSheet " \
+                    " UNION SELECT HospNum FROM tbQELAssessmentToolRecord) GROUP BY HospNum)"
 // Whole years from a member's birth date (mm/dd/yyyy) to the interview.
 #define MEMBER_AGE "(CAST(strftime('%Y', I.At) AS INTEGER) - CAST(substr(F.BirthDate, 7, 4) AS INTEGER) " \
                    "- (strftime('%m-%d', I.At) < substr(F.BirthDate, 1, 2) || '-' || substr(F.BirthDate, 4, 2)))"
@@ -1491,27 +1495,16 @@ TEST(DemoData, ItsSavedDiscountsAreWhatTheComputationGivesAgain)
     }
 }
 
-// The emergency room at every hour of a day and as made now: as many patients as an ordinary day brings,
-// none kept in for longer than an ER stay lasts. Each statement reads the demo's moment from its one parameter.
-TEST(DemoData, TheErAtEveryHourHoldsWhatAnOrdinaryDayBrings)
+namespace {
+
+// The cashier's payment lines.
+#define PAYMENTS "(SELECT TransDate, HospNum FROM BILLING..tbBillDailyBill WHERE RevenueID = 'PP' UNION ALL " \
+                 "SELECT TransDate, HospNum FROM BILLING..tbBillOPDailyOut WHERE RevenueID = 'PP')"
+
+// The demo made at every hour of a day and as made now; each statement reads the demo's moment from its one
+// parameter.
+void expectEveryHourHolds(std::initializer_list<DemoRule> rules)
 {
-    const DemoRule rules[] = {
-        {"a patient still in the ER came no more than ten hours before the moment",
-         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T "
-         "WHERE OPDType = 'E' AND DcrDate IS NULL AND AdmDate <= T.Now",
-         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T WHERE OPDType = 'E' "
-         "AND DcrDate IS NULL AND AdmDate < strftime('%Y-%m-%d %H:%M:%f', T.Now, '-10 hours')"},
-        {"the six hours before the moment bring the ER no more patients than the busiest day of the 30 before",
-         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T WHERE OPDType = 'E' "
-         "AND AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-31 days')",
-         "WITH RECURSIVE T(Now) AS (SELECT ?), D(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM D WHERE d < 30), "
-         "E AS (SELECT AdmDate FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E') "
-         "SELECT (SELECT count(*) FROM E, T WHERE E.AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-6 hours') "
-         "        AND E.AdmDate <= T.Now) "
-         "     > (SELECT MAX((SELECT count(*) FROM E, T "
-         "                    WHERE E.AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-' || (D.d + 1) || ' days') "
-         "                    AND E.AdmDate <= strftime('%Y-%m-%d %H:%M:%f', T.Now, '-' || D.d || ' days'))) FROM D)"},
-    };
     QList<DemoOptions> servers;
     for (int hour = 0; hour < 24; ++hour) {
         DemoOptions o = DemoOptions::demo();
@@ -1529,6 +1522,43 @@ TEST(DemoData, TheErAtEveryHourHoldsWhatAnOrdinaryDayBrings)
             EXPECT_EQ(server.db().open(sql(s(r.wrong), {moment})).value(0).toInt(), 0) << r.rule;
         }
     }
+}
+
+}  // namespace
+
+// The emergency room at every hour of a day and as made now: as many patients as an ordinary day brings,
+// none kept in for longer than an ER stay lasts; and the paying class, whose family can pay, given no
+// counterpart discount and no word of being unable to pay.
+TEST(DemoData, AtEveryHourTheErHoldsAnOrdinaryDayAndThePayingClassesPay)
+{
+    expectEveryHourHolds({
+        {"a patient still in the ER came no more than ten hours before the moment",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T "
+         "WHERE OPDType = 'E' AND DcrDate IS NULL AND AdmDate <= T.Now",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T WHERE OPDType = 'E' "
+         "AND DcrDate IS NULL AND AdmDate < strftime('%Y-%m-%d %H:%M:%f', T.Now, '-10 hours')"},
+        {"the six hours before the moment bring the ER no more patients than the busiest day of the 30 before",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM PATIENT_DATA..tbOutPatient, T WHERE OPDType = 'E' "
+         "AND AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-31 days')",
+         "WITH RECURSIVE T(Now) AS (SELECT ?), D(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM D WHERE d < 30), "
+         "E AS (SELECT AdmDate FROM PATIENT_DATA..tbOutPatient WHERE OPDType = 'E') "
+         "SELECT (SELECT count(*) FROM E, T WHERE E.AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-6 hours') "
+         "        AND E.AdmDate <= T.Now) "
+         "     > (SELECT MAX((SELECT count(*) FROM E, T "
+         "                    WHERE E.AdmDate > strftime('%Y-%m-%d %H:%M:%f', T.Now, '-' || (D.d + 1) || ' days') "
+         "                    AND E.AdmDate <= strftime('%Y-%m-%d %H:%M:%f', T.Now, '-' || D.d || ' days'))) FROM D)"},
+        {"a class-A stay carries no counterpart discount, and no record of a paying class says the family is "
+         "unable to pay",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM tbQELAssessmentReferral, T WHERE TRIM(ClassCode) IN ('A', 'B')",
+         "WITH T(Now) AS (SELECT ?) SELECT (SELECT count(*) FROM tbQELPatientMonitoring N JOIN tbQELAssessmentReferral R "
+         "ON R.IDNum = N.IdNum, T WHERE N.Discount > 0 AND TRIM(R.ClassCode) = 'A') "
+         "+ (SELECT count(*) FROM tbQELAssessmentReferral, T WHERE TRIM(ClassCode) IN ('A', 'B') "
+         "   AND upper(Remarks) LIKE '%UNABLE TO PAY%')"},
+        {"no payment is stamped at the second the demo was made",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM BILLING..tbBillDailyBill, T WHERE RevenueID = 'PP'",
+         "WITH T(Now) AS (SELECT ?) SELECT count(*) FROM " PAYMENTS " P, T "
+         "WHERE substr(P.TransDate, 1, 19) = substr(T.Now, 1, 19)"},
+    });
 }
 
 namespace {
@@ -1688,5 +1718,136 @@ TEST(DemoData, ItsPagesAndWordsFollowEachPatient)
          "OR T.OtherSectorialMembership IN ('5', '6') AND IFNULL(M.PatientStatus, '') NOT IN " JOBS " "
          "OR T.OtherSectorialMembership = '1' AND IFNULL(M.Occupation, '') <> 'FARMER' "
          "OR T.SecMemClassOthers LIKE '%driver%' AND IFNULL(T.Occupation, '') NOT LIKE '%DRIVER%'"},
+    });
+}
+
+namespace {
+
+// Every admission and visit with its patient and arrival.
+#define STAYS_OF "(SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA..tbPatient UNION ALL " \
+                 "SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA..tbOutPatient)"
+// What the unit wrote of a stay: its records' remarks and its notes.
+#define WRITTEN_OF_STAYS "(SELECT IDNum, Remarks AS Said FROM tbQELAssessmentReferral UNION ALL " \
+                         "SELECT IDNum, Purpose || ' ' || ActionTaken || ' ' || Result || ' ' || Plan FROM tbQELProgressNotes)"
+// What the unit wrote of a family in its own words: records' remarks and interviews.
+#define REMARKS "(SELECT Remarks AS Said FROM tbQELAssessmentReferral UNION ALL SELECT txtSWAssesment FROM tbQELAssessment)"
+
+}  // namespace
+
+// A stay's story is told alike by every table that tells it: who referred the patient, the sponsor or none,
+// whether the unit knew the patient before, the class the master holds, and the words said of the family.
+TEST(DemoData, EachStaysStoryIsToldAlikeByEveryTable)
+{
+    expectEveryDemoDayHolds({
+        // who referred the patient
+        {"a record's remark of the attending physician's referral is on a record whose referring party is the "
+         "attending physician",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE ReferringPartyID = '2'",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE Remarks LIKE 'Referred by the attending physician%' "
+         "AND IFNULL(ReferringPartyID, '') <> '2'"},
+        {"an intake sheet's referrer is its own party (a doctor for the attending physician), and the party the "
+         "records of its stay name",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM tbQELIntakeSheet S LEFT JOIN tbQELReferringParty P ON P.Code = S.RefPartyID "
+         "WHERE P.Code IS NULL OR upper(IFNULL(S.ReferringParty, '')) <> P.ReferringParty "
+         "OR CASE WHEN S.RefPartyID = '2' THEN IFNULL(S.ReferredBy, '') NOT LIKE 'DR. %' "
+         "        ELSE upper(IFNULL(S.ReferredBy, '')) <> P.ReferringParty END "
+         "OR EXISTS (SELECT 1 FROM tbQELAssessmentReferral R WHERE R.IDNum = S.IDNum "
+         "           AND IFNULL(R.ReferringPartyID, '') <> S.RefPartyID)"},
+        // sponsors
+        {"the sponsor's guarantee letter is followed up only on a stay a sponsor's fund was allocated to: no record "
+         "or note tells of it on another",
+         "SELECT count(*) FROM " WRITTEN_OF_STAYS,
+         "SELECT count(*) FROM " WRITTEN_OF_STAYS " X WHERE (X.Said LIKE '%sponsor''s%' OR X.Said LIKE '%guarantee letter%') "
+         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A WHERE A.IDNum = X.IDNum)"},
+        {"a sponsor's fund is allocated to a stay after its first record, which says c/o sponsor, or PCSO for the "
+         "sweepstakes office; a record says so only of a stay with such a fund",
+         "SELECT count(*) FROM BILLING..tbParsCDFAllocation",
+         "SELECT (SELECT count(*) FROM BILLING..tbParsCDFAllocation A WHERE NOT EXISTS (SELECT 1 "
+         "        FROM tbQELAssessmentReferral R WHERE R.IDNum = A.IDNum "
+         "        AND (R.IsCDF = 1 AND A.AccountNum <> 'CDF-PCSO' OR R.IsPCSO = 1 AND A.AccountNum = 'CDF-PCSO')) "
+         "        OR A.TransDate < (SELECT MIN(R.AssessDate) FROM tbQELAssessmentReferral R WHERE R.IDNum = A.IDNum)) "
+         "+ (SELECT count(*) FROM tbQELAssessmentReferral R WHERE R.IsCDF = 1 AND NOT EXISTS (SELECT 1 "
+         "   FROM BILLING..tbParsCDFAllocation A WHERE A.IDNum = R.IDNum AND A.AccountNum <> 'CDF-PCSO') "
+         "   OR R.IsPCSO = 1 AND NOT EXISTS (SELECT 1 FROM BILLING..tbParsCDFAllocation A WHERE A.IDNum = R.IDNum "
+         "                                   AND A.AccountNum = 'CDF-PCSO'))"},
+        // case status
+        {"a record is an old case only of a patient who came before, a new case only of one the unit has no earlier "
+         "record of, and the stay's intake sheet and case history say what its record says",
+         "SELECT count(*) FROM tbQELAssessmentReferral WHERE CaseStatus = 'O'",
+         "SELECT count(*) FROM tbQELAssessmentReferral R WHERE R.CaseStatus = 'O' AND NOT EXISTS (SELECT 1 "
+         "FROM " STAYS_OF " V WHERE V.HospNum = R.HospNum AND V.AdmDate < (SELECT W.AdmDate FROM " STAYS_OF " W "
+         "                                                                  WHERE W.IdNum = R.IDNum)) "
+         "OR R.CaseStatus = 'N' AND EXISTS (SELECT 1 FROM tbQELAssessmentReferral E WHERE E.HospNum = R.HospNum "
+         "                                  AND E.AssessDate < R.AssessDate) "
+         "OR EXISTS (SELECT 1 FROM tbQELIntakeSheet S WHERE S.IDNum = R.IDNum AND S.CaseStatus <> R.CaseStatus) "
+         "OR EXISTS (SELECT 1 FROM tbQELCaseHistory H WHERE H.IDNum = R.IDNum AND H.casestatus <> R.CaseStatus)"},
+        // people
+        {"a child patient with a record lives in a recorded household with a parent",
+         "SELECT count(*) FROM tbQELAssessmentReferral R JOIN PATIENT_DATA..tbMaster M ON M.HospNum = R.HospNum "
+         "WHERE M.BirthDate > datetime(R.AssessDate, '-18 years')",
+         "SELECT count(DISTINCT R.HospNum) FROM tbQELAssessmentReferral R JOIN PATIENT_DATA..tbMaster M "
+         "ON M.HospNum = R.HospNum WHERE M.BirthDate > datetime(R.AssessDate, '-18 years') "
+         "AND NOT EXISTS (SELECT 1 FROM tbQELFamilyComposition F WHERE F.HospNum = R.HospNum "
+         "                AND F.Relationship IN ('MOTHER', 'FATHER'))"},
+        {"a sponsor's papers, a certificate and blood donors are asked of a grown-up, never of a child patient",
+         "SELECT count(*) FROM tbQELProgressNotes WHERE Informant = 'PATIENT'",
+         "SELECT count(*) FROM tbQELProgressNotes N JOIN PATIENT_DATA..tbMaster M ON M.HospNum = N.HospNum "
+         "WHERE N.Informant = 'PATIENT' AND M.BirthDate > datetime(N.TransDate, '-18 years') "
+         "AND (N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%sponsor%' "
+         "     OR N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%guarantee letter%' "
+         "     OR N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%blood donor%' "
+         "     OR N.Purpose || N.ActionTaken || N.Result || N.Plan LIKE '%certificate%')"},
+        {"a child's pages tell the illness of the stay they are of, and no other's",
+         "SELECT count(*) FROM tbQELChild_AT_CSData_Tab WHERE TabNumber = 1",
+         "SELECT count(*) FROM tbQELChild_AT_CSData_Tab T JOIN (SELECT IdNum, AdmDiagnosis AS Illness "
+         "FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum, AdmDiagnosis FROM PATIENT_DATA..tbOutPatient) V "
+         "ON V.IdNum = T.IdNum WHERE T.TabNumber = 1 AND (upper(T.txtATChildAns1) <> upper(IFNULL(V.Illness, '')) "
+         "OR V.Illness NOT LIKE '%ASTHMA%' AND EXISTS (SELECT 1 FROM tbQELChild_AT_CSData_Grid G "
+         "   WHERE G.IdNum = T.IdNum AND G.Col0 || G.Col4 || ' ' || T.txtATChildAns2 || T.txtATChildAns4 LIKE '%asthma%' "
+         "   OR G.IdNum = T.IdNum AND G.Col0 || G.Col4 || ' ' || T.txtATChildAns2 || T.txtATChildAns4 LIKE '%inhaler%'))"},
+        {"a child's pages tell of no illness dated after the stay they are of",
+         "SELECT count(*) FROM tbQELChild_AT_CSData_Grid",
+         "SELECT count(*) FROM tbQELChild_AT_CSData_Grid G JOIN " STAYS_OF " V ON V.IdNum = G.IdNum "
+         "WHERE G.Col0 GLOB '[01][0-9]/[12][0-9][0-9][0-9]*' "
+         "AND substr(G.Col0, 4, 4) || '-' || substr(G.Col0, 1, 2) > substr(V.AdmDate, 1, 7)"},
+        {"an intake sheet ticks Senior Citizen exactly for a patient of 60 and over, as the tool's sector says",
+         "SELECT count(*) FROM tbQELIntakeSheet",
+         "SELECT count(*) FROM tbQELIntakeSheet S JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+         "LEFT JOIN tbQELAssessmentToolRecord T ON T.IDNum = S.IDNum "
+         "WHERE S.SeniorCitizen <> (M.BirthDate <= datetime(S.InterviewDate, '-60 years')) "
+         "OR T.OtherSectorialMembership = '4' AND S.SeniorCitizen <> 1"},
+        {"the tool's past six months are the patient's: a fall where the complaint began with one, ER care and a "
+         "hospital stay (the interview's aside) where the patient had them",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord",
+         "SELECT count(*) FROM tbQELAssessmentToolRecord T JOIN tbQELIntakeSheet S ON S.IDNum = T.IDNum "
+         "WHERE T.ATMedDataFallen <> CASE WHEN T.ProbSympDuration LIKE 'Since the fall%' THEN '1' ELSE '0' END "
+         "OR T.ATMedDataERCare <> CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient E WHERE E.HospNum = T.HospNum "
+         "   AND E.OPDType = 'E' AND E.AdmDate >= date(S.InterviewDate, '-6 months') "
+         "   AND E.AdmDate < date(S.InterviewDate, '+1 day')) THEN '1' ELSE '0' END "
+         "OR T.ATBeenHosp <> CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.HospNum = T.HospNum "
+         "   AND P.IdNum <> T.IDNum AND P.AdmDate >= date(S.InterviewDate, '-6 months') "
+         "   AND P.AdmDate < date(S.InterviewDate, '+1 day')) THEN '1' ELSE '0' END"},
+        {"the elderly pages' emergency number is a whole mobile number (eleven digits)",
+         "SELECT count(*) FROM tbQELElder_AT_Data",
+         "SELECT count(*) FROM tbQELElder_AT_Data WHERE instr(Text1, ', 09') = 0 "
+         "OR length(replace(substr(Text1, instr(Text1, ', 09') + 2), ' ', '')) <> 11"},
+        // time
+        {"the cashier takes one patient at a time: no second holds the payments of three patients (two may meet by "
+         "chance, each at a minute drawn for its own stay)",
+         "SELECT count(*) FROM " PAYMENTS,
+         "SELECT count(*) FROM (SELECT 1 FROM " PAYMENTS " P GROUP BY substr(P.TransDate, 1, 19) "
+         "HAVING count(DISTINCT P.HospNum) > 2)"},
+        // words
+        {"the unit's remarks count in good English: one dependent, an office clerk",
+         "SELECT count(*) FROM " REMARKS,
+         "SELECT count(*) FROM " REMARKS " WHERE Said LIKE '%one dependents%' OR Said LIKE '%one earners%' "
+         "OR (' ' || Said) GLOB '*[ ,;]a [aeiouAEIOU]*'"},
+        {"\"no pension\" is said only of a household nobody of which draws one",
+         "SELECT count(*) FROM tbQELAssessmentReferral R WHERE EXISTS (SELECT 1 FROM tbQELFamilyComposition F "
+         "WHERE F.HospNum = R.HospNum)",
+         "SELECT count(*) FROM tbQELAssessmentReferral R WHERE (R.Remarks LIKE '%no pension%' "
+         "OR R.Remarks LIKE '%without a pension%') AND EXISTS (SELECT 1 FROM tbQELFamilyComposition F "
+         "WHERE F.HospNum = R.HospNum AND F.Occupation = 'PENSIONER')"},
     });
 }
