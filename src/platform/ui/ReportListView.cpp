@@ -2,6 +2,8 @@
 
 #include "ColumnWidths.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -87,14 +89,44 @@ void ReportListModel::appendColumn(const Column& column)
     endInsertColumns();
 }
 
+namespace {
+
+// Old rows on their way out: freed once the event loop has painted what
+// replaced them, so a new search's list shows without waiting on the old.
+class ReleasedRows : public QObject {
+public:
+    ReleasedRows(QObject* owner, std::vector<QStringList>&& rows, std::vector<QString>&& icons)
+        : QObject(owner), rows_(std::move(rows)), icons_(std::move(icons))
+    {
+        // Below the paint's own low priority: the list is painted first.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority - 1);
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        delete this;
+        return true;
+    }
+
+private:
+    std::vector<QStringList> rows_;
+    std::vector<QString> icons_;
+};
+
+} // namespace
+
 void ReportListModel::clearRows()
 {
     if (rows.empty())
         return;
     beginResetModel();
-    rows.clear();
-    rowIcons.clear();
+    std::vector<QStringList> old;
+    std::vector<QString> oldIcons;
+    old.swap(rows);
+    oldIcons.swap(rowIcons);
     endResetModel();
+    new ReleasedRows(this, std::move(old), std::move(oldIcons));
 }
 
 void ReportListModel::appendRows(std::vector<QStringList>&& more)
