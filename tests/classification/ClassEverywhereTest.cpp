@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <tuple>
 
 namespace {
@@ -257,14 +259,21 @@ protected:
     // The record window: the class for a year, saved; special with the counterpart when one is given.
     void recordClass(const QString& name, const QString& idNum = kCurrent, const QString& counterpart = {})
     {
-        pick(idNum);
-        driver.onNextModal([this, name, counterpart](ModalWindow& w) {
+        saveRecord(idNum, [name, counterpart](ModalWindow& w) {
             w.select("cboClassification", name);
             w.type("mskRange1", us(today().addYears(1)));
             if (!counterpart.isEmpty()) {
                 w.check("chkSpecial");
                 w.type("txtNC", counterpart);
             }
+        });
+    }
+    // The record window opened on the stay, filled in, saved and its summary answered.
+    void saveRecord(const QString& idNum, const std::function<void(ModalWindow&)>& fill)
+    {
+        pick(idNum);
+        driver.onNextModal([this, fill](ModalWindow& w) {
+            fill(w);
             messages.reply(Msg::Yes);
             w.click("cmdSave");
             if (w.window()->isVisible())
@@ -538,16 +547,7 @@ public:
     // The record window opened on the visit again and saved as it loads.
     void saveAgain(const QString& idNum)
     {
-        pick(idNum);
-        driver.onNextModal([this](ModalWindow& w) {
-            messages.reply(Msg::Yes);
-            w.click("cmdSave");
-            if (w.window()->isVisible())
-                w.click("cmdClose");
-        });
-        command("mnuARR");
-        EXPECT_TRUE(messages.last().prompt.startsWith(QStringLiteral("Clasification for ")))
-            << messages.last().prompt.toStdString();
+        saveRecord(idNum, [](ModalWindow&) {});
     }
     // The C1 record and the C1 discount on the visit, then a special C3 record with a counterpart of 1,000.00.
     void specialAfterClassLines()
