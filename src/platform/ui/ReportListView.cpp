@@ -105,7 +105,9 @@ public:
     {
         if (e->type() != QEvent::User)
             return QObject::event(e);
-        delete this;
+        rows_ = {};
+        icons_ = {};
+        deleteLater();
         return true;
     }
 
