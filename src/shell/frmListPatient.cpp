@@ -56,14 +56,19 @@ const char* const kFields[] = {"IDNUM", "HospNum", "AdmDate", "LastName", "First
 
 // The admission date as every list shows it, in a form that sorts as the
 // date does; a value that is no date stays as it is.
-QString admissionDate(const Recordset& rs, int row, int column)
+void appendAdmissionDate(QString& out, const Recordset& rs, int row, int column)
 {
     static const DateWriter writer(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    if (const auto parts = rs.dateAt(row, column))
-        return writer.write(*parts);
+    if (const auto parts = rs.dateAt(row, column)) {
+        writer.append(out, *parts);
+        return;
+    }
     const QVariant v = rs.valueAt(row, column);
     const QDateTime dt = Recordset::toDateTime(v);
-    return dt.isValid() ? writer.write(DateTimeParts::of(dt)) : Recordset::toText(v);
+    if (dt.isValid())
+        writer.append(out, DateTimeParts::of(dt));
+    else
+        out.append(Recordset::toText(v));
 }
 
 QLabel* whiteLabel(const QString& name, const QString& text)
@@ -496,9 +501,6 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
         progress->setValue(value);
         progress->setUpdatesEnabled(true);
     };
-    progress->show();
-    progress->setMaximum(total);
-    moveBar(0);
     lblRecCount()->setText(QStringLiteral("Total No. of Records: ") + QString::number(total));
 
     // A column the result lacks leaves its cell empty.
@@ -515,34 +517,39 @@ void frmListPatient::fillList(Recordset& rs, bool classList)
     int done = 0;
     while (done < total) {
         const int end = std::min(done + kChunk, total);
-        std::vector<QStringList> chunk;
-        chunk.reserve(static_cast<size_t>(end - done));
+        // Every cell's text is written into one buffer: no string a cell.
+        ReportListRows chunk;
+        chunk.reserve(end - done, qsizetype(end - done) * 14 * cells);
         for (int r = done; r < end; ++r) {
-            QStringList cellTexts;
-            cellTexts.reserve(cells);
+            chunk.addRow();
             for (int c = 0; c < cells; ++c) {
                 const int f = field[c];
-                if (f < 0)
-                    cellTexts.append(QString());
-                else if (c == 2)
-                    cellTexts.append(admissionDate(rs, r, f));
-                else
-                    cellTexts.append(rs.textAt(r, f));
+                if (f >= 0 && c == 2)
+                    appendAdmissionDate(chunk.cellText(), rs, r, f);
+                else if (f >= 0)
+                    rs.appendTextAt(r, f, chunk.cellText());
+                chunk.endCell();
             }
-            chunk.push_back(std::move(cellTexts));
         }
         list->appendRows(std::move(chunk));
         done = end;
-        // The bar moves when the window is let paint.
+        // The bar shows and moves when the window is let paint: a fill done
+        // before then is never kept waiting on it.
         if (sincePaint.elapsed() >= 50 && done < total) {
+            if (progress->isHidden()) {
+                progress->setMaximum(total);
+                progress->show();
+            }
             moveBar(done);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePaint.restart();
         }
     }
-    moveBar(total);
+    if (!progress->isHidden()) {
+        moveBar(total);
+        progress->hide();
+    }
     takeListFocus();
-    progress->hide();
     rs.close();
 }
 

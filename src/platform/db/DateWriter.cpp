@@ -36,8 +36,25 @@ int runLength(const QString& s, qsizetype at)
 }
 
 // Writes v with at least `width` digits; v is at most 9999.
-char16_t* writeNumber(char16_t* to, int v, int width)
+inline char16_t* writeNumber(char16_t* to, int v, int width)
 {
+    // the usual fields: one or two digits, or a year of four
+    if (width <= 2 && v >= 0 && v < 100) {
+        if (v < 10 && width < 2) {
+            *to = static_cast<char16_t>(u'0' + v);
+            return to + 1;
+        }
+        to[0] = static_cast<char16_t>(u'0' + v / 10);
+        to[1] = static_cast<char16_t>(u'0' + v % 10);
+        return to + 2;
+    }
+    if (width == 4 && v >= 1000 && v <= 9999) {
+        to[0] = static_cast<char16_t>(u'0' + v / 1000);
+        to[1] = static_cast<char16_t>(u'0' + v / 100 % 10);
+        to[2] = static_cast<char16_t>(u'0' + v / 10 % 10);
+        to[3] = static_cast<char16_t>(u'0' + v % 10);
+        return to + 4;
+    }
     char16_t digits[8];
     int n = 0;
     do {
@@ -116,22 +133,27 @@ DateWriter::DateWriter(const QString& qtFormat) : format_(qtFormat)
 QString DateWriter::write(const DateTimeParts& p) const
 {
     QString out;
-    out.reserve(format_.size() + 4);
+    out.reserve(byQt_ ? format_.size() + 4 : maxLength());
     append(out, p);
     return out;
 }
 
 void DateWriter::append(QString& out, const DateTimeParts& p) const
 {
-    if (byQt_ || p.year < 1 || p.year > 9999) {
+    if (!writes(p)) {
         out += QLocale::c().toString(p.toDateTime(), format_);
         return;
     }
+    const qsizetype at = out.size();
+    out.resize(at + maxLength());
+    char16_t* begin = reinterpret_cast<char16_t*>(out.data());
+    out.truncate(writeTo(begin + at, p) - begin);
+}
+
+char16_t* DateWriter::writeTo(char16_t* to, const DateTimeParts& p) const
+{
     const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
     const int hour = twelveHour_ ? hour12 : p.hour;
-    // every field writes four characters at most
-    QVarLengthArray<char16_t, 64> buffer(tokens_.size() * 4);
-    char16_t* to = buffer.data();
     for (const Token& t : tokens_) {
         switch (t.field) {
         case Field::Literal: *to++ = t.literal.unicode(); break;
@@ -159,5 +181,5 @@ void DateWriter::append(QString& out, const DateTimeParts& p) const
         }
         }
     }
-    out.append(reinterpret_cast<const QChar*>(buffer.data()), to - buffer.data());
+    return to;
 }

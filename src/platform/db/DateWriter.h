@@ -28,6 +28,12 @@ public:
     const QString& format() const { return format_; }
     QString write(const DateTimeParts& p) const;
     void append(QString& out, const DateTimeParts& p) const;
+    // Writing straight into a buffer, for a caller that writes many: when
+    // writes(p), writeTo() puts at most maxLength() characters at `to` and
+    // returns where they end.
+    bool writes(const DateTimeParts& p) const { return !byQt_ && p.year >= 1 && p.year <= 9999; }
+    qsizetype maxLength() const { return tokens_.size() * 4; }
+    char16_t* writeTo(char16_t* to, const DateTimeParts& p) const;
 
 private:
     enum class Field : quint8 {

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Workstation.h"
 
+#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -169,6 +170,62 @@ QString Recordset::textAt(int row, int column) const
     case RecordsetCell::Variant: return toText(d.extras[c.u]);
     }
     return QString();
+}
+
+namespace {
+
+// Appends bytes that are ASCII widened in place; false (nothing appended)
+// when one is not.
+bool appendAscii(QString& out, const char* bytes, qsizetype n)
+{
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + at;
+    unsigned char seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        seen |= b;
+        to[i] = b;
+    }
+    if (seen < 0x80)
+        return true;
+    out.truncate(at);
+    return false;
+}
+
+} // namespace
+
+void Recordset::appendTextAt(int row, int column, QString& out) const
+{
+    const Data* d = data_.get();
+    // The checks of requireCell(), read in one place: a list fill asks for every cell.
+    if (!d || !d->packed || row < 0 || row >= d->rowCount || column < 0 || column >= columns_.size()) {
+        out.append(textAt(row, column));
+        return;
+    }
+    const Data::Cell& c = d->cell(row, column);
+    switch (c.kind) {
+    case RecordsetCell::Text: case RecordsetCell::Blob: {
+        const char* bytes = d->bytesOf(c);
+        if (!appendAscii(out, bytes, c.length))
+            out.append(QString::fromUtf8(bytes, c.length));
+        return;
+    }
+    case RecordsetCell::Int32: case RecordsetCell::Int64: {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, c.i);
+        appendAscii(out, digits, written.ptr - digits);
+        return;
+    }
+    case RecordsetCell::Date:
+        Workstation::current().appendGeneralDate(out, RecordsetCell::unpack(c.u));
+        return;
+    case RecordsetCell::NullUntyped: case RecordsetCell::NullTyped:
+        return;
+    default:
+        out.append(textAt(row, column));
+        return;
+    }
 }
 
 std::optional<DateTimeParts> Recordset::dateAt(int row, int column) const

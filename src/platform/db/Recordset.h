@@ -167,6 +167,9 @@ public:
     // and text(). textAt() goes from the stored bytes to the text directly.
     QVariant valueAt(int row, int column) const;
     QString textAt(int row, int column) const;
+    // The same text, appended to out: a list filled from a result writes
+    // its cells into one buffer rather than a string each.
+    void appendTextAt(int row, int column, QString& out) const;
     // The fields of a date-and-time value; nothing for a null or a value
     // that is not a date.
     std::optional<DateTimeParts> dateAt(int row, int column) const;

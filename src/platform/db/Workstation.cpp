@@ -192,13 +192,30 @@ QString Workstation::generalDate(const QDateTime& dt) const
 QString Workstation::generalDate(const DateTimeParts& p) const
 {
     QString out;
-    out.reserve(24);
+    appendGeneralDate(out, p);
+    return out;
+}
+
+void Workstation::appendGeneralDate(QString& out, const DateTimeParts& p) const
+{
+    if (shortDateWriter_.writes(p) && timeWriter_.writes(p)) {
+        // both parts in one go: a list writes a date on most rows
+        const qsizetype at = out.size();
+        out.resize(at + shortDateWriter_.maxLength() + 1 + timeWriter_.maxLength());
+        char16_t* begin = reinterpret_cast<char16_t*>(out.data());
+        char16_t* to = shortDateWriter_.writeTo(begin + at, p);
+        if (!p.isMidnight()) {
+            *to++ = u' ';
+            to = timeWriter_.writeTo(to, p);
+        }
+        out.truncate(to - begin);
+        return;
+    }
     shortDateWriter_.append(out, p);
     if (p.isMidnight())
-        return out;
+        return;
     out.append(QLatin1Char(' '));
     timeWriter_.append(out, p);
-    return out;
 }
 
 QDateTime Workstation::parseDateTime(const QString& text) const

@@ -57,6 +57,8 @@ public:
     // Date with the time when it has one, as the client shows a date-and-time value.
     QString generalDate(const QDateTime& dt) const;
     QString generalDate(const DateTimeParts& p) const;
+    // The same text, appended to out.
+    void appendGeneralDate(QString& out, const DateTimeParts& p) const;
     // "mm/dd/yyyy", the form dates take in statements and most boxes.
     static QString usDate(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
     // Reads ISO text, the short-date form and "mm/dd/yyyy", with or without a time.

@@ -18,6 +18,89 @@
 #include <string_view>
 #include <utility>
 
+// ---- rows -------------------------------------------------------------------
+
+ReportListRow::ReportListRow(const QStringList& cells)
+{
+    qsizetype length = 0;
+    for (const QString& c : cells)
+        length += c.size();
+    buffer_.reserve(length);
+    for (const QString& c : cells) {
+        buffer_.append(c);
+        ends_.append(static_cast<quint32>(buffer_.size()));
+    }
+}
+
+QStringList ReportListRow::texts() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (int c = 0; c < size(); ++c)
+        out.append(text(c));
+    return out;
+}
+
+void ReportListRow::setText(int column, QStringView text)
+{
+    if (column < 0)
+        return;
+    const int cells = std::max(size(), column + 1);
+    QString buffer;
+    QVarLengthArray<quint32, 12> ends;
+    for (int c = 0; c < cells; ++c) {
+        buffer.append(c == column ? text : at(c));
+        ends.append(static_cast<quint32>(buffer.size()));
+    }
+    buffer_ = std::move(buffer);
+    begin_ = 0;
+    ends_ = std::move(ends);
+}
+
+ReportListRows::ReportListRows(const std::vector<QStringList>& rows)
+{
+    qsizetype length = 0;
+    for (const QStringList& row : rows) {
+        for (const QString& c : row)
+            length += c.size();
+    }
+    reserve(static_cast<qsizetype>(rows.size()), length);
+    for (const QStringList& row : rows) {
+        addRow();
+        for (const QString& c : row)
+            addCell(c);
+    }
+}
+
+void ReportListRows::reserve(qsizetype rows, qsizetype characters)
+{
+    rows_.reserve(static_cast<size_t>(rows));
+    buffer_.reserve(characters);
+}
+
+void ReportListRows::addRow()
+{
+    rows_.emplace_back();
+    rows_.back().begin_ = buffer_.size();
+}
+
+void ReportListRows::endCell()
+{
+    ReportListRow& row = rows_.back();
+    row.ends_.append(static_cast<quint32>(buffer_.size() - row.begin_));
+}
+
+std::vector<ReportListRow> ReportListRows::take()
+{
+    // A buffer reserved well past its text gives the rest back first.
+    if (buffer_.capacity() > buffer_.size() + buffer_.size() / 2 + 64)
+        buffer_.squeeze();
+    for (ReportListRow& row : rows_)
+        row.buffer_ = buffer_;
+    buffer_ = QString();
+    return std::exchange(rows_, {});
+}
+
 // ---- model ------------------------------------------------------------------
 
 int ReportListModel::rowCount(const QModelIndex& parent) const
@@ -36,7 +119,7 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return rows[static_cast<size_t>(index.row())].value(index.column());
+        return rows[static_cast<size_t>(index.row())].text(index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columns.value(index.column()).alignment | Qt::AlignVCenter);
     case Qt::DecorationRole: {
@@ -95,7 +178,7 @@ namespace {
 // replaced them, so a new search's list shows without waiting on the old.
 class ReleasedRows : public QObject {
 public:
-    ReleasedRows(QObject* owner, std::vector<QStringList>&& rows, std::vector<QString>&& icons)
+    ReleasedRows(QObject* owner, std::vector<ReportListRow>&& rows, std::vector<QString>&& icons)
         : QObject(owner), rows_(std::move(rows)), icons_(std::move(icons))
     {
         // Below the paint's own low priority: the list is painted first.
@@ -112,7 +195,7 @@ public:
     }
 
 private:
-    std::vector<QStringList> rows_;
+    std::vector<ReportListRow> rows_;
     std::vector<QString> icons_;
 };
 
@@ -123,7 +206,7 @@ void ReportListModel::clearRows()
     if (rows.empty())
         return;
     beginResetModel();
-    std::vector<QStringList> old;
+    std::vector<ReportListRow> old;
     std::vector<QString> oldIcons;
     old.swap(rows);
     oldIcons.swap(rowIcons);
@@ -131,7 +214,7 @@ void ReportListModel::clearRows()
     new ReleasedRows(this, std::move(old), std::move(oldIcons));
 }
 
-void ReportListModel::appendRows(std::vector<QStringList>&& more)
+void ReportListModel::appendRows(std::vector<ReportListRow>&& more)
 {
     if (more.empty())
         return;
@@ -142,7 +225,7 @@ void ReportListModel::appendRows(std::vector<QStringList>&& more)
     endInsertRows();
 }
 
-int ReportListModel::insertRow(int at, QStringList row)
+int ReportListModel::insertRow(int at, ReportListRow row)
 {
     at = std::clamp(at, 0, static_cast<int>(rows.size()));
     beginInsertRows(QModelIndex(), at, at);
@@ -156,10 +239,7 @@ void ReportListModel::setText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0)
         return;
-    QStringList& cells = rows[static_cast<size_t>(row)];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
+    rows[static_cast<size_t>(row)].setText(column, text);
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole});
 }
@@ -181,16 +261,15 @@ void ReportListModel::headerChanged(int column)
 
 namespace {
 
-bool inOrder(const QString& a, const QString& b, Qt::SortOrder order)
+bool inOrder(QStringView a, QStringView b, Qt::SortOrder order)
 {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return order == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
-const QString& keyOf(const QStringList& row, int column)
+QStringView keyOf(const ReportListRow& row, int column)
 {
-    static const QString none;
-    return column < row.size() ? row[column] : none;
+    return row.at(column);
 }
 
 // What a sort needs besides the rows and its result: kept from one sort to
@@ -223,7 +302,7 @@ inline void prefetch(const void* p)
 // code units); a key with a surrogate pair is left to QString's own
 // comparison. The sort orders 8-byte heads taken after the prefix all keys
 // share, and compares whole keys only where heads are equal.
-std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Qt::SortOrder order)
+std::vector<int> stableOrder(const std::vector<ReportListRow>& rows, int column, Qt::SortOrder order)
 {
     static thread_local SortScratch scratch;
     const size_t n = rows.size();
@@ -235,11 +314,9 @@ std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Q
     folded.clear();
     constexpr size_t kAhead = 8;
     for (size_t r = 0; r < n; ++r) {
-        if (r + 2 * kAhead < n && column < rows[r + 2 * kAhead].size())
-            prefetch(rows[r + 2 * kAhead].constData() + column);
         if (r + kAhead < n)
-            prefetch(keyOf(rows[r + kAhead], column).constData());
-        const QString& k = keyOf(rows[r], column);
+            prefetch(keyOf(rows[r + kAhead], column).data());
+        const QStringView k = keyOf(rows[r], column);
         size_t at = folded.size();
         folded.resize(at + 3 * static_cast<size_t>(k.size()));
         char* to = folded.data() + at;
@@ -339,10 +416,10 @@ std::vector<int> stableOrder(const std::vector<QStringList>& rows, int column, Q
 
 } // namespace
 
-int ReportListModel::sortedPosition(const QString& key, int column, Qt::SortOrder order) const
+int ReportListModel::sortedPosition(QStringView key, int column, Qt::SortOrder order) const
 {
     // After every row of an equal key, as a stable sort would place it.
-    const auto at = std::upper_bound(rows.begin(), rows.end(), key, [&](const QString& k, const QStringList& row) {
+    const auto at = std::upper_bound(rows.begin(), rows.end(), key, [&](QStringView k, const ReportListRow& row) {
         return inOrder(k, keyOf(row, column), order);
     });
     return static_cast<int>(at - rows.begin());
@@ -355,7 +432,7 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> order_ = stableOrder(rows, column, order);
-    std::vector<QStringList> sorted;
+    std::vector<ReportListRow> sorted;
     sorted.reserve(rows.size());
     std::vector<QString> sortedIcons;
     sortedIcons.reserve(rows.size());
@@ -378,12 +455,12 @@ void ReportListModel::sortBy(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-bool ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order)
+bool ReportListModel::mergeRows(std::vector<ReportListRow>& more, int column, Qt::SortOrder order)
 {
     if (more.empty())
         return false;
     const std::vector<int> sorted = stableOrder(more, column, order);
-    auto nth = [&](size_t j) -> QStringList& { return more[size_t(sorted[j])]; };
+    auto nth = [&](size_t j) -> ReportListRow& { return more[size_t(sorted[j])]; };
     const size_t n = rows.size();
     const size_t k = more.size();
     if (n == 0 || !inOrder(keyOf(nth(0), column), keyOf(rows.back(), column), order)) {
@@ -401,7 +478,7 @@ bool ReportListModel::mergeRows(std::vector<QStringList>& more, int column, Qt::
     std::vector<size_t> before(k);
     size_t i = 0;
     for (size_t j = 0; j < k; ++j) {
-        const QString& key = keyOf(nth(j), column);
+        const QStringView key = keyOf(nth(j), column);
         while (i < n && !inOrder(key, keyOf(rows[i], column), order))
             ++i;
         before[j] = i;
@@ -516,22 +593,21 @@ void ReportListView::fitColumn(int column, int firstRow, int lastRow, qsizetype 
         return;
     const auto& rows = model_->rows;
     const auto length = [&rows, column](int r) -> qsizetype {
-        const QStringList& cells = rows[static_cast<size_t>(r)];
-        return column < cells.size() ? cells.at(column).size() : 0;
+        return rows[static_cast<size_t>(r)].length(column);
     };
     ColumnWidths::fitRows(this, header(), column, firstRow, lastRow,
                           {0, length, &model_->columns[column].longestFitted, longest});
 }
 
-ReportListView::Lengths ReportListView::longestTexts(const std::vector<QStringList>& rows, int firstRow, int lastRow) const
+ReportListView::Lengths ReportListView::longestTexts(const std::vector<ReportListRow>& rows, int firstRow, int lastRow) const
 {
     const int columns = model_->columnCount();
     Lengths longest(columns, 0);
     for (int r = firstRow; r <= lastRow; ++r) {
-        const QStringList& cells = rows[static_cast<size_t>(r)];
-        const int n = std::min(columns, static_cast<int>(cells.size()));
+        const ReportListRow& cells = rows[static_cast<size_t>(r)];
+        const int n = std::min(columns, cells.size());
         for (int c = 0; c < n; ++c)
-            longest[c] = std::max(longest[c], cells[c].size());
+            longest[c] = std::max(longest[c], cells.length(c));
     }
     return longest;
 }
@@ -590,11 +666,17 @@ int ReportListView::addRow(const QString& itemText)
     // A row sorted by a sub-item has no key yet: it goes where an empty key goes.
     if (sorted_)
         at = model_->sortedPosition(sortKey_ == 0 ? itemText : QString(), sortKey_, sortOrder_);
-    return model_->insertRow(at, QStringList{itemText});
+    return model_->insertRow(at, ReportListRow(QStringList{itemText}));
 }
 
 void ReportListView::appendRows(std::vector<QStringList> rows)
 {
+    appendRows(ReportListRows(rows));
+}
+
+void ReportListView::appendRows(ReportListRows&& made)
+{
+    std::vector<ReportListRow> rows = made.take();
     if (sorted_ && inSortOrder_) {
         pending_.insert(pending_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         if (!mergeScheduled_) {
@@ -652,7 +734,7 @@ QString ReportListView::text(int row, int column) const
     mergePending();
     if (row < 0 || row >= model_->rowCount())
         return QString();
-    return model_->rows[static_cast<size_t>(row)].value(column);
+    return model_->rows[static_cast<size_t>(row)].text(column);
 }
 
 QStringList ReportListView::rowTexts(int row) const
@@ -660,7 +742,7 @@ QStringList ReportListView::rowTexts(int row) const
     mergePending();
     if (row < 0 || row >= model_->rowCount())
         return {};
-    return model_->rows[static_cast<size_t>(row)];
+    return model_->rows[static_cast<size_t>(row)].texts();
 }
 
 int ReportListView::selectedRow() const

@@ -10,8 +10,81 @@
 
 #include <vector>
 
-// The rows of a ReportListView: texts only, the item text in column 0 and the
-// sub-items after it. Rows are kept in the order shown.
+// One row of a ReportListView: the item text in column 0 and the sub-items
+// after it, side by side in one buffer that the rows of one fill share (a
+// string a fill, not a string a cell).
+class ReportListRow {
+public:
+    ReportListRow() = default;
+    explicit ReportListRow(const QStringList& cells);
+
+    int size() const { return static_cast<int>(ends_.size()); }
+    // Empty past the row's last cell.
+    QStringView at(int column) const
+    {
+        if (column < 0 || column >= ends_.size())
+            return {};
+        const qsizetype from = column == 0 ? 0 : qsizetype(ends_[column - 1]);
+        return QStringView(buffer_).mid(begin_ + from, qsizetype(ends_[column]) - from);
+    }
+    qsizetype length(int column) const
+    {
+        if (column < 0 || column >= ends_.size())
+            return 0;
+        return qsizetype(ends_[column]) - (column == 0 ? 0 : qsizetype(ends_[column - 1]));
+    }
+    QString text(int column) const
+    {
+        const QStringView v = at(column);
+        return v.isEmpty() ? QString() : v.toString();
+    }
+    QStringList texts() const;
+    // Rewrites the row in a buffer of its own, with empty cells up to the column.
+    void setText(int column, QStringView text);
+
+private:
+    friend class ReportListRows;
+    QString buffer_;
+    qsizetype begin_ = 0;
+    QVarLengthArray<quint32, 12> ends_;  // where each cell ends, from begin_
+};
+
+// Rows made for ReportListView::appendRows in one pass, every cell's text
+// written into one buffer:
+//
+//   ReportListRows rows;
+//   rows.addRow();
+//   rows.addCell(hospNum);
+//   rs.appendTextAt(r, f, rows.cellText());  // or written in place
+//   rows.endCell();
+//   list->appendRows(std::move(rows));
+class ReportListRows {
+public:
+    ReportListRows() = default;
+    explicit ReportListRows(const std::vector<QStringList>& rows);
+
+    void reserve(qsizetype rows, qsizetype characters);
+    // Starts a row; its cells follow in column order.
+    void addRow();
+    // The next cell's text is appended here, then endCell() closes the cell.
+    QString& cellText() { return buffer_; }
+    void endCell();
+    void addCell(QStringView text)
+    {
+        buffer_.append(text);
+        endCell();
+    }
+    bool empty() const { return rows_.empty(); }
+    size_t size() const { return rows_.size(); }
+    // The rows made, sharing the buffer; leaves this empty.
+    std::vector<ReportListRow> take();
+
+private:
+    QString buffer_;
+    std::vector<ReportListRow> rows_;
+};
+
+// The rows of a ReportListView: texts only. Rows are kept in the order shown.
 class ReportListModel : public QAbstractTableModel {
 public:
     explicit ReportListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
@@ -30,7 +103,7 @@ public:
         qsizetype longestFitted = 0;  // the longest text its width was fitted to
     };
 
-    std::vector<QStringList> rows;
+    std::vector<ReportListRow> rows;
     // The small icon of each row, by key into smallImages; empty: none.
     std::vector<QString> rowIcons;
     QList<Column> columns;
@@ -40,8 +113,8 @@ public:
     void resetColumns(QList<Column> columns);
     void appendColumn(const Column& column);
     void clearRows();
-    void appendRows(std::vector<QStringList>&& more);
-    int insertRow(int at, QStringList row);
+    void appendRows(std::vector<ReportListRow>&& more);
+    int insertRow(int at, ReportListRow row);
     void setText(int row, int column, const QString& text);
     void setRowIcon(int row, const QString& key);
     void headerChanged(int column);
@@ -53,9 +126,9 @@ public:
     // stand sorted so): one pass over the rows, no sort of the whole list.
     // Leaves `more` empty; true when rows moved among the old ones (a layout
     // change, no insertion).
-    bool mergeRows(std::vector<QStringList>& more, int column, Qt::SortOrder order);
+    bool mergeRows(std::vector<ReportListRow>& more, int column, Qt::SortOrder order);
     // Where a row with this key text goes in rows sorted so.
-    int sortedPosition(const QString& key, int column, Qt::SortOrder order) const;
+    int sortedPosition(QStringView key, int column, Qt::SortOrder order) const;
 };
 
 // A list in report form, as many windows of the system show: columns with
@@ -112,6 +185,8 @@ public:
     // its last cells empty).
     void appendRows(std::vector<QStringList> rows);
     void appendRows(const QList<QStringList>& rows);
+    // Rows written in one pass (ReportListRows): no string a cell.
+    void appendRows(ReportListRows&& rows);
     void setText(int row, int column, const QString& text);
     // Empty for a cell that was never written.
     QString text(int row, int column = 0) const;
@@ -169,7 +244,7 @@ private:
     void fitColumns(int firstRow, int lastRow);
     using Lengths = QVarLengthArray<qsizetype, 32>;
     // Each column's longest text in the rows given.
-    Lengths longestTexts(const std::vector<QStringList>& rows, int firstRow, int lastRow) const;
+    Lengths longestTexts(const std::vector<ReportListRow>& rows, int firstRow, int lastRow) const;
 
     ReportListModel* model_;
     int sortKey_ = 0;
@@ -178,7 +253,7 @@ private:
     bool inSortOrder_ = true;  // rows stand sorted by the current key and order
     // Rows added to a sorted list wait here until the list is read or the
     // event loop runs: a fill in many chunks merges a few times, not once a chunk.
-    mutable std::vector<QStringList> pending_;
+    mutable std::vector<ReportListRow> pending_;
     bool mergeScheduled_ = false;
     // While a merge inserts the waiting rows: their longest texts, per column.
     const Lengths* mergedLongest_ = nullptr;

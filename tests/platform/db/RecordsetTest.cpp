@@ -75,6 +75,9 @@ TEST(Recordset, ValuesStoredAsTheEngineGaveThemReadAsTheirTypes)
         EXPECT_EQ(rs.valueAt(e.row, c), v);  // read again: the same value
         EXPECT_EQ(rs.textAt(e.row, c), e.text);
         EXPECT_EQ(rs.textAt(e.row, c), Recordset::toText(v));  // the direct text agrees with the value's
+        QString appended = s("ab");  // as a list writes its cells, one after another
+        rs.appendTextAt(e.row, c, appended);
+        EXPECT_EQ(appended, s("ab") + e.text);
         EXPECT_EQ(rs.rows()[e.row][c], v);
         rs.moveTo(e.row);
         EXPECT_EQ(rs.text(s(e.column)), e.text);
@@ -203,6 +206,9 @@ TEST(Recordset, ReadingOutsideTheRowsOrColumnsFailsAsTheProviderDoes)
             EXPECT_EQ(e.number(), c.number);
         }
         EXPECT_THROW(rs.valueAt(c.row, c.column), DbError);
+        QString out = s("kept");
+        EXPECT_THROW(rs.appendTextAt(c.row, c.column, out), DbError);
+        EXPECT_EQ(out, s("kept"));
     }
 }
 

@@ -50,6 +50,50 @@ TEST(ReportListView, SortingKeepsTheSelectedRowAndPlacesNewRows)
     EXPECT_EQ(v.columnCount(), 2);
 }
 
+// Rows written in one pass share one buffer: each reads back its own cells,
+// and a cell changed later leaves the rows beside it whole.
+TEST(ReportListView, RowsWrittenInOnePassReadAsTheirCellsAndChangeAlone)
+{
+    ReportListView v;
+    v.addColumn("Hosp. No.", 60);
+    v.addColumn("Name", 100);
+    v.addColumn("Room", 40);
+    ReportListRows rows;
+    rows.reserve(3, 8);  // less than the texts take
+    rows.addRow();
+    rows.addCell(u"00100001");
+    rows.cellText() += QStringLiteral("PEÑA, ");
+    rows.cellText() += QStringLiteral("José");
+    rows.endCell();
+    rows.addCell(u"W2");
+    rows.addRow();
+    rows.endCell();  // an empty cell
+    rows.addCell(QString::fromUtf8("\xF0\x9D\x92\x9C"));  // outside the basic plane
+    rows.addRow();   // a row with no cells
+    v.appendRows(std::move(rows));
+    EXPECT_TRUE(rows.empty());
+
+    ASSERT_EQ(v.rowCount(), 3);
+    EXPECT_EQ(v.rowTexts(0), (QStringList{"00100001", "PEÑA, José", "W2"}));
+    EXPECT_EQ(v.rowTexts(1), (QStringList{"", QString::fromUtf8("\xF0\x9D\x92\x9C")}));
+    EXPECT_EQ(v.rowTexts(2), QStringList());
+    EXPECT_EQ(v.text(1, 2), "");  // never written
+    EXPECT_EQ(v.listModel()->index(0, 1).data().toString(), "PEÑA, José");  // as the view paints it
+
+    v.setText(0, 1, "PEÑA-SANTOS, José Maria");
+    v.setText(2, 2, "ICU");
+    EXPECT_EQ(v.rowTexts(0), (QStringList{"00100001", "PEÑA-SANTOS, José Maria", "W2"}));
+    EXPECT_EQ(v.rowTexts(1), (QStringList{"", QString::fromUtf8("\xF0\x9D\x92\x9C")}));
+    EXPECT_EQ(v.rowTexts(2), (QStringList{"", "", "ICU"}));
+
+    v.setSortKey(1);
+    v.setSorted(true);
+    EXPECT_EQ(v.text(0, 1), "");
+    EXPECT_EQ(v.text(1, 1), "PEÑA-SANTOS, José Maria");
+    EXPECT_EQ(v.text(2, 0), "");
+    EXPECT_EQ(v.text(2, 1), QString::fromUtf8("\xF0\x9D\x92\x9C"));
+}
+
 // Rows arriving in chunks into a sorted list stand where one stable sort of
 // all of them would put them, whatever the order they come in.
 TEST(ReportListView, ChunksAddedToASortedListStandAsOneSortWouldPlaceThem)
