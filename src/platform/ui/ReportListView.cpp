@@ -16,9 +16,13 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 // ---- rows -------------------------------------------------------------------
+
+// A list's rows move when it grows and sorts: moved, never copied.
+static_assert(std::is_nothrow_move_constructible_v<ReportListRow>);
 
 ReportListRow::ReportListRow(const QStringList& cells)
 {
@@ -26,10 +30,12 @@ ReportListRow::ReportListRow(const QStringList& cells)
     for (const QString& c : cells)
         length += c.size();
     buffer_.reserve(length);
+    ends_.reserve(cells.size());
     for (const QString& c : cells) {
         buffer_.append(c);
         ends_.append(static_cast<quint32>(buffer_.size()));
     }
+    cells_ = static_cast<qint32>(cells.size());
 }
 
 QStringList ReportListRow::texts() const
@@ -47,28 +53,44 @@ void ReportListRow::setText(int column, QStringView text)
         return;
     const int cells = std::max(size(), column + 1);
     QString buffer;
-    QVarLengthArray<quint32, 12> ends;
+    QList<quint32> ends;
+    ends.reserve(cells);
     for (int c = 0; c < cells; ++c) {
         buffer.append(c == column ? text : at(c));
         ends.append(static_cast<quint32>(buffer.size()));
     }
     buffer_ = std::move(buffer);
-    begin_ = 0;
     ends_ = std::move(ends);
+    begin_ = 0;
+    first_ = 0;
+    cells_ = cells;
 }
 
 ReportListRows::ReportListRows(const std::vector<QStringList>& rows)
 {
     qsizetype length = 0;
+    qsizetype cells = 0;
     for (const QStringList& row : rows) {
+        cells += row.size();
         for (const QString& c : row)
             length += c.size();
     }
-    reserve(static_cast<qsizetype>(rows.size()), length);
-    for (const QStringList& row : rows) {
-        addRow();
-        for (const QString& c : row)
-            addCell(c);
+    // Copied straight in: a long list of rows made as strings pays one copy a cell.
+    buffer_ = QString(length, Qt::Uninitialized);
+    QChar* to = buffer_.data();
+    ends_.reserve(cells);
+    rows_.resize(rows.size());
+    qsizetype at = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        ReportListRow& row = rows_[r];
+        row.begin_ = static_cast<quint32>(at);
+        row.first_ = static_cast<qint32>(ends_.size());
+        row.cells_ = static_cast<qint32>(rows[r].size());
+        for (const QString& c : rows[r]) {
+            std::copy_n(c.constData(), c.size(), to + at);
+            at += c.size();
+            ends_.append(static_cast<quint32>(at));
+        }
     }
 }
 
@@ -80,14 +102,15 @@ void ReportListRows::reserve(qsizetype rows, qsizetype characters)
 
 void ReportListRows::addRow()
 {
-    rows_.emplace_back();
-    rows_.back().begin_ = buffer_.size();
+    ReportListRow& row = rows_.emplace_back();
+    row.begin_ = static_cast<quint32>(buffer_.size());
+    row.first_ = static_cast<qint32>(ends_.size());
 }
 
 void ReportListRows::endCell()
 {
-    ReportListRow& row = rows_.back();
-    row.ends_.append(static_cast<quint32>(buffer_.size() - row.begin_));
+    ends_.append(static_cast<quint32>(buffer_.size()));
+    ++rows_.back().cells_;
 }
 
 std::vector<ReportListRow> ReportListRows::take()
@@ -95,9 +118,12 @@ std::vector<ReportListRow> ReportListRows::take()
     // A buffer reserved well past its text gives the rest back first.
     if (buffer_.capacity() > buffer_.size() + buffer_.size() / 2 + 64)
         buffer_.squeeze();
-    for (ReportListRow& row : rows_)
+    for (ReportListRow& row : rows_) {
         row.buffer_ = buffer_;
+        row.ends_ = ends_;
+    }
     buffer_ = QString();
+    ends_ = QList<quint32>();
     return std::exchange(rows_, {});
 }
 
@@ -603,11 +629,11 @@ ReportListView::Lengths ReportListView::longestTexts(const std::vector<ReportLis
 {
     const int columns = model_->columnCount();
     Lengths longest(columns, 0);
+    qsizetype* most = longest.data();
     for (int r = firstRow; r <= lastRow; ++r) {
-        const ReportListRow& cells = rows[static_cast<size_t>(r)];
-        const int n = std::min(columns, cells.size());
-        for (int c = 0; c < n; ++c)
-            longest[c] = std::max(longest[c], cells.length(c));
+        rows[static_cast<size_t>(r)].forEachLength(columns, [most](int c, qsizetype length) {
+            most[c] = std::max(most[c], length);
+        });
     }
     return longest;
 }

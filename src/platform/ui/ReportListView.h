@@ -8,30 +8,44 @@
 #include <QTreeView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <vector>
 
 // One row of a ReportListView: the item text in column 0 and the sub-items
-// after it, side by side in one buffer that the rows of one fill share (a
-// string a fill, not a string a cell).
+// after it, side by side in one buffer that the rows of one fill share, as
+// they share the list of where the cells end (a string a fill, not a string
+// a cell; a row small enough to move cheaply when the list sorts or grows).
 class ReportListRow {
 public:
     ReportListRow() = default;
     explicit ReportListRow(const QStringList& cells);
 
-    int size() const { return static_cast<int>(ends_.size()); }
+    int size() const { return cells_; }
     // Empty past the row's last cell.
     QStringView at(int column) const
     {
-        if (column < 0 || column >= ends_.size())
+        if (column < 0 || column >= cells_)
             return {};
-        const qsizetype from = column == 0 ? 0 : qsizetype(ends_[column - 1]);
-        return QStringView(buffer_).mid(begin_ + from, qsizetype(ends_[column]) - from);
+        const qsizetype from = start(column);
+        return QStringView(buffer_).mid(from, qsizetype(ends_.constData()[first_ + column]) - from);
     }
     qsizetype length(int column) const
     {
-        if (column < 0 || column >= ends_.size())
+        if (column < 0 || column >= cells_)
             return 0;
-        return qsizetype(ends_[column]) - (column == 0 ? 0 : qsizetype(ends_[column - 1]));
+        return qsizetype(ends_.constData()[first_ + column]) - start(column);
+    }
+    // Calls f(column, length) for the first `columns` cells the row has.
+    template <typename F>
+    void forEachLength(int columns, F&& f) const
+    {
+        const int n = std::min(columns, cells_);
+        const quint32* ends = ends_.constData() + first_;
+        quint32 from = begin_;
+        for (int c = 0; c < n; ++c) {
+            f(c, qsizetype(ends[c] - from));
+            from = ends[c];
+        }
     }
     QString text(int column) const
     {
@@ -44,9 +58,13 @@ public:
 
 private:
     friend class ReportListRows;
+    qsizetype start(int column) const { return column == 0 ? begin_ : ends_.constData()[first_ + column - 1]; }
+
     QString buffer_;
-    qsizetype begin_ = 0;
-    QVarLengthArray<quint32, 12> ends_;  // where each cell ends, from begin_
+    QList<quint32> ends_;  // where each cell ends in the buffer
+    quint32 begin_ = 0;    // where the row starts in the buffer
+    qint32 first_ = 0;     // its first cell's end in ends_
+    qint32 cells_ = 0;
 };
 
 // Rows made for ReportListView::appendRows in one pass, every cell's text
@@ -81,6 +99,7 @@ public:
 
 private:
     QString buffer_;
+    QList<quint32> ends_;
     std::vector<ReportListRow> rows_;
 };
 
