@@ -26,16 +26,8 @@ static_assert(std::is_nothrow_move_constructible_v<ReportListRow>);
 
 ReportListRow::ReportListRow(const QStringList& cells)
 {
-    qsizetype length = 0;
-    for (const QString& c : cells)
-        length += c.size();
-    buffer_.reserve(length);
-    ends_.reserve(cells.size());
-    for (const QString& c : cells) {
-        buffer_.append(c);
-        ends_.append(static_cast<quint32>(buffer_.size()));
-    }
-    cells_ = static_cast<qint32>(cells.size());
+    ReportListRows made(std::vector<QStringList>{cells});
+    *this = std::move(made.take().front());
 }
 
 QStringList ReportListRow::texts() const
@@ -52,26 +44,19 @@ void ReportListRow::setText(int column, QStringView text)
     if (column < 0)
         return;
     const int cells = std::max(size(), column + 1);
-    QString buffer;
-    QList<quint32> ends;
-    ends.reserve(cells);
-    for (int c = 0; c < cells; ++c) {
-        buffer.append(c == column ? text : at(c));
-        ends.append(static_cast<quint32>(buffer.size()));
-    }
-    buffer_ = std::move(buffer);
-    ends_ = std::move(ends);
-    begin_ = 0;
-    first_ = 0;
-    cells_ = cells;
+    ReportListRows made;
+    made.addRow();
+    for (int c = 0; c < cells; ++c)
+        made.addCell(c == column ? text : at(c));
+    *this = std::move(made.take().front());
 }
 
 ReportListRows::ReportListRows(const std::vector<QStringList>& rows)
 {
     qsizetype length = 0;
-    qsizetype cells = 0;
+    size_t cells = 0;
     for (const QStringList& row : rows) {
-        cells += row.size();
+        cells += size_t(row.size());
         for (const QString& c : row)
             length += c.size();
     }
@@ -89,7 +74,7 @@ ReportListRows::ReportListRows(const std::vector<QStringList>& rows)
         for (const QString& c : rows[r]) {
             std::copy_n(c.constData(), c.size(), to + at);
             at += c.size();
-            ends_.append(static_cast<quint32>(at));
+            ends_.push_back(static_cast<quint32>(at));
         }
     }
 }
@@ -109,7 +94,7 @@ void ReportListRows::addRow()
 
 void ReportListRows::endCell()
 {
-    ends_.append(static_cast<quint32>(buffer_.size()));
+    ends_.push_back(static_cast<quint32>(buffer_.size()));
     ++rows_.back().cells_;
 }
 
@@ -118,12 +103,11 @@ std::vector<ReportListRow> ReportListRows::take()
     // A buffer reserved well past its text gives the rest back first.
     if (buffer_.capacity() > buffer_.size() + buffer_.size() / 2 + 64)
         buffer_.squeeze();
-    for (ReportListRow& row : rows_) {
-        row.buffer_ = buffer_;
-        row.ends_ = ends_;
-    }
-    buffer_ = QString();
-    ends_ = QList<quint32>();
+    auto texts = std::make_shared<ReportListTexts>();
+    texts->buffer = std::exchange(buffer_, QString());
+    texts->ends = std::exchange(ends_, {});
+    for (ReportListRow& row : rows_)
+        row.texts_ = texts;
     return std::exchange(rows_, {});
 }
 

@@ -9,11 +9,17 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+// The texts of the rows of one fill, side by side, and where each cell ends.
+struct ReportListTexts {
+    QString buffer;
+    std::vector<quint32> ends;
+};
+
 // One row of a ReportListView: the item text in column 0 and the sub-items
-// after it, side by side in one buffer that the rows of one fill share, as
-// they share the list of where the cells end (a string a fill, not a string
+// after it, in the texts its fill's rows share (a string a fill, not a string
 // a cell; a row small enough to move cheaply when the list sorts or grows).
 class ReportListRow {
 public:
@@ -27,20 +33,22 @@ public:
         if (column < 0 || column >= cells_)
             return {};
         const qsizetype from = start(column);
-        return QStringView(buffer_).mid(from, qsizetype(ends_.constData()[first_ + column]) - from);
+        return QStringView(texts_->buffer).mid(from, qsizetype(texts_->ends[size_t(first_ + column)]) - from);
     }
     qsizetype length(int column) const
     {
         if (column < 0 || column >= cells_)
             return 0;
-        return qsizetype(ends_.constData()[first_ + column]) - start(column);
+        return qsizetype(texts_->ends[size_t(first_ + column)]) - start(column);
     }
     // Calls f(column, length) for the first `columns` cells the row has.
     template <typename F>
     void forEachLength(int columns, F&& f) const
     {
         const int n = std::min(columns, cells_);
-        const quint32* ends = ends_.constData() + first_;
+        if (n <= 0)
+            return;
+        const quint32* ends = texts_->ends.data() + first_;
         quint32 from = begin_;
         for (int c = 0; c < n; ++c) {
             f(c, qsizetype(ends[c] - from));
@@ -53,17 +61,16 @@ public:
         return v.isEmpty() ? QString() : v.toString();
     }
     QStringList texts() const;
-    // Rewrites the row in a buffer of its own, with empty cells up to the column.
+    // Rewrites the row in texts of its own, with empty cells up to the column.
     void setText(int column, QStringView text);
 
 private:
     friend class ReportListRows;
-    qsizetype start(int column) const { return column == 0 ? begin_ : ends_.constData()[first_ + column - 1]; }
+    qsizetype start(int column) const { return column == 0 ? begin_ : texts_->ends[size_t(first_ + column - 1)]; }
 
-    QString buffer_;
-    QList<quint32> ends_;  // where each cell ends in the buffer
-    quint32 begin_ = 0;    // where the row starts in the buffer
-    qint32 first_ = 0;     // its first cell's end in ends_
+    std::shared_ptr<const ReportListTexts> texts_;
+    quint32 begin_ = 0;  // where the row starts in the buffer
+    qint32 first_ = 0;   // its first cell's end in ends
     qint32 cells_ = 0;
 };
 
@@ -99,7 +106,7 @@ public:
 
 private:
     QString buffer_;
-    QList<quint32> ends_;
+    std::vector<quint32> ends_;
     std::vector<ReportListRow> rows_;
 };
 
