@@ -1,7 +1,6 @@
 #include "DateWriter.h"
 
 #include <QLocale>
-#include <QVarLengthArray>
 
 DateTimeParts DateTimeParts::of(const QDateTime& dt)
 {
