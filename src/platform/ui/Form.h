@@ -58,9 +58,10 @@ class QPushButton;
 // nothing typed is lost) or presses its cancel button; every other window keeps
 // what was typed and stays open. Closing a window by its close box, by Escape
 // or by unload() runs the same road: Form_QueryUnload, the windows inside it
-// (MDI children), Form_Unload (either may cancel), then the controls are destroyed. Its widgets are
-// deleted once control returns to the event loop, and they send no signal
-// after unloading, so a handler may unload its own window.
+// (MDI children), Form_Unload (either may cancel), then the controls are
+// destroyed. Its widgets are deleted once control returns to the event loop,
+// and they send no signal after unloading, so a handler may unload its own
+// window.
 class Form : public QObject {
     Q_OBJECT
 public:

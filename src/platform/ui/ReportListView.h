@@ -100,7 +100,6 @@ public:
         endCell();
     }
     bool empty() const { return rows_.empty(); }
-    size_t size() const { return rows_.size(); }
     // The rows made, sharing the buffer; leaves this empty.
     std::vector<ReportListRow> take();
 

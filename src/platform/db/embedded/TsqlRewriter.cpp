@@ -1,7 +1,6 @@
 #include "TsqlRewriter.h"
 
 #include <QFile>
-
 #include <QSet>
 
 namespace tsql {
